@@ -1,0 +1,197 @@
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/desktop/DesktopClock.h"
+#include "platform/desktop/UrlMon.h"
+#include "platform/mfc/CString.h"
+
+namespace {
+
+struct Transfer {
+  int fd = -1;
+  bool writeFailed = false;
+  IBindStatusCallback* callback = nullptr;
+  std::u16string url;
+  curl_off_t lastBytes = -1;
+  unsigned long long lastProgressMs = 0;
+  bool began = false;
+  bool abortedByCallback = false;
+  bool stalled = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t total = size * count;
+  size_t done = 0;
+  while (done < total) {
+    const ssize_t n = ::write(t->fd, data + done, total - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      t->writeFailed = true;
+      return 0;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return total;
+}
+
+int OnTransferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  const unsigned long long now = tv::desktop::NowMs();
+  if (dlnow != t->lastBytes) {
+    t->lastBytes = dlnow;
+    t->lastProgressMs = now;
+    if (t->callback && dlnow > 0) {
+      const ULONG status = t->began ? BINDSTATUS_DOWNLOADINGDATA : BINDSTATUS_BEGINDOWNLOADDATA;
+      t->began = true;
+      const HRESULT hr = t->callback->OnProgress(static_cast<ULONG>(dlnow), static_cast<ULONG>(dltotal), status,
+                                                 t->url.c_str());
+      if (hr != S_OK) {
+        t->abortedByCallback = true;
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if (now - t->lastProgressMs > static_cast<unsigned long long>(kDownloadStallSeconds) * 1000ull) {
+    t->stalled = true;
+    return 1;
+  }
+  return 0;
+}
+
+HRESULT MapCurlError(CURLcode code, long httpStatus) {
+  switch (code) {
+    case CURLE_OK: return S_OK;
+    case CURLE_URL_MALFORMAT: return INET_E_INVALID_URL;
+    case CURLE_UNSUPPORTED_PROTOCOL: return INET_E_UNKNOWN_PROTOCOL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT: return INET_E_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT: return INET_E_CONNECTION_TIMEOUT;
+    case CURLE_HTTP_RETURNED_ERROR:
+      return (httpStatus == 404 || httpStatus == 410) ? INET_E_RESOURCE_NOT_FOUND : INET_E_DOWNLOAD_FAILURE;
+    case CURLE_WRITE_ERROR: return INET_E_CANNOT_WRITE_FILE;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return INET_E_SECURITY_PROBLEM;
+    case CURLE_TOO_MANY_REDIRECTS: return INET_E_INVALID_REQUEST;
+    default: return INET_E_DOWNLOAD_FAILURE;
+  }
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+HRESULT URLDownloadToFileW(LPUNKNOWN, LPCWSTR szURL, LPCWSTR szFileName, DWORD, LPBINDSTATUSCALLBACK lpfnCB) {
+  if (!szURL || !*szURL) return INET_E_INVALID_URL;
+  if (!szFileName || !*szFileName) return E_INVALIDARG;
+  InitCurlOnce();
+
+  const std::string url = tv::Utf16ToUtf8(szURL);
+  const std::string target = tv::Utf16ToUtf8(szFileName);
+  std::string temp = target + ".part-XXXXXX";
+  Transfer t;
+  t.fd = ::mkstemp(temp.data());
+  if (t.fd < 0) return INET_E_CANNOT_WRITE_FILE;
+  t.callback = lpfnCB;
+  t.url = szURL;
+  t.lastProgressMs = tv::desktop::NowMs();
+
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    ::close(t.fd);
+    ::unlink(temp.c_str());
+    return INET_E_NO_SESSION;
+  }
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tandrel Vrel");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+
+  const CURLcode rc = curl_easy_perform(curl);
+  long httpStatus = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+  curl_easy_cleanup(curl);
+
+  HRESULT hr = MapCurlError(rc, httpStatus);
+  if (rc == CURLE_ABORTED_BY_CALLBACK) hr = t.stalled ? INET_E_CONNECTION_TIMEOUT : E_ABORT;
+  if (t.writeFailed) hr = INET_E_CANNOT_WRITE_FILE;
+  if (SUCCEEDED(hr) && ::fsync(t.fd) != 0) hr = INET_E_CANNOT_WRITE_FILE;
+  if (::close(t.fd) != 0 && SUCCEEDED(hr)) hr = INET_E_CANNOT_WRITE_FILE;
+  if (SUCCEEDED(hr) && ::rename(temp.c_str(), target.c_str()) != 0) hr = INET_E_CANNOT_WRITE_FILE;
+  if (FAILED(hr)) {
+    ::unlink(temp.c_str());
+    return hr;
+  }
+  if (lpfnCB && t.began) {
+    lpfnCB->OnProgress(static_cast<ULONG>(t.lastBytes), static_cast<ULONG>(t.lastBytes), BINDSTATUS_ENDDOWNLOADDATA,
+                       szURL);
+  }
+  return S_OK;
+}
+
+DWORD FormatMessageW(DWORD, LPCVOID, DWORD dwMessageId, DWORD, LPWSTR lpBuffer, DWORD nSize, void*) {
+  const char16_t* text = nullptr;
+  switch (static_cast<DWORD>(dwMessageId)) {
+    case static_cast<DWORD>(INET_E_INVALID_URL): text = u"The URL is invalid.\r\n"; break;
+    case static_cast<DWORD>(INET_E_NO_SESSION): text = u"No Internet session has been established.\r\n"; break;
+    case static_cast<DWORD>(INET_E_CANNOT_CONNECT): text = u"Cannot connect to the server.\r\n"; break;
+    case static_cast<DWORD>(INET_E_RESOURCE_NOT_FOUND): text = u"The server or proxy was not found.\r\n"; break;
+    case static_cast<DWORD>(INET_E_DOWNLOAD_FAILURE): text = u"The download has failed.\r\n"; break;
+    case static_cast<DWORD>(INET_E_CONNECTION_TIMEOUT): text = u"The connection timed out.\r\n"; break;
+    case static_cast<DWORD>(INET_E_UNKNOWN_PROTOCOL): text = u"The protocol is not supported.\r\n"; break;
+    case static_cast<DWORD>(INET_E_SECURITY_PROBLEM): text = u"A secure connection could not be established.\r\n"; break;
+    case static_cast<DWORD>(INET_E_CANNOT_WRITE_FILE): text = u"The downloaded file could not be written.\r\n"; break;
+    case static_cast<DWORD>(E_ABORT): text = u"Operation aborted\r\n"; break;
+    case static_cast<DWORD>(E_FAIL): text = u"Unspecified error\r\n"; break;
+    default: break;
+  }
+  if (!text || !lpBuffer || nSize == 0) return 0;
+  DWORD n = 0;
+  while (text[n] && n + 1 < nSize) {
+    lpBuffer[n] = text[n];
+    ++n;
+  }
+  lpBuffer[n] = 0;
+  return n;
+}
+
+HANDLE FindFirstUrlCacheEntryW(LPCWSTR, LPINTERNET_CACHE_ENTRY_INFOW, LPDWORD) {
+  SetLastError(ERROR_NO_MORE_ITEMS);
+  return nullptr;
+}
+
+BOOL FindNextUrlCacheEntryW(HANDLE, LPINTERNET_CACHE_ENTRY_INFOW, LPDWORD) {
+  SetLastError(ERROR_NO_MORE_ITEMS);
+  return FALSE;
+}
+
+BOOL DeleteUrlCacheEntryW(LPCWSTR) {
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return FALSE;
+}
+
+BOOL FindCloseUrlCache(HANDLE) { return TRUE; }
