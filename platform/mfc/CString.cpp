@@ -181,9 +181,9 @@ std::u16string FormatString(std::u16string_view fmt, std::initializer_list<Forma
     }
     const char16_t conv = fmt[i++];
     const bool left = flags.find('-') != std::string::npos;
-    std::string spec = "%" + flags;
-    if (width >= 0) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    std::string directive = "%" + flags;
+    if (width >= 0) directive += std::to_string(width);
+    if (precision >= 0) directive += "." + std::to_string(precision);
 
     switch (conv) {
       case u'd':
@@ -193,7 +193,7 @@ std::u16string FormatString(std::u16string_view fmt, std::initializer_list<Forma
         else if (size == 1) v = static_cast<short>(v);
         else if (size == 2) v = static_cast<signed char>(v);
         char buf[128];
-        std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), v);
+        std::snprintf(buf, sizeof buf, (directive + "lld").c_str(), v);
         out += Widen(buf);
         break;
       }
@@ -206,7 +206,7 @@ std::u16string FormatString(std::u16string_view fmt, std::initializer_list<Forma
         else if (size == 1) v = static_cast<unsigned short>(v);
         else if (size == 2) v = static_cast<unsigned char>(v);
         char buf[128];
-        std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(conv)).c_str(), v);
+        std::snprintf(buf, sizeof buf, (directive + "ll" + static_cast<char>(conv)).c_str(), v);
         out += Widen(buf);
         break;
       }
@@ -232,7 +232,7 @@ std::u16string FormatString(std::u16string_view fmt, std::initializer_list<Forma
           else if (a->kind == FormatArg::Kind::Unsigned) v = static_cast<double>(a->u);
         }
         char buf[512];
-        std::snprintf(buf, sizeof buf, (spec + static_cast<char>(conv)).c_str(), v);
+        std::snprintf(buf, sizeof buf, (directive + static_cast<char>(conv)).c_str(), v);
         out += Widen(buf);
         break;
       }
