@@ -1,0 +1,31 @@
+// The hidapi calls of the input-report listener, over the HID bus. They live in namespace
+// tv (tv::hid_open, ...) so that they never meet the real hidapi's C functions of the same
+// names, which only the hidraw provider inside platform/hid uses. Callers write
+// `using namespace tv;` or qualify the names.
+//
+// - hid_open(vendor, product, serial) opens the device's vendor collection (the first with
+//   top-level usage 0; the first collection when it has none), on a real keyboard through
+//   hidapi on its hidraw node, on the virtual bus through the collection's socket. Serial
+//   numbers are not known: a non-null serial opens nothing. NULL also when the device is
+//   absent; GetLastError() then tells ERROR_ACCESS_DENIED (no permission on the node) from
+//   ERROR_FILE_NOT_FOUND.
+// - hid_read returns one input report as hidapi does: report id first, except that a report
+//   id of 0 (reports not numbered) is left out. 0 when none is waiting in non-blocking mode,
+//   -1 when the device has left.
+// - hid_close must not run while another thread is inside hid_read on the same device.
+#pragma once
+
+#include <cstddef>
+
+namespace tv {
+
+struct hid_device;
+
+int hid_init();
+int hid_exit();
+hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t* serial_number);
+int hid_set_nonblocking(hid_device* device, int nonblock);
+int hid_read(hid_device* device, unsigned char* data, std::size_t length);
+void hid_close(hid_device* device);
+
+}  // namespace tv

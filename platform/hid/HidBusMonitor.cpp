@@ -1,0 +1,267 @@
+#include "platform/hid/HidBusMonitor.h"
+
+#include <dirent.h>
+#include <libudev.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "platform/hid/HidrawProvider.h"
+#include "platform/hid/VirtualHidProvider.h"
+
+namespace tv::hid {
+
+namespace {
+
+constexpr std::uint32_t kBusEvents = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM |
+                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kDeviceEvents =
+    IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF;
+// While the bus folder is missing, look for it again this often.
+constexpr int kBusRetryMs = 500;
+
+void MakeFolders(const std::string& path) {
+  for (std::size_t pos = 1; pos != std::string::npos;) {
+    pos = path.find('/', pos + 1);
+    mkdir(path.substr(0, pos).c_str(), 0700);
+  }
+}
+
+}  // namespace
+
+HidBusMonitor::HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit)
+    : virtual_(virtualBus), hidraw_(hidraw), emit_(std::move(emit)) {}
+
+HidBusMonitor::~HidBusMonitor() { Stop(); }
+
+bool HidBusMonitor::Start() {
+  if (thread_.joinable()) return true;
+  wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  udev_ = udev_new();
+  if (udev_) {
+    udevMonitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (udevMonitor_ &&
+        (udev_monitor_filter_add_match_subsystem_devtype(udevMonitor_, "hidraw", nullptr) < 0 ||
+         udev_monitor_enable_receiving(udevMonitor_) < 0)) {
+      udev_monitor_unref(udevMonitor_);
+      udevMonitor_ = nullptr;
+    }
+  }
+  if (wake_ < 0 || (inotify_ < 0 && !udevMonitor_)) {
+    Stop();
+    return false;
+  }
+  known_.clear();
+  deviceWatches_.clear();
+  busWatch_ = -1;
+  bus_ = VirtualHidProvider::BusFolder();
+  MakeFolders(bus_);
+  WatchBus();  // also takes the virtual devices present now as known, silently
+  for (const HidCollection& c : hidraw_.Scan()) {
+    Known& k = known_[c.deviceKey];
+    k.identity = 0;
+    k.collections.push_back(c);
+  }
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void HidBusMonitor::Stop() {
+  if (thread_.joinable()) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
+    thread_.join();
+  }
+  if (inotify_ >= 0) close(inotify_);
+  if (wake_ >= 0) close(wake_);
+  if (udevMonitor_) udev_monitor_unref(udevMonitor_);
+  if (udev_) udev_unref(udev_);
+  inotify_ = wake_ = -1;
+  udevMonitor_ = nullptr;
+  udev_ = nullptr;
+  busWatch_ = -1;
+  deviceWatches_.clear();
+}
+
+void HidBusMonitor::WatchBus() {
+  if (inotify_ < 0) return;
+  busWatch_ = inotify_add_watch(inotify_, bus_.c_str(), kBusEvents);
+  if (busWatch_ < 0) return;
+  const bool initial = !Running();
+  // Folders that exist already: watch each, then read it (a device.json renamed in between
+  // the two is seen either way).
+  std::set<std::string> folders;
+  if (DIR* d = opendir(bus_.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") folders.insert(bus_ + "/" + name);
+    }
+    closedir(d);
+  }
+  for (const std::string& folder : folders) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (initial) {
+      // Present before anyone listened: known, but not announced.
+      const int wd = inotify_add_watch(inotify_, folder.c_str(), kDeviceEvents);
+      if (wd >= 0) deviceWatches_[wd] = folder;
+      std::uint64_t identity = 0;
+      if (auto device = virtual_.ReadDevice(folder, &identity))
+        known_[folder] = Known{identity, std::move(*device)};
+    } else {
+      WatchDevice(folder);
+    }
+  }
+}
+
+void HidBusMonitor::WatchDevice(const std::string& folder) {
+  const int wd = inotify_add_watch(inotify_, folder.c_str(), kDeviceEvents);
+  if (wd >= 0) deviceWatches_[wd] = folder;
+  CheckDevice(folder);
+}
+
+void HidBusMonitor::CheckDevice(const std::string& folder) {
+  std::uint64_t identity = 0;
+  auto device = virtual_.ReadDevice(folder, &identity);
+  Replace(folder, identity, device ? std::move(*device) : std::vector<HidCollection>{});
+}
+
+void HidBusMonitor::RescanVirtual() {
+  std::set<std::string> present;
+  if (DIR* d = opendir(bus_.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") present.insert(bus_ + "/" + name);
+    }
+    closedir(d);
+  }
+  std::vector<std::string> gone;
+  for (const auto& [key, known] : known_)
+    if (!known.collections.empty() && known.collections.front().provider == Provider::kVirtual &&
+        !present.count(key))
+      gone.push_back(key);
+  for (const std::string& key : gone) Replace(key, 0, {});
+  std::set<std::string> watched;
+  for (const auto& [wd, folder] : deviceWatches_) watched.insert(folder);
+  for (const std::string& folder : present) {
+    if (!watched.count(folder)) {
+      const int wd = inotify_add_watch(inotify_, folder.c_str(), kDeviceEvents);
+      if (wd >= 0) deviceWatches_[wd] = folder;
+    }
+    CheckDevice(folder);
+  }
+}
+
+void HidBusMonitor::Replace(const std::string& key, std::uint64_t identity,
+                            std::vector<HidCollection> now) {
+  auto it = known_.find(key);
+  if (it != known_.end() && !now.empty() && it->second.identity == identity) return;
+  if (it == known_.end() && now.empty()) return;
+  if (it != known_.end()) {
+    const std::vector<HidCollection> old = std::move(it->second.collections);
+    known_.erase(it);
+    for (const HidCollection& c : old) emit_(false, c);
+  }
+  if (!now.empty()) {
+    known_[key] = Known{identity, now};
+    for (const HidCollection& c : now) emit_(true, c);
+  }
+}
+
+void HidBusMonitor::HandleInotify() {
+  alignas(inotify_event) char buf[8192];
+  for (;;) {
+    const ssize_t n = read(inotify_, buf, sizeof buf);
+    if (n <= 0) return;
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      p += sizeof(inotify_event) + e->len;
+      const std::string name = e->len ? e->name : "";
+      if (e->mask & IN_Q_OVERFLOW) {
+        RescanVirtual();
+        continue;
+      }
+      if (e->wd == busWatch_) {
+        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+          // The whole bus folder went away: every virtual device with it.
+          if (!(e->mask & IN_IGNORED)) inotify_rm_watch(inotify_, busWatch_);
+          busWatch_ = -1;
+          RescanVirtual();
+          continue;
+        }
+        if (!(e->mask & IN_ISDIR) || name.empty()) continue;
+        const std::string folder = bus_ + "/" + name;
+        if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+          WatchDevice(folder);
+        } else if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
+          Replace(folder, 0, {});
+        }
+        continue;
+      }
+      auto w = deviceWatches_.find(e->wd);
+      if (w == deviceWatches_.end()) continue;
+      const std::string folder = w->second;
+      if (e->mask & IN_IGNORED) {
+        deviceWatches_.erase(w);
+        Replace(folder, 0, {});
+      } else if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+        Replace(folder, 0, {});
+      } else if (name == VirtualHidProvider::kDeviceFile) {
+        if (e->mask & (IN_DELETE | IN_MOVED_FROM))
+          Replace(folder, 0, {});
+        else
+          CheckDevice(folder);
+      }
+    }
+  }
+}
+
+void HidBusMonitor::HandleUdev() {
+  while (udev_device* d = udev_monitor_receive_device(udevMonitor_)) {
+    const char* action = udev_device_get_action(d);
+    const char* syspath = udev_device_get_syspath(d);
+    if (action && syspath) {
+      if (std::strcmp(action, "remove") == 0) {
+        Replace(syspath, 0, {});
+      } else if (std::strcmp(action, "add") == 0) {
+        Replace(syspath, nextHidrawIdentity_++, HidrawProvider::Describe(d));
+      }
+    }
+    udev_device_unref(d);
+  }
+}
+
+void HidBusMonitor::Run() {
+  for (;;) {
+    pollfd fds[3];
+    nfds_t count = 0;
+    fds[count++] = pollfd{wake_, POLLIN, 0};
+    const int inotifyIndex = inotify_ >= 0 ? static_cast<int>(count) : -1;
+    if (inotify_ >= 0) fds[count++] = pollfd{inotify_, POLLIN, 0};
+    const int udevIndex = udevMonitor_ ? static_cast<int>(count) : -1;
+    if (udevMonitor_) fds[count++] = pollfd{udev_monitor_get_fd(udevMonitor_), POLLIN, 0};
+    const int timeout = (inotify_ >= 0 && busWatch_ < 0) ? kBusRetryMs : -1;
+    const int n = poll(fds, count, timeout);
+    if (n < 0 && errno != EINTR) return;
+    if (fds[0].revents) return;
+    if (n == 0 && busWatch_ < 0) {
+      struct stat st {};
+      if (stat(bus_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        WatchBus();
+        RescanVirtual();
+      }
+      continue;
+    }
+    if (inotifyIndex >= 0 && fds[inotifyIndex].revents) HandleInotify();
+    if (udevIndex >= 0 && fds[udevIndex].revents) HandleUdev();
+  }
+}
+
+}  // namespace tv::hid

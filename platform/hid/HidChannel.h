@@ -1,0 +1,122 @@
+// One open connection to a HID collection: the transport under a CreateFileW handle and
+// under the listener's hid_device. It queues the input reports the collection delivers
+// (the oldest is dropped beyond kQueuedReports, as the HID class driver does) and serves
+// them to read requests in order, through the provider's endpoint: a hidraw node, or a
+// virtual collection's socket.
+//
+// Request completion: a request that cannot finish at once is pending; its Completion is
+// called exactly once, with the channel's lock held (so it must not call back into the
+// channel), when it finishes, fails (the device
+// left), or is cancelled. After Cancel() or Close() returns, no request of the channel
+// touches its caller's buffer again: cancellation and completion exclude each other.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "platform/hid/HidCollection.h"
+#include "platform/hid/VirtualFrame.h"
+#include "platform/win32/WinTypes.h"
+
+#ifndef ERROR_BUSY
+#define ERROR_BUSY 170L
+#endif
+
+namespace tv::hid {
+
+// (Win32 error, bytes transferred).
+using Completion = std::function<void(DWORD error, DWORD bytes)>;
+
+// The Win32 error for an errno of open, connect, read or write on a HID endpoint. A
+// permission failure stays ERROR_ACCESS_DENIED, so callers can tell it from absence.
+DWORD Win32ErrorFromErrno(int err);
+
+class HidChannel : public std::enable_shared_from_this<HidChannel> {
+ public:
+  static constexpr std::size_t kQueuedReports = 32;
+
+  // Connects to the collection. `read`/`write` say what the handle may do. Nothing and
+  // *error on failure (ERROR_FILE_NOT_FOUND: gone; ERROR_ACCESS_DENIED: no permission).
+  static std::shared_ptr<HidChannel> Open(const HidCollection& c, bool read, bool write,
+                                          DWORD* error);
+  ~HidChannel();
+  HidChannel(const HidChannel&) = delete;
+  HidChannel& operator=(const HidChannel&) = delete;
+
+  const HidCollection& Collection() const { return collection_; }
+
+  // Sends one output report (report id first). ERROR_SUCCESS: sent at once, *written set,
+  // `done` not called. ERROR_IO_PENDING: the rest goes out later, `done` follows. Any
+  // other error: failed at once, `done` not called.
+  DWORD Write(std::span<const std::uint8_t> report, Completion done, DWORD* written);
+
+  // Reads one input report (report id first) into buffer. ERROR_SUCCESS: a report was
+  // waiting, *read set, `done` not called. ERROR_IO_PENDING: `done` follows. Any other
+  // error: failed at once.
+  DWORD Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD* read);
+
+  // Ends every pending request with ERROR_OPERATION_ABORTED. Bytes of a write already
+  // accepted still go out, so the stream to the device keeps its framing.
+  void Cancel();
+
+  // For the listener: one queued report into buffer. >0 its length, 0 none (after waiting
+  // for one when `block`), -1 when the device has left and nothing is queued.
+  int TakeReport(std::uint8_t* buffer, std::size_t size, bool block);
+
+  // Cancels what is pending and disconnects. Idempotent.
+  void Close();
+
+  // True once the device has gone (end of stream or a failed transfer).
+  bool Disconnected() const;
+
+  // Called by the I/O service from its thread.
+  int Fd() const { return fd_; }
+  void OnEvents(bool readable, bool writable, bool hangup);
+  bool WantsWritable() const;
+  void SetServiceId(std::uint64_t id) { serviceId_ = id; }
+  std::uint64_t ServiceId() const { return serviceId_; }
+
+ private:
+  HidChannel(const HidCollection& c, int fd, bool read, bool write);
+
+  struct PendingRead {
+    std::uint8_t* buffer;
+    DWORD size;
+    Completion done;
+  };
+  struct PendingWrite {
+    std::size_t endOffset;  // position in outbox_ where this write's bytes end
+    DWORD length;
+    Completion done;
+  };
+
+  void ReceiveLocked();
+  void DeliverLocked(std::vector<std::uint8_t> report);
+  void FlushLocked();
+  void DisconnectLocked();
+  void FailPendingLocked(DWORD error);
+  bool AcceptReport(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>* report) const;
+
+  const HidCollection collection_;
+  const bool canRead_;
+  const bool canWrite_;
+  mutable std::mutex mu_;
+  std::condition_variable reportArrived_;
+  int fd_ = -1;
+  bool disconnected_ = false;
+  std::uint64_t serviceId_ = 0;
+  std::deque<std::vector<std::uint8_t>> reports_;
+  std::deque<PendingRead> reads_;
+  std::vector<std::uint8_t> outbox_;
+  std::size_t outboxSent_ = 0;
+  std::deque<PendingWrite> writes_;
+  FrameDecoder decoder_;
+};
+
+}  // namespace tv::hid
