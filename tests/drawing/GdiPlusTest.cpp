@@ -1,0 +1,222 @@
+// GDI+ on QPainter: colour matrices, PNG decoding from memory streams, GDI bitmaps from images,
+// drawing on DCs and bitmaps.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/gdiplus/GdiPlus.h"
+#include "platform/mfc/CDC.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+QByteArray Png(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// A stream over a private copy of the bytes, as the PNG loaders make it.
+IStream* StreamOf(const QByteArray& bytes, HGLOBAL* block) {
+  *block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(bytes.size()));
+  std::memcpy(GlobalLock(*block), bytes.constData(), static_cast<size_t>(bytes.size()));
+  IStream* stream = nullptr;
+  EXPECT_EQ(CreateStreamOnHGlobal(*block, FALSE, &stream), S_OK);
+  return stream;
+}
+
+Color PixelOf(Bitmap& b, int x, int y) {
+  Color c;
+  EXPECT_EQ(b.GetPixel(x, y, &c), Ok);
+  return c;
+}
+
+TEST(GdiPlusColorMatrix, HoverAndDisabledMatricesGiveTheseChannelValues) {
+  const ColorMatrix hover = {{{1.05f, 0, 0, 0, 0},
+                              {0, 1.05f, 0, 0, 0},
+                              {0, 0, 1.05f, 0, 0},
+                              {0, 0, 0, 1, 0},
+                              {0.05f, 0.05f, 0.05f, 0, 1}}};
+  const ColorMatrix disabled = {{{0.3f, 0.3f, 0.3f, 0, 0},
+                                 {0.59f, 0.59f, 0.59f, 0, 0},
+                                 {0.11f, 0.11f, 0.11f, 0, 0},
+                                 {0, 0, 0, 1, 0},
+                                 {0, 0, 0, 0, 1}}};
+  struct Case {
+    ARGB in, hover, disabled;
+  } cases[] = {
+      {0xFF808080, 0xFF939393, 0xFF808080},  // 128 -> 147; grey stays grey
+      {0xFFC86428, 0xFFDF7637, 0xFF7B7B7B},  // (200,100,40) -> (223,118,55); grey 123
+      {0xFFFA0A00, 0xFFFF170D, 0xFF515151},  // 250 saturates at 255; 10 -> 23; 0 -> 13; grey 81
+      {0xFF000000, 0xFF0D0D0D, 0xFF000000},  // black is lifted by the translation row
+  };
+  Bitmap source(static_cast<INT>(std::size(cases)), 1);
+  for (size_t i = 0; i < std::size(cases); ++i) source.SetPixel(static_cast<INT>(i), 0, Color(cases[i].in));
+
+  for (const ColorMatrix* matrix : {&hover, &disabled}) {
+    Bitmap target(static_cast<INT>(std::size(cases)), 1);
+    Graphics g(&target);
+    ImageAttributes attributes;
+    attributes.SetColorMatrix(matrix);
+    ASSERT_EQ(g.DrawImage(&source, Rect(0, 0, source.GetWidth(), 1), 0, 0, source.GetWidth(), 1, UnitPixel,
+                          &attributes),
+              Ok);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const ARGB want = matrix == &hover ? cases[i].hover : cases[i].disabled;
+      EXPECT_EQ(PixelOf(target, static_cast<INT>(i), 0).GetValue(), want) << std::hex << cases[i].in;
+    }
+  }
+
+  // Alpha passes through both matrices.
+  Bitmap translucent(1, 1), out(1, 1);
+  translucent.SetPixel(0, 0, Color(128, 200, 100, 40));
+  Graphics g(&out);
+  g.SetCompositingMode(CompositingModeSourceCopy);
+  ImageAttributes attributes;
+  attributes.SetColorMatrix(&disabled);
+  g.DrawImage(&translucent, Rect(0, 0, 1, 1), 0, 0, 1, 1, UnitPixel, &attributes);
+  const Color c = PixelOf(out, 0, 0);
+  EXPECT_EQ(c.GetA(), 128);
+  EXPECT_NEAR(c.GetR(), 123, 2);
+}
+
+TEST(GdiPlusImage, DecodesPngFromAMemoryStreamAndRefusesGarbage) {
+  QImage image(5, 3, QImage::Format_ARGB32);
+  image.fill(qRgba(10, 20, 30, 255));
+  image.setPixel(4, 2, qRgba(200, 0, 0, 0));
+  HGLOBAL block = nullptr;
+  IStream* stream = StreamOf(Png(image), &block);
+  {
+    Bitmap bitmap(stream);
+    ASSERT_EQ(bitmap.GetLastStatus(), Ok);
+    EXPECT_EQ(bitmap.GetWidth(), 5u);
+    EXPECT_EQ(bitmap.GetHeight(), 3u);
+    EXPECT_EQ(PixelOf(bitmap, 0, 0).GetValue(), 0xFF0A141Eu);
+    EXPECT_EQ(PixelOf(bitmap, 4, 2).GetA(), 0);
+
+    // Over opaque black, transparent pixels turn black (the colour key of skinned windows).
+    HBITMAP hbm = nullptr;
+    ASSERT_EQ(bitmap.GetHBITMAP(Color(255, 0, 0, 0), &hbm), Ok);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(hbm));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(dc.GetPixel(4, 2), RGB(0, 0, 0));
+    dc.SelectObject(old);
+    DeleteObject(hbm);
+  }
+  stream->Release();
+  EXPECT_EQ(GlobalSize(block), static_cast<SIZE_T>(Png(image).size()));  // not freed by the stream
+  GlobalUnlock(block);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+  EXPECT_EQ(GlobalFree(block), block);  // a second free is refused
+
+  HGLOBAL junkBlock = nullptr;
+  IStream* junk = StreamOf(QByteArray("not a png at all"), &junkBlock);
+  Bitmap bad(junk);
+  EXPECT_NE(bad.GetLastStatus(), Ok);
+  EXPECT_EQ(bad.GetWidth(), 0u);
+  junk->Release();
+  GlobalFree(junkBlock);
+
+  Bitmap missing(u"/nonexistent/file.png");
+  EXPECT_EQ(missing.GetLastStatus(), FileNotFound);
+}
+
+TEST(GdiPlusGraphics, DrawsImagesNaturalScaledAndFromASourceRectangle) {
+  Bitmap quad(2, 2);
+  quad.SetPixel(0, 0, Color(255, 255, 0, 0));
+  quad.SetPixel(1, 0, Color(255, 0, 255, 0));
+  quad.SetPixel(0, 1, Color(255, 0, 0, 255));
+  quad.SetPixel(1, 1, Color(255, 255, 255, 255));
+  Bitmap target(8, 8, PixelFormat32bppRGB);
+  Graphics g(&target);
+  g.SetInterpolationMode(InterpolationModeNearestNeighbor);
+  EXPECT_EQ(g.DrawImage(&quad, 0, 0), Ok);
+  EXPECT_EQ(g.DrawImage(&quad, 4, 4, 4, 4), Ok);
+  EXPECT_EQ(g.DrawImage(&quad, 3, 0, 1, 1, 1, 1, UnitPixel), Ok);  // the white pixel only
+  EXPECT_EQ(PixelOf(target, 1, 0).GetValue(), 0xFF00FF00u);
+  EXPECT_EQ(PixelOf(target, 2, 0).GetValue(), 0xFF000000u);
+  EXPECT_EQ(PixelOf(target, 3, 0).GetValue(), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelOf(target, 5, 5).GetValue(), 0xFFFF0000u);
+  EXPECT_EQ(PixelOf(target, 6, 5).GetValue(), 0xFF00FF00u);
+  EXPECT_EQ(PixelOf(target, 7, 7).GetValue(), 0xFFFFFFFFu);
+  EXPECT_EQ(g.DrawImage(static_cast<Image*>(nullptr), 0, 0), InvalidParameter);
+  EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+  EXPECT_EQ(g.GetLastStatus(), Ok);  // reading the status resets it
+}
+
+TEST(GdiPlusGraphics, FollowsTheDcMappingAndDrawsShapesAndText) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 60, 40);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 60, 40, RGB(0x1A, 0x19, 0x1D));
+  dc.SetWindowOrg(10, 10);  // logical (10, 10) is device (0, 0)
+  {
+    Graphics g(dc.GetSafeHdc());
+    SolidBrush red(Color(255, 192, 0, 0));
+    EXPECT_EQ(g.FillRectangle(&red, 10, 10, 2, 2), Ok);
+    Pen frame(Color(0xFFFF0000), 3.0f);
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    EXPECT_EQ(g.DrawRectangle(&frame, 30, 20, 30, 20), Ok);
+  }
+  dc.SetWindowOrg(0, 0);
+  EXPECT_EQ(dc.GetPixel(0, 0), RGB(192, 0, 0));
+  EXPECT_EQ(dc.GetPixel(2, 2), RGB(0x1A, 0x19, 0x1D));
+  EXPECT_EQ(GetRValue(dc.GetPixel(20, 15)), 255);  // on the frame's left edge
+  EXPECT_EQ(dc.GetPixel(35, 20), RGB(0x1A, 0x19, 0x1D));  // inside the frame
+
+  // Centred text lands around the layout rectangle's centre.
+  dc.FillSolidRect(0, 0, 60, 40, RGB(0, 0, 0));
+  {
+    Graphics g(dc.GetSafeHdc());
+    g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+    Font font(u"Noto Sans", 12, FontStyleBold, UnitPixel);
+    StringFormat format;
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    SolidBrush white(Color(255, 255, 255, 255));
+    EXPECT_EQ(g.DrawString(u"OK", -1, &font, RectF(0, 0, 60, 40), &format, &white), Ok);
+  }
+  int left = 60, right = -1, top = 40, bottom = -1;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (dc.GetPixel(x, y) != RGB(0, 0, 0)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_LE(left, right);
+  EXPECT_NEAR((left + right) / 2.0, 29.5, 2.0);
+  EXPECT_NEAR((top + bottom) / 2.0, 19.5, 3.0);
+  dc.SelectObject(old);
+}
+
+TEST(GdiPlusImage, LockBitsReadsAndWritesPixels) {
+  Bitmap b(3, 2);
+  BitmapData data;
+  Rect all(0, 0, 3, 2);
+  ASSERT_EQ(b.LockBits(&all, ImageLockModeWrite, PixelFormat32bppARGB, &data), Ok);
+  EXPECT_EQ(b.LockBits(&all, ImageLockModeRead, PixelFormat32bppARGB, &data), WrongState);
+  auto* row = reinterpret_cast<ARGB*>(static_cast<BYTE*>(data.Scan0) + data.Stride);
+  row[2] = 0x80FF0000;
+  ASSERT_EQ(b.UnlockBits(&data), Ok);
+  const Color c = PixelOf(b, 2, 1);
+  EXPECT_EQ(c.GetA(), 0x80);
+  EXPECT_EQ(c.GetR(), 0xFF);
+  ULONG_PTR token = 0;
+  GdiplusStartupInput input;
+  EXPECT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+  EXPECT_NE(token, 0u);
+  GdiplusShutdown(token);
+}
+
+}  // namespace
