@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -143,6 +144,10 @@ class Emulator::Impl {
     if (opt.startInBootLoader) StartInBootLoader(state);
   }
 
+  ~Impl() {
+    if (wakeFd >= 0) close(wakeFd);
+  }
+
   static void StartInBootLoader(DeviceState& st) {
     st.mode = Mode::BootLoader;
     st.application.EraseAll();
@@ -192,9 +197,10 @@ class Emulator::Impl {
   std::thread thread;
   int wakeFd = -1;
   std::mutex taskMu;
-  std::deque<std::function<void()>> tasks;
+  std::deque<std::function<void()>> tasks;  // [taskMu]
+  bool loopActive = false;                  // [taskMu] tasks are taken by the I/O thread
   bool stopRequested = false;  // loop only
-  std::thread::id loopId;
+  std::atomic<std::thread::id> loopId{};
 
   struct Connection {
     int fd = -1;
@@ -243,11 +249,16 @@ class Emulator::Impl {
   template <typename F>
   auto RunOnLoop(F fn) -> decltype(fn()) {
     using R = decltype(fn());
-    if (!thread.joinable() || OnLoop()) return fn();
+    if (OnLoop()) return fn();
     auto task = std::make_shared<std::packaged_task<R()>>(std::move(fn));
     std::future<R> result = task->get_future();
     {
-      std::lock_guard lock(taskMu);
+      std::unique_lock lock(taskMu);
+      if (!loopActive) {
+        lock.unlock();
+        (*task)();
+        return result.get();
+      }
       tasks.push_back([task] { (*task)(); });
     }
     Wake();
@@ -771,9 +782,14 @@ class Emulator::Impl {
       }
       std::erase_if(connections, [](const std::unique_ptr<Connection>& c) { return c->closed; });
     }
-    // Leaving: control connections close too.
+    // Leaving: control connections close too; tasks posted meanwhile still run.
     for (auto& c : connections) CloseConnection(*c);
     connections.clear();
+    {
+      std::lock_guard lock(taskMu);
+      loopActive = false;
+    }
+    RunTasks();
   }
 
   void RunTasks() {
@@ -990,7 +1006,7 @@ bool Emulator::Start(std::string* error) {
     }
     if (!RemoveDeviceDir(im.deviceDir, error)) return false;
   }
-  im.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (im.wakeFd < 0) im.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (im.wakeFd < 0) {
     if (error) *error = std::string("eventfd: ") + std::strerror(errno);
     return false;
@@ -1006,6 +1022,10 @@ bool Emulator::Start(std::string* error) {
     im.running = true;
   }
   im.stopRequested = false;
+  {
+    std::lock_guard lock(im.taskMu);
+    im.loopActive = true;
+  }
   im.thread = std::thread([&im] { im.Loop(); });
   return true;
 }
@@ -1019,9 +1039,6 @@ void Emulator::Stop() {
     im.stopRequested = true;
   });
   im.thread.join();
-  close(im.wakeFd);
-  im.wakeFd = -1;
-  im.timers.clear();
   std::lock_guard lock(im.mu);
   im.running = false;
   if (!im.opt.stateFile.empty()) {

@@ -24,8 +24,9 @@
 // (0x25 polling rate changed, 0x2A refresh request, 0xF0 version) are report id 0 + 64 bytes
 // whose first byte is the command echo or the report code.
 //
-// Threads: one I/O thread per emulator serves every socket; all methods are thread-safe and may
-// be called from any thread except from inside a Modify() callback. Methods that change the bus
+// Threads: one I/O thread per emulator serves every socket. Start, Stop and destruction belong to
+// the owner's thread; every other method is thread-safe and may be called from any thread
+// except from inside a Modify() callback. Methods that change the bus
 // (Unplug, Replug, EnterBootLoader, SendInputReport, Control, Advance, Release) return after the
 // I/O thread has done the work. Timings are real time (steady clock).
 

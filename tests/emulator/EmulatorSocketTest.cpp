@@ -249,6 +249,20 @@ TEST_F(EmulatorSocketTest, FlashSurvivesReenumeration) {
             (std::vector<uint8_t>{'R', 'E', 0xFF}));
 }
 
+TEST_F(EmulatorSocketTest, NorViolationIsLoggedAfterItsCommand) {
+  Emulator& emu = Start();
+  RawClient client(CommandSocket());
+  ASSERT_TRUE(client.Exchange({0xF2, 1, 3, 0, 0, 0, 7, 0, 0x00}));
+  const auto reply = client.Exchange({0xF2, 1, 3, 0, 0, 0, 7, 0, 0x01});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ((*reply)[3], 0x00) << "the echo shows what the flash holds";
+  const auto log = emu.Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2].kind, LogKind::Command);
+  EXPECT_EQ(log.back().kind, LogKind::NorViolation);
+  EXPECT_NE(log.back().text.find("0x00070000"), std::string::npos) << log.back().text;
+}
+
 TEST_F(EmulatorSocketTest, FaultsActOnTheNamedPackets) {
   Emulator& emu = Start();
   RawClient client(CommandSocket());
@@ -406,12 +420,8 @@ TEST_F(EmulatorSocketTest, SecondEmulatorOnTheSameFolderIsRefused) {
 
 TEST_F(EmulatorSocketTest, StartInBootLoaderAndStateFileAcrossRuns) {
   m_options.stateFile = m_root + "/state";
-  {
-    Emulator& emu = Start();
-    emu.Modify([](DeviceState& s) { s.settings.layout = 1; });
-    m_emu.reset();
-    (void)emu;
-  }
+  Start().Modify([](DeviceState& s) { s.settings.layout = 1; });
+  m_emu.reset();  // saves the state file
   m_options.startInBootLoader = true;
   Emulator& emu = Start();
   EXPECT_EQ(emu.Settings().layout, 1) << "loaded from the state file";
