@@ -5,6 +5,7 @@
 
 #include "macros/KeyLookups.h"
 #include "macros/MacroFlashImage.h"
+#include "macros/Monitors.h"
 
 namespace {
 
@@ -147,7 +148,19 @@ void CDeviceMacroCodec::EncodeAbsolute(WORD wButtons, const MacroItem& item, std
 
   // Walk from the top-left corner across the monitors with relative moves that step over
   // each monitor's edge, so that the keyboard's moves land on the right monitor.
-  const std::vector<RECT> rects = SortMonitors(m_vecMonitors);
+  std::vector<RECT> vecMonitors;
+  if (m_vecMonitors) {
+    vecMonitors = *m_vecMonitors;
+  } else {
+    CMonitors monitors;
+    monitors.Collect();
+    for (int i = 0; i < monitors.GetCount(); ++i) {
+      RECT rc{};
+      monitors.GetMonitor(i)->GetMonitorRect(&rc);
+      vecMonitors.push_back(rc);
+    }
+  }
+  const std::vector<RECT> rects = SortMonitors(std::move(vecMonitors));
   if (!rects.empty() && X >= rects[0].right && Y >= rects[0].bottom) {
     SHORT dx = 0, dy = 0;
     bool bPending = false;

@@ -6,6 +6,7 @@
 // to the top-left corner and relative moves that walk across the monitors.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "macros/DeviceMacro.h"
@@ -29,7 +30,8 @@ struct MacroScreenSize {
 class CDeviceMacroCodec {
  public:
   // The monitor rectangles (each monitor's full rectangle, in virtual-screen pixels) that
-  // absolute cursor positions are walked across.
+  // absolute cursor positions are walked across. Until they are set, each absolute item
+  // collects the desktop's monitors afresh (CMonitors over the installed screen source).
   void SetMonitors(std::vector<RECT> vecMonitors) { m_vecMonitors = std::move(vecMonitors); }
   void SetScreenSize(MacroScreenSize size) { m_screen = size; }
 
@@ -59,7 +61,7 @@ class CDeviceMacroCodec {
   void DecodeKeyState(const DeviceMacroEvent& ev, MacroRecord& rec);
   void DecodeReleaseAll(const DeviceMacroEvent& ev, MacroRecord& rec);
 
-  std::vector<RECT> m_vecMonitors;
+  std::optional<std::vector<RECT>> m_vecMonitors;
   MacroScreenSize m_screen;
   BYTE m_byModifiers = 0;
   BYTE m_abyKeys[5] = {};

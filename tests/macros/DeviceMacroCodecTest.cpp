@@ -7,6 +7,7 @@
 #include "macros/DeviceMacroCodec.h"
 #include "macros/MacroFlashImage.h"
 #include "macros/MacroTestSupport.h"
+#include "macros/Monitors.h"
 
 namespace {
 
@@ -129,6 +130,29 @@ TEST_F(DeviceMacroCodecTest, AbsolutePositionsGoHomeThenWalkAcrossTwoMonitors) {
   m_codec.SetMonitors({});
   EXPECT_EQ(Encode({MouseItem(2500, 1500, 0xB000)}),
             (std::vector<DeviceMacroEvent>{Move(0x6000, 20, 1, 0), Move(0x5000, 20, 2500, 1500)}));
+}
+
+// The desktop the program sees: two monitors, the second right of and below the first.
+class TwoMonitorDesktop : public IScreenSource {
+ public:
+  void EnumMonitors(const std::function<BOOL(HMONITOR)>& fn) const override {
+    for (std::uintptr_t i = 1; i <= 2; ++i)
+      if (!fn(reinterpret_cast<HMONITOR>(i))) return;
+  }
+  BOOL GetMonitorRect(HMONITOR h, RECT* prc) const override {
+    *prc = reinterpret_cast<std::uintptr_t>(h) == 1 ? RECT{0, 0, 1920, 1080} : RECT{1920, 1080, 3840, 2160};
+    return TRUE;
+  }
+  SIZE GetVirtualScreenSize() const override { return SIZE{3840, 2160}; }
+};
+
+TEST_F(DeviceMacroCodecTest, WithoutMonitorsSetTheDesktopsMonitorsAreWalked) {
+  TwoMonitorDesktop desktop;
+  SetScreenSource(&desktop);
+  const std::vector<DeviceMacroEvent> events = Encode({MouseItem(2500, 1500, 0xB000)});
+  SetScreenSource(nullptr);
+  EXPECT_EQ(events, (std::vector<DeviceMacroEvent>{Move(0x6000, 20, 1, 0), Move(0x5000, 20, 1930, 1090),
+                                                   Move(0x5000, 20, 570, 410)}));
 }
 
 TEST_F(DeviceMacroCodecTest, HeaderCarriesEventCountRepeatAndAnsiName) {
