@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <linux/input-event-codes.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -170,47 +174,100 @@ TEST(RawInputData, RejectsUnknownHandlesAndSmallBuffers) {
   EXPECT_FALSE(RegisterRawInputDevices(&bad, 1, 3));
 }
 
+// A private Xvfb for one test process. Display numbers start from one derived from the
+// process id, so parallel test processes do not compete for the same number; a number that
+// is taken makes Xvfb exit at once and the next one is tried. Xvfb reports its display on a
+// pipe (-displayfd) only once it accepts connections, so nothing needs to be polled.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    for (int attempt = 0; attempt < 20 && m_display.empty(); ++attempt) {
+      const int number = 400 + static_cast<int>((static_cast<unsigned>(::getpid()) * 13u + static_cast<unsigned>(attempt)) % 20000u);
+      TryStart(number);
+    }
+  }
+  ~XvfbServer() { Stop(); }
+  const std::string& Display() const { return m_display; }
+
+ private:
+  void TryStart(int number) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const std::string display = ":" + std::to_string(number);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (fds[1] == 3) ::fcntl(3, F_SETFD, 0);
+      else ::dup2(fds[1], 3);  // the copy is not closed on exec
+      const int devnull = ::open("/dev/null", O_WRONLY);
+      if (devnull >= 0) {
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+      }
+      ::execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "640x480x24",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      return;
+    }
+    m_pid = pid;
+    // The display number and a newline once ready; end of file if Xvfb gave up.
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, 1000) < 0 && errno != EINTR) break;
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      char buf[32];
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    if (got.find('\n') == std::string::npos) {
+      Stop();
+      return;
+    }
+    m_display = ":" + got.substr(0, got.find('\n'));
+  }
+  void Stop() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+
+  pid_t m_pid = -1;
+  std::string m_display;
+};
+
 // Under a real X server (Xvfb), keys typed anywhere reach the registered window.
 TEST_F(RawSink, SystemWideKeysUnderXvfb) {
   if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "Xvfb or xdotool missing";
-  // Xvfb picks a free display and writes its number to the pipe.
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t xvfb = ::fork();
-  if (xvfb == 0) {
-    ::close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  char buf[16] = {};
-  const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
-  ::close(fds[0]);
-  const std::string display = ":" + std::string(buf, n > 0 ? static_cast<size_t>(n) : 0).substr(0, std::string(buf).find('\n'));
-  ::setenv("DISPLAY", display.c_str(), 1);
-  bool ready = false;
-  for (int i = 0; i < 100 && !ready; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ready = std::system("xdotool getmouselocation >/dev/null 2>&1") == 0;
-  }
-  if (ready) {
-    Register(launcher, 6);
-    EXPECT_TRUE(IsSystemWideCaptureActive());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(std::system("xdotool key --delay 20 b"), 0);
-    const auto got = WaitFor(2);
-    ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0].second.data.keyboard.VKey, 'B');
-    EXPECT_EQ(got[0].second.data.keyboard.MakeCode, 0x30);
-    EXPECT_EQ(got[0].second.data.keyboard.Flags, RI_KEY_MAKE);
-    EXPECT_EQ(got[1].second.data.keyboard.Flags, RI_KEY_BREAK);
-  }
-  ResetRawInput();
-  ::unsetenv("DISPLAY");
-  ::kill(xvfb, SIGTERM);
-  ::waitpid(xvfb, nullptr, 0);
-  ASSERT_TRUE(ready) << "Xvfb did not start";
+  XvfbServer xvfb;
+  ASSERT_FALSE(xvfb.Display().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", xvfb.Display().c_str(), 1);
+  struct Unset {
+    ~Unset() {
+      ResetRawInput();
+      ::unsetenv("DISPLAY");
+    }
+  } unset;
+
+  // Once the registration returns, the capture's selection is in effect on the server.
+  Register(launcher, 6);
+  ASSERT_TRUE(IsSystemWideCaptureActive());
+  ASSERT_EQ(std::system("xdotool key b"), 0);
+  const auto got = WaitFor(2, 60000);
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0].second.data.keyboard.VKey, 'B');
+  EXPECT_EQ(got[0].second.data.keyboard.MakeCode, 0x30);
+  EXPECT_EQ(got[0].second.data.keyboard.Flags, RI_KEY_MAKE);
+  EXPECT_EQ(got[1].second.data.keyboard.VKey, 'B');
+  EXPECT_EQ(got[1].second.data.keyboard.Flags, RI_KEY_BREAK);
 }
 
 }  // namespace
