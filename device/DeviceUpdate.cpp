@@ -1,0 +1,111 @@
+#include "device/DeviceUpdate.h"
+
+#include <cstring>
+
+#include "device/CommandPacket.h"
+#include "device/FlashRequest.h"
+#include "device/LedColor16.h"
+#include "device/ReplyReport.h"
+
+BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE] = {};
+
+namespace {
+
+std::mutex& KeyColorReplyLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+CDeviceUpdate::~CDeviceUpdate() { CloseChannel(); }
+
+void CDeviceUpdate::CloseChannel() {
+  std::lock_guard<std::mutex> lock(m_channelLock);
+  m_HidCmd.m_IO.Close();
+}
+
+BOOL CDeviceUpdate::ReadExchange(CHidCmd& channel, WORD wVendorId, WORD wProductId,
+                                 const BYTE* pPacket, std::size_t dataOffset, std::size_t n,
+                                 BYTE* pOut) {
+  const BYTE byCommand = pPacket[PACKET_COMMAND];
+  DWORD nRead = 0;
+  if (!channel.Exchange(wVendorId, wProductId, pPacket, &nRead)) return FALSE;
+  // The reply after the report id, as long as the device made it.
+  const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead - HID_REPORT_PAYLOAD);
+  return reply.Take(byCommand, dataOffset, n, pOut) ? TRUE : FALSE;
+}
+
+BOOL CDeviceUpdate::MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n,
+                                       BYTE* pOut) {
+  std::lock_guard<std::mutex> lock(m_channelLock);
+  return ReadExchange(m_HidCmd, m_usVID, m_usPID, pPacket, dataOffset, n, pOut);
+}
+
+BOOL CDeviceUpdate::SendCommand(const BYTE* pPacket) {
+  CHidCmd channel;
+  DWORD nRead = 0;
+  return channel.Exchange(m_usVID, m_usPID, pPacket, &nRead);
+}
+
+BOOL CDeviceUpdate::Query(BYTE* pPacket, BYTE* pOut) {
+  const std::size_t n = pPacket[PACKET_ARG1];
+  if (n > REPLY_QUERY_DATA_MAX) return FALSE;
+  return MemberReadExchange(pPacket, REPLY_QUERY_DATA, n, pOut);
+}
+
+BOOL CDeviceUpdate::QuerySub(BYTE* pPacket, BYTE* pOut) {
+  const std::size_t n = pPacket[PACKET_ARG2];
+  if (n > REPLY_QUERY_DATA_MAX) return FALSE;
+  return MemberReadExchange(pPacket, REPLY_QUERY_DATA, n, pOut);
+}
+
+BOOL CDeviceUpdate::QueryValue(BYTE* pPacket, BYTE* pOut) {
+  const std::size_t n = pPacket[PACKET_ARG1];
+  if (n > REPLY_QUERY_DATA_MAX) return FALSE;
+  // The value queries (23 00, 26 00, 28 00) go out with byte 1 = 0; the caller gave the
+  // length there.
+  pPacket[PACKET_ARG1] = 0;
+  return MemberReadExchange(pPacket, REPLY_QUERY_DATA, n, pOut);
+}
+
+BOOL CDeviceUpdate::GetFwVersion(BYTE* pPacket, BYTE abyOut[3]) {
+  return MemberReadExchange(pPacket, REPLY_QUERY_DATA, FW_VERSION_LENGTH, abyOut);
+}
+
+BOOL CDeviceUpdate::ReadFlash(BYTE* pPacket, BYTE* pOut) {
+  const std::size_t n = pPacket[FLASHREQ_LENGTH];
+  if (n == 0 || n > FLASHREQ_DATA_MAX) return FALSE;
+  return MemberReadExchange(pPacket, REPLY_BLOCK_DATA, n, pOut);
+}
+
+BOOL CDeviceUpdate::ReadKeyColors(BYTE* pPacket) {
+  const std::size_t n = pPacket[PACKET_ARG1];
+  if (n == 0 || n > static_cast<std::size_t>(LED_KEY_ENTRIES_MAX)) return FALSE;
+  CHidCmd channel;
+  BYTE abyColors[KEY_COLOR_REPLY_SIZE];
+  if (!ReadExchange(channel, m_usVID, m_usPID, pPacket, REPLY_BLOCK_DATA, n * LED_KEY_ENTRY_SIZE,
+                    abyColors)) {
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(KeyColorReplyLock());
+  std::memcpy(g_abyKeyColorReply, abyColors, n * LED_KEY_ENTRY_SIZE);
+  return TRUE;
+}
+
+BOOL CDeviceUpdate::QueryLedState(BYTE* pOn, BYTE* p2, BYTE* p3, BYTE* p4, BYTE* p5, BYTE* p6,
+                                  BYTE* p7) {
+  CommandPacket packet = MakeCommand(VCMD_GET_LED_STATE, QUERY_LENGTH_LED_STATE);
+  BYTE abyState[QUERY_LENGTH_LED_STATE];
+  if (!Query(packet.data(), abyState)) return FALSE;
+  BYTE* outputs[QUERY_LENGTH_LED_STATE] = {pOn, p2, p3, p4, p5, p6, p7};
+  for (std::size_t i = 0; i < QUERY_LENGTH_LED_STATE; ++i) *outputs[i] = abyState[i];
+  return TRUE;
+}
+
+BOOL CDeviceUpdate::ReadFlashAlt(BYTE* pPacket, BYTE* pOut) {
+  const std::size_t n = pPacket[FLASHREQ_LENGTH];
+  if (n == 0 || n > FLASHREQ_DATA_MAX) return FALSE;
+  CHidCmd channel;
+  return ReadExchange(channel, m_usAltVID1, m_usLdromPID, pPacket, REPLY_BLOCK_DATA, n, pOut);
+}

@@ -1,0 +1,89 @@
+// The command object: every vendor command and query the program sends to the keyboard, each
+// one exchange (open the command collection, write the packet, read one reply, close), never
+// retried. Three windows own one each (main window, macro page, firmware update dialog) and set
+// the target ids before use.
+//
+// The reading operations give TRUE and copy their data only when the reply echoes the command
+// byte and the bytes received hold the data asked for; otherwise the outputs keep their values.
+// Lengths outside what a reply can hold (or a request may ask) are refused before anything is
+// sent.
+#pragma once
+
+#include <mutex>
+
+#include "device/HidCmd.h"
+#include "platform/win32/WinTypes.h"
+
+class CWnd;
+
+// Default ids of the keyboard and of the boot loaders.
+inline constexpr WORD KEYBOARD_VENDOR_ID = 0x5E3B;
+inline constexpr WORD KEYBOARD_PRODUCT_ID = 0xA417;
+inline constexpr WORD BOOTLOADER_VENDOR_ID = 0x5E3B;
+inline constexpr WORD BOOTLOADER_PRODUCT_ID = 0x6D58;
+inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID1 = 0x060B;
+inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID2 = 0x0483;
+inline constexpr WORD ALT_BOOTLOADER_PRODUCT_ID = 0xE000;
+inline constexpr int MACRO_ERASE_BLOCK_LENGTH = 0x200;
+
+inline constexpr std::size_t KEY_COLOR_REPLY_SIZE = 64;
+// The colours the last CDeviceUpdate::ReadKeyColors read: n LedKeyEntry from byte 0.
+extern BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE];
+
+class CDeviceUpdate {
+ public:
+  CDeviceUpdate() = default;
+  virtual ~CDeviceUpdate();
+  CDeviceUpdate(const CDeviceUpdate&) = delete;
+  CDeviceUpdate& operator=(const CDeviceUpdate&) = delete;
+
+  // Sends one 64-byte packet and drops the reply. TRUE when a reply of at least one byte came
+  // (its content is not looked at); FALSE when the device is absent, the write failed or no
+  // reply came.
+  BOOL SendCommand(const BYTE* pPacket);
+  // Reply bytes 1..n to pOut, n = packet byte 1 (at most 63).
+  BOOL Query(BYTE* pPacket, BYTE* pOut);
+  // Reply bytes 1..n to pOut, n = packet byte 2 (at most 63).
+  BOOL QuerySub(BYTE* pPacket, BYTE* pOut);
+  // n = packet byte 1 as given (at most 63); byte 1 is then set to 0 in the caller's packet and
+  // goes out as 0. Reply bytes 1..n to pOut.
+  BOOL QueryValue(BYTE* pPacket, BYTE* pOut);
+  // Reply bytes 1, 2, 3: major, minor, patch.
+  BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]);
+  // F3 read: reply bytes 2..n+1 to pOut, n = packet byte 1 (1..56).
+  BOOL ReadFlash(BYTE* pPacket, BYTE* pOut);
+  // 12 n: 4 x n bytes from reply byte 2 into g_abyKeyColorReply, n = packet byte 1 (1..15).
+  BOOL ReadKeyColors(BYTE* pPacket);
+  // 19 07: the seven LED state bytes, one to each output in order, only on success.
+  BOOL QueryLedState(BYTE* pOn, BYTE* p2, BYTE* p3, BYTE* p4, BYTE* p5, BYTE* p6, BYTE* p7);
+  // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
+  BOOL ReadFlashAlt(BYTE* pPacket, BYTE* pOut);
+
+  // Closes the member channel (device removed, window destroyed); waits for an exchange on it.
+  void CloseChannel();
+
+  WORD m_usAltVID1 = ALT_BOOTLOADER_VENDOR_ID1;
+  WORD m_usAltVID2 = ALT_BOOTLOADER_VENDOR_ID2;
+  WORD m_usLdromPID = BOOTLOADER_PRODUCT_ID;
+  WORD m_usAltPID = ALT_BOOTLOADER_PRODUCT_ID;
+  WORD m_usLdromVID = BOOTLOADER_VENDOR_ID;
+  WORD m_usVID = 0;
+  WORD m_usPID = 0;
+  WORD m_usFileVID = 0;
+  WORD m_usFilePID = 0;
+  CHidCmd m_HidCmd;
+  int m_nLastPercent = 0;
+  CWnd* m_pProgressCtrl = nullptr;
+  int m_bIdsSet = 1;
+  int m_nEraseBlock = MACRO_ERASE_BLOCK_LENGTH;
+
+ private:
+  // One exchange of a reading operation: n bytes from dataOffset of a reply that echoes the
+  // packet's command byte go to pOut.
+  BOOL ReadExchange(CHidCmd& channel, WORD wVendorId, WORD wProductId, const BYTE* pPacket,
+                    std::size_t dataOffset, std::size_t n, BYTE* pOut);
+  // The member channel serves one call at a time.
+  BOOL MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n, BYTE* pOut);
+
+  std::mutex m_channelLock;
+};

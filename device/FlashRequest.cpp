@@ -1,0 +1,42 @@
+#include "device/FlashRequest.h"
+
+#include <algorithm>
+
+void StoreLe32(BYTE* p, DWORD dw) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(dw >> (8 * i));
+}
+
+DWORD LoadLe32(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+
+CommandPacket MakeFlashErase(BYTE bySpace, DWORD dwAddress, DWORD dwLength) {
+  CommandPacket packet = MakeCommand(VCMD_FLASH_ERASE);
+  packet[FLASHREQ_ERASE_SPACE] = bySpace;
+  StoreLe32(packet.data() + FLASHREQ_ERASE_LENGTH, dwLength);
+  StoreLe32(packet.data() + FLASHREQ_ERASE_ADDRESS, dwAddress);
+  return packet;
+}
+
+std::optional<CommandPacket> MakeFlashWrite(BYTE bySpace, DWORD dwAddress,
+                                            std::span<const BYTE> data) {
+  if (data.empty() || data.size() > FLASHREQ_DATA_MAX) return std::nullopt;
+  CommandPacket packet = MakeCommand(VCMD_FLASH_WRITE);
+  packet[FLASHREQ_LENGTH] = static_cast<BYTE>(data.size());
+  packet[FLASHREQ_SPACE] = bySpace;
+  StoreLe32(packet.data() + FLASHREQ_ADDRESS, dwAddress);
+  std::copy(data.begin(), data.end(), packet.begin() + FLASHREQ_DATA);
+  return packet;
+}
+
+std::optional<CommandPacket> MakeFlashRead(BYTE bySpace, DWORD dwAddress, DWORD dwLength) {
+  if (dwLength == 0 || dwLength > FLASHREQ_DATA_MAX) return std::nullopt;
+  CommandPacket packet = MakeCommand(VCMD_FLASH_READ);
+  packet[FLASHREQ_LENGTH] = static_cast<BYTE>(dwLength);
+  packet[FLASHREQ_SPACE] = bySpace;
+  StoreLe32(packet.data() + FLASHREQ_ADDRESS, dwAddress);
+  return packet;
+}
+
+CommandPacket MakeRestart() { return MakeCommand(VCMD_CONTROL, CONTROL_RESTART); }

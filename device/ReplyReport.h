@@ -1,0 +1,42 @@
+// The keyboard's 64-byte reply (the bytes after the report id of one input report): byte 0
+// echoes the command; queries carry their data from byte 1, flash and colour reads from byte 2;
+// the boot loader answers flash writes with a status in byte 1. A reply is only as long as the
+// device made it: data is taken only when the bytes actually received hold it. Pure unit.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win32/WinTypes.h"
+
+inline constexpr std::size_t REPLY_REPORT_SIZE = 64;
+inline constexpr std::size_t REPLY_ECHO = 0;
+inline constexpr std::size_t REPLY_QUERY_DATA = 1;    // 15 17 19 1B 1F 21 23 26 28 F0
+inline constexpr std::size_t REPLY_FLASH_STATUS = 1;  // boot loader's answer to F2: not 0 = taken
+inline constexpr std::size_t REPLY_BLOCK_DATA = 2;    // F3 and 12
+inline constexpr std::size_t REPLY_QUERY_DATA_MAX = REPLY_REPORT_SIZE - REPLY_QUERY_DATA;  // 63
+inline constexpr std::size_t REPLY_BLOCK_DATA_MAX = REPLY_REPORT_SIZE - REPLY_BLOCK_DATA;  // 62
+
+class ReplyReport {
+ public:
+  // pBytes: the reply after the report id; nReceived: how many of them the device delivered
+  // (more than 64 are not looked at).
+  ReplyReport(const BYTE* pBytes, std::size_t nReceived)
+      : m_pBytes(pBytes), m_nReceived(nReceived < REPLY_REPORT_SIZE ? nReceived : REPLY_REPORT_SIZE) {}
+
+  std::size_t Received() const { return m_nReceived; }
+  // A reply whose first byte is the command byte.
+  bool Echoes(BYTE byCommand) const {
+    return m_nReceived > REPLY_ECHO && m_pBytes[REPLY_ECHO] == byCommand;
+  }
+  // The received bytes reach at least to offset + n.
+  bool Holds(std::size_t offset, std::size_t n) const {
+    return offset <= m_nReceived && n <= m_nReceived - offset;
+  }
+  // Copies n bytes from offset to pOut when the reply echoes the command and holds them;
+  // otherwise pOut is not touched.
+  bool Take(BYTE byCommand, std::size_t offset, std::size_t n, BYTE* pOut) const;
+
+ private:
+  const BYTE* m_pBytes;
+  std::size_t m_nReceived;
+};
