@@ -1,0 +1,65 @@
+// A second program for the single-instance tests: one process of the program per run.
+//   InstanceHelper serve <name>   take the lock, listen, report "ready", print the first message
+//                                 posted to the window "Tandrel Vrel" and end
+//   InstanceHelper hold <name>    take the lock, listen, report "ready", wait to be killed
+//   InstanceHelper second <name>  start as a second copy: exit 0 when the lock was held
+//                                 elsewhere and SHOW reached the first copy's window
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "platform/desktop/InstanceChannel.h"
+#include "platform/desktop/InstanceLock.h"
+#include "platform/mfc/CString.h"
+
+using namespace tv::desktop;
+
+namespace {
+constexpr UINT kCommand = 0x0111;  // WM_COMMAND
+constexpr WPARAM kShow = 32771;
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 64;
+  const std::string mode = argv[1];
+  const std::u16string name = tv::Utf8ToUtf16(argv[2]);
+  InstanceLock lock;
+  const auto result = lock.Acquire(name);
+
+  if (mode == "second") {
+    if (result != InstanceLock::Result::HeldElsewhere) return 2;
+    const HWND other = FindRemoteWindow(u"Tandrel Vrel");
+    if (!other) return 3;
+    return PostRemoteMessage(other, kCommand, kShow, 0) == std::optional<BOOL>(TRUE) ? 0 : 4;
+  }
+
+  if (result != InstanceLock::Result::Acquired) return 5;
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool posted = false;
+  InstanceServer server;
+  InstanceWindowHandler handler;
+  handler.hasWindow = [](const std::u16string& title) { return title == u"Tandrel Vrel"; };
+  handler.post = [&](const std::u16string& title, UINT message, WPARAM wp, LPARAM lp) {
+    if (title != u"Tandrel Vrel") return false;
+    std::lock_guard guard(mutex);
+    std::printf("posted %u %lu %ld\n", message, static_cast<unsigned long>(wp), static_cast<long>(lp));
+    std::fflush(stdout);
+    posted = true;
+    cv.notify_all();
+    return true;
+  };
+  if (!server.Start(name, handler)) return 6;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::unique_lock guard(mutex);
+  if (mode == "hold") {
+    cv.wait(guard, [] { return false; });
+    return 0;
+  }
+  return cv.wait_for(guard, std::chrono::minutes(2), [&] { return posted; }) ? 0 : 7;
+}
