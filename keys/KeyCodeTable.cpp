@@ -130,6 +130,14 @@ constexpr KeyCodeRow kKeyCodeRows[KEY_CODE_TABLE_ROWS] = {
     {0xE2, 0x56, 0x64, u"\\", u"\\ eu KEY"},  // 105
 };
 
+// Every row is written out: a missing row would be all zero, and usage 0 must never match.
+constexpr bool EveryRowWritten() {
+  for (const KeyCodeRow& row : kKeyCodeRows)
+    if (row.ucHidUsage == 0 || row.pszName == nullptr || row.pszDesc == nullptr) return false;
+  return true;
+}
+static_assert(EveryRowWritten());
+
 }  // namespace
 
 constinit CKeyCodeTable g_KeyCodeTable;

@@ -1,5 +1,7 @@
 #include "keys/KeyLabels.h"
 
+#include <cstddef>
+
 // The legends, slot by slot. Non-ASCII legends are the arrow keys: U+25B2 up, U+25C0 left,
 // U+25BC down, U+25B6 right.
 namespace {
@@ -169,6 +171,18 @@ constexpr const char16_t* kLegendsUsMouse[110] = {
     // 105-109
     u"M-L", u"M-M", u"M-R", u"Scroll Up", u"Scroll Down",
 };
+
+// An array written with fewer legends than slots would leave null slots: every slot must be
+// written out, the empty legend included.
+template <std::size_t N>
+constexpr bool EverySlotWritten(const char16_t* const (&apsz)[N]) {
+  for (const char16_t* psz : apsz)
+    if (psz == nullptr) return false;
+  return true;
+}
+static_assert(EverySlotWritten(kLegendsFull) && EverySlotWritten(kLegends84) && EverySlotWritten(kLegends86) &&
+              EverySlotWritten(kLegendsColor) && EverySlotWritten(kLegendsSelect) && EverySlotWritten(kLegendsUs) &&
+              EverySlotWritten(kLegendsUsMouse));
 
 }  // namespace
 

@@ -94,9 +94,11 @@ void CopyMacroImageToArea(const BYTE* pImage, BYTE* pArea) {
 MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<DeviceMacro>& vecOut) {
   dwLength = std::min(dwLength, MACRO_BLOCK_SIZE);
   if (dwLength < MACRO_COMMIT_SIZE || ReadLe32(pArea) != MACRO_COMMIT_WORD) return MacroAreaStatus::NoCommit;
-  if (dwLength < MACRO_COUNT_OFFSET + 4) return MacroAreaStatus::BadCount;
-  const DWORD dwCount = ReadLe32(pArea + MACRO_COUNT_OFFSET);
-  if (dwCount > MACRO_IMAGE_MAX_MACROS) return MacroAreaStatus::BadCount;
+  const DWORD dwCount = dwLength < MACRO_COUNT_OFFSET + 4 ? 0xFFFFFFFFu : ReadLe32(pArea + MACRO_COUNT_OFFSET);
+  if (dwCount > MACRO_IMAGE_MAX_MACROS) {
+    vecOut.clear();
+    return MacroAreaStatus::BadCount;
+  }
   // A count of 0 has been read as 24 in the past, which turned an empty block into 24 empty
   // macros; it means no macros.
   std::vector<DeviceMacro> vecRead(dwCount);

@@ -64,14 +64,16 @@ void CopyMacroImageToArea(const BYTE* pImage, BYTE* pArea);
 enum class MacroAreaStatus {
   Ok,        // the list was rebuilt (a count of 0 gives an empty list)
   NoCommit,  // no commit word: the block holds no macros
-  BadCount,  // a count above 24: not a block this program can read
+  BadCount,  // a count above 24: not a block this program can read; it holds no macros
 };
 
 // Rebuilds a macro list from a block (commit word at pArea[0]) of which dwLength bytes are
-// valid. vecOut is replaced only when the result is Ok. A macro whose header or events do
-// not lie wholly inside the valid bytes, or whose offset points into the block header, ends
-// the rebuild: it and the macros after it stay empty entries, so later macro numbers keep
-// their places.
+// valid. Ok: vecOut is the rebuilt list. BadCount: vecOut is emptied. NoCommit: vecOut is
+// left as it was (a profile whose macro area is not committed leaves the keyboard's macros
+// alone). A macro whose header or events do not lie wholly inside the valid bytes, or whose
+// offset points into the block header, ends the rebuild: it and the macros after it stay
+// empty entries, so later macro numbers keep their places. No offset limit other than the
+// valid bytes applies, so every macro the writer places is read back.
 MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<DeviceMacro>& vecOut);
 
 // How many bytes of the block to read after its 104-byte header (commit word, count and

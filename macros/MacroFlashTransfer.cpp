@@ -101,6 +101,8 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase) {
 
 BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
   // 1. The block header: commit word, count and offsets.
+  // Whatever goes wrong, the list read from the keyboard is empty rather than stale or partial.
+  vecMacros.clear();
   std::memset(pReadBuf, 0, MACRO_BLOCK_SIZE);
   int nProgress = 0;
   if (!ReadChunks(link, MACRO_BLOCK_BASE, pReadBuf, MACRO_BLOCK_HEADER_SIZE, nProgress, false)) return FALSE;

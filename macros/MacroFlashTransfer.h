@@ -48,8 +48,8 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<Devi
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase);
 
 // Reads the block at 0x60000 into pReadBuf and rebuilds vecMacros from it. FALSE, with
-// vecMacros unchanged, when any read request failed, the commit word is missing or the
-// count is above 24; a count of 0 gives an empty list.
+// vecMacros emptied, when any read request failed (a block read in part yields no list), the
+// commit word is missing or the count is above 24; a count of 0 gives an empty list.
 BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
 // The same for g_vecDeviceMacros and g_MacroReadBuf.
 BOOL ReadMacroImage(IMacroFlashLink& link);

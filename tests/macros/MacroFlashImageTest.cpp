@@ -126,13 +126,15 @@ TEST(MacroFlashImageTest, CountsOutsideOneTo24MeanNoMacros) {
   EXPECT_EQ(ParseMacroArea(area.data(), MACRO_BLOCK_SIZE, list), MacroAreaStatus::Ok);
   EXPECT_TRUE(list.empty());
 
-  list = before;
-  PutLe32(&area[4], 25);
-  EXPECT_EQ(ParseMacroArea(area.data(), MACRO_BLOCK_SIZE, list), MacroAreaStatus::BadCount);
-  EXPECT_EQ(list, before);
-  PutLe32(&area[4], 0xFFFFFFFF);
-  EXPECT_EQ(ParseMacroArea(area.data(), MACRO_BLOCK_SIZE, list), MacroAreaStatus::BadCount);
+  for (DWORD dwCount : {25u, 0xFFFFFFFFu}) {
+    list = before;
+    PutLe32(&area[4], dwCount);
+    EXPECT_EQ(ParseMacroArea(area.data(), MACRO_BLOCK_SIZE, list), MacroAreaStatus::BadCount) << dwCount;
+    EXPECT_TRUE(list.empty()) << dwCount;
+  }
 
+  // Without the commit word the area holds nothing to apply: the list stays as it was.
+  list = before;
   PutLe32(&area[0], 0xFFFFFFFF);  // erased flash
   EXPECT_EQ(ParseMacroArea(area.data(), MACRO_BLOCK_SIZE, list), MacroAreaStatus::NoCommit);
   EXPECT_EQ(list, before);

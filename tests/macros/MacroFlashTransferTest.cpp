@@ -222,7 +222,7 @@ TEST_F(MacroFlashTransferTest, UnreadableOrUncommittedBlocksYieldNoList) {
     if (c.change) c.change(link.m_flash);
     std::vector<DeviceMacro> read = before;
     EXPECT_FALSE(ReadMacroImage(link, read, m_readBuf.data())) << c.what;
-    EXPECT_EQ(read, before) << c.what;
+    EXPECT_TRUE(read.empty()) << c.what;
   }
 
   // Without the commit word the buffer holds the header that was read.

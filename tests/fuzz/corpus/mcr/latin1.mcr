@@ -1,0 +1,2 @@
+DELAY é 9
+KEYBOARD:\:KeyPress
