@@ -2,23 +2,41 @@
 
 #include <atomic>
 
+#include "platform/desktop/DisplayMonitors.h"
+
 namespace {
 
-class CEmptyScreenSource final : public IScreenSource {
+// The desktop's own monitors, through the display calls of the platform.
+class CDesktopScreenSource final : public IScreenSource {
  public:
-  void EnumMonitors(const std::function<BOOL(HMONITOR)>&) const override {}
-  BOOL GetMonitorRect(HMONITOR, RECT*) const override { return FALSE; }
-  SIZE GetVirtualScreenSize() const override { return SIZE{0, 0}; }
+  void EnumMonitors(const std::function<BOOL(HMONITOR)>& fn) const override {
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR hMonitor, HDC, RECT*, LPARAM data) -> BOOL {
+          return (*reinterpret_cast<const std::function<BOOL(HMONITOR)>*>(data))(hMonitor);
+        },
+        reinterpret_cast<LPARAM>(&fn));
+  }
+  BOOL GetMonitorRect(HMONITOR hMonitor, RECT* prcMonitor) const override {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(hMonitor, &mi)) return FALSE;
+    if (prcMonitor != nullptr) *prcMonitor = mi.rcMonitor;
+    return TRUE;
+  }
+  SIZE GetVirtualScreenSize() const override {
+    return SIZE{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
 };
 
-CEmptyScreenSource g_EmptyScreenSource;
+CDesktopScreenSource g_DesktopScreenSource;
 std::atomic<IScreenSource*> g_pScreenSource{nullptr};
 
 }  // namespace
 
 IScreenSource& GetScreenSource() {
   IScreenSource* p = g_pScreenSource.load();
-  return p != nullptr ? *p : g_EmptyScreenSource;
+  return p != nullptr ? *p : g_DesktopScreenSource;
 }
 
 void SetScreenSource(IScreenSource* pSource) { g_pScreenSource.store(pSource); }

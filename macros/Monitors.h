@@ -2,8 +2,9 @@
 // screen source they come from.
 //
 // The screen source is a narrow interface over the desktop (the monitor enumeration, each
-// monitor's full rectangle, the virtual-screen size). The program's source is installed with
-// SetScreenSource by the desktop platform; tests install fakes.
+// monitor's full rectangle, the virtual-screen size). The program uses the desktop's own
+// monitors (EnumDisplayMonitors, GetMonitorInfoW, GetSystemMetrics); tests install fakes
+// with SetScreenSource.
 #pragma once
 
 #include <functional>
@@ -24,10 +25,9 @@ class IScreenSource {
   virtual SIZE GetVirtualScreenSize() const = 0;
 };
 
-// The source used by CMonitors and the macro settings. Until one is installed it reports no
-// monitor and a virtual screen of 0 x 0.
+// The source used by CMonitors and the macro settings: the installed one, else the desktop's.
 IScreenSource& GetScreenSource();
-// Installs a source (not owned; it must outlive its use); nullptr restores the empty source.
+// Installs a source (not owned; it must outlive its use); nullptr restores the desktop's.
 void SetScreenSource(IScreenSource* pSource);
 
 // One monitor: its handle and its full rectangle as read when the list was collected.

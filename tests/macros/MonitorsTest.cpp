@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "macros/Monitors.h"
+#include "platform/desktop/DisplayMonitors.h"
 
 namespace {
 
@@ -86,11 +87,17 @@ TEST(Monitors, VanishedMonitorsAndEmptyDesktop) {
 }
 
 TEST(Monitors, InstalledSourceIsUsedUntilRemoved) {
-  // Without a source there is no screen.
+  // Without an installed source the desktop's monitors are used.
   SetScreenSource(nullptr);
+  tv::desktop::SetMonitorLayoutForTest({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
+                                        {{-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}, false}});
   CMonitors list;
-  EXPECT_EQ(list.Collect(), 0);
-  EXPECT_EQ(GetScreenSource().GetVirtualScreenSize().cx, 0);
+  ASSERT_EQ(list.Collect(), 2);
+  RECT rc{};
+  list.GetMonitor(1)->GetMonitorRect(&rc);
+  EXPECT_EQ(rc.left, -1280);
+  EXPECT_EQ(GetScreenSource().GetVirtualScreenSize().cx, 3200);
+  tv::desktop::SetMonitorLayoutForTest({});
 
   FakeScreen screen;
   screen.monitors = {{0, 0, 1024, 768}};
@@ -100,7 +107,7 @@ TEST(Monitors, InstalledSourceIsUsedUntilRemoved) {
   EXPECT_EQ(GetScreenSource().GetVirtualScreenSize().cy, 768);
   EXPECT_EQ(screen.enumerations, 1);
   SetScreenSource(nullptr);
-  EXPECT_EQ(list.Collect(), 0);
+  EXPECT_NE(&GetScreenSource(), static_cast<IScreenSource*>(&screen));
 }
 
 }  // namespace
