@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/desktop/DesktopClock.h"
 #include "platform/desktop/UrlMon.h"
 #include "platform/mfc/CString.h"
+#include "platform/win32/Clock.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 int OnTransferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  const unsigned long long now = tv::desktop::NowMs();
+  const unsigned long long now = tv::platform::GetClock().NowMs();
   if (dlnow != t->lastBytes) {
     t->lastBytes = dlnow;
     t->lastProgressMs = now;
@@ -108,7 +108,7 @@ HRESULT URLDownloadToFileW(LPUNKNOWN, LPCWSTR szURL, LPCWSTR szFileName, DWORD, 
   if (t.fd < 0) return INET_E_CANNOT_WRITE_FILE;
   t.callback = lpfnCB;
   t.url = szURL;
-  t.lastProgressMs = tv::desktop::NowMs();
+  t.lastProgressMs = tv::platform::GetClock().NowMs();
 
   CURL* curl = curl_easy_init();
   if (!curl) {

@@ -11,6 +11,8 @@ struct HandleTable {
   std::mutex mutex;
   std::uintptr_t next = 0x1000;
   std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> objects;
+  // How many handles each object has: OnClose runs when the last one is closed.
+  std::unordered_map<const KernelObject*, int> handleCounts;
 };
 
 HandleTable& Table() {
@@ -26,6 +28,7 @@ HANDLE RegisterHandle(std::shared_ptr<KernelObject> object) {
   std::lock_guard lock(t.mutex);
   // Multiples of 4, like Windows handles; far from nullptr and INVALID_HANDLE_VALUE.
   t.next += 4;
+  ++t.handleCounts[object.get()];
   t.objects.emplace(t.next, std::move(object));
   return reinterpret_cast<HANDLE>(t.next);
 }
@@ -52,6 +55,9 @@ BOOL CloseHandle(HANDLE hObject) {
     }
     object = std::move(it->second);
     t.objects.erase(it);
+    auto count = t.handleCounts.find(object.get());
+    if (--count->second > 0) return TRUE;
+    t.handleCounts.erase(count);
   }
   object->OnClose();
   return TRUE;

@@ -19,7 +19,8 @@ class KernelObject {
 };
 
 // Enters the object into the table; the returned handle is never nullptr nor
-// INVALID_HANDLE_VALUE.
+// INVALID_HANDLE_VALUE. An object may have several handles (a named object opened twice, a
+// thread's own handle and one from OpenThread); OnClose runs when the last of them is closed.
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 // The object behind a handle, or nullptr (unknown or closed handle).
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);

@@ -8,7 +8,7 @@
 #include "HttpTestServer.h"
 #include "platform/desktop/UrlMon.h"
 #include "platform/mfc/CString.h"
-#include "support/DesktopTestClock.h"
+#include "platform/win32/Clock.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +123,8 @@ TEST_F(UrlDownload, CallbackCanAbandonTheDownload) {
 
 TEST_F(UrlDownload, StallIsAbandonedAfterSixtySecondsOfSilence) {
   server.Add("/stall", {200, std::string(1000, 'z'), 10});
-  tv::test::DesktopTestClock clock;  // time moves only when the test says so
+  // Time moves only when the test says so.
+  tv::platform::ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
   std::atomic<bool> done{false};
   HRESULT hr = S_OK;
   std::thread t([&] {
@@ -132,10 +133,10 @@ TEST_F(UrlDownload, StallIsAbandonedAfterSixtySecondsOfSilence) {
   });
   // 59 s of silence: still waiting.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  clock.Advance(59000);
+  clock->Advance(59000);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_FALSE(done);
-  clock.Advance(2000);
+  clock->Advance(2000);
   t.join();
   EXPECT_EQ(hr, INET_E_CONNECTION_TIMEOUT);
   EXPECT_TRUE(Files().empty());

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/Clock.h"
+#include "platform/win32/Sync.h"
+
+using tv::platform::ScopedVirtualClock;
+
+namespace {
+
+// An unsignalled auto-reset event: waits on it end only by being set or by their time-out.
+struct Event {
+  HANDLE h = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ~Event() { CloseHandle(h); }
+};
+
+}  // namespace
+
+TEST(VirtualClock, AWaitEndsWhenTimeReachesItsDeadlineAndNotBefore) {
+  ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
+  Event event;
+
+  // Advanced to 1999 ms of a 2000 ms wait: still waiting, so the event ends the wait.
+  DWORD result = 0;
+  std::thread waiter([&] { result = WaitForSingleObject(event.h, 2000); });
+  ASSERT_TRUE(clock->WaitForWaiters(1));
+  clock->Advance(1000);
+  clock->Advance(999);
+  SetEvent(event.h);
+  waiter.join();
+  EXPECT_EQ(result, WAIT_OBJECT_0);
+
+  // Advanced to the full 2000 ms: the wait times out.
+  const ULONGLONG start = GetTickCount64();
+  waiter = std::thread([&] { result = WaitForSingleObject(event.h, 2000); });
+  ASSERT_TRUE(clock->WaitForWaiters(1));
+  clock->Advance(2000);
+  waiter.join();
+  EXPECT_EQ(result, WAIT_TIMEOUT);
+  EXPECT_EQ(GetTickCount64() - start, 2000u);
+}
+
+TEST(VirtualClock, OneAdvanceWakesEveryWaitItReaches) {
+  ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
+  Event event;
+  constexpr int kWaiters = 8;
+  std::vector<DWORD> results(kWaiters, 0);
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < kWaiters; ++i)
+    waiters.emplace_back([&, i] { results[i] = WaitForSingleObject(event.h, 100 * (i + 1)); });
+  ASSERT_TRUE(clock->WaitForWaiters(kWaiters));
+  clock->Advance(800);
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(results, std::vector<DWORD>(kWaiters, WAIT_TIMEOUT));
+  EXPECT_EQ(clock->WaiterCount(), 0u);
+}
+
+TEST(VirtualClock, AutoAdvanceMovesTimeToTheEarliestPendingDeadline) {
+  ScopedVirtualClock clock;  // auto-advance on
+  Event event;
+  const ULONGLONG start = GetTickCount64();
+  std::atomic<ULONGLONG> longWaitEnded{0};
+  DWORD longResult = 0;
+  std::thread longWaiter([&] {
+    longResult = WaitForSingleObject(event.h, 5000);
+    longWaitEnded = GetTickCount64();
+  });
+  ASSERT_TRUE(clock->WaitForWaiters(1));
+
+  EXPECT_EQ(WaitForSingleObject(event.h, 2000), WAIT_TIMEOUT);
+  EXPECT_EQ(GetTickCount64() - start, 2000u);  // jumped to the nearer deadline only
+
+  longWaiter.join();
+  EXPECT_EQ(longResult, WAIT_TIMEOUT);
+  EXPECT_EQ(longWaitEnded - start, 5000u);
+}
+
+TEST(VirtualClock, AWaitWithoutTimeLimitIsNotTimedOut) {
+  ScopedVirtualClock clock;  // auto-advance on
+  Event event;
+  DWORD result = 0;
+  std::thread waiter([&] { result = WaitForSingleObject(event.h, INFINITE); });
+  ASSERT_TRUE(clock->WaitForWaiters(1));
+  Sleep(100'000);
+  EXPECT_EQ(WaitForSingleObject(event.h, 1000), WAIT_TIMEOUT);  // auto-advanced, alone
+  SetEvent(event.h);
+  waiter.join();
+  EXPECT_EQ(result, WAIT_OBJECT_0);
+}
+
+TEST(VirtualClock, SleepMovesTimeAndEndsTheWaitsItPasses) {
+  ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
+  Event event;
+  const ULONGLONG start = GetTickCount64();
+  DWORD result = 0;
+  std::thread waiter([&] { result = WaitForSingleObject(event.h, 3000); });
+  ASSERT_TRUE(clock->WaitForWaiters(1));
+  Sleep(2999);
+  EXPECT_EQ(GetTickCount64() - start, 2999u);
+  Sleep(1);
+  waiter.join();
+  EXPECT_EQ(result, WAIT_TIMEOUT);
+  Sleep(0);  // a yield; time stays
+  EXPECT_EQ(GetTickCount64() - start, 3000u);
+  EXPECT_EQ(timeGetTime(), static_cast<DWORD>(GetTickCount64()));
+}
+
+TEST(VirtualClock, TickCountsWrapAndLocalTimeFollowsVirtualTime) {
+  ScopedVirtualClock clock(0xFFFF'FFFFull - 10, /*autoAdvance=*/false);
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  EXPECT_EQ(st.wYear, 2026);
+  EXPECT_EQ(st.wMonth, 1);
+  EXPECT_EQ(st.wDay, 1);
+  EXPECT_EQ(st.wDayOfWeek, 4);  // Thursday
+  EXPECT_EQ(st.wHour, 12);
+  EXPECT_EQ(st.wMinute, 0);
+  EXPECT_EQ(st.wSecond, 0);
+  EXPECT_EQ(st.wMilliseconds, 0);
+
+  clock->Advance(20);
+  EXPECT_EQ(GetTickCount(), 9u);
+  EXPECT_EQ(timeGetTime(), 9u);
+  EXPECT_EQ(GetTickCount64(), 0x1'0000'0009ull);
+
+  clock->Advance(36ull * 3600 * 1000 + 1500 - 20);  // to 2026-01-03 00:00:01.500, a Saturday
+  GetLocalTime(&st);
+  EXPECT_EQ(st.wDay, 3);
+  EXPECT_EQ(st.wDayOfWeek, 6);
+  EXPECT_EQ(st.wHour, 0);
+  EXPECT_EQ(st.wSecond, 1);
+  EXPECT_EQ(st.wMilliseconds, 500);
+}
+
+TEST(RealClock, MovesForwardAndGivesThePresentLocalTime) {
+  const ULONGLONG before = GetTickCount64();
+  Event event;
+  EXPECT_EQ(WaitForSingleObject(event.h, 1), WAIT_TIMEOUT);
+  EXPECT_GE(GetTickCount64(), before + 1);
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  EXPECT_GE(st.wYear, 2024);
+  EXPECT_GE(st.wMonth, 1);
+  EXPECT_LE(st.wMonth, 12);
+  EXPECT_LE(st.wHour, 23);
+  EXPECT_LE(st.wMilliseconds, 999);
+}
