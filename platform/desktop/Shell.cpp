@@ -58,6 +58,7 @@ std::u16string ResolveOpenTarget(std::u16string_view target) {
   std::replace(path.begin(), path.end(), '\\', '/');
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
+  if (path[0] == '-') path = "./" + path;  // a relative name is never read as an option
   if (S_ISDIR(st.st_mode)) return Utf8ToUtf16(path);
   if (S_ISREG(st.st_mode) && ((st.st_mode & 0111) != 0 || LooksLikeProgram(path))) {
     const size_t slash = path.rfind('/');

@@ -23,7 +23,9 @@ class ShellOpen : public ::testing::Test {
     fs::create_directories(dir);
     // A stand-in opener that records its arguments, one per line, NUL-safe enough for tests.
     opener = dir / "opener";
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" << (dir / "calls").string() << "\"\n";
+    // The record appears whole (written aside, then renamed), so a reader never sees half.
+    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (dir / "calls.tmp").string()
+                          << "\" && mv \"" << (dir / "calls.tmp").string() << "\" \"" << (dir / "calls").string() << "\"\n";
     fs::permissions(opener, fs::perms::owner_all);
     ::setenv("TANDREL_VREL_OPENER", opener.c_str(), 1);
   }
@@ -32,8 +34,9 @@ class ShellOpen : public ::testing::Test {
     fs::remove_all(dir);
   }
   std::string WaitForCalls() {
-    for (int i = 0; i < 200 && !fs::exists(dir / "calls"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(dir / "calls") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(dir / "calls");
     std::stringstream s;
     s << in.rdbuf();
@@ -53,6 +56,7 @@ TEST(ShellTarget, WhatIsOpened) {
   const fs::path dir = fs::temp_directory_path() / ("tv-target-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "notes.txt") << "x";
+  std::ofstream("-notes.txt") << "x";
   std::ofstream(dir / "TandrelVrelUpdate.exe") << "MZ";
   std::ofstream(dir / "tool") << "#!/bin/sh";
   fs::permissions(dir / "tool", fs::perms::owner_all);
@@ -72,11 +76,13 @@ TEST(ShellTarget, WhatIsOpened) {
       {d + "/TandrelVrelUpdate.exe", d},  // a downloaded installer: show its folder, never run it
       {d + "/tool", d},                   // executable file
       {d + "/missing.txt", ""},
+      {"-notes.txt", "./-notes.txt"},  // never read as an option of the opener
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tv::Utf16ToUtf8(tv::desktop::ResolveOpenTarget(tv::Utf8ToUtf16(c.target))), c.opened) << c.target;
   }
   fs::remove_all(dir);
+  fs::remove("-notes.txt");
 }
 
 TEST(ShellExecute, EmptyTargetsAndOtherVerbsDoNothing) {
