@@ -68,6 +68,9 @@ bool MakeAddress(const std::string& path, sockaddr_un* addr) {
 // The socket this process listens on, so that it never asks itself.
 std::mutex g_ownMutex;
 std::set<std::string> g_ownSockets;
+// While this process answers another copy, its own lookups stay local: two copies never
+// ask each other in a circle.
+std::atomic<int> g_serving{0};
 
 // Asks one socket; the answer byte, or nullopt when nobody answers.
 std::optional<bool> Ask(const std::string& path, uint32_t kind, const std::u16string& title, UINT message, WPARAM wp,
@@ -155,9 +158,11 @@ struct InstanceServer::Impl {
     if (!Transfer(fd, utf8.data(), utf8.size(), false)) return;
     const std::u16string title = Utf8ToUtf16(utf8);
     bool ok = false;
+    ++g_serving;
     if (req.kind == kFind && handler.hasWindow) ok = handler.hasWindow(title);
     else if (req.kind == kPost && handler.post)
       ok = handler.post(title, req.message, static_cast<WPARAM>(req.wParam), static_cast<LPARAM>(req.lParam));
+    --g_serving;
     char reply = ok ? 1 : 0;
     Transfer(fd, &reply, 1, true);
   }
@@ -214,6 +219,7 @@ void InstanceServer::Stop() {
 }
 
 HWND FindRemoteWindow(const std::u16string& title) {
+  if (g_serving > 0) return nullptr;
   const std::string folder = DesktopRuntimeFolder();
   if (folder.empty()) return nullptr;
   std::vector<std::string> sockets;
