@@ -122,7 +122,33 @@ std::optional<size_t> IndexOf(HWND hwnd) {
   return index;
 }
 
+std::mutex g_localMutex;
+InstanceWindowHandler g_local;
+
+InstanceWindowHandler CurrentLocal() {
+  std::lock_guard lock(g_localMutex);
+  return g_local;
+}
+
 }  // namespace
+
+void SetLocalWindowHandler(InstanceWindowHandler handler) {
+  std::lock_guard lock(g_localMutex);
+  g_local = std::move(handler);
+}
+
+InstanceWindowHandler LocalWindowHandler() {
+  InstanceWindowHandler forward;
+  forward.hasWindow = [](const std::u16string& title) {
+    const auto h = CurrentLocal();
+    return h.hasWindow ? h.hasWindow(title) : false;
+  };
+  forward.post = [](const std::u16string& title, UINT message, WPARAM wp, LPARAM lp) {
+    const auto h = CurrentLocal();
+    return h.post ? h.post(title, message, wp, lp) : false;
+  };
+  return forward;
+}
 
 struct InstanceServer::Impl {
   int listenFd = -1;

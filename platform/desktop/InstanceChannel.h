@@ -42,6 +42,13 @@ class InstanceServer {
   std::unique_ptr<Impl> m_impl;
 };
 
+// The windows that the channels of system-wide mutexes (CreateMutexW with a name) report:
+// this copy's own top-level windows, as the window layer finds them. Until a handler is
+// installed those channels find no window.
+void SetLocalWindowHandler(InstanceWindowHandler handler);
+// A handler that forwards to whichever local handler is installed when a request comes.
+InstanceWindowHandler LocalWindowHandler();
+
 // A window of another copy: a handle that stands for (that copy's socket, the title). Valid
 // for the life of the process; FindRemoteWindow returns the same handle for the same pair.
 // Returns nullptr when no other listening copy has a top-level window with this title.

@@ -1,14 +1,38 @@
-// CreateMutexW's named case: within this process only, for now.
+// CreateMutexW's named case: one mutex per name in this process, and system-wide the first
+// holder of the name keeps a lock file in the runtime folder. A later creator, in this or
+// another process, gets ERROR_ALREADY_EXISTS; the kernel frees the lock when its holder ends,
+// even by a crash. The holder also answers other processes that look for its windows by
+// title (FindWindowW) and post them messages, through the instance channel.
+#include "platform/desktop/InstanceChannel.h"
+#include "platform/desktop/InstanceLock.h"
 #include "platform/win32/Waitable.h"
 
 namespace tv::platform {
+namespace {
+
+class SystemMutexObject final : public MutexObject {
+ public:
+  tv::desktop::InstanceLock lock;
+  tv::desktop::InstanceServer channel;
+};
+
+}  // namespace
 
 HANDLE CreateNamedMutex(const std::u16string& name, BOOL bInitialOwner) {
-  return CreateNamed<MutexObject>(name, [bInitialOwner] {
-    auto mutex = std::make_shared<MutexObject>();
+  bool heldElsewhere = false;
+  HANDLE h = CreateNamed<MutexObject>(name, [&]() -> std::shared_ptr<MutexObject> {
+    auto mutex = std::make_shared<SystemMutexObject>();
+    // Without a usable runtime folder the name stays within this process: a start is never
+    // refused for want of a lock file.
+    const auto result = mutex->lock.Acquire(name);
+    if (result == tv::desktop::InstanceLock::Result::HeldElsewhere) heldElsewhere = true;
+    else if (result == tv::desktop::InstanceLock::Result::Acquired)
+      mutex->channel.Start(name, tv::desktop::LocalWindowHandler());
     if (bInitialOwner) mutex->TakeForCurrentThread();
     return mutex;
   });
+  if (h && heldElsewhere) SetLastError(ERROR_ALREADY_EXISTS);
+  return h;
 }
 
 }  // namespace tv::platform

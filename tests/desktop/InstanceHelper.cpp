@@ -1,9 +1,10 @@
 // A second program for the single-instance tests: one process of the program per run.
-//   InstanceHelper serve <name>   take the lock, listen, report "ready", print the first message
-//                                 posted to the window "Tandrel Vrel" and end
-//   InstanceHelper hold <name>    take the lock, listen, report "ready", wait to be killed
-//   InstanceHelper second <name>  start as a second copy: exit 0 when the lock was held
-//                                 elsewhere and SHOW reached the first copy's window
+// Each run starts as the program does, with CreateMutexW of the named mutex.
+//   InstanceHelper serve <name>   the first copy: report "ready", print the first message
+//                                 posted to its window "Tandrel Vrel" and end
+//   InstanceHelper hold <name>    the first copy: report "ready", wait to be killed
+//   InstanceHelper second <name>  a second copy: exit 0 when the mutex existed and SHOW
+//                                 reached the first copy's window
 #include <unistd.h>
 
 #include <chrono>
@@ -13,8 +14,8 @@
 #include <string>
 
 #include "platform/desktop/InstanceChannel.h"
-#include "platform/desktop/InstanceLock.h"
 #include "platform/mfc/CString.h"
+#include "platform/win32/Sync.h"
 
 using namespace tv::desktop;
 
@@ -27,21 +28,9 @@ int main(int argc, char** argv) {
   if (argc != 3) return 64;
   const std::string mode = argv[1];
   const std::u16string name = tv::Utf8ToUtf16(argv[2]);
-  InstanceLock lock;
-  const auto result = lock.Acquire(name);
-
-  if (mode == "second") {
-    if (result != InstanceLock::Result::HeldElsewhere) return 2;
-    const HWND other = FindRemoteWindow(u"Tandrel Vrel");
-    if (!other) return 3;
-    return PostRemoteMessage(other, kCommand, kShow, 0) == std::optional<BOOL>(TRUE) ? 0 : 4;
-  }
-
-  if (result != InstanceLock::Result::Acquired) return 5;
   std::mutex mutex;
   std::condition_variable cv;
   bool posted = false;
-  InstanceServer server;
   InstanceWindowHandler handler;
   handler.hasWindow = [](const std::u16string& title) { return title == u"Tandrel Vrel"; };
   handler.post = [&](const std::u16string& title, UINT message, WPARAM wp, LPARAM lp) {
@@ -53,7 +42,20 @@ int main(int argc, char** argv) {
     cv.notify_all();
     return true;
   };
-  if (!server.Start(name, handler)) return 6;
+  SetLocalWindowHandler(handler);
+
+  const HANDLE instance = CreateMutexW(nullptr, TRUE, name.c_str());
+  const bool another = GetLastError() == ERROR_ALREADY_EXISTS;
+  if (!instance) return 8;
+
+  if (mode == "second") {
+    if (!another) return 2;
+    const HWND other = FindRemoteWindow(u"Tandrel Vrel");
+    if (!other) return 3;
+    return PostRemoteMessage(other, kCommand, kShow, 0) == std::optional<BOOL>(TRUE) ? 0 : 4;
+  }
+
+  if (another) return 5;
   std::printf("ready\n");
   std::fflush(stdout);
   std::unique_lock guard(mutex);

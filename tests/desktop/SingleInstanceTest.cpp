@@ -19,6 +19,7 @@
 
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/win32/Sync.h"
 
 extern char** environ;
 
@@ -121,26 +122,33 @@ TEST_F(SingleInstance, LockOfAKilledProcessDoesNotBlockTheNextStart) {
     crashed.Kill();
     EXPECT_EQ(crashed.Wait(), -1);
   }
-  // Its lock file and socket are still there; neither blocks this process.
-  InstanceLock lock;
-  ASSERT_EQ(lock.Acquire(u"Tandrel Vrel"), InstanceLock::Result::Acquired);
+  // Its lock file and socket are still there; neither blocks this process's start.
   std::mutex mutex;
   std::condition_variable cv;
   std::vector<std::pair<UINT, WPARAM>> got;
-  InstanceServer server;
-  ASSERT_TRUE(server.Start(u"Tandrel Vrel",
-                           {[](const std::u16string& title) { return title == u"Tandrel Vrel"; },
-                            [&](const std::u16string&, UINT msg, WPARAM wp, LPARAM) {
-                              std::lock_guard guard(mutex);
-                              got.emplace_back(msg, wp);
-                              cv.notify_all();
-                              return true;
-                            }}));
+  SetLocalWindowHandler({[](const std::u16string& title) { return title == u"Tandrel Vrel"; },
+                         [&](const std::u16string&, UINT msg, WPARAM wp, LPARAM) {
+                           std::lock_guard guard(mutex);
+                           got.emplace_back(msg, wp);
+                           cv.notify_all();
+                           return true;
+                         }});
+  SetLastError(ERROR_ALREADY_EXISTS);
+  const HANDLE instance = CreateMutexW(nullptr, TRUE, u"Tandrel Vrel");
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   Helper second("second", "Tandrel Vrel");
   EXPECT_EQ(second.Wait(), 0);
-  std::unique_lock guard(mutex);
-  ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(60), [&] { return !got.empty(); }));
-  EXPECT_EQ(got[0], (std::pair<UINT, WPARAM>{0x0111, 32771}));
+  {
+    std::unique_lock guard(mutex);
+    ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(60), [&] { return !got.empty(); }));
+    EXPECT_EQ(got[0], (std::pair<UINT, WPARAM>{0x0111, 32771}));
+  }
+  // Closing the mutex frees the name for the next start.
+  CloseHandle(instance);
+  SetLocalWindowHandler({});
+  InstanceLock lock;
+  EXPECT_EQ(lock.Acquire(u"Tandrel Vrel"), InstanceLock::Result::Acquired);
 }
 
 TEST_F(SingleInstance, WithoutAFirstCopyTheSecondFindsNoWindow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,25 +122,35 @@ TEST_F(UrlDownload, CallbackCanAbandonTheDownload) {
   EXPECT_TRUE(Files().empty());
 }
 
+// The server stops sending, after part of the body or before any of it. Time moves only when
+// the test says so: a second at a time until the download gives up. It may not give up before
+// sixty seconds passed, however late the download thread noted its last byte.
 TEST_F(UrlDownload, StallIsAbandonedAfterSixtySecondsOfSilence) {
-  server.Add("/stall", {200, std::string(1000, 'z'), 10});
-  // Time moves only when the test says so.
-  tv::platform::ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
-  std::atomic<bool> done{false};
-  HRESULT hr = S_OK;
-  std::thread t([&] {
-    hr = Download(server.Url("/stall"), dir / "stall");
-    done = true;
-  });
-  // 59 s of silence: still waiting.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  clock->Advance(59000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_FALSE(done);
-  clock->Advance(2000);
-  t.join();
-  EXPECT_EQ(hr, INET_E_CONNECTION_TIMEOUT);
-  EXPECT_TRUE(Files().empty());
+  for (const size_t sent : {size_t{10}, size_t{0}}) {
+    SCOPED_TRACE(sent);
+    const int requestsBefore = server.RequestCount();
+    server.Add("/stall", {200, std::string(1000, 'z'), sent});
+    tv::platform::ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
+    std::atomic<bool> done{false};
+    HRESULT hr = S_OK;
+    std::thread t([&] {
+      hr = Download(server.Url("/stall"), dir / "stall");
+      done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (server.RequestCount() == requestsBefore && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::uint64_t advanced = 0;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      clock->Advance(1000);
+      advanced += 1000;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    t.join();
+    EXPECT_EQ(hr, INET_E_CONNECTION_TIMEOUT);
+    EXPECT_GT(advanced, 60000u);
+    EXPECT_TRUE(Files().empty());
+  }
 }
 
 TEST(UrlCache, HasNothingToPurge) {
