@@ -1,0 +1,31 @@
+#include "macros/MacroGlobals.h"
+
+#include <vector>
+
+#include "macros/DeviceMacro.h"
+#include "macros/MacroModel.h"
+
+namespace {
+
+template <class T>
+void Release(std::vector<T>& vec) {
+  std::vector<T>().swap(vec);
+}
+
+}  // namespace
+
+void FillMacroGlobalSlots(CGlobalObjectSlots& slots) {
+  slots.Fill(
+      GlobalRow::DeviceMacros, [] { Release(g_vecDeviceMacros); }, [] { Release(g_vecDeviceMacros); });
+  slots.Fill(
+      GlobalRow::MacroArrays,
+      [] {
+        Release(g_vecMacros);
+        Release(g_vecMacrosMerge);
+        g_bMacroModified = FALSE;
+      },
+      [] {
+        Release(g_vecMacrosMerge);
+        Release(g_vecMacros);
+      });
+}

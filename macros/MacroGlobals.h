@@ -1,0 +1,11 @@
+// The macro subsystem's rows of the process-wide objects (CGlobalObjects): what is built and
+// released at which point of the start-up and exit sequence.
+//
+//   row 4  g_vecDeviceMacros                 empty at start; every macro and its events freed at exit
+//   row 8  g_vecMacros, g_vecMacrosMerge     empty at start; records and storage freed at exit
+#pragma once
+
+#include "keys/GlobalObjects.h"
+
+// Fills the macro subsystem's slots; the program calls it before it creates CGlobalObjects.
+void FillMacroGlobalSlots(CGlobalObjectSlots& slots);
