@@ -233,6 +233,8 @@ void SetFileDialogHook(FileDialogHook hook) {
   g_hook = std::move(hook);
 }
 
+FileDialogAnswer AskFileDialog(const FileDialogRequest& req) { return Ask(req); }
+
 QImage RenderFileDialog(const FileDialogRequest& req) {
   std::unique_ptr<QFileDialog> dlg = MakeDialog(req);
   dlg->resize(720, 460);

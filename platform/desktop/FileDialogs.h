@@ -104,6 +104,10 @@ struct FileDialogAnswer {
 using FileDialogHook = std::function<FileDialogAnswer(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
 
+// Asks one question: the hook answers when one is installed, else the user (GUI thread; with
+// no GUI the question counts as cancelled).
+FileDialogAnswer AskFileDialog(const FileDialogRequest& req);
+
 // The dialog a request shows, drawn offscreen (to look at it in tests).
 QImage RenderFileDialog(const FileDialogRequest& req);
 
