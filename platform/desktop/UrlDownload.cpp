@@ -11,6 +11,7 @@
 #include "platform/desktop/UrlMon.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Threads.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 int OnTransferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
+  // A worker asked to stop (the program is exiting) gives the download up.
+  if (tv::platform::IsThreadStopRequested()) {
+    t->abortedByCallback = true;
+    return 1;
+  }
   const unsigned long long now = tv::platform::GetClock().NowMs();
   if (dlnow != t->lastBytes) {
     t->lastBytes = dlnow;

@@ -78,6 +78,8 @@ std::unique_lock<std::mutex> Waitable::LockState() { return std::unique_lock(Sta
 
 void Waitable::WakeWaiters() { State().changed.notify_all(); }
 
+std::condition_variable& Waitable::StateChanged() { return State().changed; }
+
 void Waitable::OnClose() {
   NameTable& t = Names();
   std::lock_guard lock(t.mutex);
@@ -132,13 +134,16 @@ class OwnedMutexes {
     });
   }
 
-  ~OwnedMutexes() {
+  ~OwnedMutexes() { AbandonAll(); }
+
+  void AbandonAll() {
     std::vector<std::shared_ptr<MutexObject>> held;
     for (auto& w : m_mutexes)
       if (auto p = w.lock()) held.push_back(std::move(p));
     if (held.empty()) return;
     auto lock = std::unique_lock(State().mutex);
     for (auto& p : held) p->Abandon(m_threadId);
+    m_mutexes.clear();
     State().changed.notify_all();
   }
 
@@ -184,6 +189,8 @@ void MutexObject::Abandon(DWORD threadId) {
   m_recursion = 0;
   m_abandoned = true;
 }
+
+void AbandonOwnedMutexes() { OwnedMutexes::OfThisThread().AbandonAll(); }
 
 // ---- Waits and names -----------------------------------------------------------------------
 

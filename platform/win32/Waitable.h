@@ -6,6 +6,7 @@
 // beyond its handle (an I/O thread completing an overlapped request) signals it directly.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,8 @@ class Waitable : public KernelObject {
   static std::unique_lock<std::mutex> LockState();
   // With the state lock held, after a change that may satisfy a wait: wakes the waiters.
   static void WakeWaiters();
+  // The condition every change of state notifies (for waits that are not on the clock).
+  static std::condition_variable& StateChanged();
 };
 
 // A manual-reset or auto-reset event.
@@ -82,6 +85,10 @@ class MutexObject : public Waitable, public std::enable_shared_from_this<MutexOb
   DWORD m_recursion = 0;
   bool m_abandoned = false;
 };
+
+// Abandons the mutexes the calling thread still owns; a thread's end does this before its
+// handle signals.
+void AbandonOwnedMutexes();
 
 // Waits until one (waitAll false) or all (waitAll true) of the objects are signalled, at most
 // ms milliseconds of the program's clock (INFINITE: no limit). Returns WAIT_OBJECT_0 + the index

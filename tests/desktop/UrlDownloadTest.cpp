@@ -9,7 +9,9 @@
 #include "HttpTestServer.h"
 #include "platform/desktop/UrlMon.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/CWinThread.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Sync.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +153,33 @@ TEST_F(UrlDownload, StallIsAbandonedAfterSixtySecondsOfSilence) {
     EXPECT_GT(advanced, 60000u);
     EXPECT_TRUE(Files().empty());
   }
+}
+
+TEST_F(UrlDownload, AStopRequestGivesUpADownloadOnAWorker) {
+  server.Add("/stall", {200, std::string(1000, 'z'), 10});
+  struct Job {
+    std::string url;
+    fs::path target;
+    HRESULT hr = S_OK;
+  } job{server.Url("/stall"), dir / "stall"};
+  CWinThread* pThread = AfxBeginThread(
+      [](LPVOID p) -> UINT {
+        auto* j = static_cast<Job*>(p);
+        j->hr = URLDownloadToFileW(nullptr, CString::FromUtf8(j->url), CString::FromUtf8(j->target.string()), 0,
+                                   nullptr);
+        return 0;
+      },
+      &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(pThread, nullptr);
+  pThread->m_bAutoDelete = FALSE;
+  pThread->ResumeThread();
+  for (int i = 0; i < 30000 && server.RequestCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(tv::platform::RequestThreadStop(pThread->m_hThread));
+  EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, INFINITE), WAIT_OBJECT_0);
+  delete pThread;
+  EXPECT_EQ(job.hr, E_ABORT);
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST(UrlCache, HasNothingToPurge) {

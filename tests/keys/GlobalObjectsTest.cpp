@@ -14,7 +14,7 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/KeyLabels.h"
 #include "keys/RegisteredMessages.h"
-#include "keys/WorkerThreads.h"
+#include "platform/win32/WorkerThreads.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Worker threads that must end before the process-wide objects go.
 //
-// Whoever starts a worker thread that uses process-wide objects registers it here, and
-// unregisters it once it has joined the thread itself. When the program exits, CGlobalObjects
-// asks every registered worker to stop and joins it, within one overall bound, before it
-// destroys any process-wide object.
+// Every thread started with CreateThread or AfxBeginThread (Threads.h) registers itself here
+// and leaves when it ends; a thread started any other way that uses process-wide objects is
+// registered by its starter, who unregisters it once it has joined the thread. When the program
+// exits, CGlobalObjects asks every registered worker to stop and joins it, within one overall
+// bound (real time, whatever clock the program runs on), before it destroys any process-wide
+// object.
 #pragma once
 
 #include <memory>

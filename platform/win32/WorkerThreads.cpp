@@ -1,4 +1,4 @@
-#include "keys/WorkerThreads.h"
+#include "platform/win32/WorkerThreads.h"
 
 #include <chrono>
 #include <map>
