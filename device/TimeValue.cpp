@@ -59,8 +59,14 @@ BOOL CTimeValue::FromDateParts(const TimeDateParts& p, LONGLONG& llTicks) {
                        p.nDay + carriedDays;
   if (p.nMonth <= 2 && IsLeapYear(y)) --dayNumber;
 
-  llTicks = ((dayNumber - DAY_NUMBER_1601) * 86'400 + h * 3'600 + min * 60 + s) * TICKS_PER_SECOND +
-            ms * TICKS_PER_MILLISECOND + us * 10 + units;
+  // Years before about -27600 lie further from 1601 than 64 bits of 100-ns units reach.
+  const LONGLONG seconds = (dayNumber - DAY_NUMBER_1601) * 86'400 + h * 3'600 + min * 60 + s;
+  LONGLONG ticks = 0;
+  if (__builtin_mul_overflow(seconds, TICKS_PER_SECOND, &ticks) ||
+      __builtin_add_overflow(ticks, ms * TICKS_PER_MILLISECOND + us * 10 + units, &ticks)) {
+    return FALSE;
+  }
+  llTicks = ticks;
   return TRUE;
 }
 
@@ -109,15 +115,23 @@ BOOL CTimeValue::ToDateParts(LONGLONG llTicks, TimeDateParts& p) {
   return TRUE;
 }
 
+// A result beyond 64 bits is invalid rather than wrapped round.
 CTimeValue& CTimeValue::Add(const CTimeValue& span) {
   m_nStatus = CombinedStatus(*this, span);
-  m_llTicks = m_nStatus == valid ? m_llTicks + span.m_llTicks : 0;
+  if (m_nStatus != valid || __builtin_add_overflow(m_llTicks, span.m_llTicks, &m_llTicks)) {
+    if (m_nStatus == valid) m_nStatus = invalid;
+    m_llTicks = 0;
+  }
   return *this;
 }
 
 CTimeValue operator-(const CTimeValue& now, const CTimeValue& earlier) {
-  const int status = CombinedStatus(now, earlier);
-  return CTimeValue(status == CTimeValue::valid ? now.m_llTicks - earlier.m_llTicks : 0, status);
+  CTimeValue result(0, CombinedStatus(now, earlier));
+  if (result.m_nStatus == CTimeValue::valid &&
+      __builtin_sub_overflow(now.m_llTicks, earlier.m_llTicks, &result.m_llTicks)) {
+    result = CTimeValue(0, CTimeValue::invalid);
+  }
+  return result;
 }
 
 CString CTimeValue::Format() const {

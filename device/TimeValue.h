@@ -39,8 +39,9 @@ class CTimeValue {
 
   // The computer's local time (GetLocalTime); invalid when it does not convert.
   CTimeValue& SetToNow();
-  // FALSE when the year lies outside -29000..29000 or the month outside 1..12; other fields
-  // carry upwards (1000 ms make a second, 60 s a minute, ...).
+  // FALSE when the year lies outside -29000..29000 or the month outside 1..12, or when the
+  // date lies too far before 1601 for 64 bits (years before about -27600); other fields carry
+  // upwards (1000 ms make a second, 60 s a minute, ...).
   static BOOL FromDateParts(const TimeDateParts& parts, LONGLONG& llTicks);
   // A negative count is taken by its absolute value.
   static BOOL ToDateParts(LONGLONG llTicks, TimeDateParts& parts);

@@ -1,6 +1,7 @@
 // The date-and-time value: conversions, status rules and the stopwatch text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "device/Stopwatch.h"
@@ -77,9 +78,11 @@ TEST(CTimeValue, RejectsYearsAndMonthsOutOfRangeOnly) {
     int year, month;
     BOOL ok;
   };
-  const Case cases[] = {{2026, 13, FALSE}, {2026, 0, FALSE},      {30000, 1, FALSE},
-                        {-29001, 1, FALSE}, {29000, 12, TRUE},    {-29000, 1, TRUE},
-                        {2026, 12, TRUE}};
+  const Case cases[] = {
+      {2026, 13, FALSE}, {2026, 0, FALSE}, {30000, 1, FALSE}, {-29001, 1, FALSE},
+      {29000, 12, TRUE}, {2026, 12, TRUE}, {-27000, 1, TRUE},
+      {-29000, 1, FALSE},  // in range, but too far before 1601 for 64-bit ticks
+  };
   for (const Case& c : cases) {
     LONGLONG ticks = 12345;
     EXPECT_EQ(CTimeValue::FromDateParts(Date(c.year, c.month, 1), ticks), c.ok) << c.year << "-" << c.month;
@@ -120,6 +123,11 @@ TEST(CTimeValue, SumsAndDifferencesFollowTheStatusRules) {
     EXPECT_EQ(difference.m_nStatus, c.status);
     EXPECT_EQ(difference.m_llTicks, c.difference);
   }
+  // Beyond 64 bits the result is invalid, not wrapped round.
+  CTimeValue huge(INT64_MAX);
+  EXPECT_EQ(huge.Add(CTimeValue(1)).m_nStatus, CTimeValue::invalid);
+  EXPECT_EQ((CTimeValue(INT64_MIN) - CTimeValue(1)).m_nStatus, CTimeValue::invalid);
+
   const CTimeValue fresh;
   EXPECT_EQ(fresh.m_nStatus, CTimeValue::valid);
   EXPECT_EQ(fresh.m_llTicks, 0);
