@@ -2,9 +2,13 @@
 #include "platform/hid/HidChannel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <future>
 #include <memory>
 
@@ -214,6 +218,38 @@ TEST(HidChannelPaths, SocketBeyondTheAddressLengthIsReached) {
   ASSERT_TRUE(ch) << error;
   DWORD n = 0;
   EXPECT_EQ(ch->Write(Command(3), nullptr, &n), static_cast<DWORD>(ERROR_SUCCESS));
+}
+
+// A node the user may not open is reported as such, not as an absent device. Run as an
+// unprivileged user (a child process drops root first), since root opens anything.
+TEST(HidChannelPaths, NodeWithoutPermissionIsAccessDeniedAndAbsentNodeIsNotFound) {
+  TempBus bus;
+  const std::string node = bus.Bus() + "/hidraw9";
+  { std::ofstream(node) << ""; }
+  chmod(bus.Bus().c_str(), 0755);
+  chmod(std::filesystem::path(bus.Bus()).parent_path().c_str(), 0755);
+  chmod(node.c_str(), 0600);
+  HidCollection c;
+  c.provider = Provider::kHidraw;
+  c.inputReportLength = c.outputReportLength = 65;
+  c.endpoint = node;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    DWORD denied = 0, absent = 0;
+    const bool opened = HidChannel::Open(c, true, true, &denied) != nullptr;
+    c.endpoint = node + "-gone";
+    const bool openedGone = HidChannel::Open(c, true, true, &absent) != nullptr;
+    _exit(!opened && denied == ERROR_ACCESS_DENIED && !openedGone &&
+                  absent == ERROR_FILE_NOT_FOUND
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
