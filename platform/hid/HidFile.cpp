@@ -95,9 +95,10 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  // A device interface can only be opened, never created or truncated.
+  // A device interface can only be opened, never created or truncated. (Not ERROR_ACCESS_DENIED:
+  // that one means a permission failure, which callers report to the user.)
   if (creationDisposition != OPEN_EXISTING && creationDisposition != OPEN_ALWAYS) {
-    SetLastError(ERROR_ACCESS_DENIED);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
   const std::string path = tv::hid::NarrowPath(fileName);

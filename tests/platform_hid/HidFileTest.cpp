@@ -89,17 +89,24 @@ std::vector<Interface> FindInterfaces(USHORT vendor, USHORT product) {
 
 LPCWSTR W(const std::u16string& s) { return reinterpret_cast<LPCWSTR>(s.c_str()); }
 
-// One opened command collection: a read and a write handle, as the device code holds them.
+// One opened command collection: a read and a write handle, as the device code holds them, or
+// one handle for both (one connection to the device).
 class Channel {
  public:
-  explicit Channel(const std::u16string& path, DWORD flags = FILE_FLAG_OVERLAPPED) {
-    read_ = CreateFileW(W(path), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
-    write_ = CreateFileW(W(path), GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
+  explicit Channel(const std::u16string& path, DWORD flags = FILE_FLAG_OVERLAPPED,
+                   bool oneHandle = false) {
+    if (oneHandle) {
+      read_ = write_ = CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
+                                   OPEN_EXISTING, flags, nullptr);
+    } else {
+      read_ = CreateFileW(W(path), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
+      write_ = CreateFileW(W(path), GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
+    }
     event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   }
   ~Channel() {
     if (read_ != INVALID_HANDLE_VALUE) CloseHandle(read_);
-    if (write_ != INVALID_HANDLE_VALUE) CloseHandle(write_);
+    if (write_ != INVALID_HANDLE_VALUE && write_ != read_) CloseHandle(write_);
     CloseHandle(event_);
   }
   bool Open() const { return read_ != INVALID_HANDLE_VALUE && write_ != INVALID_HANDLE_VALUE; }
@@ -255,7 +262,7 @@ TEST_F(HidFileTest, QueryOnlyHandleAnswersQueriesButMovesNoReports) {
   CloseHandle(event);
 }
 
-TEST_F(HidFileTest, AbsentInterfaceIsFileNotFound) {
+TEST_F(HidFileTest, AbsentInterfaceIsFileNotFoundAndNoneIsCreated) {
   std::u16string gone = command_;
   // Another location (the hash in the instance part) names no present interface.
   const std::size_t at = gone.find(u"#v&") + 3;
@@ -268,6 +275,11 @@ TEST_F(HidFileTest, AbsentInterfaceIsFileNotFound) {
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << NarrowPath(p);
   }
+  // An interface is opened, never created.
+  EXPECT_EQ(CreateFileW(W(command_), GENERIC_WRITE, kShare, nullptr, CREATE_ALWAYS,
+                        FILE_FLAG_OVERLAPPED, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(HidFileTest, CommandGetsItsEchoedReplyReportIdFirst) {
@@ -417,14 +429,15 @@ TEST_F(HidFileTest, ClosingTheHandleEndsItsPendingRead) {
 }
 
 TEST_F(HidFileTest, UnplugMidExchangeFailsTheReadInsteadOfHanging) {
-  Channel ch(command_);
+  // One connection, so that the end of the read tells that this handle has seen the departure.
+  Channel ch(command_, FILE_FLAG_OVERLAPPED, true);
   ASSERT_TRUE(ch.Open());
   ASSERT_TRUE(emu_->AddFault("unplug cmd=F0"));
   ASSERT_TRUE(ch.Write({0xF0}));
   DWORD error = 0;
   EXPECT_TRUE(ch.Read(&error).empty());
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
-  // What follows on the dead handles fails at once.
+  // What follows on the dead handle fails at once.
   OVERLAPPED o{};
   o.hEvent = ch.Event();
   ch.buffer_[0] = 0;
