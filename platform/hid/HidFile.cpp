@@ -11,9 +11,6 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Sync.h"
 
-#ifndef ERROR_INVALID_USER_BUFFER
-#define ERROR_INVALID_USER_BUFFER 1784L
-#endif
 #ifndef ERROR_INVALID_FUNCTION
 #define ERROR_INVALID_FUNCTION 1L
 #endif

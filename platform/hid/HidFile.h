@@ -5,10 +5,13 @@
 //
 // - A handle opened with access 0 only queries (HidD_GetAttributes, HidD_GetPreparsedData)
 //   and does not connect to the device; GENERIC_READ and/or GENERIC_WRITE connect. A
-//   permission failure is ERROR_ACCESS_DENIED, an absent interface ERROR_FILE_NOT_FOUND.
+//   permission failure is ERROR_ACCESS_DENIED, an absent interface ERROR_FILE_NOT_FOUND, a
+//   disposition other than OPEN_EXISTING or OPEN_ALWAYS ERROR_INVALID_PARAMETER. Reading or
+//   writing through a query-only handle is ERROR_ACCESS_DENIED.
 // - Input reports are queued per handle from its opening (the oldest dropped beyond 32) and
 //   read one per ReadFile, report-id byte first (0 for a device that does not number its
-//   reports). WriteFile takes exactly one output report, report id first.
+//   reports); the buffer must hold a whole report (else ERROR_INVALID_USER_BUFFER). WriteFile
+//   takes exactly one output report, report id first (else ERROR_INVALID_PARAMETER).
 // - Overlapped requests: TRUE when done at once (the event is set too); FALSE with
 //   ERROR_IO_PENDING when pending: the event is set and the OVERLAPPED record filled when it
 //   ends. Any other error: it failed at once, nothing is pending and the event is not set.
@@ -16,6 +19,7 @@
 // - CancelIo ends every pending request of the handle with ERROR_OPERATION_ABORTED before
 //   it returns; from then on nothing is written into their buffers or OVERLAPPED records,
 //   so the caller may free them. (Unlike Windows, it cancels requests of every thread.)
+// - Closing a handle ends its pending requests the same way.
 // - Without FILE_FLAG_OVERLAPPED, ReadFile and WriteFile block until done.
 #pragma once
 
@@ -41,6 +45,9 @@
 #endif
 #ifndef FILE_ATTRIBUTE_NORMAL
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#endif
+#ifndef ERROR_INVALID_USER_BUFFER
+#define ERROR_INVALID_USER_BUFFER 1784L
 #endif
 #ifndef STATUS_PENDING
 #define STATUS_PENDING 0x00000103u
