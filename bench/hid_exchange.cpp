@@ -2,7 +2,8 @@
 // the command collection, write one 65-byte output report, read the 65-byte reply, close. Once
 // as every command does it (enumerate the HID interfaces, probe each one's attributes and
 // capabilities until the usage-0 collection of the keyboard is found), once with the interface
-// path already known (open, write, read, close only).
+// path already known (open, write, read, close only); and once as the program's command
+// object sends a setting command (CDeviceUpdate::SendCommand).
 //
 //   build/default/bench/bench_hid_exchange
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "device/CommandPacket.h"
+#include "device/DeviceUpdate.h"
 #include "emulator/Emulator.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidFile.h"
@@ -167,6 +170,26 @@ void BM_ExchangeWithCachedPath(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExchangeWithCachedPath)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// One setting command as the program sends it: CDeviceUpdate::SendCommand (find the command
+// collection, open, write, read the reply, close, under the device's exchange lock).
+void BM_SendCommand(benchmark::State& state) {
+  TheKeyboard();
+  CDeviceUpdate device;
+  device.m_usVID = KEYBOARD_VENDOR_ID;
+  device.m_usPID = KEYBOARD_PRODUCT_ID;
+  const CommandPacket packet = MakeCommand(VCMD_SET_BRIGHTNESS, 0x20);
+  for (auto _ : state) {
+    if (!device.SendCommand(packet.data())) {
+      state.SkipWithError("command failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_SendCommand)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
