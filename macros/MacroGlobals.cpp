@@ -4,6 +4,7 @@
 
 #include "macros/DeviceMacro.h"
 #include "macros/MacroModel.h"
+#include "macros/MmTimer.h"
 
 namespace {
 
@@ -28,4 +29,8 @@ void FillMacroGlobalSlots(CGlobalObjectSlots& slots) {
         Release(g_vecMacrosMerge);
         Release(g_vecMacros);
       });
+  slots.Fill(
+      GlobalRow::MmtMacros, [] { g_MmtMacros.emplace(); }, [] { g_MmtMacros.reset(); });
+  slots.Fill(
+      GlobalRow::MmtMacro, [] { g_MmtMacro.emplace(); }, [] { g_MmtMacro.reset(); });
 }

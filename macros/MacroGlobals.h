@@ -3,6 +3,8 @@
 //
 //   row 4  g_vecDeviceMacros                 empty at start; every macro and its events freed at exit
 //   row 8  g_vecMacros, g_vecMacrosMerge     empty at start; records and storage freed at exit
+//   row 9  g_MmtMacros                       raises the timer resolution; restores it at exit
+//   row 15 g_MmtMacro                        a second timer object; only counts while it lives
 #pragma once
 
 #include "keys/GlobalObjects.h"
