@@ -166,6 +166,28 @@ TEST_F(RawSink, RemovedRegistrationReceivesNothing) {
   EXPECT_TRUE(WaitFor(1, 50).empty());
 }
 
+TEST_F(RawSink, OwnWindowInputWithoutX11) {
+  ::unsetenv("DISPLAY");
+  Register(launcher, 6);
+  Register(launcher, 2);
+  ASSERT_FALSE(IsSystemWideCaptureActive());
+  FeedOwnWindowKey(KEY_KPENTER + 8, true);
+  FeedOwnWindowKey(0, true);  // no scan code: nothing
+  FeedOwnWindowButton(9, false);
+  FeedOwnWindowButton(4, true);  // wheel buttons come as wheel turns
+  FeedOwnWindowWheel(-240);
+  FeedOwnWindowMove(0, 0);
+  FeedOwnWindowMove(5, -2);
+  const auto got = WaitFor(4);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].second.data.keyboard.VKey, 0x0D);
+  EXPECT_EQ(got[0].second.data.keyboard.Flags, RI_KEY_E0);
+  EXPECT_EQ(got[1].second.data.mouse.usButtonFlags, RI_MOUSE_BUTTON_5_UP);
+  EXPECT_EQ(got[2].second.data.mouse.usButtonFlags, RI_MOUSE_WHEEL);
+  EXPECT_EQ(static_cast<SHORT>(got[2].second.data.mouse.usButtonData), -240);
+  EXPECT_EQ(got[3].second.data.mouse.lLastX, 5);
+}
+
 TEST(RawInputData, RejectsUnknownHandlesAndSmallBuffers) {
   RAWINPUT r{};
   UINT size = sizeof r;
