@@ -15,6 +15,7 @@
 
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/mfc/CString.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Sync.h"
 
 using namespace tv::desktop;
@@ -63,5 +64,9 @@ int main(int argc, char** argv) {
     cv.wait(guard, [] { return false; });
     return 0;
   }
-  return cv.wait_for(guard, std::chrono::minutes(2), [&] { return posted; }) ? 0 : 7;
+  const bool got = cv.wait_for(guard, std::chrono::minutes(2), [&] { return posted; });
+  guard.unlock();
+  // Closing the mutex stops its channel once the answer to the poster has gone out.
+  CloseHandle(instance);
+  return got ? 0 : 7;
 }
