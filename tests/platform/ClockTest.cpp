@@ -59,23 +59,34 @@ TEST(VirtualClock, OneAdvanceWakesEveryWaitItReaches) {
 }
 
 TEST(VirtualClock, AutoAdvanceMovesTimeToTheEarliestPendingDeadline) {
-  ScopedVirtualClock clock;  // auto-advance on
+  // Off until both waits are pending, so neither can be timed out before the other began.
+  ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
   Event event;
   const ULONGLONG start = GetTickCount64();
-  std::atomic<ULONGLONG> longWaitEnded{0};
-  DWORD longResult = 0;
-  std::thread longWaiter([&] {
-    longResult = WaitForSingleObject(event.h, 5000);
-    longWaitEnded = GetTickCount64();
-  });
-  ASSERT_TRUE(clock->WaitForWaiters(1));
-
+  struct Wait {
+    DWORD ms;
+    DWORD result = 0;
+    ULONGLONG endedAt = 0;
+  } waits[] = {{5000}, {2000}};
+  std::vector<std::thread> waiters;
+  for (Wait& w : waits)
+    waiters.emplace_back([&event, &w] {
+      w.result = WaitForSingleObject(event.h, w.ms);
+      w.endedAt = GetTickCount64();
+    });
+  ASSERT_TRUE(clock->WaitForWaiters(2));
+  clock->SetAutoAdvance(true);
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(waits[0].result, WAIT_TIMEOUT);
+  EXPECT_EQ(waits[1].result, WAIT_TIMEOUT);
+  // Time stopped at the last deadline, not beyond; the earlier wait ended on the way (when it
+  // read the time, the other wait may already have moved it on).
+  EXPECT_EQ(waits[0].endedAt - start, 5000u);
+  EXPECT_GE(waits[1].endedAt - start, 2000u);
+  EXPECT_LE(waits[1].endedAt - start, 5000u);
+  // A wait on its own times out at its exact deadline without anyone advancing the clock.
   EXPECT_EQ(WaitForSingleObject(event.h, 2000), WAIT_TIMEOUT);
-  EXPECT_EQ(GetTickCount64() - start, 2000u);  // jumped to the nearer deadline only
-
-  longWaiter.join();
-  EXPECT_EQ(longResult, WAIT_TIMEOUT);
-  EXPECT_EQ(longWaitEnded - start, 5000u);
+  EXPECT_EQ(GetTickCount64() - start, 7000u);
 }
 
 TEST(VirtualClock, AWaitWithoutTimeLimitIsNotTimedOut) {
