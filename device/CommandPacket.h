@@ -1,7 +1,8 @@
 // The 64-byte vendor command packets the keyboard takes in one HID output report, with the
-// command bytes, sub-commands and lengths named, and a builder for each packet the program
-// sends. Every byte a builder does not name is 0; multi-byte values are little-endian. There is
-// no checksum, no sequence number and no length field. Pure unit: no platform calls.
+// command bytes, sub-commands and lengths named. MakeCommand builds the packets of up to two
+// argument bytes (16 20, 1A 02 03, 23 01...); the longer ones have builders of their own. Every
+// byte a builder does not name is 0; multi-byte values are little-endian. There is no checksum,
+// no sequence number and no length field. Pure unit: no platform calls.
 #pragma once
 
 #include <array>
