@@ -1,0 +1,87 @@
+#include "platform/mfc/CWinApp.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <memory>
+
+#include "platform/win32/GdiQt.h"
+#include "platform/win32/Resources.h"
+#include "platform/win32/WindowRecord.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x400000));
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+  g_app = this;
+  m_hInstance = kInstance;
+  if (lpszAppName) m_appName = lpszAppName;
+  m_pszAppName = m_appName.c_str();
+  m_lpCmdLine = m_cmdLine.data();
+  m_pszExeName = m_exeName.c_str();
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return tv::win::QuitCode(); }
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+
+int CWinApp::Run() {
+  if (!tv::win::QuitPosted()) QApplication::exec();
+  return ExitInstance();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  HWND stop = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+  return CWnd::WalkPreTranslateTree(stop, pMsg);
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+  auto bytes = tv::platform::FindIconResource(nIDResource);
+  if (bytes.empty()) return nullptr;
+  QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+  if (image.isNull()) return nullptr;
+  return tv::gdi::CreateSharedIcon({image});
+}
+
+void CWinApp::SetCommandLine(int argc, char** argv) {
+  m_cmdLine.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) m_cmdLine += u' ';
+    m_cmdLine += tv::Utf8ToUtf16(argv[i]);
+  }
+  m_exeName = argc > 0 ? tv::Utf8ToUtf16(argv[0]) : std::u16string();
+  auto slash = m_exeName.find_last_of(u'/');
+  if (slash != std::u16string::npos) m_exeName.erase(0, slash + 1);
+  if (m_appName.empty()) m_appName = m_exeName;
+  m_pszAppName = m_appName.c_str();
+  m_lpCmdLine = m_cmdLine.data();
+  m_pszExeName = m_exeName.c_str();
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+HINSTANCE AfxGetInstanceHandle() { return kInstance; }
+HINSTANCE AfxGetResourceHandle() { return kInstance; }
+
+int AfxWinMain(int argc, char** argv) {
+  std::unique_ptr<QApplication> qapp;
+  if (!QApplication::instance()) qapp = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  app->SetCommandLine(argc, argv);
+  int code = 0;
+  if (app->InitInstance())
+    code = app->Run();
+  else
+    code = app->ExitInstance();
+  return code;
+}

@@ -1,0 +1,49 @@
+// CWinApp: the application object. The program defines one global object of its class;
+// AfxWinMain (called from main) makes the QApplication, fills m_lpCmdLine from the command
+// line, runs InitInstance, then Run (the event loop, until PostQuitMessage or the main window
+// is destroyed) when InitInstance returned TRUE, and ExitInstance. A dialog-based program
+// runs its dialog modally inside InitInstance and returns FALSE.
+#pragma once
+
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWnd.h"
+
+class CWinApp : public CCmdTarget {
+ public:
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+  virtual int Run();
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  virtual BOOL OnIdle(LONG lCount);
+
+  HICON LoadIcon(UINT nIDResource) const;
+  HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursorW(nullptr, lpszCursorName); }
+
+  CWnd* m_pMainWnd = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  LPTSTR m_lpCmdLine = nullptr;  // the arguments after the program name, joined by spaces
+  int m_nCmdShow = SW_SHOWNORMAL;
+  LPCTSTR m_pszAppName = nullptr;
+  LPCTSTR m_pszExeName = nullptr;
+  LPCTSTR m_pszRegistryKey = nullptr;
+  LPCTSTR m_pszProfileName = nullptr;
+
+  // Command line as given (UTF-8 arguments); set by AfxWinMain.
+  void SetCommandLine(int argc, char** argv);
+
+ private:
+  std::u16string m_appName;
+  std::u16string m_cmdLine;
+  std::u16string m_exeName;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+// The program's entry: runs the application object as described above; returns the exit code.
+int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,26 @@
+// Window tests: a QApplication for the whole program (offscreen), waiting on conditions while
+// the UI thread's events run, and input delivered the way Qt delivers it to a window.
+#pragma once
+
+#include <QEvent>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+#include "platform/win32/WinUser.h"
+
+namespace tv::test {
+
+// Runs the UI thread's events until pred() holds (true) or a generous real-time bound passes.
+bool PumpUntil(const std::function<bool()>& pred, int boundMs = 10000);
+// Runs whatever is queued now (and what that queues), a few rounds.
+void PumpPending();
+
+// Mouse and keyboard input to a top-level window, at a point in its client area.
+void MouseEvent(HWND top, QEvent::Type type, QPoint clientPoint, Qt::MouseButton button = Qt::LeftButton,
+                unsigned long timestampMs = 0);
+void Click(HWND top, QPoint clientPoint, unsigned long timestampMs = 0);
+void Key(HWND top, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+}  // namespace tv::test
