@@ -1,12 +1,10 @@
 #include "platform/mfc/CWnd.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/desktop/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CScrollBar.h"
 #include "platform/mfc/CWinApp.h"
@@ -390,9 +388,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
     ::GetWindowRect(owner, &area);
   } else {
-    QRect work(0, 0, 1920, 1080);
-    if (QGuiApplication::primaryScreen()) work = QGuiApplication::primaryScreen()->availableGeometry();
-    area = CRect(work.left(), work.top(), work.left() + work.width(), work.top() + work.height());
+    RECT work{0, 0, 1920, 1080};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    area = work;
   }
   int x = area.left + (area.Width() - me.Width()) / 2;
   int y = area.top + (area.Height() - me.Height()) / 2;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/desktop/InstanceChannel.h"
+#include "platform/desktop/NotifyIcon.h"
 #include "platform/desktop/RawInput.h"
 #include "platform/hid/DeviceNotification.h"
 #include "platform/win32/Clock.h"
@@ -88,8 +90,9 @@ MessageQueue& MessageQueue::Instance() {
     if (app && g_queue->thread() != app->thread()) g_queue->moveToThread(app->thread());
     static WindowDeviceSink sink;
     tv::hid::SetDeviceChangeSink(&sink);
-    tv::desktop::SetRawInputPoster(
-        [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { PostMessageW(hwnd, message, wParam, lParam); });
+    auto post = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { PostMessageW(hwnd, message, wParam, lParam); };
+    tv::desktop::SetRawInputPoster(post);
+    tv::desktop::SetTrayMessagePoster(post);
   }
   return *g_queue;
 }
@@ -210,6 +213,8 @@ LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LP
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !IsWindow(hwnd)) {
+    // A window of another copy of the program (FindWindowW found it there).
+    if (auto remote = tv::desktop::PostRemoteMessage(hwnd, message, wParam, lParam)) return *remote;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

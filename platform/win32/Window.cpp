@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/desktop/InstanceChannel.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/WindowRecord.h"
 #include "platform/win32/WindowWidget.h"
@@ -479,6 +480,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
       if (windowName && r->text != windowName) continue;
       return r->handle;
     }
+    // Another copy of the program may have it.
+    if (windowName) return tv::desktop::FindRemoteWindow(windowName);
     return nullptr;
   });
 }
