@@ -8,6 +8,12 @@ using tv::platform::DialogTemplate;
 using tv::win::FindWindowRecord;
 using tv::win::WindowRecord;
 
+// The resource lookups may be missing from a build without resources (the resource layer's
+// own tests link the platform without them); a missing lookup finds nothing.
+namespace tv::platform {
+const DialogTemplate* FindDialogTemplate(UINT id) __attribute__((weak));
+}
+
 namespace {
 
 const char16_t* const kDialogClass = u"#32770";
@@ -49,6 +55,7 @@ CDialog::CDialog(const DialogTemplate* pTemplate, CWnd* pParentWnd) : m_pTemplat
 
 const DialogTemplate* CDialog::ResolveTemplate() const {
   if (m_pTemplate) return m_pTemplate;
+  if (!tv::platform::FindDialogTemplate) return nullptr;
   return tv::platform::FindDialogTemplate(m_nIDTemplate);
 }
 

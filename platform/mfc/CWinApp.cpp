@@ -9,6 +9,10 @@
 #include "platform/win32/Resources.h"
 #include "platform/win32/WindowRecord.h"
 
+namespace tv::platform {
+std::span<const std::uint8_t> FindIconResource(UINT id) __attribute__((weak));
+}
+
 namespace {
 CWinApp* g_app = nullptr;
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x400000));
@@ -42,6 +46,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {
+  if (!tv::platform::FindIconResource) return nullptr;
   auto bytes = tv::platform::FindIconResource(nIDResource);
   if (bytes.empty()) return nullptr;
   QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));

@@ -88,6 +88,7 @@ void ResizeBacking(WindowRecord* top) {
     p.drawImage(0, 0, top->backing);
   }
   top->backing = std::move(image);
+  top->keyShape = QRegion();
   top->update = QRegion(top->ClientRect());
   top->erase = true;
 }
@@ -118,21 +119,28 @@ void PaintTopLevel(WindowRecord* top, bool evenIfHidden) {
   PaintRecursive(top, h, QPoint(0, 0), QRegion(top->ClientRect()), QRegion(), dirty);
   if (!(top = FindWindowRecord(h))) return;
   top->passActive = false;
-  if (top->colorKeyed) ApplyWindowMask(top);
+  if (top->colorKeyed && !dirty.isEmpty()) ApplyWindowMask(top, dirty);
   if (top->widget && !dirty.isEmpty()) top->widget->update(dirty);
 }
 
-void ApplyWindowMask(WindowRecord* top) {
+void ApplyWindowMask(WindowRecord* top, const QRegion& dirty) {
   if (!top->colorKeyed && !top->hasWindowRegion) {
     top->shape = QRegion();
+    top->keyShape = QRegion();
     if (top->widget && WindowManagerStacks()) top->widget->clearMask();
     return;
   }
-  QRegion mask(top->ClientRect());
+  const QRect full = top->ClientRect();
+  QRegion mask(full);
   if (top->colorKeyed && !top->backing.isNull()) {
+    // Only the repainted part is scanned again.
+    const bool whole = dirty.isEmpty() || top->keyShape.isEmpty();
+    const QRect area = whole ? full : (dirty.boundingRect() & full);
     const QColor key = tv::gdi::ToQColor(top->colorKey);
-    QImage bits = top->backing.createMaskFromColor(key.rgb(), Qt::MaskInColor);
-    mask = QRegion(QBitmap::fromImage(bits));
+    QImage bits = top->backing.copy(area).createMaskFromColor(key.rgb(), Qt::MaskInColor);
+    const QRegion part = QRegion(QBitmap::fromImage(bits)).translated(area.topLeft());
+    top->keyShape = whole ? part : ((top->keyShape - QRegion(area)) | part);
+    mask = top->keyShape;
   }
   if (top->hasWindowRegion) mask &= top->windowRegion;
   if (mask.isEmpty()) mask = NothingRegion();

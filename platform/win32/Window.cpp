@@ -760,8 +760,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-  WindowRecord* rec = FindWindowRecord(hwnd);
-  return OnUiThread([&]() -> BOOL { return rec && FindWindowRecord(hwnd) && !(rec->style & WS_DISABLED); });
+  return OnUiThread([&]() -> BOOL {
+    WindowRecord* rec = FindWindowRecord(hwnd);
+    return rec && !(rec->style & WS_DISABLED) ? TRUE : FALSE;
+  });
 }
 
 BOOL IsIconic(HWND hwnd) {
@@ -957,6 +959,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     WindowRecord* rec = FindWindowRecord(hwnd);
     if (!rec || rec->parent || !(rec->exStyle & WS_EX_LAYERED)) return FALSE;
     rec->colorKeyed = (flags & LWA_COLORKEY) != 0;
+    rec->keyShape = QRegion();  // scanned again in full
     rec->colorKey = key;
     rec->alpha = (flags & LWA_ALPHA) ? alpha : 255;
     rec->widget->setWindowOpacity(rec->alpha / 255.0);

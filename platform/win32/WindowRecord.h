@@ -69,7 +69,8 @@ class WindowRecord {
   BYTE alpha = 255;
   QRegion windowRegion;  // SetWindowRgn; empty: none
   bool hasWindowRegion = false;
-  QRegion shape;  // the shown part (colour key, window region); empty: all of it
+  QRegion shape;     // the shown part (colour key, window region); empty: all of it
+  QRegion keyShape;  // the pixels that are not the colour key
 
   // Dialogs.
   bool isDialog = false;
@@ -124,7 +125,8 @@ void PaintTopLevel(WindowRecord* top, bool evenIfHidden);
 void ResizeBacking(WindowRecord* top);
 void ForgetInputState(WindowRecord* rec);  // focus, capture, tracking of a dying window
 void KillWindowTimers(HWND hwnd);
-void ApplyWindowMask(WindowRecord* top);
+// Recomputes the shown part; dirty (top-level client coordinates) limits the colour-key scan.
+void ApplyWindowMask(WindowRecord* top, const QRegion& dirty = QRegion());
 LRESULT DefDialogProc(WindowRecord* rec, UINT message, WPARAM wParam, LPARAM lParam);
 void EnsureDispatcher();
 bool PumpMessage(MSG& msg);  // pre-translate and dispatch one message; false for WM_QUIT

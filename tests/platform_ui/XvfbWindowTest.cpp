@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "XvfbServer.h"
 
@@ -22,9 +23,12 @@ TEST(XvfbWindow, BorderlessColourKeyedWindowShowsItsPixelsAndItsHole) {
   std::string display = "DISPLAY=" + xvfb.Display();
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+        std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
       envStrings.emplace_back(*e);
   envStrings.push_back(display);
+  // The helper reports what the screen shows; the X libraries' allocations at exit are not its subject.
+  envStrings.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<char*> env;
   for (auto& s : envStrings) env.push_back(s.data());
   env.push_back(nullptr);
