@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 
+#include "platform/desktop/RawInput.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/WinUser.h"
@@ -225,6 +226,15 @@ void HandleMouseEvent(WindowRecord* top, QMouseEvent* e) {
   HWND topHandle = top->handle;
   const QPoint local = e->position().toPoint();
   const QPoint screen = top->rect.topLeft() + local;
+  // Raw input sees our own windows' mouse too (when there is no system-wide capture).
+  if (e->type() == QEvent::MouseMove && (screen.x() != g_cursorX || screen.y() != g_cursorY))
+    tv::desktop::FeedOwnWindowMove(screen.x() - g_cursorX, screen.y() - g_cursorY);
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+    const unsigned xButton = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::MiddleButton ? 2
+                           : e->button() == Qt::RightButton ? 3 : e->button() == Qt::BackButton ? 8
+                           : e->button() == Qt::ForwardButton ? 9 : 0;
+    if (xButton) tv::desktop::FeedOwnWindowButton(xButton, e->type() == QEvent::MouseButtonPress);
+  }
   g_cursorX = screen.x();
   g_cursorY = screen.y();
   UpdateModifiers(e->modifiers());
@@ -330,6 +340,7 @@ void HandleWheelEvent(WindowRecord* top, QWheelEvent* e) {
   const QPoint screen = top->rect.topLeft() + e->position().toPoint();
   HWND target = g_focus && IsWindow(g_focus) ? g_focus : top->handle;
   const int delta = e->angleDelta().y();
+  if (delta) tv::desktop::FeedOwnWindowWheel(delta);
   Deliver(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<SHORT>(delta))),
           PackPoint(screen), screen);
 }
@@ -344,6 +355,7 @@ void HandleLeaveEvent(WindowRecord* top) {
 
 void HandleKeyEvent(WindowRecord* top, QKeyEvent* e) {
   const bool down = e->type() == QEvent::KeyPress;
+  tv::desktop::FeedOwnWindowKey(e->nativeScanCode(), down);
   const int vk = VirtualKeyOf(e);
   UpdateModifiers(e->modifiers());
   const bool wasDown = vk ? KeyDown(vk) : false;
