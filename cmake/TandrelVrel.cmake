@@ -37,7 +37,6 @@ function(tv_add_test name)
       "QT_QPA_PLATFORM=offscreen"
       "TV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       "TV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts"
-      "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-artifacts/${name}/config"
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
