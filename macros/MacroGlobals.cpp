@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "macros/AppIni.h"
 #include "macros/DeviceMacro.h"
 #include "macros/MacroModel.h"
 #include "macros/MmTimer.h"
@@ -33,4 +34,5 @@ void FillMacroGlobalSlots(CGlobalObjectSlots& slots) {
       GlobalRow::MmtMacros, [] { g_MmtMacros.emplace(); }, [] { g_MmtMacros.reset(); });
   slots.Fill(
       GlobalRow::MmtMacro, [] { g_MmtMacro.emplace(); }, [] { g_MmtMacro.reset(); });
+  slots.Fill(GlobalRow::AppIni, [] { g_AppIni.emplace(); }, [] { g_AppIni.reset(); });
 }
