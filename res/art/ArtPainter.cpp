@@ -41,11 +41,6 @@ QColor Alpha(QColor c, int alpha) {
   return c;
 }
 
-QColor Mix(const QColor& a, const QColor& b, qreal t) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                          a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
 // A rounded face: vertical gradient, a one-pixel border and a soft highlight along its top.
 void DrawFace(QPainter& p, const QRectF& r, qreal radius, const QColor& top, const QColor& bottom,
               const QColor& border, int highlight = 22) {

@@ -18,9 +18,13 @@
 
 namespace {
 
+QString FromEnvironment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return QString::fromUtf8(value && *value ? value : fallback);
+}
+
 QJsonObject Manifest() {
-  const char* root = std::getenv("TV_TEST_SOURCE_DIR");
-  QFile file(QString::fromUtf8(root ? root : ".") + "/res/art/manifest.json");
+  QFile file(FromEnvironment("TV_TEST_SOURCE_DIR", TV_RES_SOURCE_DIR) + "/res/art/manifest.json");
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();
 }
@@ -46,7 +50,9 @@ TEST(ArtImages, EveryManifestImageDecodesAtItsSize) {
 }
 
 TEST(ArtImages, IconsComeInEverySizeSmallestFirst) {
-  for (const QJsonValue& v : Manifest().value("icons").toArray()) {
+  const QJsonArray icons = Manifest().value("icons").toArray();
+  ASSERT_FALSE(icons.isEmpty());
+  for (const QJsonValue& v : icons) {
     const QJsonObject o = v.toObject();
     const UINT id = static_cast<UINT>(o.value("id").toInt());
     const auto sizes = tv::platform::FindIconImages(id);
@@ -119,10 +125,9 @@ TEST(ArtImages, ContactSheetForALook) {
                QStringLiteral("%1  %2x%3").arg(id).arg(image.width()).arg(image.height()));
   }
   p.end();
-  const char* dir = std::getenv("TV_TEST_ARTIFACTS");
-  ASSERT_NE(dir, nullptr);
-  std::filesystem::create_directories(dir);
-  const QString path = QString::fromUtf8(dir) + "/res-contact-sheet.png";
+  const QString dir = FromEnvironment("TV_TEST_ARTIFACTS", TV_RES_ARTIFACTS_DIR);
+  std::filesystem::create_directories(dir.toStdString());
+  const QString path = dir + "/res-contact-sheet.png";
   ASSERT_TRUE(sheet.save(path, "PNG")) << path.toStdString();
 }
 
