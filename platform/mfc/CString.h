@@ -193,6 +193,8 @@ class CString {
 
   // Loads text from the program's string table; FALSE (and empty) when the id is unknown.
   BOOL LoadString(UINT nId);
+  // The instance and language forms; the program's one table is English (0x409).
+  BOOL LoadString(HINSTANCE hInstance, UINT nId, WORD wLanguageId);
 
   std::string ToUtf8() const { return tv::Utf16ToUtf8(m_str); }
   static CString FromUtf8(std::string_view utf8) { return CString(tv::Utf8ToUtf16(utf8)); }

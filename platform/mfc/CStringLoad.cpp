@@ -1,9 +1,16 @@
 #include "platform/mfc/CString.h"
 
-// The string table lookup is provided by the resource layer; until it exists every id is
-// unknown.
+#include "platform/win32/Resources.h"
+
 BOOL CString::LoadString(UINT nId) {
-  (void)nId;
-  m_str.clear();
-  return FALSE;
+  std::u16string_view text;
+  if (!tv::platform::FindString(nId, text)) {
+    m_str.clear();
+    return FALSE;
+  }
+  m_str.assign(text);
+  return TRUE;
 }
+
+// The program carries one string table, the English one (0x409), which every caller asks for.
+BOOL CString::LoadString(HINSTANCE, UINT nId, WORD) { return LoadString(nId); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/WinTypes.h"
 
@@ -48,7 +49,10 @@ struct MenuTemplate {
 const DialogTemplate* FindDialogTemplate(UINT id);
 const MenuTemplate* FindMenuTemplate(UINT id);
 std::span<const std::uint8_t> FindPngResource(UINT id);
-std::span<const std::uint8_t> FindIconResource(UINT id);  // PNG bytes of the icon
+std::span<const std::uint8_t> FindIconResource(UINT id);  // PNG bytes of the icon's largest size
+// Every size the icon is drawn at (16 to 256 pixels), as PNG bytes, smallest first.
+std::vector<std::span<const std::uint8_t>> FindIconImages(UINT id);
+// The type is compared without regard to ASCII case, as Windows does ("LDROM").
 std::span<const std::uint8_t> FindBinaryResource(std::u16string_view type, UINT id);
 // The English string table; false when the id has no text.
 bool FindString(UINT id, std::u16string_view& text);

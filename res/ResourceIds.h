@@ -1,0 +1,24 @@
+// Ids of the program's resources that are shared between the resource data and the code:
+// dialog templates, icons and the boot-loader images. String-table texts and PNG images are
+// looked up by their numbers (see StringTable.cpp and art/manifest.json).
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+// Dialog templates.
+inline constexpr UINT IDD_ABOUTBOX = 100;          // CAboutDlg
+inline constexpr UINT IDD_BRAKSOWARE_DIALOG = 102;  // CBraksoWareDlg, the main window
+inline constexpr UINT IDD_BRAKSOHUB = 488;          // CBraksoHub, the launcher
+inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
+
+// Icons.
+inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
+inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row
+
+// Binary resources of the type "LDROM": raw boot-loader images.
+inline constexpr char16_t kLdromResourceType[] = u"LDROM";
+inline constexpr UINT IDR_LDROM_328 = 328;  // 3,896 bytes
+inline constexpr UINT IDR_LDROM_432 = 432;  // 3,856 bytes
+// The maker's images are not available: the built-in ones are placeholders that start with
+// these bytes (no terminator), so the firmware update can tell them from a real image.
+inline constexpr char kLdromPlaceholderMarker[] = "TANDREL-VREL-PLACEHOLDER-LDROM";

@@ -1,0 +1,273 @@
+// tv-artgen: renders every image of the PNG manifest and writes them as a C++ source of PNG
+// byte arrays for the resource library. With --sheet it also draws every image on one contact
+// sheet; with --preview, the launcher, the main window and the message box with their images
+// in place (launcher-preview.png, main-preview.png, messagebox-preview.png in <dir>).
+//
+//   tv-artgen <manifest.json> <output.cpp> [--sheet <sheet.png> | --preview <dir>]
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "res/art/ArtManifest.h"
+#include "res/art/ArtPainter.h"
+
+namespace {
+
+using tv::art::ArtEntry;
+
+QByteArray EncodePng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG", 9);
+  return bytes;
+}
+
+void WriteArray(QTextStream& out, const QString& name, const QByteArray& bytes) {
+  out << "const std::uint8_t " << name << "[] = {";
+  for (int i = 0; i < bytes.size(); ++i) {
+    if (i % 24 == 0) out << "\n   ";
+    out << ' ' << static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << ',';
+  }
+  out << "\n};\n";
+}
+
+struct Rendered {
+  unsigned id;
+  QImage image;
+  QString look;
+};
+
+// All images on one sheet, each with its id, size and look, on the window background.
+QImage ContactSheet(const QList<Rendered>& all) {
+  const int width = 1600, pad = 16, caption = 34;
+  int x = pad, y = pad, rowHeight = 0;
+  QList<QPoint> places;
+  for (const Rendered& r : all) {
+    QSize s = r.image.size();
+    if (s.width() > width - 2 * pad) s.scale(width - 2 * pad, 10000, Qt::KeepAspectRatio);
+    const int cellW = std::max(s.width(), 150);
+    if (x + cellW > width - pad) {
+      x = pad;
+      y += rowHeight + caption + pad;
+      rowHeight = 0;
+    }
+    places << QPoint(x, y);
+    x += cellW + pad;
+    rowHeight = std::max(rowHeight, s.height());
+  }
+  QImage sheet(width, y + rowHeight + caption + pad, QImage::Format_ARGB32);
+  sheet.fill(QColor("#1a191d"));
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QFont font(QStringLiteral("Noto Sans"));
+  font.setPixelSize(11);
+  p.setFont(font);
+  for (int i = 0; i < all.size(); ++i) {
+    const Rendered& r = all[i];
+    QSize s = r.image.size();
+    if (s.width() > width - 2 * pad) s.scale(width - 2 * pad, 10000, Qt::KeepAspectRatio);
+    const QRect target(places[i], s);
+    p.fillRect(target, QBrush(QColor("#232127"), Qt::Dense4Pattern));
+    p.drawImage(target, r.image);
+    p.setPen(QColor("#e4e4e4"));
+    p.drawText(QRect(target.left(), target.bottom() + 2, std::max(s.width(), 150), 14), Qt::AlignLeft,
+               QStringLiteral("%1  %2\u00D7%3").arg(r.id).arg(r.image.width()).arg(r.image.height()));
+    p.setPen(QColor("#8f8b96"));
+    p.drawText(QRect(target.left(), target.bottom() + 16, std::max(s.width(), 150), 14), Qt::AlignLeft,
+               p.fontMetrics().elidedText(r.look, Qt::ElideRight, std::max(s.width(), 150)));
+  }
+  return sheet;
+}
+
+// How the main window and the launcher look with their images in place (COLOR page shown),
+// for judging the art as a whole.
+void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
+  auto font = [](int px, bool bold) {
+    QFont f(QStringLiteral("Noto Sans"));
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+  };
+  {
+    QImage main = img[419].copy();
+    QPainter p(&main);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawImage(394, 100, img[420]);
+    p.drawImage(42, 277, img[566]);
+    p.drawImage(1470, 10, img[542]);
+    p.drawImage(1440, 10, img[543]);
+    p.drawImage(10, 10, img[548]);
+    p.drawImage(274, 90, img[495]);
+    p.drawImage(239, 90, img[494]);
+    p.setFont(font(23, true));
+    p.setPen(Qt::white);
+    p.drawText(QRect(50, 52, 208, 22), Qt::AlignVCenter | Qt::AlignLeft, "QX4410ZT");
+    p.setFont(font(22, true));
+    const char* profiles[] = {".Default", "FPS", "MOBA"};
+    for (int i = 0; i < 3; ++i) {
+      p.setPen(i == 1 ? QColor("#e4e4e4") : QColor("#62626c"));
+      p.drawText(QRect(48, 124 + i * 30, 240, 30), Qt::AlignVCenter | Qt::AlignLeft, profiles[i]);
+    }
+    p.drawImage(QRect(283, 131, 16, 16), img[541]);
+    struct Page { int normal, lit, y, h; const char* text; };
+    const Page pages[] = {{446, 444, 381, 47, "POLLING RATE"}, {423, 421, 428, 46, "KEY ASSIGNMENT"},
+                          {426, 424, 474, 46, "LED COLOR"}, {429, 427, 520, 46, "MACRO"}, {449, 447, 566, 46, "SETTING"}};
+    p.setFont(font(24, true));
+    for (const Page& pg : pages) {
+      const bool lit = pg.lit == 424;
+      p.drawImage(30, pg.y, img[lit ? pg.lit : pg.normal]);
+      p.setPen(lit ? QColor("#ffffff") : QColor("#62626c"));
+      p.drawText(QRect(30, pg.y, 284, pg.h), Qt::AlignCenter, pg.text);
+    }
+    p.drawImage(QRect(73, 800, 198, 50), img[306]);
+    p.setFont(font(16, true));
+    p.setPen(Qt::white);
+    p.drawText(QRect(73, 800, 198, 50), Qt::AlignCenter, "Reset Software Setting");
+    // COLOR page.
+    struct Fx { int x, y, w, image; const char* text; };
+    const Fx fx[] = {{355, 560, 190, 556, "LED"}, {557, 560, 190, 570, "SIDE LED"}, {783, 560, 170, 477, "RGB EFFECT 3"},
+                     {965, 560, 170, 474, "STATIC LED"}, {783, 648, 170, 474, "REACTION EFFECT"},
+                     {965, 648, 170, 474, "STATIC PRESET"}, {783, 735, 170, 439, "GAME MODE"}, {965, 735, 170, 567, "Breath"}};
+    p.setFont(font(20, false));
+    for (const Fx& f : fx) {
+      p.drawImage(f.x, f.y, img[f.image]);
+      p.setPen(Qt::white);
+      p.drawText(QRect(f.x + 20, f.y, f.w - 20, 40), Qt::AlignVCenter | Qt::AlignLeft, f.text);
+    }
+    p.setFont(font(23, true));
+    const struct { int x, y; const char* t; } cap[] = {{357, 626, "LED Brightness"}, {559, 626, "Side LED Brightness"},
+                                                      {357, 713, "LED Speed"}, {559, 713, "Side LED Speed"}};
+    for (const auto& c : cap) p.drawText(QRect(c.x, c.y, 200, 22), Qt::AlignVCenter | Qt::AlignLeft, c.t);
+    const struct { int x, y, pos; } sl[] = {{355, 648, 120}, {557, 648, 60}, {355, 735, 150}, {557, 735, 40}};
+    for (const auto& s : sl) {
+      p.drawImage(0 + s.x, s.y, img[480]);
+      p.drawImage(QPoint(s.x, s.y), img[481], QRect(0, 0, s.pos, 40));
+      p.drawImage(s.x + s.pos - 8, s.y + 12, img[482]);
+    }
+    p.setFont(font(16, true));
+    p.setPen(QColor(0xFF, 0x69, 0x00));
+    p.drawText(QRect(358, 798, 880, 68), Qt::AlignVCenter | Qt::TextWordWrap,
+               "GAME MODE: press KEY MASK, pick the keys that should stay lit and give them a colour; KEY MASK CLEAR lights the whole keyboard again.");
+    p.drawImage(1222, 560, img[475]);
+    p.drawImage(1344, 825, img[433]);
+    p.setFont(font(24, true));
+    p.setPen(Qt::white);
+    p.drawText(QRect(1344, 825, 111, 35), Qt::AlignCenter, "Cancel");
+    p.end();
+    main.save(dir + "/main-preview.png");
+  }
+  {
+    QImage hub = img[491].copy();
+    QPainter p(&hub);
+    p.drawImage(655, 624, img[560]);
+    p.drawImage(30, 32, img[565]);
+    p.drawImage(1470, 10, img[542]);
+    p.drawImage(1440, 10, img[543]);
+    p.setFont(font(18, false));
+    p.setPen(Qt::white);
+    p.drawText(QRect(555, 93, 900, 24), Qt::AlignVCenter | Qt::AlignLeft,
+               "For Get More information for QX4410ZT, Please Click this.");
+    p.end();
+    hub.save(dir + "/launcher-preview.png");
+  }
+  {
+    QImage box(400, 210, QImage::Format_ARGB32);
+    box.fill(QColor("#101010"));
+    QPainter p(&box);
+    p.drawImage(0, 0, img[340]);
+    p.setFont(font(24, true));
+    p.setPen(Qt::white);
+    p.drawText(QRect(15, 30, 370, 110), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               "Your data has been changed. Do you want to save it?");
+    p.drawImage(115, 150, img[529]);
+    p.drawImage(205, 150, img[529]);
+    p.setPen(QColor("#e6e4e4"));
+    p.drawText(QRect(115, 150, 80, 35), Qt::AlignCenter, "Yes");
+    p.drawText(QRect(205, 150, 80, 35), Qt::AlignCenter, "No");
+    p.end();
+    box.save(dir + "/messagebox-preview.png");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 5 && args[3] == "--preview") {
+    // handled below, after rendering
+  } else if (args.size() != 3 && !(args.size() == 5 && args[3] == "--sheet")) {
+    std::fprintf(stderr, "usage: tv-artgen <manifest.json> <output.cpp> [--sheet <sheet.png> | --preview <dir>]\n");
+    return 2;
+  }
+  tv::art::ArtManifest manifest;
+  QString error;
+  if (!manifest.Load(args[1], &error)) {
+    std::fprintf(stderr, "tv-artgen: %s\n", qPrintable(error));
+    return 1;
+  }
+  const tv::art::ArtPainter painter(manifest);
+
+  QString source;
+  QTextStream out(&source);
+  out << "// Generated by tv-artgen from res/art/manifest.json. Do not edit.\n"
+         "#include <cstdint>\n\n#include \"res/ResourceData.h\"\n\nnamespace tv::res {\nnamespace {\n\n";
+  QList<Rendered> sheet;
+  QStringList imageRows, iconRows;
+  for (const ArtEntry& e : manifest.Images()) {
+    const QImage image = painter.Render(e);
+    if (image.isNull() || image.size() != e.size) {
+      std::fprintf(stderr, "tv-artgen: image %u (kind %s) could not be drawn\n", e.id, qPrintable(e.kind));
+      return 1;
+    }
+    const QString name = QStringLiteral("kPng%1").arg(e.id);
+    WriteArray(out, name, EncodePng(image));
+    imageRows << QStringLiteral("    {%1, %2, %3, %4},").arg(e.id).arg(image.width()).arg(image.height()).arg(name);
+    sheet << Rendered{e.id, image, e.look};
+  }
+  for (const ArtEntry& e : manifest.Icons()) {
+    for (int size : e.sizes) {
+      const QImage image = painter.Render(e, size);
+      if (image.isNull() || image.width() != size) {
+        std::fprintf(stderr, "tv-artgen: icon %u (kind %s) could not be drawn\n", e.id, qPrintable(e.kind));
+        return 1;
+      }
+      const QString name = QStringLiteral("kIcon%1_%2").arg(e.id).arg(size);
+      WriteArray(out, name, EncodePng(image));
+      iconRows << QStringLiteral("    {%1, %2, %2, %3},").arg(e.id).arg(size).arg(name);
+      sheet << Rendered{e.id, image, e.look};
+    }
+  }
+  out << "\nconst ImageEntry kImages[] = {\n" << imageRows.join('\n') << "\n};\n";
+  out << "\nconst ImageEntry kIcons[] = {\n" << iconRows.join('\n') << "\n};\n\n}  // namespace\n\n"
+      << "std::span<const ImageEntry> PngImages() { return kImages; }\n"
+      << "std::span<const ImageEntry> IconImages() { return kIcons; }\n\n}  // namespace tv::res\n";
+  out.flush();
+
+  QSaveFile file(args[2]);
+  if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0 || !file.commit()) {
+    std::fprintf(stderr, "tv-artgen: cannot write %s\n", qPrintable(args[2]));
+    return 1;
+  }
+  if (args.size() == 5 && args[3] == "--preview") {
+    QMap<unsigned, QImage> byId;
+    for (const Rendered& r : sheet) byId.insert(r.id, r.image);
+    for (const ArtEntry& e : manifest.Icons()) byId.insert(e.id, painter.Render(e, 16));
+    WritePreviews(byId, args[4]);
+    return 0;
+  }
+  if (args.size() == 5 && !ContactSheet(sheet).save(args[4], "PNG")) {
+    std::fprintf(stderr, "tv-artgen: cannot write %s\n", qPrintable(args[4]));
+    return 1;
+  }
+  return 0;
+}

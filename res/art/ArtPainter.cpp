@@ -1,0 +1,757 @@
+#include "res/art/ArtPainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <cmath>
+
+namespace tv::art {
+namespace {
+
+constexpr char kFontFamily[] = "Noto Sans";
+
+QImage Blank(QSize size, QColor fill = Qt::transparent) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(fill);
+  return image;
+}
+
+void Setup(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+QFont Font(qreal pixels, QFont::Weight weight = QFont::Bold, qreal spacing = 0) {
+  QFont f(QString::fromLatin1(kFontFamily));
+  f.setPixelSize(std::max(1, qRound(pixels)));
+  f.setWeight(weight);
+  if (spacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+QColor Alpha(QColor c, int alpha) {
+  c.setAlpha(alpha);
+  return c;
+}
+
+// A rounded face: vertical gradient, a one-pixel border and a soft highlight along its top.
+void DrawFace(QPainter& p, const QRectF& r, qreal radius, const QColor& top, const QColor& bottom,
+              const QColor& border, int highlight = 22) {
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  const QRectF inner = r.adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(border, 1));
+  p.setBrush(g);
+  p.drawRoundedRect(inner, radius, radius);
+  if (highlight > 0 && r.height() > 8) {
+    p.setPen(QPen(QColor(255, 255, 255, highlight), 1));
+    const qreal y = r.top() + 1.5;
+    p.drawLine(QPointF(r.left() + radius, y), QPointF(r.right() - radius, y));
+  }
+}
+
+// Line glyphs drawn in a box, in one colour.
+void DrawGlyph(QPainter& p, const QString& name, const QRectF& box, const QColor& colour, qreal width) {
+  p.save();
+  QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  const qreal l = box.left(), t = box.top(), w = box.width(), h = box.height();
+  auto P = [&](qreal x, qreal y) { return QPointF(l + x * w, t + y * h); };
+  if (name == "close") {
+    p.drawLine(P(0.2, 0.2), P(0.8, 0.8));
+    p.drawLine(P(0.8, 0.2), P(0.2, 0.8));
+  } else if (name == "minimise") {
+    p.drawLine(P(0.2, 0.62), P(0.8, 0.62));
+  } else if (name == "back") {
+    p.drawPolyline(QPolygonF({P(0.62, 0.18), P(0.3, 0.5), P(0.62, 0.82)}));
+  } else if (name == "plus") {
+    p.drawLine(P(0.5, 0.2), P(0.5, 0.8));
+    p.drawLine(P(0.5 - 0.3 * h / w, 0.5), P(0.5 + 0.3 * h / w, 0.5));
+  } else if (name == "minus") {
+    p.drawLine(P(0.5 - 0.3 * h / w, 0.5), P(0.5 + 0.3 * h / w, 0.5));
+  } else if (name == "check") {
+    p.drawPolyline(QPolygonF({P(0.2, 0.52), P(0.42, 0.74), P(0.8, 0.28)}));
+  } else if (name == "home") {
+    p.drawPolyline(QPolygonF({P(0.12, 0.5), P(0.5, 0.14), P(0.88, 0.5)}));
+    p.drawPolyline(QPolygonF({P(0.24, 0.4), P(0.24, 0.86), P(0.76, 0.86), P(0.76, 0.4)}));
+    p.drawPolyline(QPolygonF({P(0.42, 0.86), P(0.42, 0.62), P(0.58, 0.62), P(0.58, 0.86)}));
+  } else if (name == "pulse") {
+    p.drawPolyline(QPolygonF({P(0.02, 0.55), P(0.26, 0.55), P(0.36, 0.2), P(0.5, 0.88), P(0.62, 0.38), P(0.7, 0.55),
+                              P(0.98, 0.55)}));
+  } else if (name == "key") {
+    p.drawRoundedRect(QRectF(P(0.08, 0.14), P(0.92, 0.86)), 0.14 * w, 0.14 * w);
+    p.drawRoundedRect(QRectF(P(0.24, 0.26), P(0.76, 0.64)), 0.08 * w, 0.08 * w);
+  } else if (name == "bulb") {
+    p.drawEllipse(QRectF(P(0.22, 0.06), P(0.78, 0.62)));
+    p.drawLine(P(0.38, 0.74), P(0.62, 0.74));
+    p.drawLine(P(0.42, 0.88), P(0.58, 0.88));
+    p.drawPolyline(QPolygonF({P(0.42, 0.6), P(0.5, 0.36), P(0.58, 0.6)}));
+  } else if (name == "list") {
+    for (int i = 0; i < 3; ++i) {
+      const qreal y = 0.24 + 0.26 * i;
+      p.drawPoint(P(0.14, y));
+      p.drawLine(P(0.34, y), P(0.9, y));
+    }
+  } else if (name == "gear") {
+    QPainterPath path;
+    const QPointF c = P(0.5, 0.5);
+    const qreal ro = 0.46 * std::min(w, h), ri = 0.34 * std::min(w, h);
+    for (int i = 0; i < 32; ++i) {
+      const qreal a = i * M_PI / 16.0;
+      const qreal r = ((i / 2) % 2 == 0) ? ro : ri;
+      const QPointF q(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+      if (i == 0) path.moveTo(q); else path.lineTo(q);
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+    p.drawEllipse(c, 0.13 * std::min(w, h), 0.13 * std::min(w, h));
+  } else if (name == "play") {
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF({P(0.22, 0.14), P(0.86, 0.5), P(0.22, 0.86)}));
+  }
+  p.restore();
+}
+
+// The full-size keyboard of the key pictures: keys at the places of the key rectangles
+// (26-pixel keys, rows at y 74 to 265, starting at x 102) and the knob at the top right.
+struct Key {
+  QRectF rect;
+  QString legend;
+};
+
+QList<Key> FullSizeKeys() {
+  constexpr qreal kPitch = 35.85, kGap = 9.85, kLeft = 102;
+  const qreal rows[] = {74, 122, 158, 194, 229, 265};
+  QList<Key> keys;
+  auto add = [&](qreal unit, int row, qreal units, const char* legend, qreal tallRows = 1) {
+    const qreal x = std::round(kLeft + unit * kPitch);
+    const qreal w = std::round(units * kPitch - kGap);
+    const qreal h = tallRows > 1 ? 62 : 26;
+    keys.append({QRectF(x, rows[row], w, h), QString::fromUtf8(legend)});
+  };
+  auto line = [&](qreal start, int row, std::initializer_list<std::pair<const char*, qreal>> list) {
+    qreal u = start;
+    for (const auto& [legend, units] : list) {
+      add(u, row, units, legend);
+      u += units;
+    }
+  };
+  // Function row.
+  add(0, 0, 1, "Esc");
+  line(2, 0, {{"F1", 1}, {"F2", 1}, {"F3", 1}, {"F4", 1}});
+  line(6.5, 0, {{"F5", 1}, {"F6", 1}, {"F7", 1}, {"F8", 1}});
+  line(11, 0, {{"F9", 1}, {"F10", 1}, {"F11", 1}, {"F12", 1}});
+  line(15.3, 0, {{"PrtSc", 1}, {"ScrLk", 1}, {"Pause", 1}});
+  // Main block.
+  line(0, 1, {{"`", 1}, {"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"6", 1}, {"7", 1}, {"8", 1}, {"9", 1},
+              {"0", 1}, {"-", 1}, {"=", 1}, {"Backspace", 2}});
+  line(0, 2, {{"Tab", 1.5}, {"Q", 1}, {"W", 1}, {"E", 1}, {"R", 1}, {"T", 1}, {"Y", 1}, {"U", 1}, {"I", 1},
+              {"O", 1}, {"P", 1}, {"[", 1}, {"]", 1}, {"\\", 1.5}});
+  line(0, 3, {{"Caps", 1.75}, {"A", 1}, {"S", 1}, {"D", 1}, {"F", 1}, {"G", 1}, {"H", 1}, {"J", 1}, {"K", 1},
+              {"L", 1}, {";", 1}, {"'", 1}, {"Enter", 2.25}});
+  line(0, 4, {{"Shift", 2.25}, {"Z", 1}, {"X", 1}, {"C", 1}, {"V", 1}, {"B", 1}, {"N", 1}, {"M", 1}, {",", 1},
+              {".", 1}, {"/", 1}, {"Shift", 2.75}});
+  line(0, 5, {{"Ctrl", 1.25}, {"Win", 1.25}, {"Alt", 1.25}, {"", 6.25}, {"Alt", 1.25}, {"Fn", 1.25},
+              {"Menu", 1.25}, {"Ctrl", 1.25}});
+  // Navigation cluster and arrows.
+  line(15.3, 1, {{"Ins", 1}, {"Home", 1}, {"PgUp", 1}});
+  line(15.3, 2, {{"Del", 1}, {"End", 1}, {"PgDn", 1}});
+  add(16.3, 4, 1, "\u2191");
+  line(15.3, 5, {{"\u2190", 1}, {"\u2193", 1}, {"\u2192", 1}});
+  // Numeric keypad.
+  line(18.65, 1, {{"Num", 1}, {"/", 1}, {"*", 1}, {"-", 1}});
+  line(18.65, 2, {{"7", 1}, {"8", 1}, {"9", 1}});
+  add(21.65, 2, 1, "+", 2);
+  line(18.65, 3, {{"4", 1}, {"5", 1}, {"6", 1}});
+  line(18.65, 4, {{"1", 1}, {"2", 1}, {"3", 1}});
+  add(21.65, 4, 1, "Enter", 2);
+  line(18.65, 5, {{"0", 2}, {".", 1}});
+  return keys;
+}
+
+const QRectF kKnob(857, 50, 62, 62);
+const QRectF kCase(80, 34, 860, 276);
+
+void DrawKeycap(QPainter& p, const QRectF& r, qreal scale, bool legends, const QString& legend, const QColor& text) {
+  const qreal rad = 3.5 * scale;
+  DrawFace(p, r, rad, QColor("#2a272f"), QColor("#211f25"), QColor("#4a4652"), 0);
+  const QRectF top = r.adjusted(2.2 * scale, 1.2 * scale, -2.2 * scale, -4.2 * scale);
+  QLinearGradient g(top.topLeft(), top.bottomLeft());
+  g.setColorAt(0, QColor("#413d48"));
+  g.setColorAt(1, QColor("#35313b"));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawRoundedRect(top, rad * 0.8, rad * 0.8);
+  if (legends && !legend.isEmpty()) {
+    // The largest size up to the usual one at which the legend fits on the key's top.
+    qreal size = legend.size() <= 1 ? 11.5 : 9.5;
+    QFont font = Font(size * scale, legend.size() <= 1 ? QFont::DemiBold : QFont::Medium);
+    while (size > 6 && QFontMetricsF(font).horizontalAdvance(legend) > top.width() - 2) {
+      size -= 0.5;
+      font = Font(size * scale, QFont::Medium);
+    }
+    p.setFont(font);
+    p.setPen(text);
+    p.drawText(top.adjusted(-2, 0, 2, 0), Qt::AlignCenter, legend);
+  }
+}
+
+// Draws the keyboard of the key pictures in picture coordinates, mapped by the painter's transform.
+void DrawKeyboardBody(QPainter& p, bool legends, qreal scale, const QColor& glow) {
+  // Case with its under-glow (the side light) and a brushed top plate.
+  QRectF glowRect = kCase.adjusted(30, kCase.height() - 30, -30, 26);
+  QRadialGradient rg(glowRect.center(), glowRect.width() / 2);
+  rg.setColorAt(0, Alpha(glow, 110));
+  rg.setColorAt(1, Alpha(glow, 0));
+  p.save();
+  p.translate(glowRect.center());
+  p.scale(1.0, glowRect.height() / glowRect.width());
+  p.translate(-glowRect.center());
+  p.setPen(Qt::NoPen);
+  p.setBrush(rg);
+  p.drawEllipse(QRectF(glowRect.center().x() - glowRect.width() / 2, glowRect.center().y() - glowRect.width() / 2,
+                       glowRect.width(), glowRect.width()));
+  p.restore();
+
+  DrawFace(p, kCase, 18, QColor("#2c2930"), QColor("#1c1a20"), QColor("#44404b"), 30);
+  p.setPen(QPen(Alpha(glow, 220), 2.5));
+  p.drawLine(QPointF(kCase.left() + 24, kCase.bottom() - 1.5), QPointF(kCase.right() - 24, kCase.bottom() - 1.5));
+  const QRectF plate = kCase.adjusted(14, 30, -14, -12);
+  p.setPen(QPen(QColor("#141317"), 1));
+  p.setBrush(QColor("#18171b"));
+  p.drawRoundedRect(plate, 8, 8);
+
+  const QColor text("#d9d8de");
+  for (const Key& k : FullSizeKeys()) DrawKeycap(p, k.rect, scale, legends, k.legend, text);
+
+  // Indicator lights above the keypad, left of the knob.
+  for (int i = 0; i < 3; ++i) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(i == 0 ? Alpha(glow, 230) : QColor("#3a3640"));
+    p.drawEllipse(QPointF(782 + i * 18, 58), 3, 3);
+  }
+
+  // The knob: knurled metal with a red mark.
+  QRadialGradient kg(kKnob.center() - QPointF(10, 12), kKnob.width() * 0.8);
+  kg.setColorAt(0, QColor("#6e6a74"));
+  kg.setColorAt(0.6, QColor("#3a3740"));
+  kg.setColorAt(1, QColor("#222025"));
+  p.setPen(QPen(QColor("#57535e"), 1.2));
+  p.setBrush(kg);
+  p.drawEllipse(kKnob);
+  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+  for (int i = 0; i < 36; ++i) {
+    const qreal a = i * M_PI / 18;
+    const QPointF c = kKnob.center();
+    const qreal r = kKnob.width() / 2;
+    p.drawLine(QPointF(c.x() + (r - 4) * std::cos(a), c.y() + (r - 4) * std::sin(a)),
+               QPointF(c.x() + (r - 1) * std::cos(a), c.y() + (r - 1) * std::sin(a)));
+  }
+  p.setPen(QPen(glow, 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(kKnob.center() + QPointF(0, -12), kKnob.center() + QPointF(0, -24));
+}
+
+}  // namespace
+
+QImage ArtPainter::Render(const ArtEntry& e, int size) const {
+  const QJsonObject& p = e.params;
+  const QString kind = e.kind;
+  const QSize s = e.size;
+  if (kind == "launcher") return Launcher(s);
+  if (kind == "main") return MainSkin(s);
+  if (kind == "dialog") return DialogPanel(s);
+  if (kind == "face") return Face(s, p);
+  if (kind == "effect") return Effect(s, p.value("lit").toBool());
+  if (kind == "segment") return Segment(s, p.value("position").toString(), p.value("lit").toBool());
+  if (kind == "page") return PageButton(s, p.value("glyph").toString(), p.value("lit").toBool());
+  if (kind == "frame") return Frame(s, p.value("glyph").toString());
+  if (kind == "start") return Start(s, p.value("text").toString());
+  if (kind == "card") return Card(s, p.value("text").toString());
+  if (kind == "check") return Check(s, p.value("checked").toBool());
+  if (kind == "keyboard") return Keyboard(s);
+  if (kind == "device") return Device(s);
+  if (kind == "keycap") return Keycap(s);
+  if (kind == "track") return Track(s, p.value("active").toBool());
+  if (kind == "thumb") return Thumb(s, p.value("active").toBool());
+  if (kind == "spectrum") return Spectrum(s);
+  if (kind == "hexbg") return HexBackground(s);
+  if (kind == "appicon") return AppIcon(size);
+  if (kind == "marker") return Marker(size);
+  return {};
+}
+
+QImage ArtPainter::Launcher(QSize size) const {
+  QImage image = Blank(size, C("background"));
+  QPainter p(&image);
+  Setup(p);
+  const qreal w = size.width(), h = size.height();
+  // Backdrop: darker edges, a warm light behind the keyboard.
+  QRadialGradient light(QPointF(w / 2, h * 0.42), w * 0.55);
+  light.setColorAt(0, QColor("#2a1a1e"));
+  light.setColorAt(0.5, QColor("#1c181d"));
+  light.setColorAt(1, QColor("#121115"));
+  p.fillRect(image.rect(), light);
+  // Fine diagonal lines.
+  p.setPen(QPen(QColor(255, 255, 255, 6), 1));
+  for (int x = -int(h); x < w; x += 14) p.drawLine(QPointF(x, h), QPointF(x + h, 0));
+  // Top bar.
+  p.fillRect(QRectF(0, 0, w, 3), C("accent"));
+  p.setPen(QPen(QColor("#2c2931"), 1));
+  p.drawLine(QPointF(0, 80.5), QPointF(w, 80.5));
+  p.setFont(Font(15, QFont::Bold, 3));
+  p.setPen(QColor("#8f8b96"));
+  p.drawText(QRectF(80, 30, 400, 40), Qt::AlignVCenter | Qt::AlignLeft, "TANDREL VREL");
+  // Title.
+  p.setFont(Font(60, QFont::Black, 10));
+  p.setPen(C("text"));
+  p.drawText(QRectF(0, 130, w, 80), Qt::AlignCenter, "TANDREL VREL");
+  p.setFont(Font(20, QFont::DemiBold, 6));
+  p.setPen(C("accentBright"));
+  p.drawText(QRectF(0, 205, w, 34), Qt::AlignCenter, "QX4410ZT  \u00B7  RGB GAMING KEYBOARD");
+  // The keyboard.
+  p.save();
+  const qreal scale = 0.9;
+  p.translate(w / 2 - (kCase.center().x()) * scale, 255);
+  p.scale(scale, scale);
+  DrawKeyboardBody(p, true, 1.0, C("accentBright"));
+  p.restore();
+  // Halo behind the START button (655, 624, 191 x 94).
+  QRadialGradient halo(QPointF(750, 671), 190);
+  halo.setColorAt(0, Alpha(C("accent"), 90));
+  halo.setColorAt(1, Alpha(C("accent"), 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(halo);
+  p.drawEllipse(QPointF(750, 671), 190, 190);
+  // Footer.
+  p.setPen(QPen(QColor("#2c2931"), 1));
+  p.drawLine(QPointF(60, h - 70.5), QPointF(w - 60, h - 70.5));
+  p.setFont(Font(14, QFont::Medium, 2));
+  p.setPen(QColor("#6c6872"));
+  p.drawText(QRectF(60, h - 66, w - 120, 40), Qt::AlignVCenter | Qt::AlignLeft, "Key assignment  \u00B7  Lighting  \u00B7  Macros  \u00B7  Profiles");
+  p.drawText(QRectF(60, h - 66, w - 120, 40), Qt::AlignVCenter | Qt::AlignRight, "Press START to configure your keyboard");
+  p.setPen(QPen(QColor("#2e2b33"), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+  return image;
+}
+
+QImage ArtPainter::MainSkin(QSize size) const {
+  QImage image = Blank(size, C("background"));
+  QPainter p(&image);
+  Setup(p);
+  const qreal w = size.width(), h = size.height();
+  // Sidebar.
+  QLinearGradient side(QPointF(0, 0), QPointF(0, h));
+  side.setColorAt(0, QColor("#151418"));
+  side.setColorAt(1, QColor("#121115"));
+  p.fillRect(QRectF(0, 0, 335, h), side);
+  p.fillRect(QRectF(334, 0, 1, h), QColor("#2a2730"));
+  p.fillRect(QRectF(0, 0, w, 3), C("accent"));
+  // Brand beside the Back button.
+  p.setFont(Font(13, QFont::Bold, 2.5));
+  p.setPen(QColor("#8f8b96"));
+  p.drawText(QRectF(40, 8, 280, 24), Qt::AlignVCenter | Qt::AlignLeft, "TANDREL VREL");
+  // Model line card (the program writes the model name or "Device Not Connected!").
+  DrawFace(p, QRectF(40, 44, 263, 38), 6, QColor("#201e24"), QColor("#1a191e"), QColor("#2f2c35"), 0);
+  p.fillRect(QRectF(40, 52, 3, 22), C("accent"));
+  // Profile area: heading beside the Add and Delete buttons, frame around the list.
+  p.setFont(Font(14, QFont::Bold, 2));
+  p.setPen(QColor("#8f8b96"));
+  p.drawText(QRectF(42, 88, 180, 24), Qt::AlignVCenter | Qt::AlignLeft, "PROFILES");
+  p.setPen(QPen(QColor("#2f2c35"), 1));
+  p.setBrush(C("background"));
+  p.drawRoundedRect(QRectF(36.5, 116.5, 270, 142), 5, 5);
+  // Separator above the page buttons.
+  p.setPen(QPen(QColor("#2a2730"), 1));
+  p.drawLine(QPointF(30, 372.5), QPointF(314, 372.5));
+  p.drawLine(QPointF(30, 780.5), QPointF(314, 780.5));
+  // Title bar line over the work area.
+  p.drawLine(QPointF(335, 40.5), QPointF(w, 40.5));
+  // Lower control panel (the pages sit here).
+  DrawFace(p, QRectF(335, 530, 1140, 350), 10, C("panel"), C("panel"), QColor("#2c2931"), 0);
+  p.setPen(QPen(Alpha(C("accent"), 200), 2));
+  p.drawLine(QPointF(350, 531), QPointF(470, 531));
+  // Footer.
+  p.setFont(Font(12, QFont::Medium, 1.5));
+  p.setPen(QColor("#55525b"));
+  p.drawText(QRectF(350, 900, w - 380, 40), Qt::AlignVCenter | Qt::AlignRight, "QX4410ZT  \u00B7  RGB GAMING KEYBOARD");
+  p.setPen(QPen(QColor("#2e2b33"), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+  return image;
+}
+
+QImage ArtPainter::DialogPanel(QSize size) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(1, 1, size.width() - 2, size.height() - 2);
+  QPainterPath shape;
+  shape.addRoundedRect(r, 16, 16);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor("#26232a"));
+  g.setColorAt(1, QColor("#1b1a1f"));
+  p.setPen(QPen(QColor("#45414c"), 1.5));
+  p.setBrush(g);
+  p.drawPath(shape);
+  p.save();
+  p.setClipPath(shape);
+  QLinearGradient bar(r.topLeft(), r.topRight());
+  bar.setColorAt(0, Alpha(C("accent"), 40));
+  bar.setColorAt(0.5, C("accentBright"));
+  bar.setColorAt(1, Alpha(C("accent"), 40));
+  p.fillRect(QRectF(r.left(), r.top(), r.width(), 4), bar);
+  p.restore();
+  p.setPen(QPen(QColor("#2f2c35"), 1));
+  p.drawLine(QPointF(24, 143.5), QPointF(size.width() - 24, 143.5));
+  return image;
+}
+
+QImage ArtPainter::Face(QSize size, const QJsonObject& params) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0, 0, size.width(), size.height());
+  const qreal radius = params.contains("radius") ? params.value("radius").toDouble() : std::min(6.0, r.height() / 2);
+  const QString tone = params.value("tone").toString();
+  if (tone == "lit" || tone == "accent") {
+    const bool lit = tone == "lit";
+    DrawFace(p, r, radius, lit ? QColor("#d8181e") : QColor("#c2141a"), lit ? QColor("#8c0a0e") : QColor("#7e090c"),
+             lit ? QColor("#ff4a50") : QColor("#e0363c"), 45);
+  } else if (tone == "outline") {
+    DrawFace(p, r, radius, QColor("#25222a"), QColor("#1d1b21"), C("accent"), 18);
+    p.setPen(QPen(Alpha(C("accentBright"), 120), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
+  } else {
+    DrawFace(p, r, radius, QColor("#37333c"), QColor("#26232a"), QColor("#4a4550"), 24);
+  }
+  const QString glyph = params.value("glyph").toString();
+  if (!glyph.isEmpty()) {
+    const qreal g = std::min(r.width(), r.height()) * 0.8;
+    DrawGlyph(p, glyph, QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), C("text"), 1.8);
+  }
+  return image;
+}
+
+QImage ArtPainter::Effect(QSize size, bool lit) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0, 0, size.width(), size.height());
+  if (lit)
+    DrawFace(p, r, 6, QColor("#5c1217"), QColor("#380b0e"), QColor("#d8262c"), 30);
+  else
+    DrawFace(p, r, 6, QColor("#34303a"), QColor("#25222a"), QColor("#47424e"), 22);
+  // The indicator at the left, before the label (which starts 20 pixels in).
+  const QRectF bar(7, 11, 4, r.height() - 22);
+  if (lit) {
+    QRadialGradient glow(bar.center(), 12);
+    glow.setColorAt(0, Alpha(QColor("#ff3a40"), 150));
+    glow.setColorAt(1, Alpha(QColor("#ff3a40"), 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(bar.center(), 12, 12);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(lit ? QColor("#ff4a50") : QColor("#55505c"));
+  p.drawRoundedRect(bar, 2, 2);
+  return image;
+}
+
+QImage ArtPainter::Segment(QSize size, const QString& position, bool lit) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+  const qreal rad = 7;
+  QPainterPath path;
+  const bool roundTop = position == "first", roundBottom = position == "last";
+  path.moveTo(r.left(), r.top() + (roundTop ? rad : 0));
+  if (roundTop) path.arcTo(QRectF(r.left(), r.top(), 2 * rad, 2 * rad), 180, -90);
+  path.lineTo(r.right() - (roundTop ? rad : 0), r.top());
+  if (roundTop) path.arcTo(QRectF(r.right() - 2 * rad, r.top(), 2 * rad, 2 * rad), 90, -90);
+  path.lineTo(r.right(), r.bottom() - (roundBottom ? rad : 0));
+  if (roundBottom) path.arcTo(QRectF(r.right() - 2 * rad, r.bottom() - 2 * rad, 2 * rad, 2 * rad), 0, -90);
+  path.lineTo(r.left() + (roundBottom ? rad : 0), r.bottom());
+  if (roundBottom) path.arcTo(QRectF(r.left(), r.bottom() - 2 * rad, 2 * rad, 2 * rad), 270, -90);
+  path.closeSubpath();
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, lit ? QColor("#561116") : QColor("#2b2830"));
+  g.setColorAt(1, lit ? QColor("#3a0b0e") : QColor("#222026"));
+  p.setPen(QPen(lit ? QColor("#b8242a") : QColor("#393540"), 1));
+  p.setBrush(g);
+  p.drawPath(path);
+  if (!roundBottom) {
+    p.setPen(QPen(QColor("#18171b"), 1));
+    p.drawLine(QPointF(8, size.height() - 1.5), QPointF(size.width() - 8, size.height() - 1.5));
+  }
+  if (lit) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#ff3a40"));
+    p.drawRoundedRect(QRectF(4, 8, 4, size.height() - 16), 2, 2);
+  }
+  return image;
+}
+
+QImage ArtPainter::PageButton(QSize size, const QString& glyph, bool lit) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0, 2, size.width(), size.height() - 4);
+  if (lit) {
+    QLinearGradient g(r.topLeft(), r.topRight());
+    g.setColorAt(0, QColor("#d0161c"));
+    g.setColorAt(1, QColor("#7a0a0d"));
+    p.setPen(QPen(QColor("#ff4a50"), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setPen(QPen(QColor(255, 255, 255, 50), 1));
+    p.drawLine(QPointF(8, r.top() + 1.5), QPointF(r.right() - 8, r.top() + 1.5));
+  } else {
+    DrawFace(p, r, 6, QColor("#211f25"), QColor("#1b1a1f"), QColor("#2f2c35"), 12);
+  }
+  const qreal g = 22;
+  DrawGlyph(p, glyph, QRectF(12, r.center().y() - g / 2, g, g), lit ? QColor("#ffffff") : QColor("#7d7984"), 2);
+  return image;
+}
+
+QImage ArtPainter::Frame(QSize size, const QString& glyph) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0, 0, size.width(), size.height());
+  DrawFace(p, r, 4, QColor("#2e2b33"), QColor("#242228"), QColor("#403c47"), 0);
+  const qreal g = std::min(r.width(), r.height()) * (glyph == "home" ? 0.8 : 0.72);
+  DrawGlyph(p, glyph, QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), C("text"),
+            size.width() > 24 ? 2.2 : 1.6);
+  return image;
+}
+
+QImage ArtPainter::Start(QSize size, const QString& text) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(2, 2, size.width() - 4, size.height() - 4);
+  DrawFace(p, r, 16, QColor("#e21c22"), QColor("#7e090c"), QColor("#ff5a60"), 0);
+  QLinearGradient shine(r.topLeft(), QPointF(r.left(), r.center().y()));
+  shine.setColorAt(0, QColor(255, 255, 255, 60));
+  shine.setColorAt(1, QColor(255, 255, 255, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(shine);
+  p.drawRoundedRect(r.adjusted(3, 3, -3, -r.height() / 2), 13, 13);
+  QFont font = Font(32, QFont::Black, 4);
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  const qreal tw = fm.horizontalAdvance(text);
+  const qreal gw = 22, gap = 12;
+  const qreal x0 = r.center().x() - (tw + gw + gap) / 2;
+  DrawGlyph(p, "play", QRectF(x0, r.center().y() - gw / 2, gw, gw), QColor("#ffffff"), 1);
+  p.setPen(QColor("#ffffff"));
+  p.drawText(QRectF(x0 + gw + gap, r.top(), tw + 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+  return image;
+}
+
+QImage ArtPainter::Card(QSize size, const QString& text) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0, 0, size.width(), size.height());
+  DrawFace(p, r, 12, QColor("#26232a"), QColor("#1b1a1f"), QColor("#45414c"), 20);
+  p.save();
+  const qreal scale = (r.width() - 40) / kCase.width();
+  p.translate(20 - kCase.left() * scale, 90);
+  p.scale(scale, scale);
+  DrawKeyboardBody(p, false, 1.0, C("accentBright"));
+  p.restore();
+  p.setFont(Font(26, QFont::Black, 4));
+  p.setPen(C("text"));
+  p.drawText(QRectF(0, 230, r.width(), 50), Qt::AlignCenter, text);
+  p.setFont(Font(15, QFont::Medium, 1));
+  p.setPen(QColor("#8f8b96"));
+  p.drawText(QRectF(0, 280, r.width(), 30), Qt::AlignCenter, "Keyboards, mice and headsets");
+  return image;
+}
+
+QImage ArtPainter::Check(QSize size, bool checked) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(1, 1, size.width() - 2, size.height() - 2);
+  if (checked) {
+    DrawFace(p, r, 3, QColor("#dc1a20"), QColor("#930b10"), QColor("#ff4a50"), 0);
+    DrawGlyph(p, "check", r, QColor("#ffffff"), 2);
+  } else {
+    DrawFace(p, r, 3, QColor("#201e24"), QColor("#29262e"), QColor("#6a6570"), 0);
+  }
+  return image;
+}
+
+QImage ArtPainter::Keyboard(QSize size) const {
+  QImage image = Blank(size, C("background"));
+  QPainter p(&image);
+  Setup(p);
+  // A soft light on the stage, fading into the window's background at the edges.
+  QRadialGradient stage(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() / 2.0);
+  stage.setColorAt(0, QColor("#25222a"));
+  stage.setColorAt(1, C("background"));
+  p.fillRect(image.rect(), stage);
+  DrawKeyboardBody(p, true, 1.0, C("accentBright"));
+  return image;
+}
+
+QImage ArtPainter::Device(QSize size) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const qreal scale = std::min((size.width() - 8) / kCase.width(), (size.height() - 10) / kCase.height());
+  p.translate((size.width() - kCase.width() * scale) / 2 - kCase.left() * scale, 2 - kCase.top() * scale);
+  p.scale(scale, scale);
+  DrawKeyboardBody(p, false, 1.0, C("accentBright"));
+  return image;
+}
+
+QImage ArtPainter::Keycap(QSize size) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+  DrawFace(p, r, 5, QColor("#8e0d12"), QColor("#5c080b"), QColor("#ff4a50"), 0);
+  const QRectF top = r.adjusted(3, 2, -3, -5);
+  QLinearGradient g(top.topLeft(), top.bottomLeft());
+  g.setColorAt(0, QColor("#d41a20"));
+  g.setColorAt(1, QColor("#a51217"));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawRoundedRect(top, 4, 4);
+  return image;
+}
+
+QImage ArtPainter::Track(QSize size, bool active) const {
+  QImage image = Blank(size, C("panel"));
+  QPainter p(&image);
+  Setup(p);
+  const QRectF bar(8, size.height() / 2.0 - 3, size.width() - 16, 6);
+  if (active) {
+    QLinearGradient g(bar.topLeft(), bar.topRight());
+    g.setColorAt(0, QColor("#ff8a1e"));
+    g.setColorAt(1, C("hint"));
+    p.setPen(QPen(QColor("#ffa24a"), 1));
+    p.setBrush(g);
+  } else {
+    p.setPen(QPen(QColor("#48444f"), 1));
+    p.setBrush(C("slider"));
+  }
+  p.drawRoundedRect(bar, 3, 3);
+  return image;
+}
+
+QImage ArtPainter::Thumb(QSize size, bool active) const {
+  QImage image = Blank(size);
+  QPainter p(&image);
+  Setup(p);
+  const QPointF c(size.width() / 2.0, size.height() / 2.0);
+  if (active) {
+    QRadialGradient glow(c, size.width() / 2.0);
+    glow.setColorAt(0.45, Alpha(C("hint"), 200));
+    glow.setColorAt(1, Alpha(C("hint"), 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(c, size.width() / 2.0, size.height() / 2.0);
+  }
+  const qreal r = 7;
+  p.setPen(QPen(QColor("#111014"), 1.2));
+  QRadialGradient disc(c - QPointF(2, 2), r * 1.6);
+  disc.setColorAt(0, QColor("#ffffff"));
+  disc.setColorAt(1, QColor("#d6d4da"));
+  p.setBrush(disc);
+  p.drawEllipse(c, r - 0.5, r - 0.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(C("hint"));
+  p.drawEllipse(c, 2, 2);
+  return image;
+}
+
+QImage ArtPainter::Spectrum(QSize size) const {
+  // Hue from left to right; saturation rises from white at the top to full colour in the
+  // middle, value falls from there to nearly black at the bottom. Every pixel is the colour
+  // a click on it picks, so the image has no frame, text or transparency.
+  QImage image(size, QImage::Format_ARGB32);
+  const int w = size.width(), h = size.height(), half = h / 2;
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const qreal hue = qreal(x) / w;
+      qreal s = 1, v = 1;
+      if (y < half) s = qreal(y) / half;
+      else v = 1.0 - qreal(y - half) / (h - half);
+      line[x] = QColor::fromHsvF(hue, s, v).rgb();
+    }
+  }
+  return image;
+}
+
+QImage ArtPainter::HexBackground(QSize size) const {
+  QImage image = Blank(size, C("panel"));
+  QPainter p(&image);
+  Setup(p);
+  p.setPen(QPen(QColor("#2c2931"), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+  return image;
+}
+
+QImage ArtPainter::AppIcon(int size) const {
+  // The packaged icon's design (256 units): a keyboard on a dark rounded square with a red
+  // knob. Below 32 pixels the keyboard fills more of the square and shows bars for the rows.
+  QImage image = Blank(QSize(size, size));
+  QPainter p(&image);
+  Setup(p);
+  const qreal k = size / 256.0;
+  p.scale(k, k);
+  const bool small = size < 32;
+  p.setPen(QPen(C("border"), small ? 10 : 4));
+  p.setBrush(C("background"));
+  p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+  p.setPen(QPen(C("accent"), small ? 16 : 6));
+  p.setBrush(C("raised"));
+  p.drawRoundedRect(small ? QRectF(22, 80, 212, 120) : QRectF(36, 84, 184, 96), 14, 14);
+  p.setPen(Qt::NoPen);
+  p.setBrush(C("text"));
+  if (small) {
+    p.drawRoundedRect(QRectF(52, 104, 152, 26), 6, 6);
+    p.drawRoundedRect(QRectF(80, 148, 96, 24), 6, 6);
+  } else {
+    const QRectF keys[] = {{52, 100, 20, 18}, {80, 100, 20, 18}, {108, 100, 20, 18}, {136, 100, 20, 18},
+                           {164, 100, 40, 18}, {52, 126, 32, 18}, {92, 126, 20, 18},  {120, 126, 20, 18},
+                           {148, 126, 56, 18}, {76, 152, 104, 16}};
+    for (const QRectF& r : keys) p.drawRoundedRect(r, 3, 3);
+  }
+  p.setBrush(C("accent"));
+  p.drawEllipse(QPointF(196, small ? 52 : 60), small ? 30 : 18, small ? 30 : 18);
+  return image;
+}
+
+QImage ArtPainter::Marker(int size) const {
+  QImage image = Blank(QSize(size, size));
+  QPainter p(&image);
+  Setup(p);
+  const qreal k = size / 16.0;
+  p.scale(k, k);
+  p.setPen(QPen(QColor("#ff4a50"), 1));
+  p.setBrush(C("accent"));
+  p.drawEllipse(QRectF(1, 1, 14, 14));
+  DrawGlyph(p, "check", QRectF(2.5, 2.5, 11, 11), QColor("#ffffff"), 1.8);
+  return image;
+}
+
+}  // namespace tv::art
