@@ -19,6 +19,7 @@
 
 #include "platform/desktop/InstanceLock.h"
 #include "platform/mfc/CString.h"
+#include "platform/win32/WinUser.h"
 
 namespace tv::desktop {
 namespace {
@@ -125,9 +126,22 @@ std::optional<size_t> IndexOf(HWND hwnd) {
 std::mutex g_localMutex;
 InstanceWindowHandler g_local;
 
+// This copy's own top-level window with the title, found by the window layer.
+HWND FindLocalWindow(const std::u16string& title) {
+  const HWND hwnd = FindWindowW(nullptr, title.c_str());
+  return hwnd && !IsRemoteWindow(hwnd) ? hwnd : nullptr;
+}
+
 InstanceWindowHandler CurrentLocal() {
   std::lock_guard lock(g_localMutex);
-  return g_local;
+  if (g_local.hasWindow || g_local.post) return g_local;
+  InstanceWindowHandler windows;
+  windows.hasWindow = [](const std::u16string& title) { return FindLocalWindow(title) != nullptr; };
+  windows.post = [](const std::u16string& title, UINT message, WPARAM wp, LPARAM lp) {
+    const HWND hwnd = FindLocalWindow(title);
+    return hwnd && PostMessageW(hwnd, message, wp, lp) != FALSE;
+  };
+  return windows;
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ class InstanceServer {
 };
 
 // The windows that the channels of system-wide mutexes (CreateMutexW with a name) report:
-// this copy's own top-level windows, as the window layer finds them. Until a handler is
-// installed those channels find no window.
+// this copy's own top-level windows (FindWindowW, PostMessageW). Tests install a handler of
+// their own; an empty handler restores the windows.
 void SetLocalWindowHandler(InstanceWindowHandler handler);
 // A handler that forwards to whichever local handler is installed when a request comes.
 InstanceWindowHandler LocalWindowHandler();
