@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/mfc/AppProfile.h"
 #include "platform/win32/GdiQt.h"
 #include "platform/win32/Resources.h"
 #include "platform/win32/WindowRecord.h"
@@ -32,6 +33,29 @@ CWinApp::~CWinApp() {
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
+  m_registryKey = lpszRegistryKey ? lpszRegistryKey : u"";
+  m_pszRegistryKey = m_registryKey.c_str();
+  m_pszProfileName = m_pszAppName;
+  SetAppProfileKey(m_pszRegistryKey, m_pszAppName);
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
+  return AppProfileGetInt(lpszSection, lpszEntry, nDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) {
+  return AppProfileWriteInt(lpszSection, lpszEntry, nValue);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
+  return AppProfileGetString(lpszSection, lpszEntry, lpszDefault);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) {
+  return AppProfileWriteString(lpszSection, lpszEntry, lpszValue);
+}
 int CWinApp::ExitInstance() { return tv::win::QuitCode(); }
 BOOL CWinApp::OnIdle(LONG) { return FALSE; }
 

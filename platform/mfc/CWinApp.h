@@ -32,6 +32,14 @@ class CWinApp : public CCmdTarget {
   LPCTSTR m_pszRegistryKey = nullptr;
   LPCTSTR m_pszProfileName = nullptr;
 
+  // The application profile (platform/mfc/AppProfile.h): SetRegistryKey chooses
+  // Software\<company>\<application name>; the profile calls read and write values there.
+  void SetRegistryKey(LPCTSTR lpszRegistryKey);
+  UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+  BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+  CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+  BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
   // Command line as given (UTF-8 arguments); set by AfxWinMain.
   void SetCommandLine(int argc, char** argv);
 
@@ -39,6 +47,7 @@ class CWinApp : public CCmdTarget {
   std::u16string m_appName;
   std::u16string m_cmdLine;
   std::u16string m_exeName;
+  std::u16string m_registryKey;
 };
 
 CWinApp* AfxGetApp();

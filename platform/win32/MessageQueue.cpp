@@ -247,13 +247,21 @@ void PostQuitMessage(int exitCode) {
   tv::platform::PostToUiThread([exitCode] { QCoreApplication::exit(exitCode); });
 }
 
+// Names compare without regard to ASCII case, as on Windows; 0 once 0xC000..0xFFFF is used up.
 UINT RegisterWindowMessageW(LPCWSTR name) {
   if (!name || !*name) return 0;
+  std::u16string key(name);
+  for (char16_t& ch : key) {
+    if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+  }
   static std::mutex mutex;
   static std::map<std::u16string, UINT> ids;
   std::lock_guard lock(mutex);
-  auto [it, inserted] = ids.emplace(std::u16string(name), static_cast<UINT>(0xC000 + ids.size()));
-  return it->second;
+  if (auto it = ids.find(key); it != ids.end()) return it->second;
+  if (ids.size() > 0xFFFFu - 0xC000u) return 0;
+  const UINT id = static_cast<UINT>(0xC000 + ids.size());
+  ids.emplace(std::move(key), id);
+  return id;
 }
 
 BOOL GetMessageW(LPMSG msg, HWND, UINT, UINT) {

@@ -14,6 +14,7 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/KeyLabels.h"
 #include "keys/RegisteredMessages.h"
+#include "platform/win32/WinUser.h"
 #include "platform/win32/WorkerThreads.h"
 
 namespace {
@@ -254,6 +255,8 @@ TEST(RegisteredMessages, NamesGetStableDistinctIds) {
   EXPECT_LE(uA, REGISTERED_MESSAGE_LAST);
   EXPECT_NE(uA, uB);
   EXPECT_EQ(RegisterNamedMessage(u"tv_test_message_a"), uA);
+  // A window that registers the name itself gets the same id.
+  EXPECT_EQ(RegisterWindowMessageW(u"Tv_Test_Message_B"), uB);
   EXPECT_EQ(RegisterNamedMessage(u""), 0u);
   EXPECT_EQ(RegisterNamedMessage(nullptr), 0u);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/Registry.h"
 #include "support/PrivateUserFolders.h"
 
@@ -61,6 +62,27 @@ TEST_F(AppProfileTest, OtherTypesReadAsTheDefaultAndNullTextDeletes) {
   EXPECT_EQ(AppProfileGetString(u"Path", u"Macro", u"gone"), CString(u"gone"));
   EXPECT_TRUE(AppProfileWriteString(u"Path", u"Empty", u""));
   EXPECT_EQ(AppProfileGetString(u"Path", u"Empty", u"dflt"), CString());
+}
+
+}  // namespace
+
+namespace {
+
+// The application object's profile calls go to the key SetRegistryKey chose, under the
+// application's name.
+TEST_F(AppProfileTest, ApplicationObjectReadsAndWritesUnderItsRegistryKey) {
+  CWinApp app(u"Tandrel Vrel");
+  EXPECT_EQ(app.GetProfileInt(u"Tandrel Vrel", u"Min", 9), 9u);
+  app.SetRegistryKey(u"Tandrel Vrel");
+  EXPECT_EQ(CString(app.m_pszRegistryKey), CString(u"Tandrel Vrel"));
+  EXPECT_EQ(GetAppProfileKey(), CString(u"Software\\Tandrel Vrel\\Tandrel Vrel"));
+
+  EXPECT_TRUE(app.WriteProfileInt(u"Tandrel Vrel", u"Min", 1));
+  EXPECT_TRUE(app.WriteProfileString(u"Path", u"Data", u"/d"));
+  tv::ResetRegistryStore();
+  EXPECT_EQ(app.GetProfileInt(u"Tandrel Vrel", u"Min", 0), 1u);
+  EXPECT_EQ(app.GetProfileString(u"Path", u"Data"), CString(u"/d"));
+  EXPECT_EQ(AppProfileGetInt(u"Tandrel Vrel", u"Min", 0), 1u);
 }
 
 }  // namespace
