@@ -14,6 +14,7 @@
 
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/Controls.h"
 #include "platform/win32/WindowRecord.h"
 #include "platform/win32/WindowWidget.h"
 
@@ -167,6 +168,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wc) {
   if (!className || !wc) return FALSE;
+  RegisterControlClasses();
   std::lock_guard lock(g_tableMutex);
   auto it = Classes().find(Lower(className));
   if (it == Classes().end()) return FALSE;
@@ -200,6 +202,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     return result;
   }
   EnsureDispatcher();
+  RegisterControlClasses();
   WindowRecord* parent = FindWindowRecord(parentHwnd);
   if ((style & WS_CHILD) && !parent) {
     SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD

@@ -1,0 +1,66 @@
+// Registration of the control classes and what the controls share: colours, font, notices.
+#include "platform/win32/Controls.h"
+
+#include <mutex>
+
+#include "platform/win32/WindowRecord.h"
+
+namespace tv::win {
+
+void RegisterControlClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct Entry {
+      const char16_t* name;
+      WNDPROC proc;
+      HCURSOR cursor;
+    };
+    const Entry entries[] = {
+        {u"Button", ButtonWindowProc, nullptr},
+        {u"Static", StaticWindowProc, nullptr},
+        {u"Edit", EditWindowProc, LoadCursorW(nullptr, IDC_IBEAM)},
+    };
+    for (const Entry& e : entries) {
+      WNDCLASSW wc{};
+      wc.style = CS_DBLCLKS | CS_PARENTDC;
+      wc.lpfnWndProc = e.proc;
+      wc.hCursor = e.cursor;
+      wc.lpszClassName = e.name;
+      RegisterClassW(&wc);
+    }
+  });
+}
+
+HBRUSH QueryControlColors(HWND control, HDC hdc, UINT message, COLORREF bkDefault) {
+  static HBRUSH defaults[3] = {CreateSolidBrush(kControlBack), CreateSolidBrush(kControlField),
+                               CreateSolidBrush(kControlFace)};
+  HBRUSH brush = nullptr;
+  if (HWND parent = GetParent(control))
+    brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, message, reinterpret_cast<WPARAM>(hdc),
+                                                  reinterpret_cast<LPARAM>(control)));
+  const bool unanswered = !brush || brush == GetSysColorBrush(COLOR_3DFACE) || brush == GetSysColorBrush(COLOR_WINDOW);
+  if (!unanswered) return brush;
+  SetBkColor(hdc, bkDefault);
+  SetTextColor(hdc, IsWindowEnabled(control) ? kControlText : kControlDisabledText);
+  if (bkDefault == kControlField) return defaults[1];
+  if (bkDefault == kControlFace) return defaults[2];
+  if (bkDefault == kControlBack) return defaults[0];
+  static HBRUSH other = nullptr;
+  if (other) DeleteObject(other);
+  other = CreateSolidBrush(bkDefault);
+  return other;
+}
+
+HFONT ControlFont(HWND control) {
+  if (auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0))) return font;
+  static HFONT shared = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                                    u"Noto Sans");
+  return shared;
+}
+
+void NotifyParent(HWND control, UINT code) {
+  if (HWND parent = GetParent(control))
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace tv::win
