@@ -1,4 +1,4 @@
-#include "ui/CSpectrumWnd.h"
+#include "ui/ColourFieldWnd.h"
 
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"

@@ -5,7 +5,7 @@
 #include "UiToolkitSupport.h"
 #include "platform/win32/WindowCapture.h"
 #include "ui/CGdiPlusBitmap.h"
-#include "ui/CSpectrumWnd.h"
+#include "ui/ColourFieldWnd.h"
 
 namespace {
 
