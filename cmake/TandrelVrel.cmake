@@ -30,18 +30,19 @@ function(tv_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/PrivateRuntimeFolder.cpp)
+  add_executable(${name} ${ARG_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/tests/support/PrivateRuntimeFolder.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  set(env
-      "QT_QPA_PLATFORM=offscreen"
-      "TV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      "TV_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts"
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  target_compile_definitions(${name} PRIVATE
+      TV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TV_TEST_ARTIFACTS="${CMAKE_BINARY_DIR}/test-artifacts")
+  # The test environment (source folder, artifact folder, sanitizer settings) is compiled into
+  # each program (tests/support/TestEnvironment.cpp): a list-valued ENVIRONMENT does not survive
+  # test discovery, so only the one value below is passed this way.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

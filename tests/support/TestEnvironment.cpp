@@ -1,0 +1,34 @@
+// Linked into every test program: where the sources and the artifact folder are, and the
+// sanitizer settings of the checked build. These are compiled in rather than passed through
+// the test runner's environment, so that running a test program by hand behaves the same.
+// A value already in the environment wins.
+#include <stdlib.h>
+
+namespace {
+
+struct TestEnvironment {
+  TestEnvironment() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("TV_TEST_SOURCE_DIR", TV_TEST_SOURCE_DIR, 0);
+    ::setenv("TV_TEST_ARTIFACTS", TV_TEST_ARTIFACTS, 0);
+  }
+};
+
+TestEnvironment g_environment;
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" {
+const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// Leaks inside system libraries that the program cannot free.
+const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n"
+         "leak:libdbus\n"
+         "leak:libQt6\n"
+         "leak:libX11\n"
+         "leak:libxcb\n";
+}
+}
+#endif
