@@ -388,6 +388,7 @@ void HandleKeyEvent(WindowRecord* top, QKeyEvent* e) {
 }
 
 void HandleActivation(WindowRecord* top, bool active) {
+  if (top->exStyle & WS_EX_NOACTIVATE) return;
   if (active) {
     if (g_active != top->handle) SetActiveWindow(top->handle);
   }
