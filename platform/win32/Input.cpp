@@ -13,6 +13,7 @@
 
 #include "platform/desktop/RawInput.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/InputMethod.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/WindowRecord.h"
@@ -454,6 +455,7 @@ HWND SetFocus(HWND hwnd) {
       if (top->widget && top->widget->isVisible()) top->widget->setFocus(Qt::OtherFocusReason);
       SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
+    UpdateInputMethod();
     return old;
   });
 }
