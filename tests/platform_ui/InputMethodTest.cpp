@@ -2,6 +2,7 @@
 // half a surrogate pair), the string being composed is shown underlined at the caret without
 // becoming text, and the top-level window answers Qt's questions about the focus window.
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -123,6 +125,10 @@ TEST(InputMethod, ComposingIsShownAtTheCaretUntilCommitted) {
     underlined = run;
   }
   EXPECT_TRUE(underlined);
+  if (const char* dir = std::getenv("TV_TEST_ARTIFACTS")) {  // for a look: ime_composing.png
+    QDir().mkpath(dir);
+    shot.save(QString::fromUtf8(dir) + "/ime_composing.png");
+  }
 
   // A Korean input method commits a syllable while it starts the next one.
   Commit(w, QString::fromUtf8("한"), QString::fromUtf8("ㄱ"), 1);
