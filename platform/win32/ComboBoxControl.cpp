@@ -111,16 +111,20 @@ void FillSolid(HDC dc, const RECT& rc, COLORREF colour) {
   DeleteObject(b);
 }
 
-void RoundedBox(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
-  HBRUSH brush = CreateSolidBrush(fill);
+void RoundedBox(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, int radius) {
   HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ ob = SelectObject(dc, brush);
+  HGDIOBJ ob = SelectObject(dc, fill);
   HGDIOBJ op = SelectObject(dc, pen);
   RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
   SelectObject(dc, ob);
   SelectObject(dc, op);
-  DeleteObject(brush);
   DeleteObject(pen);
+}
+
+void RoundedBox(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
+  HBRUSH brush = CreateSolidBrush(fill);
+  RoundedBox(dc, rc, brush, edge, radius);
+  DeleteObject(brush);
 }
 
 // A chevron centred in rc, pointing down (or up).
@@ -174,12 +178,13 @@ void PaintFace(HWND hwnd) {
   // The parent's background around the rounded corners, then the field.
   HBRUSH outer = QueryControlColors(hwnd, dc, WM_CTLCOLORSTATIC, kControlBack);
   FillRect(dc, &rc, outer);
-  QueryControlColors(hwnd, dc, WM_CTLCOLOREDIT, kControlField);
-  const COLORREF field = GetBkColor(dc);
+  HBRUSH field = QueryControlColors(hwnd, dc, WM_CTLCOLOREDIT, kControlField);
   const COLORREF text = enabled ? GetTextColor(dc) : kControlDisabledText;
   const bool open = s->list != nullptr;
   const COLORREF edge = !enabled ? kControlBorder : (open || s->focus) ? kControlAccent : kControlBorder;
-  RoundedBox(dc, rc, s->faceHot && enabled && !open ? kControlFaceHot : field, edge, 6);
+  HBRUSH hot = s->faceHot && enabled && !open ? CreateSolidBrush(kControlFaceHot) : nullptr;
+  RoundedBox(dc, rc, hot ? hot : field, edge, 6);
+  if (hot) DeleteObject(hot);
 
   RECT arrow{rc.right - kArrowWidth, rc.top + 1, rc.right - 1, rc.bottom - 1};
   if (rc.right - rc.left > 2 * kArrowWidth) {
@@ -210,10 +215,9 @@ void PaintList(HWND list) {
     EndPaint(list, &ps);
     return;
   }
-  QueryControlColors(combo, dc, WM_CTLCOLORLISTBOX, kListBack);
-  const COLORREF back = GetBkColor(dc);
+  HBRUSH back = QueryControlColors(combo, dc, WM_CTLCOLORLISTBOX, kListBack);
   const COLORREF text = GetTextColor(dc);
-  FillSolid(dc, rc, back);
+  FillRect(dc, &rc, back);
   const int rowHeight = RowHeight(combo, *s);
   const bool scrolls = Count(*s) > VisibleRows(*s);
   const int right = rc.right - 1 - (scrolls ? 8 : 0);
