@@ -562,6 +562,9 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool ex
       if (!wParam) Close(hwnd, false);
       Redraw(hwnd);
       return 0;
+    case WM_SHOWWINDOW:
+      if (!wParam) Close(hwnd, false);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CAPTURECHANGED:
       if (s->list && reinterpret_cast<HWND>(lParam) != hwnd) Close(hwnd, false);
       return 0;

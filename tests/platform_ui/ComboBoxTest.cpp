@@ -267,6 +267,12 @@ TEST(ComboBox, KeyboardSelectsOpensAndCloses) {
   ::SetFocus(b.host.m_hWnd);
   EXPECT_FALSE(b.box.GetDroppedState());
   EXPECT_EQ(b.host.Take(), (std::vector<int>{CBN_CLOSEUP, CBN_SELENDCANCEL}));
+  // So does hiding the box.
+  b.box.ShowDropDown(TRUE);
+  b.host.Take();
+  b.box.ShowWindow(SW_HIDE);
+  EXPECT_EQ(b.List(), nullptr);
+  EXPECT_EQ(b.host.Take(), (std::vector<int>{CBN_CLOSEUP, CBN_SELENDCANCEL}));
 }
 
 TEST(ComboBox, MouseOpensChoosesAndCancels) {
