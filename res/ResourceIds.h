@@ -14,6 +14,13 @@ inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
 inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row
+// The mouse dialog's button box (16 x 16 and 32 x 32): a mouse with the button lit.
+inline constexpr UINT IDI_MOUSE_BACKWARD = 580;
+inline constexpr UINT IDI_MOUSE_FORWARD = 584;
+inline constexpr UINT IDI_MOUSE_LEFT = 587;
+inline constexpr UINT IDI_MOUSE_NOT_USED = 590;
+inline constexpr UINT IDI_MOUSE_RIGHT = 593;
+inline constexpr UINT IDI_MOUSE_MIDDLE = 594;
 
 // Binary resources of the type "LDROM": raw boot-loader images.
 inline constexpr char16_t kLdromResourceType[] = u"LDROM";

@@ -1,7 +1,10 @@
 // The "Edit" class: a single-line text field (multi-line edits show their text wrapped) with
 // caret, selection by mouse and keyboard, the clipboard, a length limit in UTF-16 units,
 // digits-only, read-only and centred or right-aligned text. The text is the window's text,
-// so WM_SETTEXT/WM_GETTEXT work from any thread through SendMessage.
+// so WM_SETTEXT/WM_GETTEXT work from any thread through SendMessage. Characters come as WM_CHAR
+// in UTF-16 units: a high surrogate waits for its low half, so a pair goes in whole or not at
+// all. An input method's string being composed is shown underlined at the caret
+// (InputMethod.h) and becomes text only when committed (as WM_CHAR).
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -9,6 +12,7 @@
 #include <map>
 
 #include "platform/win32/Controls.h"
+#include "platform/win32/InputMethod.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -24,6 +28,9 @@ struct EditState {
   bool modified = false;
   bool focus = false;
   bool selecting = false;
+  char16_t pendingHigh = 0;      // a high surrogate waiting for its low half
+  std::u16string composition;    // what an input method is composing (not yet text)
+  int compositionCursor = 0;     // the cursor within it
 };
 
 std::map<HWND, EditState>& States() {
@@ -46,6 +53,20 @@ std::u16string Shown(HWND hwnd) {
   std::u16string t = TextOf(hwnd);
   if (StyleOf(hwnd) & ES_PASSWORD) std::fill(t.begin(), t.end(), u'\u2022');
   return t;
+}
+
+// The text as shown with what is being composed in place of the selection, and where the
+// caret is in it.
+std::u16string Displayed(HWND hwnd, const EditState& s, int* caret) {
+  std::u16string shown = Shown(hwnd);
+  if (s.composition.empty()) {
+    if (caret) *caret = s.caret;
+    return shown;
+  }
+  const int from = std::min(s.anchor, s.caret), to = std::max(s.anchor, s.caret);
+  shown.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), s.composition);
+  if (caret) *caret = from + std::clamp(s.compositionCursor, 0, static_cast<int>(s.composition.size()));
+  return shown;
 }
 
 int WidthOf(HWND hwnd, const std::u16string& text, int count) {
@@ -75,11 +96,12 @@ int TextOrigin(HWND hwnd, int textWidth) {
 void EnsureCaretVisible(HWND hwnd, EditState& s) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  const std::u16string shown = Shown(hwnd);
+  int caret = 0;
+  const std::u16string shown = Displayed(hwnd, s, &caret);
   const int inset = Inset(hwnd);
   const int room = std::max(1, static_cast<int>(rc.right) - 2 * inset);
   const int total = WidthOf(hwnd, shown, static_cast<int>(shown.size()));
-  const int x = WidthOf(hwnd, shown, s.caret);
+  const int x = WidthOf(hwnd, shown, caret);
   if (total <= room) {
     s.scroll = 0;
     return;
@@ -109,6 +131,7 @@ void Changed(HWND hwnd, EditState& s) {
   s.modified = true;
   EnsureCaretVisible(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+  if (s.focus) UpdateInputMethod();
   NotifyParent(hwnd, EN_UPDATE);
   if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
 }
@@ -194,6 +217,7 @@ void MoveCaret(HWND hwnd, EditState& s, int to, bool extend) {
   if (!extend) s.anchor = to;
   EnsureCaretVisible(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+  if (s.focus) UpdateInputMethod();
 }
 
 int WordStep(const std::u16string& t, int from, int dir) {
@@ -232,7 +256,9 @@ void Paint(HWND hwnd) {
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, IsWindowEnabled(hwnd) ? textColor : kControlDisabledText);
-  const std::u16string shown = Shown(hwnd);
+  int displayCaret = 0;
+  const std::u16string shown = Displayed(hwnd, s, &displayCaret);
+  const bool composing = !s.composition.empty();
   if (StyleOf(hwnd) & ES_MULTILINE) {
     RECT r{inner.left, inner.top + 2, inner.right, inner.bottom};
     DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &r, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
@@ -242,7 +268,7 @@ void Paint(HWND hwnd) {
     const int total = WidthOf(hwnd, shown, static_cast<int>(shown.size()));
     const int x0 = TextOrigin(hwnd, total) - s.scroll;
     const int y = (rc.bottom - tm.tmHeight) / 2;
-    const int from = std::min(s.anchor, s.caret), to = std::max(s.anchor, s.caret);
+    const int from = std::min(s.anchor, s.caret), to = composing ? from : std::max(s.anchor, s.caret);
     if (from != to && (s.focus || (StyleOf(hwnd) & ES_NOHIDESEL))) {
       RECT sel{x0 + WidthOf(hwnd, shown, from), y, x0 + WidthOf(hwnd, shown, to), y + tm.tmHeight};
       HBRUSH hi = CreateSolidBrush(s.focus ? kControlAccent : kControlBorder);
@@ -255,8 +281,17 @@ void Paint(HWND hwnd) {
       const int sx = x0 + WidthOf(hwnd, shown, from);
       TextOutW(dc, sx, y, shown.c_str() + from, to - from);
     }
+    if (composing) {
+      // What is being composed: underlined where it stands.
+      const int left = x0 + WidthOf(hwnd, shown, from);
+      const int right = x0 + WidthOf(hwnd, shown, from + static_cast<int>(s.composition.size()));
+      RECT line{left, y + tm.tmHeight - 1, right, y + tm.tmHeight + 1};
+      HBRUSH ub = CreateSolidBrush(textColor);
+      FillRect(dc, &line, ub);
+      DeleteObject(ub);
+    }
     if (s.focus && !ReadOnly(hwnd)) {
-      const int cx = x0 + WidthOf(hwnd, shown, s.caret);
+      const int cx = x0 + WidthOf(hwnd, shown, displayCaret);
       RECT caret{cx, y, cx + 1, y + tm.tmHeight};
       HBRUSH cb = CreateSolidBrush(textColor);
       FillRect(dc, &caret, cb);
@@ -307,6 +342,8 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       auto& s = States()[hwnd];
       s.focus = false;
       s.selecting = false;
+      s.pendingHigh = 0;
+      s.composition.clear();
       InvalidateRect(hwnd, nullptr, FALSE);
       NotifyParent(hwnd, EN_KILLFOCUS);
       return 0;
@@ -395,6 +432,19 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       auto& s = States()[hwnd];
       const auto c = static_cast<char16_t>(wParam);
+      // A character outside the basic plane comes as two messages: it goes in whole, after
+      // its second half, so the length limit never splits it.
+      if (IsHighSurrogate(c)) {
+        s.pendingHigh = ReadOnly(hwnd) ? 0 : c;
+        return 0;
+      }
+      if (IsLowSurrogate(c)) {
+        const char16_t high = s.pendingHigh;
+        s.pendingHigh = 0;
+        if (high && !ReadOnly(hwnd)) ReplaceSelection(hwnd, std::u16string{high, c}, true);
+        return 0;
+      }
+      s.pendingHigh = 0;
       switch (c) {
         case 0x01:  // Ctrl+A
           s.anchor = 0;
@@ -501,6 +551,45 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
+}
+
+bool AcceptsComposition(HWND hwnd) {
+  if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return false;
+  WCHAR cls[8] = {};
+  GetClassNameW(hwnd, cls, 8);
+  return std::u16string(cls) == u"Edit" && !ReadOnly(hwnd) && States().count(hwnd);
+}
+
+void SetComposition(HWND edit, const std::u16string& text, int cursor) {
+  auto it = States().find(edit);
+  if (it == States().end()) return;
+  EditState& s = it->second;
+  if (s.composition == text && s.compositionCursor == cursor) return;
+  s.composition = text;
+  s.compositionCursor = std::clamp(cursor, 0, static_cast<int>(text.size()));
+  EnsureCaretVisible(edit, s);
+  InvalidateRect(edit, nullptr, FALSE);
+}
+
+bool CompositionCaretRect(HWND edit, RECT* rect) {
+  auto it = States().find(edit);
+  if (it == States().end() || !rect) return false;
+  const EditState& s = it->second;
+  RECT rc;
+  GetClientRect(edit, &rc);
+  HDC dc = GetDC(edit);
+  HGDIOBJ old = SelectObject(dc, ControlFont(edit));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  int caret = 0;
+  const std::u16string shown = Displayed(edit, s, &caret);
+  const int total = WidthOf(edit, shown, static_cast<int>(shown.size()));
+  const int x = TextOrigin(edit, total) - s.scroll + WidthOf(edit, shown, caret);
+  const int y = (StyleOf(edit) & ES_MULTILINE) ? Inset(edit) : (rc.bottom - tm.tmHeight) / 2;
+  *rect = RECT{x, y, x + 1, y + tm.tmHeight};
+  return true;
 }
 
 }  // namespace tv::win

@@ -13,6 +13,7 @@
 
 #include "platform/desktop/RawInput.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/InputMethod.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/WindowRecord.h"
@@ -388,6 +389,7 @@ void HandleKeyEvent(WindowRecord* top, QKeyEvent* e) {
 }
 
 void HandleActivation(WindowRecord* top, bool active) {
+  if (top->exStyle & WS_EX_NOACTIVATE) return;
   if (active) {
     if (g_active != top->handle) SetActiveWindow(top->handle);
   }
@@ -453,6 +455,7 @@ HWND SetFocus(HWND hwnd) {
       if (top->widget && top->widget->isVisible()) top->widget->setFocus(Qt::OtherFocusReason);
       SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
+    UpdateInputMethod();
     return old;
   });
 }

@@ -69,6 +69,8 @@ Qt::WindowFlags TopLevelFlags(const WindowRecord* rec) {
   if ((rec->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
   if (rec->exStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::Window) | Qt::Tool;
   if (rec->topmost) flags |= Qt::WindowStaysOnTopHint;
+  // A window that never takes the focus (a drop-down list): placed exactly, left alone by the WM.
+  if (rec->exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint;
   return flags;
 }
 
@@ -253,6 +255,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     rec->widget->setWindowFlags(TopLevelFlags(rec));
     rec->widget->setWindowTitle(QString::fromUtf16(rec->text.data(), static_cast<qsizetype>(rec->text.size())));
     rec->widget->setFocusPolicy(Qt::StrongFocus);
+    if (exStyle & WS_EX_NOACTIVATE) rec->widget->setAttribute(Qt::WA_ShowWithoutActivating);
     rec->widget->setMouseTracking(true);
     TopLevels().push_back(rec);
     RaiseTopLevel(rec);

@@ -1,12 +1,21 @@
 #include "platform/win32/WindowWidget.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
+#include "platform/win32/Clock.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/GdiQt.h"
+#include "platform/win32/InputMethod.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -18,6 +27,75 @@ void HandleKeyEvent(WindowRecord* top, QKeyEvent* e);
 void HandleActivation(WindowRecord* top, bool active);
 void NoteIconic(WindowRecord* rec, bool iconic);
 void SetCursorWidget(QWidget* widget);
+
+namespace {
+
+// The focus window when it lies in the top-level window's tree and takes composed text.
+HWND CompositionTarget(WindowRecord* top) {
+  HWND focus = GetFocus();
+  WindowRecord* rec = FindWindowRecord(focus);
+  if (!rec || rec->TopLevel() != top || !AcceptsComposition(focus)) return nullptr;
+  return focus;
+}
+
+// Committed text goes to the focus window as WM_CHAR, one UTF-16 unit at a time (the edit
+// joins surrogate halves); the string being composed is shown by the edit.
+void HandleInputMethodEvent(WindowRecord* top, QInputMethodEvent* e) {
+  HWND target = CompositionTarget(top);
+  if (!target) {
+    e->ignore();
+    return;
+  }
+  const QString commit = e->commitString();
+  for (QChar c : commit) {
+    if (GetFocus() != target || !IsWindow(target)) return;
+    MSG chr{target, WM_CHAR, static_cast<WPARAM>(c.unicode()), 1, GetTickCount(), POINT{0, 0}};
+    PumpMessage(chr);
+  }
+  if (!IsWindow(target) || GetFocus() != target) return;
+  const QString preedit = e->preeditString();
+  int cursor = static_cast<int>(preedit.size());
+  for (const QInputMethodEvent::Attribute& a : e->attributes())
+    if (a.type == QInputMethodEvent::Cursor) cursor = a.start;
+  SetComposition(target, std::u16string(reinterpret_cast<const char16_t*>(preedit.utf16()),
+                                         static_cast<size_t>(preedit.size())),
+                 cursor);
+  e->accept();
+}
+
+void HandleInputMethodQuery(WindowRecord* top, QInputMethodQueryEvent* e) {
+  HWND target = CompositionTarget(top);
+  const Qt::InputMethodQueries queries = e->queries();
+  if (queries & Qt::ImEnabled) e->setValue(Qt::ImEnabled, target != nullptr);
+  if (target && (queries & Qt::ImCursorRectangle)) {
+    RECT caret{};
+    CompositionCaretRect(target, &caret);
+    POINT p{caret.left, caret.top};
+    ClientToScreen(target, &p);
+    const QPoint local = QPoint(p.x, p.y) - top->rect.topLeft();
+    e->setValue(Qt::ImCursorRectangle, QRect(local, QSize(1, caret.bottom - caret.top)));
+  }
+  if (target && (queries & Qt::ImFont)) e->setValue(Qt::ImFont, tv::gdi::FontOf(ControlFont(target)));
+  if (target && (queries & Qt::ImHints)) {
+    const bool digits = (GetWindowLongW(target, GWL_STYLE) & ES_NUMBER) != 0;
+    e->setValue(Qt::ImHints, static_cast<int>(digits ? Qt::ImhDigitsOnly : Qt::ImhNone));
+  }
+  e->accept();
+}
+
+}  // namespace
+
+void UpdateInputMethod() {
+  // The top-level widget of the focus window takes input-method text while that window does.
+  static QPointer<QWidget> enabled;
+  HWND focus = GetFocus();
+  WindowRecord* rec = FindWindowRecord(focus);
+  QWidget* widget = rec && AcceptsComposition(focus) ? rec->TopLevel()->widget : nullptr;
+  if (enabled && enabled != widget) enabled->setAttribute(Qt::WA_InputMethodEnabled, false);
+  if (widget) widget->setAttribute(Qt::WA_InputMethodEnabled, true);
+  enabled = widget;
+  if (QGuiApplication::instance()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+}
 
 WindowWidget::WindowWidget(WindowRecord* record, QWidget* parent) : QWidget(parent), m_record(record) {
   setAttribute(Qt::WA_NoSystemBackground);
@@ -49,6 +127,12 @@ bool WindowWidget::event(QEvent* e) {
       return true;
     case QEvent::ShortcutOverride:
       e->accept();  // every key reaches the window as a key message
+      return true;
+    case QEvent::InputMethod:
+      HandleInputMethodEvent(m_record, static_cast<QInputMethodEvent*>(e));
+      return true;
+    case QEvent::InputMethodQuery:
+      HandleInputMethodQuery(m_record, static_cast<QInputMethodQueryEvent*>(e));
       return true;
     case QEvent::WindowActivate:
       HandleActivation(m_record, true);

@@ -286,6 +286,7 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   if (kind == "hexbg") return HexBackground(s);
   if (kind == "appicon") return AppIcon(size);
   if (kind == "marker") return Marker(size);
+  if (kind == "mouse") return Mouse(size, p.value("button").toString());
   return {};
 }
 
@@ -751,6 +752,68 @@ QImage ArtPainter::Marker(int size) const {
   p.setBrush(C("accent"));
   p.drawEllipse(QRectF(1, 1, 14, 14));
   DrawGlyph(p, "check", QRectF(2.5, 2.5, 11, 11), QColor("#ffffff"), 1.8);
+  return image;
+}
+
+QImage ArtPainter::Mouse(int size, const QString& button) const {
+  // A mouse seen from above (16 units) with the named button lit: "left", "right", "middle",
+  // "back" or "forward" (a side button, shown by an arrow beside a smaller mouse), or "none"
+  // (the mouse greyed, nothing lit).
+  QImage image = Blank(QSize(size, size));
+  QPainter p(&image);
+  Setup(p);
+  const qreal k = size / 16.0;
+  p.scale(k, k);
+  const bool side = button == "back" || button == "forward";
+  const bool none = button == "none";
+  const QColor outline = none ? C("caption") : C("text");
+  const QColor lit = C("accentBright");
+  const qreal line = size < 24 ? 1.1 : 0.8;
+  // The body: its left edge, width and the line between the buttons and the palm.
+  const qreal w = side ? 8.0 : 10.0;
+  const qreal x = side ? (button == "back" ? 7.0 : 1.0) : 3.0;
+  const QRectF body(x, 1, w, 14);
+  const qreal split = 6.5;
+  QPainterPath shape;
+  shape.addRoundedRect(body, w / 2, 5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(C("raised"));
+  p.drawPath(shape);
+  // The lit button: the half of the top above the split line.
+  if (button == "left" || button == "right") {
+    const QRectF half = button == "left" ? QRectF(x, 1, w / 2, split - 1) : QRectF(x + w / 2, 1, w / 2, split - 1);
+    QPainterPath area;
+    area.addRect(half);
+    p.setBrush(lit);
+    p.drawPath(shape.intersected(area));
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(outline, line));
+  p.drawPath(shape);
+  p.drawLine(QPointF(x + 0.4, split), QPointF(x + w - 0.4, split));
+  p.drawLine(QPointF(x + w / 2, 1.4), QPointF(x + w / 2, split));
+  // The wheel.
+  const bool middle = button == "middle";
+  const QRectF wheel = middle ? QRectF(x + w / 2 - 1.5, 2.2, 3.0, 3.6) : QRectF(x + w / 2 - 0.9, 2.6, 1.8, 2.8);
+  p.setPen(middle ? Qt::NoPen : QPen(outline, line * 0.8));
+  p.setBrush(middle ? lit : C("raised"));
+  p.drawRoundedRect(wheel, 0.9, 0.9);
+  if (side) {
+    // A side button lit on the body's left edge and an arrow pointing back or forward.
+    p.setPen(Qt::NoPen);
+    p.setBrush(lit);
+    p.drawRoundedRect(QRectF(x - 0.2, button == "back" ? 9.0 : 7.0, 1.8, 2.6), 0.8, 0.8);
+    const bool back = button == "back";
+    const qreal ax = back ? 0.8 : 10.4;
+    p.setPen(QPen(lit, size < 24 ? 1.6 : 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const qreal tip = back ? ax : ax + 4.4;
+    const qreal tail = back ? ax + 4.4 : ax;
+    p.drawLine(QPointF(tail, 8), QPointF(tip, 8));
+    const qreal d = back ? 2.2 : -2.2;
+    p.drawLine(QPointF(tip, 8), QPointF(tip + d, 5.8));
+    p.drawLine(QPointF(tip, 8), QPointF(tip + d, 10.2));
+  }
   return image;
 }
 

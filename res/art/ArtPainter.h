@@ -37,6 +37,7 @@ class ArtPainter {
   QImage HexBackground(QSize size) const;
   QImage AppIcon(int size) const;
   QImage Marker(int size) const;
+  QImage Mouse(int size, const QString& button) const;
 
   const ArtManifest& m_manifest;
 };
