@@ -589,6 +589,15 @@ TEST(ListView, DragImageFollowsTheCursorTranslucent) {
     GetLayeredWindowAttributes(w, nullptr, &alpha, &flags);
     EXPECT_LT(alpha, 255);
     EXPECT_NE(GetForegroundWindow(), w);
+    if (std::string(s.name) == "moved") {
+      // The image as dragged, for a look (TV_TEST_ARTIFACTS/listview-drag.png).
+      QImage shot = tv::platform::CaptureWindowImage(w);
+      EXPECT_EQ(shot.width(), cx);
+      if (const char* dir = std::getenv("TV_TEST_ARTIFACTS")) {
+        QDir().mkpath(dir);
+        shot.save(QString::fromUtf8(dir) + "/listview-drag.png");
+      }
+    }
   }
   EXPECT_FALSE(CImageList::DragMove(CPoint(1, 1)));  // no drag any more
   delete image;
