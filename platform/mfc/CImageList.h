@@ -5,7 +5,10 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CRect.h"
 #include "platform/win32/ImageList.h"
+
+class CWnd;
 
 class CImageList {
  public:
@@ -41,6 +44,14 @@ class CImageList {
   BOOL Draw(CDC* dc, int image, POINT pt, UINT style);
   BOOL DrawEx(CDC* dc, int image, POINT pt, SIZE size, COLORREF background, COLORREF foreground, UINT style);
   HICON ExtractIcon(int image) { return ImageList_GetIcon(m_hImageList, image, 0); }
+
+  // Dragging (platform/win32/ImageListDrag.h): points are relative to the lock window.
+  BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+  static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+  static BOOL DragMove(CPoint pt);
+  static BOOL DragLeave(CWnd* pWndLock);
+  static void EndDrag();
+  static BOOL DragShowNolock(BOOL bShow);
 
   static CImageList* FromHandle(HIMAGELIST list);
   static void DeleteTempMap();  // drops this thread's temporary wrappers

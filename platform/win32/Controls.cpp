@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/win32/ComboBox.h"
+#include "platform/win32/ListView.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -22,6 +23,7 @@ void RegisterControlClasses() {
         {u"Edit", EditWindowProc, LoadCursorW(nullptr, IDC_IBEAM)},
         {u"ComboBox", ComboBoxWindowProc, nullptr},
         {u"ComboBoxEx32", ComboBoxExWindowProc, nullptr},
+        {u"SysListView32", ListViewWindowProc, nullptr},
     };
     for (const Entry& e : entries) {
       WNDCLASSW wc{};
