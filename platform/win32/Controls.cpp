@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "platform/win32/ListBoxControl.h"
 #include "platform/win32/ToolTips.h"
 #include "platform/win32/WindowRecord.h"
 
@@ -21,6 +22,7 @@ void RegisterControlClasses() {
         {u"Static", StaticWindowProc, nullptr},
         {u"Edit", EditWindowProc, LoadCursorW(nullptr, IDC_IBEAM)},
         {TOOLTIPS_CLASSW, ToolTipWindowProc, nullptr},
+        {u"ListBox", ListBoxWindowProc, nullptr},
     };
     for (const Entry& e : entries) {
       WNDCLASSW wc{};
