@@ -13,6 +13,7 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Controls.h"
 #include "platform/win32/WindowCapture.h"
 
 namespace {
@@ -173,6 +174,13 @@ TEST_F(ToolTipTest, NewTextAndColoursShowAtOnce) {
   tip.GetText(stored, &child);
   EXPECT_EQ(stored, CString(u"A much longer text for the same tool"));
 
+  // The default look is the controls' dark face.
+  EXPECT_EQ(tip.GetTipBkColor(), tv::win::kControlFace);
+  EXPECT_EQ(tip.GetTipTextColor(), tv::win::kControlText);
+  if (const char* dir = std::getenv("TV_TEST_ARTIFACTS"); dir && *dir) {
+    std::filesystem::create_directories(dir);
+    tv::platform::SaveWindowPng(tip.m_hWnd, std::string(dir) + "/platform_tooltip_default.png");
+  }
   tip.SetTipBkColor(RGB(0, 0, 0));
   tip.SetTipTextColor(RGB(0, 0xFF, 0));
   EXPECT_EQ(tip.GetTipBkColor(), RGB(0, 0, 0));
