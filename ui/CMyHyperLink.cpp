@@ -8,7 +8,7 @@ constexpr UINT kStaticClicked = 0;            // STN_CLICKED
 constexpr UINT kLinkClickedMessage = WM_USER + 101;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMyHyperLink, CWnd)
+BEGIN_MESSAGE_MAP(CMyHyperLink, CStatic)
   ON_WM_MOUSEMOVE()
   ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
@@ -39,11 +39,24 @@ void CMyHyperLink::PreSubclassWindow() {
   m_font.CreateFontIndirect(&lf);
   SetFont(&m_font, TRUE);
   m_hLinkCursor = LoadCursorW(nullptr, IDC_HAND);
-  CWnd::PreSubclassWindow();
+  // The tool tip: one tool over the whole link, empty until the owner gives it a text.
+  if (m_ToolTip.m_hWnd) m_ToolTip.DestroyWindow();
+  if (m_ToolTip.Create(this, TTS_ALWAYSTIP)) {
+    CRect rc;
+    GetClientRect(&rc);
+    m_ToolTip.AddTool(this, u"", &rc, kToolId);
+    m_ToolTip.ShowWindow(SW_HIDE);
+  }
+  CStatic::PreSubclassWindow();
+}
+
+BOOL CMyHyperLink::PreTranslateMessage(MSG* pMsg) {
+  if (m_ToolTip.m_hWnd) m_ToolTip.RelayEvent(pMsg);
+  return CStatic::PreTranslateMessage(pMsg);
 }
 
 void CMyHyperLink::OnMouseMove(UINT nFlags, CPoint point) {
-  CWnd::OnMouseMove(nFlags, point);
+  CStatic::OnMouseMove(nFlags, point);
   if (!m_bOver) {
     m_bOver = true;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

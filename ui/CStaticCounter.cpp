@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-BEGIN_MESSAGE_MAP(CStaticCounter, CWnd)
+BEGIN_MESSAGE_MAP(CStaticCounter, CStatic)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 

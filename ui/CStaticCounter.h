@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/mfc/CWnd.h"
+#include "platform/mfc/CStatic.h"
 #include "ui/CMemCDC.h"
 
 // The counter's double-buffer context: a CMemCDC over the client rectangle, not copied first.
@@ -15,7 +15,7 @@ class CStaticDC : public CMemCDC {
   CStaticDC(CDC* pDC, const CRect& rc) : CMemCDC(pDC, FALSE, rc) {}
 };
 
-class CStaticCounter : public CWnd {
+class CStaticCounter : public CStatic {
  public:
   CStaticCounter() = default;
   ~CStaticCounter() override = default;

@@ -5,6 +5,8 @@
 
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/ListView.h"
+#include "platform/win32/ListBoxControl.h"
+#include "platform/win32/ToolTips.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -24,6 +26,8 @@ void RegisterControlClasses() {
         {u"ComboBox", ComboBoxWindowProc, nullptr},
         {u"ComboBoxEx32", ComboBoxExWindowProc, nullptr},
         {u"SysListView32", ListViewWindowProc, nullptr},
+        {TOOLTIPS_CLASSW, ToolTipWindowProc, nullptr},
+        {u"ListBox", ListBoxWindowProc, nullptr},
     };
     for (const Entry& e : entries) {
       WNDCLASSW wc{};

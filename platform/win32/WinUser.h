@@ -786,6 +786,10 @@ HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 UINT GetDoubleClickTime();
 #define LoadCursor LoadCursorW
+// An icon of the program's resources (MAKEINTRESOURCE id), all its sizes; shared: DestroyIcon
+// leaves it. NULL when there is no such icon.
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+#define LoadIcon LoadIconW
 
 namespace tv::platform {
 

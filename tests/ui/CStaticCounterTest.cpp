@@ -45,7 +45,10 @@ TEST(StaticCounter, PaintsLitAndUnlitSegmentsAndNoUnlitColon) {
   tv::test::HostWindow host;
   ASSERT_TRUE(host.CreateHost(120, 52));
   CStaticCounter counter;
-  ASSERT_TRUE(counter.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 42), &host, 1001));
+  // It takes over a plain static control, as in a dialog.
+  HWND statik = ::CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 32, host.m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1001)), nullptr, nullptr);
+  ASSERT_TRUE(counter.SubclassWindow(statik));
   counter.m_bBar = FALSE;
   counter.m_strText = u"12:34";
   host.ShowWindow(SW_SHOW);
