@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "platform/win32/ListBoxControl.h"
+#include "platform/win32/ToolTips.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -19,6 +21,8 @@ void RegisterControlClasses() {
         {u"Button", ButtonWindowProc, nullptr},
         {u"Static", StaticWindowProc, nullptr},
         {u"Edit", EditWindowProc, LoadCursorW(nullptr, IDC_IBEAM)},
+        {TOOLTIPS_CLASSW, ToolTipWindowProc, nullptr},
+        {u"ListBox", ListBoxWindowProc, nullptr},
     };
     for (const Entry& e : entries) {
       WNDCLASSW wc{};
