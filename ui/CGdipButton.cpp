@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/mfc/CToolTipCtrl.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"
 
@@ -419,6 +420,29 @@ BOOL CGdipButton::OnEraseBkgnd(CDC*) { return TRUE; }
 
 // ---------------------------------------------------------------- tooltip
 
-void CGdipButton::ShowToolTip() {}
-void CGdipButton::RelayToToolTip(MSG*) {}
-void CGdipButton::DeleteToolTip() {}
+// A fresh tip for every hover, shown at once: white on black.
+void CGdipButton::ShowToolTip() {
+  if (m_strToolTip.IsEmpty()) return;
+  DeleteToolTip();
+  m_pToolTip = new CToolTipCtrl;
+  if (!m_pToolTip->Create(this)) {
+    DeleteToolTip();
+    return;
+  }
+  m_pToolTip->AddTool(this, m_strToolTip);
+  m_pToolTip->SetTipBkColor(RGB(0, 0, 0));
+  m_pToolTip->SetTipTextColor(RGB(0xFF, 0xFF, 0xFF));
+  m_pToolTip->Activate(TRUE);
+  m_pToolTip->Popup();
+}
+
+void CGdipButton::RelayToToolTip(MSG* pMsg) {
+  if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->RelayEvent(pMsg);
+}
+
+void CGdipButton::DeleteToolTip() {
+  if (!m_pToolTip) return;
+  if (m_pToolTip->m_hWnd && ::IsWindow(m_pToolTip->m_hWnd)) m_pToolTip->DestroyWindow();
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
+}

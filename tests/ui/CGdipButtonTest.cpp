@@ -14,6 +14,7 @@
 #include "UiToolkitSupport.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/win32/WindowCapture.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CGdipButton.h"
 #include "ui/CMemCDC.h"
@@ -321,6 +322,42 @@ TEST_F(GdipButtonTest, HoverFollowsTheMouseInAndOut) {
     host.UpdateWindow();
     EXPECT_EQ(b.m_pCurrentDC, &b.m_dcNormal);
   }
+}
+
+TEST_F(GdipButtonTest, HoverPopsUpAFreshToolTipAtOnceWhenTheButtonHasATip) {
+  CGdipButton plain, tipped;
+  Bind(plain, host, 1211, CRect(10, 10, 90, 45));
+  Bind(tipped, host, 1212, CRect(100, 10, 180, 45));
+  plain.m_nImageId = tipped.m_nImageId = kOkFace;
+  tipped.m_strToolTip = u"Save the profile";
+  Show(host);
+
+  tv::test::MouseEvent(host.m_hWnd, QEvent::MouseMove, QPoint(40, 25));
+  ASSERT_TRUE(PumpUntil([&] { return plain.m_bHover == TRUE; }));
+  EXPECT_EQ(plain.m_pToolTip, nullptr);  // no text, no tip
+
+  HWND firstTip = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    tv::test::MouseEvent(host.m_hWnd, QEvent::MouseMove, QPoint(140, 25));
+    ASSERT_TRUE(PumpUntil([&] { return tipped.m_bHover == TRUE && tipped.m_pToolTip; }));
+    CToolTipCtrl* tip = tipped.m_pToolTip;
+    EXPECT_TRUE(tip->IsWindowVisible());  // shown without the usual wait
+    CString shown;
+    tip->GetWindowText(shown);
+    EXPECT_EQ(shown, CString(u"Save the profile"));
+    EXPECT_EQ(tip->GetTipBkColor(), RGB(0, 0, 0));
+    EXPECT_EQ(tip->GetTipTextColor(), RGB(0xFF, 0xFF, 0xFF));
+    if (round == 0) firstTip = tip->m_hWnd;
+    else EXPECT_FALSE(IsWindow(firstTip));  // the old tip went before the new one came
+    tv::test::MouseEvent(host.m_hWnd, QEvent::MouseMove, QPoint(300, 100));
+    ASSERT_TRUE(PumpUntil([&] { return tipped.m_bHover == FALSE; }));
+  }
+  // Destroying the button deletes its tip.
+  const HWND tipWindow = tipped.m_pToolTip->m_hWnd;
+  tipped.DestroyWindow();
+  EXPECT_EQ(tipped.m_pToolTip, nullptr);
+  EXPECT_FALSE(IsWindow(tipWindow));
 }
 
 TEST_F(GdipButtonTest, ScreenshotOfEveryLook) {
