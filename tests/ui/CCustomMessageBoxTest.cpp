@@ -246,4 +246,31 @@ TEST(CustomMessageBox, LayoutLookAndScreenshots) {
   }
 }
 
+TEST(CustomMessageBox, ALongTextWrapsInsideTheTextAreaAndIsCutBelowIt) {
+  // White text pixels lie only inside (15, 30) - (385, 140); the text runs past the area's end.
+  WhenShown([](HWND box) {
+    tv::test::PumpPending();
+    UpdateWindow(box);
+    QImage shot = tv::platform::CaptureWindowImage(box);
+    auto whiteIn = [&](int x0, int x1, int y0, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+      return n;
+    };
+    EXPECT_GT(whiteIn(15, 385, 30, 60), 0);     // the first line
+    EXPECT_GT(whiteIn(15, 385, 110, 140), 0);   // the area is full to its last line
+    EXPECT_EQ(whiteIn(0, 400, 140, 150), 0);    // nothing below it, above the buttons
+    EXPECT_EQ(whiteIn(0, 15, 0, 210), 0);       // nor beside it
+    EXPECT_EQ(whiteIn(385, 400, 0, 210), 0);
+    tv::test::SaveScreenshot(box, "ui_custom_message_box_long_text");
+    EXPECT_TRUE(CloseCustomMessageBox());
+  });
+  CCustomMessageBox box(nullptr);
+  box.m_strMessage =
+      u"The firmware update could not be started because the keyboard did not answer. Unplug the keyboard, plug "
+      u"it in again, wait until its lights come on and then start the update once more from the version page.";
+  EXPECT_EQ(box.DoModal(), IDOK);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/win32/Clock.h"
 #include "platform/win32/WindowCapture.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "ui/CGdiPlusBitmap.h"
@@ -47,6 +48,7 @@ class ButtonHost : public CWnd {
   bool stripes = false;                // paint vertical stripes instead of the plain colour
   int clicks = 0;
   int doubleClicks = 0;
+  int repeats = 0;  // commands that name no control: the auto-repeat's
   COLORREF StripeAt(int x) const { return (x / 3) % 2 ? RGB(0x30, 0x60, 0x90) : RGB(0x90, 0x30, 0x20); }
 
   afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
@@ -62,7 +64,8 @@ class ButtonHost : public CWnd {
     return TRUE;
   }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (HIWORD(wParam) == BN_CLICKED) ++clicks;
+    if (HIWORD(wParam) == BN_CLICKED && lParam != 0) ++clicks;
+    if (HIWORD(wParam) == BN_CLICKED && lParam == 0) ++repeats;
     if (HIWORD(wParam) == BN_DOUBLECLICKED) ++doubleClicks;
     return CWnd::OnCommand(wParam, lParam);
   }
@@ -302,6 +305,35 @@ TEST_F(GdipButtonTest, ClicksReachTheOwnerAndAFastSecondClickIsASecondClick) {
   EXPECT_EQ(check.SendMessage(BM_GETCHECK), FALSE);
   EXPECT_EQ(host.clicks, 4);
   EXPECT_EQ(host.doubleClicks, 0);
+}
+
+TEST(GdipButtonRepeat, HoldingTheButtonRepeatsItsCommandFasterAndFaster) {
+  tv::platform::ScopedVirtualClock clock(5'000'000, false);
+  ButtonHost host;
+  ASSERT_TRUE(host.CreateHost(200, 60));
+  CGdipButton b;
+  Bind(b, host, 1213, CRect(10, 10, 90, 45));
+  b.m_nImageId = kOkFace;
+  b.m_bAutoRepeat = TRUE;
+  Show(host);
+
+  tv::test::MouseEvent(host.m_hWnd, QEvent::MouseButtonPress, QPoint(40, 25));
+  EXPECT_TRUE(b.m_bLButtonDown);
+  // 1,000 ms to the first repeat, ten more at 100 ms, then every 10 ms. The clock moves in
+  // 10 ms steps, each handled before the next, as a running program sees them.
+  auto expected = [](int t) { return t < 1000 ? 0 : t < 2000 ? 1 + (t - 1000) / 100 : 11 + (t - 2000) / 10; };
+  for (int t = 10; t <= 2040; t += 10) {
+    clock->Advance(10);
+    ASSERT_TRUE(PumpUntil([&] { return host.repeats >= expected(t); })) << "at " << t << " ms";
+    PumpPending();
+    ASSERT_EQ(host.repeats, expected(t)) << "at " << t << " ms";
+  }
+  tv::test::MouseEvent(host.m_hWnd, QEvent::MouseButtonRelease, QPoint(40, 25), Qt::LeftButton, 1);
+  EXPECT_EQ(host.clicks, 1);  // the release is the ordinary click
+  EXPECT_EQ(b.m_nRepeatCount, 0u);
+  clock->Advance(2000);
+  PumpPending();
+  EXPECT_EQ(host.repeats, 15);
 }
 
 TEST_F(GdipButtonTest, HoverFollowsTheMouseInAndOut) {
