@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
@@ -137,6 +138,35 @@ TEST(CustomMessageBox, ACloseBeforeTheWindowExistsClosesItAsSoonAsItDoes) {
     EXPECT_EQ(g_pCustomMessageBox, nullptr);
   }
   EXPECT_FALSE(CloseCustomMessageBox());  // no box: nothing to close
+}
+
+TEST(CustomMessageBox, OpeningABoxClosesTheOpenOneFirstWhichReturnsAfterTheNewOne) {
+  struct Case {
+    int olderType;
+    INT_PTR olderResult;
+  };
+  for (const Case& c : {Case{kMessageBoxOk, IDOK}, Case{kMessageBoxWait, IDOK}, Case{kMessageBoxYesNo, IDCANCEL}}) {
+    SCOPED_TRACE(::testing::Message() << "older box of type " << c.olderType);
+    std::vector<const char*> order;
+    WhenShown([&](HWND olderWindow) {
+      // A handler running inside the older box closes it and shows its own notice.
+      EXPECT_TRUE(CloseCustomMessageBox());
+      WhenShown([](HWND) { EXPECT_TRUE(CloseCustomMessageBox()); });
+      CCustomMessageBox notice(nullptr);
+      notice.m_strMessage = u"The profile was deleted.";
+      EXPECT_EQ(notice.DoModal(), IDOK);
+      EXPECT_FALSE(IsWindowVisible(olderWindow));  // ended already, waiting for its loop
+      order.push_back("newer");
+    });
+    CCustomMessageBox older(nullptr);
+    older.m_strMessage = u"Delete the profile?";
+    older.m_nType = c.olderType;
+    EXPECT_EQ(older.DoModal(), c.olderResult);
+    order.push_back("older");
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_STREQ(order[0], "newer");
+    EXPECT_EQ(g_pCustomMessageBox, nullptr);
+  }
 }
 
 TEST(CustomMessageBox, TheNewestLiveBoxIsPublishedAndAnOlderOneComesBack) {
