@@ -1,0 +1,306 @@
+// The program's message box: what each button set returns for each way of ending it, closes
+// from code (also from a worker thread and before the window exists), the published pointer,
+// the layout and look.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "UiToolkitSupport.h"
+#include "platform/win32/WindowCapture.h"
+#include "ui/CCustomMessageBox.h"
+
+namespace {
+
+using tv::test::PumpUntil;
+
+enum class Action { ClickOk, ClickCancel, Enter, Escape, PostedIdOk, CloseFromCode, CloseFromWorker };
+
+const char* Name(Action a) {
+  switch (a) {
+    case Action::ClickOk: return "click OK/Yes";
+    case Action::ClickCancel: return "click Cancel/No";
+    case Action::Enter: return "Enter";
+    case Action::Escape: return "Esc";
+    case Action::PostedIdOk: return "posted IDOK";
+    case Action::CloseFromCode: return "CloseCustomMessageBox";
+    case Action::CloseFromWorker: return "CloseCustomMessageBox on a worker";
+  }
+  return "";
+}
+
+void ClickControl(HWND box, int id) {
+  HWND ctl = GetDlgItem(box, id);
+  ASSERT_TRUE(ctl && IsWindowVisible(ctl));
+  RECT r;
+  GetWindowRect(ctl, &r);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ScreenToClient(box, &p);
+  static unsigned long t = 100000;
+  t += 5000;  // never a double click
+  tv::test::Click(box, QPoint(p.x, p.y), t);
+}
+
+// Runs onShown inside the box's modal loop once its window is up and painted.
+void WhenShown(std::function<void(HWND)> onShown) {
+  tv::platform::PostToUiThread([onShown] {
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      box = g_pCustomMessageBox ? g_pCustomMessageBox->m_hWnd : nullptr;
+      return box && IsWindowVisible(box);
+    }));
+    UpdateWindow(box);
+    onShown(box);
+  });
+}
+
+INT_PTR RunBox(int type, Action action, const char16_t* text = u"Apply the profile to the keyboard?") {
+  std::thread worker;
+  WhenShown([&](HWND box) {
+    switch (action) {
+      case Action::ClickOk: ClickControl(box, IDOK); break;
+      case Action::ClickCancel: ClickControl(box, IDCANCEL); break;
+      case Action::Enter: tv::test::Key(box, Qt::Key_Return, "\r"); break;
+      case Action::Escape: tv::test::Key(box, Qt::Key_Escape); break;
+      case Action::PostedIdOk: PostMessageW(box, WM_COMMAND, IDOK, 0); break;
+      case Action::CloseFromCode: EXPECT_TRUE(CloseCustomMessageBox()); break;
+      case Action::CloseFromWorker: worker = std::thread([] { EXPECT_TRUE(CloseCustomMessageBox()); }); break;
+    }
+  });
+  CCustomMessageBox box(nullptr);
+  box.m_strMessage = text;
+  box.m_nType = type;
+  const INT_PTR result = box.DoModal();
+  if (worker.joinable()) worker.join();
+  return result;
+}
+
+TEST(CustomMessageBox, EachButtonSetAnswersEachWayOfEndingIt) {
+  struct Case {
+    int type;
+    Action action;
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {kMessageBoxOk, Action::ClickOk, IDOK},
+      {kMessageBoxOk, Action::Enter, IDOK},
+      {kMessageBoxOk, Action::Escape, IDCANCEL},
+      {kMessageBoxOk, Action::PostedIdOk, IDOK},
+      {kMessageBoxOkCancel, Action::ClickOk, IDOK},
+      {kMessageBoxOkCancel, Action::ClickCancel, IDCANCEL},
+      {kMessageBoxOkCancel, Action::Enter, IDOK},
+      {kMessageBoxYesNo, Action::ClickOk, IDOK},
+      {kMessageBoxYesNo, Action::ClickCancel, IDCANCEL},
+      {kMessageBoxYesNo, Action::Escape, IDCANCEL},
+      // Code closing a question never answers it: the box says Cancel / No.
+      {kMessageBoxOkCancel, Action::PostedIdOk, IDCANCEL},
+      {kMessageBoxYesNo, Action::PostedIdOk, IDCANCEL},
+      {kMessageBoxYesNo, Action::CloseFromWorker, IDCANCEL},
+      // A wait box ends when the work is done.
+      {kMessageBoxWait, Action::PostedIdOk, IDOK},
+      {kMessageBoxWait, Action::CloseFromCode, IDOK},
+      {kMessageBoxWait, Action::CloseFromWorker, IDOK},
+      {kMessageBoxOk, Action::CloseFromWorker, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << Name(c.action));
+    EXPECT_EQ(RunBox(c.type, c.action), c.result);
+    EXPECT_EQ(g_pCustomMessageBox, nullptr);  // nothing stays published
+  }
+}
+
+TEST(CustomMessageBox, ACloseBeforeTheWindowExistsClosesItAsSoonAsItDoes) {
+  struct Case {
+    int type;
+    bool fromWorker;
+    INT_PTR result;
+  };
+  for (const Case& c : {Case{kMessageBoxWait, false, IDOK}, Case{kMessageBoxWait, true, IDOK},
+                        Case{kMessageBoxOk, true, IDOK}, Case{kMessageBoxYesNo, false, IDCANCEL}}) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << (c.fromWorker ? " from a worker" : ""));
+    CCustomMessageBox box(nullptr);
+    box.m_strMessage = u"Writing the profile to the keyboard...";
+    box.m_nType = c.type;
+    EXPECT_EQ(g_pCustomMessageBox, &box);
+    if (c.fromWorker) {
+      std::thread worker([] { EXPECT_TRUE(CloseCustomMessageBox()); });
+      worker.join();
+    } else {
+      EXPECT_TRUE(CloseCustomMessageBox());
+    }
+    EXPECT_EQ(box.DoModal(), c.result);  // would wait forever if the request were lost
+    EXPECT_EQ(g_pCustomMessageBox, nullptr);
+  }
+  EXPECT_FALSE(CloseCustomMessageBox());  // no box: nothing to close
+}
+
+TEST(CustomMessageBox, OpeningABoxClosesTheOpenOneFirstWhichReturnsAfterTheNewOne) {
+  struct Case {
+    int olderType;
+    INT_PTR olderResult;
+  };
+  for (const Case& c : {Case{kMessageBoxOk, IDOK}, Case{kMessageBoxWait, IDOK}, Case{kMessageBoxYesNo, IDCANCEL}}) {
+    SCOPED_TRACE(::testing::Message() << "older box of type " << c.olderType);
+    std::vector<const char*> order;
+    WhenShown([&](HWND olderWindow) {
+      // A handler running inside the older box closes it and shows its own notice.
+      EXPECT_TRUE(CloseCustomMessageBox());
+      WhenShown([](HWND) { EXPECT_TRUE(CloseCustomMessageBox()); });
+      CCustomMessageBox notice(nullptr);
+      notice.m_strMessage = u"The profile was deleted.";
+      EXPECT_EQ(notice.DoModal(), IDOK);
+      EXPECT_FALSE(IsWindowVisible(olderWindow));  // ended already, waiting for its loop
+      order.push_back("newer");
+    });
+    CCustomMessageBox older(nullptr);
+    older.m_strMessage = u"Delete the profile?";
+    older.m_nType = c.olderType;
+    EXPECT_EQ(older.DoModal(), c.olderResult);
+    order.push_back("older");
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_STREQ(order[0], "newer");
+    EXPECT_EQ(g_pCustomMessageBox, nullptr);
+  }
+}
+
+TEST(CustomMessageBox, TheNewestLiveBoxIsPublishedAndAnOlderOneComesBack) {
+  // A wait box is open; a handler inside it shows a notice without closing the wait box. When
+  // the notice is gone, the wait box is reachable again, so the worker can still end it.
+  INT_PTR notice = 0;
+  WhenShown([&](HWND waitBox) {
+    CCustomMessageBox* wait = g_pCustomMessageBox;
+    WhenShown([](HWND) { EXPECT_TRUE(CloseCustomMessageBox()); });
+    CCustomMessageBox inner(nullptr);
+    inner.m_strMessage = u"The keyboard was disconnected.";
+    EXPECT_EQ(g_pCustomMessageBox, &inner);
+    notice = inner.DoModal();
+    EXPECT_EQ(g_pCustomMessageBox, wait);
+    EXPECT_TRUE(IsWindowVisible(waitBox));
+    std::thread worker([] { EXPECT_TRUE(CloseCustomMessageBox()); });
+    worker.join();
+  });
+  CCustomMessageBox wait(nullptr);
+  wait.m_nType = kMessageBoxWait;
+  wait.m_strMessage = u"Please wait...";
+  EXPECT_EQ(wait.DoModal(), IDOK);
+  EXPECT_EQ(notice, IDOK);
+  EXPECT_EQ(g_pCustomMessageBox, nullptr);
+
+  // A box that is never shown is not left published when it goes.
+  {
+    CCustomMessageBox unused(nullptr);
+    EXPECT_EQ(g_pCustomMessageBox, &unused);
+  }
+  EXPECT_EQ(g_pCustomMessageBox, nullptr);
+}
+
+TEST(CustomMessageBox, LayoutLookAndScreenshots) {
+  struct Case {
+    int type;
+    const char16_t* text;
+    const char16_t* ok;
+    const char16_t* cancel;
+    const char* shot;
+  };
+  const Case cases[] = {
+      {kMessageBoxOk, u"The profile was saved.", u"OK", nullptr, "ui_custom_message_box_ok"},
+      {kMessageBoxOkCancel, u"Restore every setting of the keyboard to its factory state?", u"OK", u"Cancel",
+       "ui_custom_message_box_ok_cancel"},
+      {kMessageBoxYesNo, u"The profile has changed. Save the changes before switching profiles?", u"Yes", u"No",
+       "ui_custom_message_box_yes_no"},
+      {kMessageBoxWait, u"Writing the profile to the keyboard. Please wait...", nullptr, nullptr,
+       "ui_custom_message_box_wait"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    WhenShown([&](HWND box) {
+      RECT rc;
+      GetClientRect(box, &rc);
+      EXPECT_EQ(rc.right, 400);
+      EXPECT_EQ(rc.bottom, 210);
+      EXPECT_FALSE(GetWindowLongW(box, GWL_STYLE) & WS_CAPTION);
+      EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_LAYERED);
+      COLORREF key = 1;
+      DWORD flags = 0;
+      EXPECT_TRUE(GetLayeredWindowAttributes(box, &key, nullptr, &flags));
+      EXPECT_EQ(key, RGB(0, 0, 0));
+      EXPECT_TRUE(flags & LWA_COLORKEY);
+      CCustomMessageBox* b = g_pCustomMessageBox;
+      EXPECT_EQ(b->m_btnOK.IsWindowVisible(), c.ok != nullptr);
+      EXPECT_EQ(b->m_btnCancel.IsWindowVisible(), c.cancel != nullptr);
+      if (c.ok) {
+        EXPECT_EQ(b->m_btnOK.m_strLabel, CString(c.ok));
+      }
+      if (c.cancel) {
+        EXPECT_EQ(b->m_btnCancel.m_strLabel, CString(c.cancel));
+      }
+      // Button places: one centred, or two side by side.
+      CRect okRect;
+      b->m_btnOK.GetWindowRect(&okRect);
+      b->ScreenToClient(&okRect);
+      if (c.type == kMessageBoxOk) {
+        EXPECT_EQ(okRect, CRect(160, 150, 240, 185));
+      }
+      if (c.cancel) {
+        CRect cancelRect;
+        b->m_btnCancel.GetWindowRect(&cancelRect);
+        b->ScreenToClient(&cancelRect);
+        EXPECT_EQ(okRect, CRect(115, 150, 195, 185));
+        EXPECT_EQ(cancelRect, CRect(205, 150, 285, 185));
+      }
+      // The hidden edit holds the text in the box's colours.
+      EXPECT_FALSE(b->m_editMessage.IsWindowVisible());
+      CString copy;
+      b->m_editMessage.GetWindowText(copy);
+      EXPECT_EQ(copy, CString(c.text));
+      EXPECT_EQ(b->m_editMessage.m_crBackground, RGB(0x1A, 0x19, 0x1D));
+      EXPECT_EQ(b->m_editMessage.m_crText, RGB(0xE4, 0xE4, 0xE6));
+      tv::test::PumpPending();
+      UpdateWindow(box);
+      QImage shot = tv::platform::CaptureWindowImage(box);
+      EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);  // the rounded corner is a hole
+      EXPECT_EQ(qAlpha(shot.pixel(200, 100)), 255);
+      tv::test::SaveScreenshot(box, c.shot);
+      EXPECT_TRUE(CloseCustomMessageBox());
+    });
+    CCustomMessageBox box(nullptr);
+    box.m_strMessage = c.text;
+    box.m_nType = c.type;
+    box.DoModal();
+  }
+}
+
+TEST(CustomMessageBox, ALongTextWrapsInsideTheTextAreaAndIsCutBelowIt) {
+  // White text pixels lie only inside (15, 30) - (385, 140); the text runs past the area's end.
+  WhenShown([](HWND box) {
+    tv::test::PumpPending();
+    UpdateWindow(box);
+    QImage shot = tv::platform::CaptureWindowImage(box);
+    auto whiteIn = [&](int x0, int x1, int y0, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+      return n;
+    };
+    EXPECT_GT(whiteIn(15, 385, 30, 60), 0);     // the first line
+    EXPECT_GT(whiteIn(15, 385, 110, 140), 0);   // the area is full to its last line
+    EXPECT_EQ(whiteIn(0, 400, 140, 150), 0);    // nothing below it, above the buttons
+    EXPECT_EQ(whiteIn(0, 15, 0, 210), 0);       // nor beside it
+    EXPECT_EQ(whiteIn(385, 400, 0, 210), 0);
+    tv::test::SaveScreenshot(box, "ui_custom_message_box_long_text");
+    EXPECT_TRUE(CloseCustomMessageBox());
+  });
+  CCustomMessageBox box(nullptr);
+  box.m_strMessage =
+      u"The firmware update could not be started because the keyboard did not answer. Unplug the keyboard, plug "
+      u"it in again, wait until its lights come on and then start the update once more from the version page.";
+  EXPECT_EQ(box.DoModal(), IDOK);
+}
+
+}  // namespace

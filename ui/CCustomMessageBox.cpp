@@ -1,0 +1,278 @@
+#include "ui/CCustomMessageBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/mfc/CDataExchange.h"
+#include "platform/win32/GlobalMemory.h"
+#include "platform/win32/Resources.h"
+#include "res/ResourceIds.h"
+
+CCustomMessageBox* g_pCustomMessageBox = nullptr;
+
+namespace {
+
+constexpr UINT kBackgroundPng = 340;  // 400 x 210
+constexpr UINT kButtonPng = 529;      // 80 x 35
+constexpr UINT kMessageEditId = 1001;
+constexpr int kButtonW = 80;
+constexpr int kButtonH = 35;
+constexpr int kButtonTop = 150;
+constexpr int kTextMargin = 15;
+constexpr int kTextTop = 30;
+constexpr int kTextBottom = 140;
+constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A as COLORREF
+constexpr COLORREF kLabelText = RGB(0xE4, 0xE4, 0xE6);  // 0xE6E4E4
+constexpr COLORREF kMessageText = RGB(0xFF, 0xFF, 0xFF);
+constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
+
+// Every box alive, oldest first; the newest is the open one. Guarded by CustomMessageBoxLock().
+std::vector<CCustomMessageBox*>& LiveBoxes() {
+  static std::vector<CCustomMessageBox*> boxes;
+  return boxes;
+}
+
+void Forget(CCustomMessageBox* box) {
+  auto& boxes = LiveBoxes();
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+  g_pCustomMessageBox = boxes.empty() ? nullptr : boxes.back();
+}
+
+LOGFONTW MessageFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = 24;
+  lf.lfWeight = FW_BOLD;
+  const char16_t face[] = u"Noto Sans";
+  std::memcpy(lf.lfFaceName, face, sizeof(face));
+  return lf;
+}
+
+// Decodes a PNG resource through a stream on a private copy of its bytes; nullptr on failure.
+Gdiplus::Bitmap* LoadPng(UINT nId) {
+  const auto bytes = tv::platform::FindPngResource(nId);
+  if (bytes.empty()) return nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!block) return nullptr;
+  if (void* p = GlobalLock(block)) {
+    std::memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+  }
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
+  stream->Release();
+  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
+    delete bitmap;
+    bitmap = nullptr;
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+std::mutex& CustomMessageBoxLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+BOOL CloseCustomMessageBox() {
+  std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+  CCustomMessageBox* box = g_pCustomMessageBox;
+  if (!box) return FALSE;
+  if (box->m_hWndOpen)
+    ::PostMessageW(box->m_hWndOpen, WM_COMMAND, IDOK, 0);
+  else
+    box->m_bClosePending = true;
+  return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(CCustomMessageBox, CDialogEx)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_CTLCOLOR()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CCustomMessageBox::CCustomMessageBox(CWnd*) : CDialogEx(IDD_CUSTOM_MESSAGEBOX, nullptr) {
+  m_brush.CreateSolidBrush(RGB(0, 0, 0));
+  std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+  LiveBoxes().push_back(this);
+  g_pCustomMessageBox = this;
+}
+
+CCustomMessageBox::~CCustomMessageBox() {
+  {
+    // A box whose window never existed must not stay published.
+    std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+    Forget(this);
+  }
+  m_brush.DeleteObject();
+  m_font.DeleteObject();
+  delete m_pBackground;
+  m_pBackground = nullptr;
+}
+
+void CCustomMessageBox::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDCANCEL, m_btnCancel);
+  DDX_Control(pDX, kMessageEditId, m_editMessage);
+}
+
+void CCustomMessageBox::LabelButton(CGdipButton& button, const CString& label) {
+  button.m_strLabel = label;
+  m_font.GetLogFont(&button.m_lfLabel);
+  button.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  button.m_crCaption = kLabelText;
+  button.Invalidate();
+}
+
+BOOL CCustomMessageBox::OnInitDialog() {
+  // 1. Borderless, and every pure black pixel is a hole.
+  CDialogEx::OnInitDialog();
+  ModifyStyle(WS_CAPTION, 0);
+  ModifyStyleEx(0, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
+
+  // 2. The background decides the size.
+  if (!m_pBackground) m_pBackground = LoadPng(kBackgroundPng);
+  CRect client;
+  GetClientRect(&client);
+  int w = client.Width();
+  if (m_pBackground) {
+    w = static_cast<int>(m_pBackground->GetWidth());
+    SetWindowPos(nullptr, 0, 0, w, static_cast<int>(m_pBackground->GetHeight()),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // 3. The hidden copy of the text.
+  const LOGFONTW lf = MessageFont();
+  m_font.CreateFontIndirect(&lf);
+  m_editMessage.SetFont(&m_font);
+  m_editMessage.MoveWindow(30, 76, 340, 24);
+  m_editMessage.m_crBackground = kEditBack;
+  m_editMessage.m_brBackground.DeleteObject();
+  m_editMessage.m_brBackground.CreateSolidBrush(kEditBack);
+  m_editMessage.m_crText = kLabelText;
+  m_editMessage.RedrawWindow();
+  m_editMessage.SetWindowText(m_strMessage);
+  m_editMessage.ShowWindow(SW_HIDE);
+
+  // 4. The buttons by type.
+  const int one = w / 2 - kButtonW / 2, left = w / 2 - 85, right = w / 2 + 5;
+  switch (m_nType) {
+    case kMessageBoxOk:
+      LabelButton(m_btnOK, u"OK");
+      m_btnOK.MoveWindow(one, kButtonTop, kButtonW, kButtonH);
+      m_btnOK.ShowWindow(SW_SHOW);
+      m_btnCancel.MoveWindow(w / 2 + 42, kButtonTop, kButtonW, kButtonH);
+      m_btnCancel.ShowWindow(SW_HIDE);
+      break;
+    case kMessageBoxOkCancel:
+    case kMessageBoxYesNo:
+      LabelButton(m_btnOK, m_nType == kMessageBoxYesNo ? u"Yes" : u"OK");
+      LabelButton(m_btnCancel, m_nType == kMessageBoxYesNo ? u"No" : u"Cancel");
+      m_btnOK.MoveWindow(left, kButtonTop, kButtonW, kButtonH);
+      m_btnCancel.MoveWindow(right, kButtonTop, kButtonW, kButtonH);
+      m_btnOK.ShowWindow(SW_SHOW);
+      m_btnCancel.ShowWindow(SW_SHOW);
+      break;
+    case kMessageBoxWait:
+      m_btnOK.ShowWindow(SW_HIDE);
+      m_btnCancel.ShowWindow(SW_HIDE);
+      break;
+    default:
+      break;
+  }
+
+  // 5. Both faces render over the box's painted background at their first paint.
+  for (CGdipButton* b : {&m_btnOK, &m_btnCancel}) {
+    b->m_nImageId = kButtonPng;
+    b->m_pszImageType = u"PNG";
+  }
+
+  // The window exists now: close requests reach it, and one that came early closes it.
+  bool closeNow = false;
+  {
+    std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+    m_hWndOpen = m_hWnd;
+    closeNow = m_bClosePending;
+    m_bClosePending = false;
+  }
+  if (closeNow) PostMessage(WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+BOOL CCustomMessageBox::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The user's OK / Yes comes from the button (click or Enter) and names it; IDOK posted by
+  // code names no control. Code may end a notice or a wait box, never answer a question.
+  if (LOWORD(wParam) == IDOK && lParam == 0 && (m_nType == kMessageBoxOkCancel || m_nType == kMessageBoxYesNo)) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  return CDialogEx::OnCommand(wParam, lParam);
+}
+
+void CCustomMessageBox::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  DrawMessage(&dc, rc);
+}
+
+void CCustomMessageBox::DrawMessage(CDC* pDC, CRect rc) {
+  // 1. The background over opaque black, so its transparent parts become holes.
+  CDC mem;
+  mem.CreateCompatibleDC(pDC);
+  CBitmap bitmap;
+  int w = rc.Width();
+  if (m_pBackground) {
+    HBITMAP hBitmap = nullptr;
+    m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
+    bitmap.Attach(hBitmap);
+    w = static_cast<int>(m_pBackground->GetWidth());
+  } else {
+    bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
+  }
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  if (!m_pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kEditBack);
+
+  // 2-3. The text, word-wrapped and centred line by line in the text area.
+  mem.SetBkMode(TRANSPARENT);
+  const LOGFONTW lf = MessageFont();
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = mem.SelectObject(&font);
+  mem.SetTextColor(kMessageText);
+  if (!m_strMessage.IsEmpty()) {
+    CRect text(kTextMargin, kTextTop, w - kTextMargin, kTextBottom);
+    const int saved = mem.SaveDC();
+    mem.IntersectClipRect(&text);
+    mem.DrawText(m_strMessage, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    mem.RestoreDC(saved);
+  }
+
+  // 4.
+  pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldFont);
+  mem.SelectObject(oldBitmap);
+}
+
+BOOL CCustomMessageBox::OnEraseBkgnd(CDC*) { return TRUE; }
+
+HBRUSH CCustomMessageBox::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_STATIC) return m_brush;
+  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CCustomMessageBox::OnDestroy() {
+  CDialogEx::OnDestroy();
+  std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+  m_hWndOpen = nullptr;
+  m_bClosePending = false;
+  Forget(this);
+}

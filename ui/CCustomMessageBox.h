@@ -1,0 +1,69 @@
+// CCustomMessageBox: the program's own message box. A small borderless modal dialog on a dark
+// PNG background, the text in large white letters, and OK, OK/Cancel, Yes/No or no buttons (a
+// wait box). DoModal returns IDOK for OK or Yes and IDCANCEL for everything else.
+//
+// g_pCustomMessageBox names the box that is open, so that code (also on worker threads) can
+// close it: call CloseCustomMessageBox(), which posts the box WM_COMMAND IDOK. A close from
+// code ends an OK box or a wait box with IDOK, but never answers a question (OK/Cancel,
+// Yes/No) on the user's behalf: such a box then returns IDCANCEL. A close that comes before
+// the box's window exists closes the box as soon as it does.
+#pragma once
+
+#include <mutex>
+
+#include "platform/gdiplus/GdiPlus.h"
+#include "platform/mfc/CDialogEx.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CString.h"
+#include "ui/CColorEdit.h"
+#include "ui/CGdipButton.h"
+
+// The button set (m_nType).
+enum MessageBoxType { kMessageBoxOk = 0, kMessageBoxOkCancel = 1, kMessageBoxYesNo = 4, kMessageBoxWait = 8 };
+
+class CCustomMessageBox : public CDialogEx {
+ public:
+  // The argument is not used: the box is owned by the application's main window.
+  explicit CCustomMessageBox(CWnd* pParent = nullptr);
+  ~CCustomMessageBox() override;
+
+  CFont m_font;
+  Gdiplus::Bitmap* m_pBackground = nullptr;
+  CGdipButton m_btnOK;
+  CGdipButton m_btnCancel;
+  CColorEdit m_editMessage;
+  CBrush m_brush;
+  CString m_strMessage;
+  int m_nType = kMessageBoxOk;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void DrawMessage(CDC* pDC, CRect rc);
+
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnDestroy();
+
+ private:
+  friend BOOL CloseCustomMessageBox();
+  // Both guarded by the boxes' lock: the window that a close request may be posted to, and a
+  // close request that came before there was one.
+  HWND m_hWndOpen = nullptr;
+  bool m_bClosePending = false;
+
+  void LabelButton(CGdipButton& button, const CString& label);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// The box constructed last that is still alive (NULL when none). Written on the UI thread;
+// other threads read it only under CustomMessageBoxLock(), or better through
+// CloseCustomMessageBox().
+extern CCustomMessageBox* g_pCustomMessageBox;
+std::mutex& CustomMessageBoxLock();
+
+// Closes the open box from any thread, as code (not the user) does: posts it WM_COMMAND IDOK,
+// or marks it to close as soon as its window exists. FALSE when no box is open.
+BOOL CloseCustomMessageBox();

@@ -1,0 +1,117 @@
+// CGdipButton: the owner-drawn PNG button of every window.
+//
+// At its first paint the button renders all its looks once, each composited over a copy of the
+// parent's background under it: normal, pressed (moved one pixel right and down), hover and
+// disabled (the image through a colour matrix), and, for a two-state button, the alternate
+// normal, pressed and hover looks. Every later paint copies one look and draws the texts over
+// it. The owner sets the image ids before the first paint and hands over its background from
+// its own background erase (CopyParentBackground); without that the button reads the parent's
+// painted pixels under it.
+#pragma once
+
+#include "platform/gdiplus/GdiPlus.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CString.h"
+
+class CToolTipCtrl;
+
+class CGdipButton : public CButton {
+ public:
+  CGdipButton();
+  ~CGdipButton() override;
+
+  // Rows are inputs (R, G, B, A, 1), columns outputs.
+  static const Gdiplus::ColorMatrix kHoverMatrix;
+  static const Gdiplus::ColorMatrix kDisabledMatrix;
+
+  UINT m_nRepeatCount = 0;
+  BOOL m_bNoHandCursor = FALSE;
+  BOOL m_bAutoRepeat = FALSE;
+  BOOL m_bLButtonDown = FALSE;
+  BOOL m_bHasAltImage = FALSE;
+  BOOL m_bRendered = FALSE;
+  BOOL m_bToggled = FALSE;
+  BOOL m_bHover = FALSE;
+  BOOL m_bTracking = FALSE;
+  BOOL m_bCheckBox = FALSE;
+  BOOL m_bChecked = FALSE;
+  COLORREF m_crCaption = 0;
+  COLORREF m_crTint = 0;
+  COLORREF m_crBottomLabel = 0;
+  COLORREF m_crTopRightLabel = 0;
+  COLORREF m_crTopLeftLabel = 0;
+  UINT m_nAltImageId = 0;
+  LPCWSTR m_pszAltImageType = nullptr;
+  UINT m_nImageId = 0;
+  LPCWSTR m_pszImageType = nullptr;
+  UINT m_nIconId = 0;
+  LPCWSTR m_pszIconType = nullptr;
+  UINT m_nIcon2Id = 0;
+  LPCWSTR m_pszIcon2Type = nullptr;
+  CString m_strToolTip;
+  CToolTipCtrl* m_pToolTip = nullptr;
+  CString m_strCaption;
+  CString m_strLabel;
+  CString m_strTopLeftLabel;
+  CString m_strTopRightLabel;
+  CString m_strBottomLabel;
+  LOGFONTW m_lfLabel{};
+  LOGFONTW m_lfTopLeftLabel{};
+  LOGFONTW m_lfTopRightLabel{};
+  LOGFONTW m_lfBottomLabel{};
+  CRect m_rcLabel{0, 0, 0, 0};
+  UINT m_nTextFormat = 0;
+  UINT m_nPictureId = 0;
+  int m_nPictureX = 0, m_nPictureY = 0, m_nPictureCx = 0, m_nPictureCy = 0;
+  UINT m_nOverlayId = 0;
+  int m_nOverlayX = 0, m_nOverlayY = 0;
+  CDC m_dcBackground;
+  CDC m_dcNormal, m_dcPressed, m_dcHover;
+  CDC m_dcAltNormal, m_dcAltPressed, m_dcAltHover;
+  CDC m_dcDisabled;
+  CDC* m_pCurrentDC = nullptr;
+
+  void PreSubclassWindow() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+  void DrawButton(CDC* pDC);
+  void PaintBackground(CDC* pDC);
+  void CopyParentBackground(CDC* pParentDC);
+
+  void SetToggle(BOOL bOn, COLORREF crCaption);
+  void SetCaption(const CString& strCaption);
+  void SetCaptionFormat(const CString& strCaption, UINT nFormat, COLORREF cr);
+  void SetLabel(const CString& strLabel, CRect rc, const LOGFONTW& lf, UINT nFormat, COLORREF cr);
+  void SetBottomLabel(const CString& strLabel, const LOGFONTW& lf, UINT nFormat, COLORREF cr);
+
+ protected:
+  afx_msg LRESULT OnSetCheck(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnClicked();
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseHover(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+
+ private:
+  // The bitmaps selected into the surfaces above, in the same order.
+  CBitmap m_bmBackground;
+  CBitmap m_bmNormal, m_bmPressed, m_bmHover;
+  CBitmap m_bmAltNormal, m_bmAltPressed, m_bmAltHover;
+  CBitmap m_bmDisabled;
+
+  void RenderLooks(CDC* pDC);
+  void ShowToolTip();
+  void RelayToToolTip(MSG* pMsg);
+  void DeleteToolTip();
+
+  DECLARE_MESSAGE_MAP()
+};
