@@ -184,7 +184,6 @@
 #define LVSCW_AUTOSIZE (-1)
 #define LVSCW_AUTOSIZE_USEHEADER (-2)
 #define I_IMAGECALLBACK (-1)
-#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1)))
 
 struct LVITEMW {
   UINT mask;

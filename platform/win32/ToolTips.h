@@ -72,7 +72,6 @@
 #define TTN_NEEDTEXTW TTN_GETDISPINFOW
 
 // A tool's text asked from its window each time the tip shows.
-#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
 
 struct TOOLINFOW {
