@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "platform/win32/CommonControls.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -19,6 +20,8 @@ void RegisterControlClasses() {
         {u"Button", ButtonWindowProc, nullptr},
         {u"Static", StaticWindowProc, nullptr},
         {u"Edit", EditWindowProc, LoadCursorW(nullptr, IDC_IBEAM)},
+        {TRACKBAR_CLASSW, TrackbarWindowProc, nullptr},
+        {PROGRESS_CLASSW, ProgressWindowProc, nullptr},
     };
     for (const Entry& e : entries) {
       WNDCLASSW wc{};
