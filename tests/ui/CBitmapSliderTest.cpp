@@ -155,13 +155,22 @@ TEST_F(BitmapSliderTest, KeysMoveByLinePageAndEndsAndTellTheOwner) {
     EXPECT_EQ(owner.Of(WM_BITMAPSLIDER_MOVED), (std::vector<Told>{{WM_BITMAPSLIDER_MOVED, kId, c.pos}}));
     EXPECT_EQ(owner.Ends(), 1);
   }
+  // A key typed on the focused slider takes the same way.
+  slider.SetPos(10);
+  owner.told.clear();
+  tv::test::Key(owner.m_hWnd, Qt::Key_Right);
+  PumpPending();
+  EXPECT_EQ(slider.GetPos(), 11);
+  EXPECT_EQ(owner.Of(WM_BITMAPSLIDER_MOVED), (std::vector<Told>{{WM_BITMAPSLIDER_MOVED, kId, 11}}));
+  EXPECT_EQ(owner.Ends(), 1);
+
   // Other keys only go on to the trackbar.
   owner.told.clear();
   slider.SendMessage(WM_KEYDOWN, 'A', 0);
   slider.SendMessage(WM_KEYUP, 'A', 0);
   PumpPending();
   EXPECT_TRUE(owner.told.empty());
-  EXPECT_EQ(slider.GetPos(), 32);
+  EXPECT_EQ(slider.GetPos(), 11);
 }
 
 TEST_F(BitmapSliderTest, ADragTellsEachNewPixelAndEndsOnce) {
