@@ -6,7 +6,7 @@
 
 int g_nMarqueeStep = 1;
 
-BEGIN_MESSAGE_MAP(CTextProgressCtrl, CWnd)
+BEGIN_MESSAGE_MAP(CTextProgressCtrl, CProgressCtrl)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()

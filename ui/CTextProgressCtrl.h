@@ -1,42 +1,13 @@
 // CTextProgressCtrl: a progress bar that paints itself with a text on it (the percentage, or
 // the position against the range). It answers the progress bar messages itself and adds
 // messages for the text colours, the text form, its alignment and the marquee block size.
-// It takes over a "msctls_progress32" control of its owner's dialog (or is created as a child).
+// It takes over a "msctls_progress32" control of its owner's dialog; the control underneath
+// never paints and keeps none of the state shown.
 #pragma once
 
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CProgressCtrl.h"
 #include "platform/mfc/CString.h"
-#include "platform/mfc/CWnd.h"
-
-#ifndef PBM_SETRANGE
-#define PBM_SETRANGE (WM_USER + 1)
-#define PBM_SETPOS (WM_USER + 2)
-#define PBM_DELTAPOS (WM_USER + 3)
-#define PBM_SETSTEP (WM_USER + 4)
-#define PBM_STEPIT (WM_USER + 5)
-#define PBM_SETRANGE32 (WM_USER + 6)
-#define PBM_GETRANGE (WM_USER + 7)
-#define PBM_GETPOS (WM_USER + 8)
-#define PBM_SETBARCOLOR (WM_USER + 9)
-#define PBM_SETMARQUEE (WM_USER + 10)
-#define PBM_GETBKCOLOR (WM_USER + 14)
-#define PBM_GETBARCOLOR (WM_USER + 15)
-#endif
-#ifndef CCM_SETBKCOLOR
-#define CCM_SETBKCOLOR 0x2001u
-#endif
-#ifndef PBS_SMOOTH
-#define PBS_SMOOTH 0x01u
-#define PBS_VERTICAL 0x04u
-#define PBS_MARQUEE 0x08u
-#endif
-#ifndef TV_PBRANGE_DEFINED
-#define TV_PBRANGE_DEFINED
-struct PBRANGE {
-  int iLow;
-  int iHigh;
-};
-#endif
 
 #define WM_TPC_SETTEXTCOLOR (WM_USER + 102)
 #define WM_TPC_GETTEXTCOLOR (WM_USER + 103)
@@ -49,7 +20,7 @@ struct PBRANGE {
 // Direction of the marquee timer's moves, shared by every bar.
 extern int g_nMarqueeStep;
 
-class CTextProgressCtrl : public CWnd {
+class CTextProgressCtrl : public CProgressCtrl {
  public:
   CTextProgressCtrl() = default;
   ~CTextProgressCtrl() override = default;

@@ -481,12 +481,14 @@ void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
 }
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar* pScrollBar) {
-  if (pScrollBar && pScrollBar->m_hWnd && ReflectLastMsg(pScrollBar->m_hWnd)) return;
+  const CWnd* control = reinterpret_cast<const CWnd*>(pScrollBar);  // see CScrollBar.h
+  if (control && control->m_hWnd && ReflectLastMsg(control->m_hWnd)) return;
   Default();
 }
 
 void CWnd::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
-  if (pScrollBar && pScrollBar->m_hWnd && ReflectLastMsg(pScrollBar->m_hWnd)) return;
+  const CWnd* control = reinterpret_cast<const CWnd*>(pScrollBar);  // see CScrollBar.h
+  if (control && control->m_hWnd && ReflectLastMsg(control->m_hWnd)) return;
   Default();
 }
 

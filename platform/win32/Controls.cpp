@@ -7,6 +7,7 @@
 #include "platform/win32/ListView.h"
 #include "platform/win32/ListBoxControl.h"
 #include "platform/win32/ToolTips.h"
+#include "platform/win32/CommonControls.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace tv::win {
@@ -28,6 +29,8 @@ void RegisterControlClasses() {
         {u"SysListView32", ListViewWindowProc, nullptr},
         {TOOLTIPS_CLASSW, ToolTipWindowProc, nullptr},
         {u"ListBox", ListBoxWindowProc, nullptr},
+        {TRACKBAR_CLASSW, TrackbarWindowProc, nullptr},
+        {PROGRESS_CLASSW, ProgressWindowProc, nullptr},
     };
     for (const Entry& e : entries) {
       WNDCLASSW wc{};

@@ -16,7 +16,11 @@ class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(host.CreateHost(240, 40));
-    ASSERT_TRUE(bar.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(20, 10, 220, 30), &host, 1002));
+    // The bar takes over a standard progress bar of its owner, as an owner's dialog declares it.
+    ASSERT_NE(CreateWindowExW(0, PROGRESS_CLASSW, u"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 20, 10, 200, 20, host.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1002)), nullptr, nullptr),
+              nullptr);
+    ASSERT_TRUE(bar.SubclassDlgItem(1002, &host));
   }
   tv::test::HostWindow host;
   CTextProgressCtrl bar;
@@ -73,6 +77,23 @@ TEST_F(ProgressTest, MessagesChangeTheStateAndAnswerThePreviousValues) {
   EXPECT_EQ(bar.SendMessage(WM_TPC_SETALIGN, 2), 1);
   EXPECT_EQ(bar.SendMessage(WM_TPC_SETMARQUEEPERCENT, 30), 30);
   EXPECT_EQ(bar.SendMessage(WM_TPC_SETPERCENTTEXT, 0), TRUE);
+}
+
+TEST_F(ProgressTest, TakesOverTheStandardBarAndItsWrapperReachesTheTextBar) {
+  WCHAR cls[32] = {};
+  GetClassNameW(bar.m_hWnd, cls, 32);
+  EXPECT_EQ(std::u16string(cls), std::u16string(PROGRESS_CLASSW));
+  CProgressCtrl& base = bar;
+  base.SetRange32(0, 200);
+  EXPECT_EQ(base.SetPos(60), 0);
+  EXPECT_EQ(bar.m_nPos, 60);
+  EXPECT_EQ(base.StepIt(), 60);
+  EXPECT_EQ(base.GetPos(), 70);
+  int lo = -1, hi = -1;
+  base.GetRange(lo, hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 200);
+  EXPECT_EQ(bar.GetProgressText(), CString(u"35%"));
 }
 
 TEST_F(ProgressTest, TextFormsAndMarqueeLimits) {
