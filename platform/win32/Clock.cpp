@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <list>
+#include <vector>
 #include <thread>
 
 namespace tv::platform {
@@ -101,6 +102,7 @@ struct VirtualClock::Impl {
   std::uint64_t startMs = 0;
   std::uint64_t nowMs = 0;
   bool autoAdvance = true;
+  bool retired = false;
   RealTime::duration grace{};
   RealTime::time_point lastActivity = RealTime::now();
   std::list<Waiter> waiters;
@@ -170,17 +172,11 @@ bool VirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_
       satisfied = true;
       break;
     }
-    if (deadlineMs == CLOCK_NEVER) {
-      // Only pred can end this wait, and whoever makes it true notifies cv under lock: no
-      // wake-up can be lost, so no slices are needed.
-      cv.wait(lock);
-      continue;
-    }
     bool moved = false;
     {
       std::lock_guard clockLock(impl.mutex);
-      if (impl.nowMs >= deadlineMs) break;
-      moved = impl.AutoAdvance();
+      if (impl.retired || impl.nowMs >= deadlineMs) break;
+      if (deadlineMs != CLOCK_NEVER) moved = impl.AutoAdvance();
     }
     if (!moved) cv.wait_for(lock, kVirtualWaitSlice);
   }
@@ -203,6 +199,22 @@ SYSTEMTIME VirtualClock::LocalTime() {
 void VirtualClock::Advance(std::uint64_t ms) {
   std::lock_guard lock(m_impl->mutex);
   m_impl->MoveTo(m_impl->nowMs + ms);
+}
+
+void VirtualClock::Retire() {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->retired = true;
+  for (const Impl::Waiter& w : m_impl->waiters) w.cv->notify_all();
+}
+
+ScopedVirtualClock::~ScopedVirtualClock() {
+  SetClock(nullptr);
+  m_clock->Retire();
+  // Never freed: reachable for the rest of the process (see the header).
+  static std::mutex s_mutex;
+  static auto* s_retired = new std::vector<VirtualClock*>;
+  std::lock_guard lock(s_mutex);
+  s_retired->push_back(m_clock);
 }
 
 void VirtualClock::SetAutoAdvance(bool on) {

@@ -68,6 +68,8 @@ class VirtualClock : public IClock {
 
   // Moves time forward by ms and wakes the waits whose deadline it reached.
   void Advance(std::uint64_t ms);
+  // Ends every wait on this clock as timed out, now and from now on.
+  void Retire();
   void SetAutoAdvance(bool on);
 
   // For tests: the number of threads blocked in WaitUntil on this clock (with or without a
@@ -85,15 +87,20 @@ class ScopedVirtualClock {
  public:
   explicit ScopedVirtualClock(std::uint64_t startMs = 1'000'000, bool autoAdvance = true,
                               DWORD realGraceMs = 50)
-      : m_clock(startMs, autoAdvance, realGraceMs) {
-    SetClock(&m_clock);
+      : m_clock(new VirtualClock(startMs, autoAdvance, realGraceMs)) {
+    SetClock(m_clock);
   }
-  ~ScopedVirtualClock() { SetClock(nullptr); }
-  VirtualClock& operator*() { return m_clock; }
-  VirtualClock* operator->() { return &m_clock; }
+  // Restores the real clock. Threads that still wait on this clock (a window timer service,
+  // a worker) are released as if timed out, and the clock is kept, retired, for the rest of the
+  // process, so a thread that fetched it just before the switch never touches freed memory.
+  ~ScopedVirtualClock();
+  ScopedVirtualClock(const ScopedVirtualClock&) = delete;
+  ScopedVirtualClock& operator=(const ScopedVirtualClock&) = delete;
+  VirtualClock& operator*() { return *m_clock; }
+  VirtualClock* operator->() { return m_clock; }
 
  private:
-  VirtualClock m_clock;
+  VirtualClock* m_clock;
 };
 
 }  // namespace tv::platform

@@ -1,0 +1,290 @@
+#include "ui/CTextProgressCtrl.h"
+
+#include <algorithm>
+
+#include "ui/CMemCDC.h"
+
+int g_nMarqueeStep = 1;
+
+BEGIN_MESSAGE_MAP(CTextProgressCtrl, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_TIMER()
+  ON_MESSAGE(PBM_SETRANGE, &CTextProgressCtrl::OnSetRange)
+  ON_MESSAGE(PBM_SETPOS, &CTextProgressCtrl::OnSetPos)
+  ON_MESSAGE(PBM_DELTAPOS, &CTextProgressCtrl::OnDeltaPos)
+  ON_MESSAGE(PBM_SETSTEP, &CTextProgressCtrl::OnSetStep)
+  ON_MESSAGE(PBM_STEPIT, &CTextProgressCtrl::OnStepIt)
+  ON_MESSAGE(PBM_SETRANGE32, &CTextProgressCtrl::OnSetRange32)
+  ON_MESSAGE(PBM_GETRANGE, &CTextProgressCtrl::OnGetRange)
+  ON_MESSAGE(PBM_GETPOS, &CTextProgressCtrl::OnGetPos)
+  ON_MESSAGE(PBM_SETBARCOLOR, &CTextProgressCtrl::OnSetBarColor)
+  ON_MESSAGE(PBM_SETMARQUEE, &CTextProgressCtrl::OnSetMarquee)
+  ON_MESSAGE(PBM_GETBKCOLOR, &CTextProgressCtrl::OnGetBkColor)
+  ON_MESSAGE(PBM_GETBARCOLOR, &CTextProgressCtrl::OnGetBarColor)
+  ON_MESSAGE(CCM_SETBKCOLOR, &CTextProgressCtrl::OnSetBkColor)
+  ON_MESSAGE(WM_TPC_SETTEXTCOLOR, &CTextProgressCtrl::OnSetTextColor)
+  ON_MESSAGE(WM_TPC_GETTEXTCOLOR, &CTextProgressCtrl::OnGetTextColor)
+  ON_MESSAGE(WM_TPC_SETBARTEXTCOLOR, &CTextProgressCtrl::OnSetBarTextColor)
+  ON_MESSAGE(WM_TPC_GETBARTEXTCOLOR, &CTextProgressCtrl::OnGetBarTextColor)
+  ON_MESSAGE(WM_TPC_SETPERCENTTEXT, &CTextProgressCtrl::OnSetPercentText)
+  ON_MESSAGE(WM_TPC_SETALIGN, &CTextProgressCtrl::OnSetAlign)
+  ON_MESSAGE(WM_TPC_SETMARQUEEPERCENT, &CTextProgressCtrl::OnSetMarqueePercent)
+END_MESSAGE_MAP()
+
+namespace {
+
+COLORREF Resolve(COLORREF c, int sysColor) { return c == CLR_DEFAULT ? GetSysColor(sysColor) : c; }
+
+LRESULT PackRange(int lo, int hi) {
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(lo & 0xFFFF), static_cast<WORD>(hi & 0xFFFF)));
+}
+
+}  // namespace
+
+void CTextProgressCtrl::Redraw() {
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+int CTextProgressCtrl::PositionTop() const {
+  if (m_hWnd && (GetStyle() & PBS_MARQUEE))
+    return static_cast<int>(((m_nMarqueePercent + 100.0) * m_nMax + 0.5) / 100.0);
+  return m_nMax;
+}
+
+LRESULT CTextProgressCtrl::StorePos(int pos) {
+  const int old = m_nPos;
+  pos = std::max(pos, m_nMin);
+  pos = std::min(pos, PositionTop());
+  m_nPos = pos;
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetRange(WPARAM, LPARAM lParam) {
+  const LRESULT old = PackRange(m_nMin, m_nMax);
+  m_nMin = LOWORD(lParam);
+  m_nMax = HIWORD(lParam);
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetRange32(WPARAM wParam, LPARAM lParam) {
+  const LRESULT old = PackRange(m_nMin, m_nMax);
+  m_nMin = static_cast<int>(wParam);
+  m_nMax = static_cast<int>(lParam);
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetPos(WPARAM wParam, LPARAM) { return StorePos(static_cast<int>(wParam)); }
+LRESULT CTextProgressCtrl::OnDeltaPos(WPARAM wParam, LPARAM) { return StorePos(m_nPos + static_cast<int>(wParam)); }
+
+LRESULT CTextProgressCtrl::OnSetStep(WPARAM wParam, LPARAM) {
+  const int old = m_nStep;
+  m_nStep = static_cast<int>(wParam);
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnStepIt(WPARAM, LPARAM) {
+  int n = m_nPos + m_nStep;
+  if (n < m_nMin) n = m_nMax - (m_nMin - n);
+  if (n > m_nMax) n = m_nMin + (n - m_nMax);
+  return StorePos(n);
+}
+
+LRESULT CTextProgressCtrl::OnGetRange(WPARAM wParam, LPARAM lParam) {
+  if (auto* range = reinterpret_cast<PBRANGE*>(lParam)) {
+    range->iLow = m_nMin;
+    range->iHigh = m_nMax;
+  }
+  return wParam ? m_nMin : m_nMax;
+}
+
+LRESULT CTextProgressCtrl::OnGetPos(WPARAM, LPARAM) { return m_nPos; }
+
+// The setters store the new value before redrawing, so that the redraw shows it.
+LRESULT CTextProgressCtrl::OnSetBarColor(WPARAM, LPARAM lParam) {
+  const COLORREF old = m_crBar;
+  m_crBar = static_cast<COLORREF>(lParam);
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetBkColor(WPARAM, LPARAM lParam) {
+  const COLORREF old = m_crBk;
+  m_crBk = static_cast<COLORREF>(lParam);
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetTextColor(WPARAM, LPARAM lParam) {
+  const COLORREF old = m_crText;
+  m_crText = static_cast<COLORREF>(lParam);
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetBarTextColor(WPARAM, LPARAM lParam) {
+  const COLORREF old = m_crTextOnBar;
+  m_crTextOnBar = static_cast<COLORREF>(lParam);
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetPercentText(WPARAM wParam, LPARAM) {
+  const BOOL old = m_bPercentText;
+  m_bPercentText = static_cast<BOOL>(wParam);
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetAlign(WPARAM wParam, LPARAM) {
+  const int old = m_nAlign;
+  m_nAlign = static_cast<int>(wParam);
+  Redraw();
+  return old;
+}
+
+LRESULT CTextProgressCtrl::OnSetMarqueePercent(WPARAM wParam, LPARAM) {
+  m_nMarqueePercent = static_cast<int>(wParam);
+  Redraw();
+  return static_cast<LRESULT>(wParam);
+}
+
+LRESULT CTextProgressCtrl::OnSetMarquee(WPARAM wParam, LPARAM lParam) {
+  m_bPercentText = FALSE;
+  if (wParam) {
+    ModifyStyle(0, PBS_MARQUEE);
+    SetTimer(1, static_cast<UINT>(lParam), nullptr);
+  } else {
+    KillTimer(1);
+    ModifyStyle(PBS_MARQUEE, 0);
+  }
+  Redraw();
+  return static_cast<LRESULT>(wParam);
+}
+
+LRESULT CTextProgressCtrl::OnGetBkColor(WPARAM, LPARAM) { return Resolve(m_crBk, COLOR_BTNFACE); }
+LRESULT CTextProgressCtrl::OnGetBarColor(WPARAM, LPARAM) { return Resolve(m_crBar, COLOR_HIGHLIGHT); }
+LRESULT CTextProgressCtrl::OnGetTextColor(WPARAM, LPARAM) { return Resolve(m_crText, COLOR_WINDOWTEXT); }
+LRESULT CTextProgressCtrl::OnGetBarTextColor(WPARAM, LPARAM) { return Resolve(m_crTextOnBar, COLOR_WINDOW); }
+
+void CTextProgressCtrl::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != 1) return;
+  const int p = static_cast<int>(SendMessage(PBM_GETPOS));
+  if (g_nMarqueeStep == 1 && p >= PositionTop()) g_nMarqueeStep = -1;
+  else if (g_nMarqueeStep == -1 && p <= m_nMin) g_nMarqueeStep = 1;
+  SendMessage(PBM_SETPOS, static_cast<WPARAM>(p + g_nMarqueeStep));
+}
+
+BOOL CTextProgressCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+CString CTextProgressCtrl::GetProgressText() const {
+  const double f = m_nMax > m_nMin ? static_cast<double>(m_nPos - m_nMin) / (m_nMax - m_nMin) : 0.0;
+  CString text;
+  if (m_bPercentText)
+    text.Format(u"%d%%", static_cast<int>(f * 100 + 0.5));
+  else
+    text.Format(u"[%d / %d] (%.1f %%)", m_nPos, m_nMax, f * 100);
+  return text;
+}
+
+void CTextProgressCtrl::OnPaint() {
+  CPaintDC paint(this);
+  if (m_nMin >= m_nMax) return;
+  CMemCDC dc(&paint, FALSE, CRect(0, 0, 0, 0));
+
+  const COLORREF crBar = Resolve(m_crBar, COLOR_HIGHLIGHT);
+  const COLORREF crBk = Resolve(m_crBk, COLOR_BTNFACE);
+  const COLORREF crText = Resolve(m_crText, COLOR_WINDOWTEXT);
+  const COLORREF crTextOnBar = Resolve(m_crTextOnBar, COLOR_WINDOW);
+
+  CFont* font = GetFont();
+  if ((!font || !font->m_hObject) && GetParent()) font = GetParent()->GetFont();
+  if (!font || !font->m_hObject) font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  CFont* oldFont = nullptr;
+  if (font && font->m_hObject) oldFont = dc.SelectObject(font);
+
+  CRect r;
+  GetClientRect(&r);
+  const double f = static_cast<double>(m_nPos - m_nMin) / (m_nMax - m_nMin);
+  const DWORD style = GetStyle();
+  const bool vertical = (style & PBS_VERTICAL) != 0;
+  const bool marquee = (style & PBS_MARQUEE) != 0;
+
+  CRect bar = r;
+  CRect back1(0, 0, 0, 0);
+  CRect back2(0, 0, 0, 0);
+  if (!vertical) {
+    const int e = r.left + static_cast<int>(r.Width() * f);
+    if (!marquee) {
+      bar.right = std::min(e, static_cast<int>(r.right));
+      back1 = CRect(bar.right, r.top, r.right, r.bottom);
+    } else {
+      const int s = e - (r.Width() * m_nMarqueePercent + 50) / 100;
+      bar.left = std::max(s, static_cast<int>(r.left));
+      bar.right = std::min(e, static_cast<int>(r.right));
+      if (s > r.left) back1 = CRect(r.left, r.top, s, r.bottom);
+      if (e < r.right) back2 = CRect(e, r.top, r.right, r.bottom);
+    }
+  } else {
+    const int top = r.bottom - static_cast<int>(r.Height() * f);
+    if (!marquee) {
+      bar.top = std::max(top, static_cast<int>(r.top));
+      back1 = CRect(r.left, r.top, r.right, bar.top);
+    } else {
+      const int end = top + (r.Height() * m_nMarqueePercent + 50) / 100;
+      bar.top = std::max(top, static_cast<int>(r.top));
+      bar.bottom = std::min(end, static_cast<int>(r.bottom));
+      if (top > r.top) back1 = CRect(r.left, r.top, r.right, top);
+      if (end < r.bottom) back2 = CRect(r.left, end, r.right, r.bottom);
+    }
+  }
+  if (!back1.IsRectEmpty()) dc.FillSolidRect(&back1, crBk);
+  if (!bar.IsRectEmpty()) dc.FillSolidRect(&bar, crBar);
+  if (!back2.IsRectEmpty()) dc.FillSolidRect(&back2, crBk);
+
+  if (vertical && !m_fontVertical.m_hObject) {
+    LOGFONTW lf{};
+    if (font && font->m_hObject) font->GetLogFont(&lf);
+    lf.lfEscapement = 900;
+    lf.lfOrientation = 900;
+    m_fontVertical.CreateFontIndirect(&lf);
+  }
+  if (vertical && m_fontVertical.m_hObject) {
+    CFont* previous = dc.SelectObject(&m_fontVertical);
+    if (!oldFont) oldFont = previous;
+  }
+
+  const CString text = GetProgressText();
+  const CSize size = dc.GetTextExtent(text);
+  int x = 0;
+  int y = 0;
+  if (!vertical) {
+    if (m_nAlign == 0)
+      x = r.left + 2;
+    else if (m_nAlign == 2)
+      x = r.right - size.cx - 3;
+    else
+      x = r.left + (r.Width() - size.cx) / 2;
+    y = r.top + (r.Height() - size.cy) / 2;
+  } else {
+    if (m_nAlign == 0)
+      y = r.bottom - 3;
+    else if (m_nAlign == 2)
+      y = r.top + 2 + size.cx;
+    else
+      y = r.top + size.cx + (r.Height() - size.cx) / 2;
+    x = r.left + (r.Width() - size.cy) / 2;
+  }
+  dc.SetBkMode(TRANSPARENT);
+  auto drawIn = [&](const CRect& part, COLORREF color) {
+    if (part.IsRectEmpty()) return;
+    dc.SetTextColor(color);
+    dc.ExtTextOut(x, y, ETO_CLIPPED, &part, text, nullptr);
+  };
+  drawIn(back1, crText);
+  drawIn(bar, crTextOnBar);
+  drawIn(back2, crText);
+
+  if (oldFont) dc.SelectObject(oldFont);
+}
