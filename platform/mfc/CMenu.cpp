@@ -14,15 +14,19 @@ std::map<HMENU, std::unique_ptr<CMenu>>& Temporary() {
   return map;
 }
 
-// The permanent CMenu of the menu an owner-drawn item belongs to.
+// The permanent CMenu of the menu an owner-drawn item belongs to: the item with this data (and
+// this id, unless it opens a sub-menu, whose id is 0).
 CMenu* MenuOfItem(UINT id, ULONG_PTR data) {
   for (auto& [h, menu] : Permanent()) {
     const int n = ::GetMenuItemCount(h);
-    for (int i = 0; i < n; ++i)
-      if (::GetMenuItemID(h, i) == id && (::GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_OWNERDRAW))
-        return menu;
+    for (int i = 0; i < n; ++i) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+      if (!::GetMenuItemInfoW(h, static_cast<UINT>(i), TRUE, &info) || !(info.fType & MFT_OWNERDRAW)) continue;
+      if (info.dwItemData == data && (info.hSubMenu || info.wID == id)) return menu;
+    }
   }
-  (void)data;
   return nullptr;
 }
 

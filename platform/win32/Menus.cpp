@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/desktop/DisplayMonitors.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/GdiQt.h"
 #include "platform/win32/Resources.h"
@@ -78,7 +79,9 @@ MenuItem* Lookup(HMENU menu, UINT item, UINT flags, MenuData** owner = nullptr, 
 
 MenuItem MakeItem(UINT flags, UINT_PTR id, LPCWSTR item) {
   MenuItem m;
-  m.flags = flags & ~(MF_BYPOSITION | MF_APPEND | MF_CHANGE | MF_DELETE | MF_REMOVE);
+  // MF_APPEND, MF_CHANGE and MF_REMOVE share their bits with item states (MF_OWNERDRAW,
+  // MF_HILITE, MF_DEFAULT) and stay.
+  m.flags = flags & ~MF_BYPOSITION;
   if (flags & MF_POPUP) m.sub = reinterpret_cast<HMENU>(id);
   else m.id = id;
   if (flags & MF_OWNERDRAW) m.data = reinterpret_cast<ULONG_PTR>(item);
@@ -121,7 +124,36 @@ void FillFromTemplate(HMENU menu, std::span<const tv::platform::MenuItemTemplate
 constexpr int kBorder = 4;
 constexpr int kTextItemHeight = 28;
 constexpr int kSeparatorHeight = 9;
-constexpr COLORREF kMenuBack = RGB(0x24, 0x1F, 0x21);
+constexpr COLORREF kMenuBack = RGB(0x1A, 0x19, 0x1D);
+
+// Every open popup has a window of the menu class, so that the program's windows see a menu
+// window come and go (WM_CREATE, WM_DESTROY) and can ask it for its menu (MN_GETHMENU). It stays
+// hidden: the popup widget shows the menu and takes its input.
+LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+      return TRUE;
+    }
+    case MN_GETHMENU:
+      return GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+HWND CreateMenuWindow(HMENU menu, HWND owner, const QRect& r) {
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = MenuWindowProc;
+    wc.lpszClassName = POPUPMENU_CLASS;
+    return RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, POPUPMENU_CLASS, nullptr, WS_POPUP, r.x(), r.y(), r.width(),
+                         r.height(), owner, nullptr, nullptr, menu);
+}
 
 struct Tracking {
   HWND owner = nullptr;
@@ -150,8 +182,23 @@ class MenuPopup : public QWidget {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     Layout();
+    m_window = CreateMenuWindow(menu, tracking->owner, QRect(QPoint(0, 0), size()));
   }
-  ~MenuPopup() override { CloseChild(); }
+  ~MenuPopup() override {
+    CloseChild();
+    DestroyMenuWindow();
+  }
+  void DestroyMenuWindow() {
+    if (m_window) {
+      HWND w = m_window;
+      m_window = nullptr;
+      DestroyWindow(w);
+    }
+  }
+  void MoveTo(QPoint at) {
+    move(at);
+    if (m_window) SetWindowPos(m_window, nullptr, at.x(), at.y(), width(), height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 
   HMENU Menu() const { return m_menu; }
   int Hot() const { return m_hot; }
@@ -162,6 +209,7 @@ class MenuPopup : public QWidget {
       m_child = nullptr;
       c->m_closingByParent = true;
       c->close();
+      c->DestroyMenuWindow();
       c->deleteLater();
     }
   }
@@ -177,6 +225,7 @@ class MenuPopup : public QWidget {
     while (root->m_parentPopup) root = root->m_parentPopup;
     root->CloseChild();
     root->close();
+    root->DestroyMenuWindow();
     if (m_tracking->loop) m_tracking->loop->quit();
   }
 
@@ -293,7 +342,8 @@ class MenuPopup : public QWidget {
         MEASUREITEMSTRUCT mis{ODT_MENU, 0, static_cast<UINT>(m.id), 0, 0, m.data};
         if (m_tracking->owner) SendMessageW(m_tracking->owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
         c.height = static_cast<int>(mis.itemHeight);
-        c.width = static_cast<int>(mis.itemWidth);
+        // As the system menus do, an owner-drawn item gets room for a check mark beside it.
+        c.width = static_cast<int>(mis.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1;
       } else if (m.flags & MF_SEPARATOR) {
         c.height = kSeparatorHeight;
         c.width = 0;
@@ -334,11 +384,20 @@ class MenuPopup : public QWidget {
       if (m.flags & MF_DISABLED) state |= ODS_DISABLED;
       if (m.flags & MF_CHECKED) state |= ODS_CHECKED;
       HDC dc = tv::gdi::CreateBoundDC(&image, QPoint(0, 0), QRegion(r));
+      // The menu's DC holds the menu font and colours, as the owner finds it.
+      SelectObject(dc, ControlFont(nullptr));
+      SetTextColor(dc, kControlText);
+      SetBkColor(dc, kMenuBack);
       DRAWITEMSTRUCT dis{ODT_MENU, 0, static_cast<UINT>(m.id), ODA_DRAWENTIRE, state,
                          reinterpret_cast<HWND>(m_menu), dc, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
                          m.data};
       if (m_tracking->owner) SendMessageW(m_tracking->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
       DeleteDC(dc);
+      // The menu itself marks an item that opens a sub-menu, at the right end of its row.
+      if (m.flags & MF_POPUP) {
+        QPainter p(&image);
+        PaintSubMenuArrow(p, r, tv::gdi::ToQColor(grey ? kControlDisabledText : kControlText));
+      }
       return;
     }
     QPainter p(&image);
@@ -362,12 +421,15 @@ class MenuPopup : public QWidget {
       const QPoint c(r.left() + 14, r.center().y());
       p.drawPolyline(QList<QPoint>{c + QPoint(-5, 0), c + QPoint(-2, 3), c + QPoint(4, -4)});
     }
-    if (m.flags & MF_POPUP) {
-      p.setRenderHint(QPainter::Antialiasing);
-      const QPoint c(r.right() - 14, r.center().y());
-      p.setPen(QPen(p.pen().color(), 1.5));
-      p.drawPolyline(QList<QPoint>{c + QPoint(-2, -4), c + QPoint(2, 0), c + QPoint(-2, 4)});
-    }
+    if (m.flags & MF_POPUP) PaintSubMenuArrow(p, r, p.pen().color());
+  }
+
+  static void PaintSubMenuArrow(QPainter& p, const QRect& r, const QColor& color) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(r.right() - 9.5, r.center().y() + 0.5);
+    p.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QList<QPointF>{c + QPointF(-2, -4), c + QPointF(2, 0), c + QPointF(-2, 4)});
   }
 
   int ItemAt(QPoint local) const {
@@ -440,12 +502,13 @@ class MenuPopup : public QWidget {
       if (at.x() + m_child->width() > avail.right()) at.setX(mapToGlobal(QPoint(0, 0)).x() - m_child->width());
       at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - m_child->height())));
     }
-    m_child->move(at);
+    m_child->MoveTo(at);
     m_child->show();
     if (selectFirst) m_child->Step(1);
   }
 
   HMENU m_menu;
+  HWND m_window = nullptr;
   Tracking* m_tracking;
   MenuPopup* m_parentPopup;
   MenuPopup* m_child = nullptr;
@@ -578,6 +641,31 @@ HMENU GetSubMenu(HMENU menu, int position) {
   return data->items[static_cast<size_t>(position)].sub;
 }
 
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info) {
+  if (!info) return FALSE;
+  std::lock_guard lock(g_menuMutex);
+  const MenuItem* m = Lookup(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!m) return FALSE;
+  if (info->fMask & MIIM_FTYPE)
+    info->fType = m->flags & (MF_OWNERDRAW | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK | MF_BITMAP);
+  if (info->fMask & MIIM_STATE) info->fState = m->flags & (MFS_GRAYED | MFS_CHECKED | MFS_HILITE | MFS_DEFAULT);
+  if (info->fMask & MIIM_ID) info->wID = static_cast<UINT>(m->id);
+  if (info->fMask & MIIM_SUBMENU) info->hSubMenu = (m->flags & MF_POPUP) ? m->sub : nullptr;
+  if (info->fMask & MIIM_DATA) info->dwItemData = m->data;
+  if (info->fMask & MIIM_STRING) {
+    const UINT n = static_cast<UINT>(m->text.size());
+    if (info->dwTypeData && info->cch > 0) {
+      const UINT copied = std::min(n, info->cch - 1);
+      std::copy_n(m->text.data(), copied, info->dwTypeData);
+      info->dwTypeData[copied] = 0;
+      info->cch = copied;
+    } else {
+      info->cch = n;
+    }
+  }
+  return TRUE;
+}
+
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int count, UINT flags) {
   std::lock_guard lock(g_menuMutex);
   MenuItem* m = Lookup(menu, item, flags);
@@ -620,7 +708,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - popup.width())));
         at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - popup.height())));
       }
-      popup.move(at);
+      popup.MoveTo(at);
       QEventLoop loop;
       tracking.loop = &loop;
       popup.show();

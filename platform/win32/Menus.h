@@ -31,6 +31,48 @@
 #define MF_HILITE 0x00000080u
 #define MF_DEFAULT 0x00001000u
 
+// GetMenuItemInfoW
+#define MIIM_STATE 0x00000001u
+#define MIIM_ID 0x00000002u
+#define MIIM_SUBMENU 0x00000004u
+#define MIIM_DATA 0x00000020u
+#define MIIM_STRING 0x00000040u
+#define MIIM_FTYPE 0x00000100u
+#define MFT_STRING MF_STRING
+#define MFT_OWNERDRAW MF_OWNERDRAW
+#define MFT_SEPARATOR MF_SEPARATOR
+#define MFT_MENUBREAK MF_MENUBREAK
+#define MFT_MENUBARBREAK MF_MENUBARBREAK
+#define MFS_GRAYED 0x00000003u
+#define MFS_DISABLED MFS_GRAYED
+#define MFS_CHECKED MF_CHECKED
+#define MFS_HILITE MF_HILITE
+#define MFS_ENABLED MF_ENABLED
+#define MFS_UNCHECKED MF_UNCHECKED
+#define MFS_DEFAULT MF_DEFAULT
+
+struct MENUITEMINFOW {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPWSTR dwTypeData;
+  UINT cch;
+  HBITMAP hbmpItem;
+};
+using LPMENUITEMINFOW = MENUITEMINFOW*;
+using MENUITEMINFO = MENUITEMINFOW;
+using LPMENUITEMINFO = MENUITEMINFOW*;
+
+// The window of an open popup menu (class "#32768") answers it with its HMENU.
+#define MN_GETHMENU 0x01E1u
+#define POPUPMENU_CLASS u"#32768"
+
 #define TPM_LEFTBUTTON 0x0000u
 #define TPM_RIGHTBUTTON 0x0002u
 #define TPM_LEFTALIGN 0x0000u
@@ -58,6 +100,9 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);  // (UINT)-1 for a sub-menu
 HMENU GetSubMenu(HMENU menu, int position);
+// The fields fMask asks for (MIIM_FTYPE, MIIM_STATE, MIIM_ID, MIIM_SUBMENU, MIIM_DATA,
+// MIIM_STRING); FALSE for an unknown menu or item.
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info);
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int count, UINT flags);
 // Builds a menu from a compiled-in template (platform/win32/Resources.h); NULL when unknown.
 HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
@@ -67,4 +112,5 @@ BOOL EndMenu();
 #define InsertMenu InsertMenuW
 #define ModifyMenu ModifyMenuW
 #define GetMenuString GetMenuStringW
+#define GetMenuItemInfo GetMenuItemInfoW
 #define LoadMenu LoadMenuW

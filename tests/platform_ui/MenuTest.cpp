@@ -10,9 +10,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/desktop/DisplayMonitors.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/GdiQt.h"
 
@@ -97,10 +99,11 @@ void SendMouse(QEvent::Type type, QPoint local) {
   QApplication::sendEvent(w, &e);
 }
 
-// Runs steps inside the menu's modal loop, once the popup shows.
+// Runs steps inside the menu's modal loop, once the popup shows and has painted.
 void WhenShown(std::function<void()> steps) {
   tv::platform::PostToUiThread([steps] {
     PumpUntil([] { return Popup() != nullptr; });
+    (void)Popup()->grab();  // paints it now
     steps();
   });
 }
@@ -139,6 +142,12 @@ TEST(Menus, TrackPopupMenuAnswers) {
        TPM_RETURNCMD, 12, {}},
       {"Esc", [] { SendKey(Qt::Key_Escape); }, TPM_RETURNCMD, 0, {}},
       {"click outside", [] { SendMouse(QEvent::MouseButtonPress, {-50, -50}); }, TPM_RETURNCMD, 0, {}},
+      {"hover opens the sub-menu, a click picks in it", [] {
+         SendMouse(QEvent::MouseMove, {20, 4 + 48 + 9 + 28 + 28 + 10});  // More
+         SendMouse(QEvent::MouseMove, {20, 4 + 28 + 10});                 // Export… in the sub-menu
+         SendMouse(QEvent::MouseButtonRelease, {20, 4 + 28 + 10});
+       },
+       TPM_RETURNCMD, 22, {}},
       {"greyed item", [] { SendMouse(QEvent::MouseButtonRelease, {20, 4 + 48 + 9 + 10}); SendKey(Qt::Key_Escape); },
        TPM_RETURNCMD, 0, {}},
       {"keys into the sub-menu, then a command", [] {
@@ -180,6 +189,78 @@ TEST(Menus, TrackPopupMenuAnswers) {
   owner.DestroyWindow();
 }
 
+// What the owner is told when it draws its items: the state of each item and where it lies.
+TEST(Menus, OwnerDrawnItemStates) {
+  Owner owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CMenu menu;
+  CMenu sub;
+  menu.CreatePopupMenu();
+  sub.CreatePopupMenu();
+  sub.AppendMenu(MF_STRING, 31, u"Inside");
+  menu.AppendMenu(MF_OWNERDRAW, 11, reinterpret_cast<LPCTSTR>(0xA1));
+  menu.AppendMenu(MF_OWNERDRAW | MF_GRAYED, 12, reinterpret_cast<LPCTSTR>(0xA2));
+  menu.AppendMenu(MF_OWNERDRAW, 13, reinterpret_cast<LPCTSTR>(0xA3));
+  menu.AppendMenu(MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), reinterpret_cast<LPCTSTR>(0xA4));
+  menu.CheckMenuItem(13, MF_CHECKED);
+  std::map<ULONG_PTR, DRAWITEMSTRUCT> last;
+  WhenShown([&] {
+    SendKey(Qt::Key_Down);  // the first item is selected
+    (void)Popup()->grab();  // paints it now
+    for (const DRAWITEMSTRUCT& d : owner.drawn) last[d.itemData] = d;
+    SendKey(Qt::Key_Escape);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 40, 40, &owner), 0);
+  EXPECT_EQ(owner.measured, (std::vector<ULONG_PTR>{0xA1, 0xA2, 0xA3, 0xA4}));
+  struct Row {
+    ULONG_PTR data;
+    UINT id;
+    UINT state;
+    int top;
+  };
+  const Row rows[] = {
+      {0xA1, 11, ODS_SELECTED, 4},
+      {0xA2, 12, ODS_GRAYED, 28},
+      {0xA3, 13, ODS_CHECKED, 52},
+      {0xA4, 0, 0, 76},
+  };
+  const int menuCheck = GetSystemMetrics(SM_CXMENUCHECK);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.data);
+    ASSERT_TRUE(last.count(row.data));
+    const DRAWITEMSTRUCT& d = last[row.data];
+    EXPECT_EQ(d.CtlType, static_cast<UINT>(ODT_MENU));
+    EXPECT_EQ(d.itemID, row.id);
+    EXPECT_EQ(d.itemState, row.state);
+    EXPECT_EQ(d.itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
+    EXPECT_EQ(reinterpret_cast<HMENU>(d.hwndItem), menu.m_hMenu);
+    EXPECT_EQ(d.rcItem.top, row.top);
+    EXPECT_EQ(d.rcItem.bottom - d.rcItem.top, 24);
+    // The measured width plus the room the menu keeps for a check mark.
+    EXPECT_EQ(d.rcItem.right - d.rcItem.left, 150 + menuCheck - 1);
+  }
+  owner.DestroyWindow();
+}
+
+// While a popup is open its menu window exists, of the menu class, and names its menu.
+TEST(Menus, OpenPopupHasAMenuWindow) {
+  Owner owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  MenuFixture f;
+  HWND window = nullptr;
+  HMENU named = nullptr;
+  WhenShown([&] {
+    window = FindWindowW(POPUPMENU_CLASS, nullptr);
+    if (window) named = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    SendKey(Qt::Key_Escape);
+  });
+  EXPECT_EQ(f.menu.TrackPopupMenu(TPM_RETURNCMD, 40, 40, &owner), 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(named, f.menu.m_hMenu);
+  EXPECT_FALSE(IsWindow(window));
+  owner.DestroyWindow();
+}
+
 // The popup as it shows, for a look (TV_TEST_ARTIFACTS/menu.png).
 TEST(Menus, PopupRendersDark) {
   Owner owner;
@@ -194,7 +275,7 @@ TEST(Menus, PopupRendersDark) {
   });
   EXPECT_EQ(f.menu.TrackPopupMenu(TPM_RETURNCMD, 50, 50, &owner), 0);
   ASSERT_FALSE(shot.isNull());
-  EXPECT_EQ(shot.pixelColor(2, 2), QColor(0x24, 0x1F, 0x21));
+  EXPECT_EQ(shot.pixelColor(2, 2), QColor(0x1A, 0x19, 0x1D));
   if (const char* dir = std::getenv("TV_TEST_ARTIFACTS")) {
     QDir().mkpath(dir);
     shot.save(QString::fromUtf8(dir) + "/menu.png");
