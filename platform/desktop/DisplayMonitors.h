@@ -51,6 +51,16 @@
 #define SM_SAMEDISPLAYFORMAT 81
 
 #define SPI_GETWORKAREA 0x0030u
+// Not answered here (FALSE, ERROR_INVALID_PARAMETER): no high-contrast mode, no menu shadows.
+#define SPI_GETHIGHCONTRAST 0x0042u
+#define SPI_GETDROPSHADOW 0x1024u
+#define HCF_HIGHCONTRASTON 0x00000001u
+
+struct HIGHCONTRASTW {
+  UINT cbSize;
+  DWORD dwFlags;
+  LPWSTR lpszDefaultScheme;
+};
 
 #define MONITOR_DEFAULTTONULL 0x00000000u
 #define MONITOR_DEFAULTTOPRIMARY 0x00000001u
