@@ -354,7 +354,8 @@ TEST(MenuXP, TrackedMenuSendsTheChosenCommand) {
         if (Popup()) SendKey(key);
     });
     EXPECT_TRUE(menus.popup->TrackPopupMenu(TPM_RIGHTBUTTON, 60, 60, &owner));
-    tv::test::PumpPending();
+    if (c.commands.empty()) tv::test::PumpPending();
+    else tv::test::PumpUntil([&] { return !owner.commands.empty(); });
     EXPECT_EQ(owner.commands, c.commands);
   }
   owner.DestroyWindow();
