@@ -283,7 +283,9 @@ class MenuPopup : public QWidget {
         Step(e->key() == Qt::Key_Down ? 1 : -1);
         return;
       case Qt::Key_Right:
-        if (m_hot >= 0 && (data->items[static_cast<size_t>(m_hot)].flags & MF_POPUP)) OpenChild(m_hot, true);
+        if (Selectable(m_hot) && (data->items[static_cast<size_t>(m_hot)].flags & MF_POPUP) &&
+            !(data->items[static_cast<size_t>(m_hot)].flags & (MF_GRAYED | MF_DISABLED)))
+          OpenChild(m_hot, true);
         return;
       case Qt::Key_Left:
         if (m_parentPopup) {
@@ -462,6 +464,7 @@ class MenuPopup : public QWidget {
 
   void Step(int dir) {
     MenuData* data = Data();
+    if (!data) return;  // the owner destroyed the menu while it was opening
     const int n = static_cast<int>(data->items.size());
     if (n == 0) return;
     int i = m_hot;
@@ -489,12 +492,14 @@ class MenuPopup : public QWidget {
 
   void OpenChild(int i, bool selectFirst) {
     MenuData* data = Data();
-    const MenuItem& m = data->items[static_cast<size_t>(i)];
-    if (!m.sub || m_child || m_tracking->done) return;
+    if (!data || i < 0 || static_cast<size_t>(i) >= data->items.size() || static_cast<size_t>(i) >= m_rects.size()) return;
+    // The owner may change or destroy menus while it prepares the sub-menu: keep the handle only.
+    const HMENU sub = data->items[static_cast<size_t>(i)].sub;
+    if (!sub || m_child || m_tracking->done) return;
     if (m_tracking->owner)
-      SendMessageW(m_tracking->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m.sub), MAKELPARAM(i, 0));
-    if (m_tracking->done) return;
-    m_child = new MenuPopup(m.sub, m_tracking, this);
+      SendMessageW(m_tracking->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(i, 0));
+    if (m_tracking->done || !IsMenu(sub)) return;
+    m_child = new MenuPopup(sub, m_tracking, this);
     const QRect r = m_rects[static_cast<size_t>(i)];
     QPoint at = mapToGlobal(QPoint(r.right() + kBorder, r.top() - kBorder));
     if (QScreen* s = screen()) {

@@ -28,10 +28,12 @@ class Owner : public CWnd {
   std::vector<ULONG_PTR> measured;
   std::vector<DRAWITEMSTRUCT> drawn;
   std::vector<UINT> commands;
+  std::function<void(HMENU)> onInit;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_INITMENUPOPUP:
         inits.push_back(reinterpret_cast<HMENU>(wParam));
+        if (onInit) onInit(reinterpret_cast<HMENU>(wParam));
         return 0;
       case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
@@ -185,6 +187,44 @@ TEST(Menus, TrackPopupMenuAnswers) {
     ASSERT_FALSE(owner.drawn.empty());
     EXPECT_EQ(owner.drawn.front().CtlType, static_cast<UINT>(ODT_MENU));
     EXPECT_EQ(reinterpret_cast<HMENU>(owner.drawn.front().hwndItem), f.menu.m_hMenu);
+  }
+  owner.DestroyWindow();
+}
+
+// An owner that changes its menus while a sub-menu is being prepared: the menu goes on with
+// what is left.
+TEST(Menus, OwnerChangesMenusWhileASubMenuOpens) {
+  Owner owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  struct Case {
+    const char* name;
+    std::function<void(MenuFixture&, HMENU)> change;
+    BOOL result;
+  };
+  const Case cases[] = {
+      {"items added to the open menu",
+       [](MenuFixture& f, HMENU) {
+         for (UINT id = 100; id < 140; ++id) f.menu.AppendMenu(MF_STRING, id, u"Added");
+       },
+       22},
+      // Nothing opens; the keys go on in the menu itself, Down wrapping round to the first item.
+      {"the sub-menu destroyed", [](MenuFixture&, HMENU sub) { DestroyMenu(sub); }, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuFixture f;
+    owner.onInit = [&](HMENU h) {
+      if (h != f.menu.m_hMenu) c.change(f, h);
+    };
+    WhenShown([] {
+      SendKey(Qt::Key_Up);     // More
+      SendKey(Qt::Key_Right);  // prepares and opens it
+      SendKey(Qt::Key_Down);   // Export… when it opened
+      SendKey(Qt::Key_Return);
+      if (Popup()) SendKey(Qt::Key_Escape);
+    });
+    EXPECT_EQ(f.menu.TrackPopupMenu(TPM_RETURNCMD, 40, 40, &owner), c.result);
+    owner.onInit = nullptr;
   }
   owner.DestroyWindow();
 }
