@@ -149,6 +149,8 @@ int GetSystemMetrics(int nIndex) {
     case SM_CXDRAG:
     case SM_CYDRAG: return 4;
     case SM_SWAPBUTTON: return 0;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 15;
     default: return 0;
   }
 }

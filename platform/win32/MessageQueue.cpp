@@ -14,12 +14,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/desktop/RawInput.h"
 #include "platform/hid/DeviceNotification.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Hooks.h"
 #include "platform/win32/WindowRecord.h"
 #include "platform/win32/WindowWidget.h"
 
@@ -181,6 +183,11 @@ void PostToUiThread(std::function<void()> fn) { MessageQueue::Instance().Call(st
 
 // ---------------------------------------------------------------- sending and posting
 
+namespace {
+// Set while the UI thread sends a message on behalf of another thread.
+thread_local bool t_sendingForOtherThread = false;
+}  // namespace
+
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!tv::platform::IsUiThread()) {
     if (!IsWindow(hwnd)) {
@@ -188,14 +195,21 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     LRESULT result = 0;
-    tv::platform::RunOnUiThread([&] { result = SendMessageW(hwnd, message, wParam, lParam); });
+    tv::platform::RunOnUiThread([&] {
+      t_sendingForOtherThread = true;
+      result = SendMessageW(hwnd, message, wParam, lParam);
+    });
     return result;
   }
   WindowRecord* rec = FindWindowRecord(hwnd);
+  const bool fromThisThread = !std::exchange(t_sendingForOtherThread, false);
   if (!rec) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
+  CallWndProcHooks(hwnd, message, wParam, lParam, fromThisThread);
+  rec = FindWindowRecord(hwnd);
+  if (!rec) return 0;  // a hook destroyed the window
   return CallProc(rec, message, wParam, lParam);
 }
 
