@@ -1,13 +1,39 @@
 #include "ui/CXColorHexagonCtrl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "keys/RegisteredMessages.h"
+#include "platform/win32/ToolTips.h"
 #include "ui/CGdiPlusBitmap.h"
 
 namespace {
 
 constexpr LPCWSTR kClassName = u"XColorHexagonCtrl";
+constexpr UINT_PTR kToolId = 10000;
+constexpr int kToolTipMaxWidth = 120;
+constexpr int kToolTipShowMs = 5000;
+
+// Hue, saturation and luminance on a scale of 0 to 240, each rounded and kept to one byte.
+void ColourToHsl(COLORREF colour, int& hue, int& sat, int& lum) {
+  const double r = GetRValue(colour) / 255.0, g = GetGValue(colour) / 255.0, b = GetBValue(colour) / 255.0;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  const double l = (hi + lo) / 2.0;
+  double h = 0.0, s = 0.0;
+  if (hi != lo) {
+    const double delta = hi - lo;
+    s = l < 0.5 ? delta / (hi + lo) : delta / (2.0 - hi - lo);
+    if (r == hi) h = (g - b) / delta;
+    else if (g == hi) h = 2.0 + (b - r) / delta;
+    else h = 4.0 + (r - g) / delta;
+    h /= 6.0;
+    if (h < 0.0) h += 1.0;
+  }
+  hue = static_cast<BYTE>(std::lround(h * 240.0));
+  sat = static_cast<BYTE>(std::lround(s * 240.0));
+  lum = static_cast<BYTE>(std::lround(l * 240.0));
+}
 
 constexpr COLORREF Hex(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -110,6 +136,10 @@ CXDC::~CXDC() {
   else if (hDC && bDelete) DeleteDC(hDC);
 }
 
+CXToolTipCtrl::~CXToolTipCtrl() {
+  if (hWnd && IsWindow(hWnd)) DestroyWindow(hWnd);
+}
+
 CXColorHexagonCtrl::CXColorHexagonCtrl() { MakeCells(); }
 
 CXColorHexagonCtrl::~CXColorHexagonCtrl() {
@@ -125,6 +155,72 @@ CXColorHexagonCtrl::~CXColorHexagonCtrl() {
     delete cell;
     cell = nullptr;
   }
+  DeleteToolTip();
+}
+
+void CXColorHexagonCtrl::DeleteToolTip() {
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
+}
+
+CString CXColorHexagonCtrl::ColourText(COLORREF colour, int nFormat) {
+  const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+  CString text;
+  switch (nFormat) {
+    case 1: text.Format(u"RGB(%d,%d,%d)", r, g, b); break;
+    case 2: text.Format(u"#%02X%02X%02X", r, g, b); break;
+    case 3: text.Format(u"%02X%02X%02X", b, g, r); break;
+    case 4: {
+      int h = 0, s = 0, l = 0;
+      ColourToHsl(colour, h, s, l);
+      text.Format(u"HSL(%d,%d,%d)", h, s, l);
+      break;
+    }
+    default: break;
+  }
+  return text;
+}
+
+void CXColorHexagonCtrl::CreateToolTip(HINSTANCE hInstance) {
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                             0, 0, 0, m_hWnd, nullptr, hInstance, nullptr);
+  if (!tip) return;
+  m_pToolTip = new CXToolTipCtrl{tip, m_hWnd};
+  SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);
+  SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
+  SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, kToolTipShowMs);
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.uFlags = TTF_SUBCLASS;
+  ti.hwnd = m_hWnd;
+  ti.uId = kToolId;
+  GetClientRect(m_hWnd, &ti.rect);
+  ti.hinst = hInstance;
+  ti.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+BOOL CXColorHexagonCtrl::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+  if (pResult) *pResult = 0;
+  if (!pNMHDR || (pNMHDR->code != TTN_GETDISPINFOW && pNMHDR->code != TTN_GETDISPINFOA)) return FALSE;
+  CString text;
+  POINT pt{};
+  if (m_hWnd && GetCursorPos(&pt) && ScreenToClient(m_hWnd, &pt))
+    if (const XColorCell* cell = CellFromPoint(pt.x, pt.y)) text = ColourText(cell->colour, m_nToolTipFormat);
+  const int length = std::min(text.GetLength(), 79);
+  if (pNMHDR->code == TTN_GETDISPINFOW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    for (int i = 0; i < length; ++i) info->szText[i] = text[i];
+    info->szText[length] = 0;
+    info->lpszText = info->szText;
+  } else {
+    // The texts are plain ASCII.
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    for (int i = 0; i < length; ++i) info->szText[i] = static_cast<CHAR>(text[i]);
+    info->szText[length] = 0;
+    info->lpszText = info->szText;
+  }
+  return TRUE;
 }
 
 void CXColorHexagonCtrl::MakeCells() {
@@ -164,6 +260,7 @@ BOOL CXColorHexagonCtrl::Create(HINSTANCE hInstance, DWORD dwStyle, const RECT* 
   m_hWnd = CreateWindowExW(0, kClassName, u"", dwStyle, rect->left, rect->top, rect->right - rect->left,
                            rect->bottom - rect->top, hParent,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId)), hInstance, this);
+  if (m_hWnd && nToolTipFormat != 0) CreateToolTip(hInstance);
   return m_hWnd != nullptr;
 }
 
@@ -371,6 +468,14 @@ LRESULT CXColorHexagonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
+    case WM_NOTIFY: {
+      auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      LRESULT result = 0;
+      if (hdr && (hdr->code == TTN_GETDISPINFOW || hdr->code == TTN_GETDISPINFOA) &&
+          OnToolTipText(static_cast<UINT>(wParam), hdr, &result))
+        return result;
+      return DefWindowProcW(m_hWnd, message, wParam, lParam);
+    }
     case WM_KEYDOWN: {
       if (XColorCell* cell = CellForKey(static_cast<UINT>(wParam))) SetSelectedCell(cell, TRUE);
       return DefWindowProcW(m_hWnd, message, wParam, lParam);

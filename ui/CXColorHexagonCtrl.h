@@ -4,6 +4,7 @@
 // (wParam the cell's COLORREF, lParam the control's id). It owns a window of its own class.
 #pragma once
 
+#include "platform/mfc/CString.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinUser.h"
 
@@ -14,6 +15,14 @@ struct CXDC {
   BOOL bRelease = FALSE;  // ReleaseDC on destruction
   BOOL bDelete = FALSE;   // DeleteDC on destruction
   ~CXDC();
+};
+
+// A "tooltips_class32" window and the window it belongs to; the window is destroyed with the
+// object when it still exists.
+struct CXToolTipCtrl {
+  HWND hWnd = nullptr;
+  HWND hParent = nullptr;
+  ~CXToolTipCtrl();
 };
 
 struct XColorCell {
@@ -33,10 +42,19 @@ class CXColorHexagonCtrl {
   CXColorHexagonCtrl(const CXColorHexagonCtrl&) = delete;
   CXColorHexagonCtrl& operator=(const CXColorHexagonCtrl&) = delete;
 
-  // Fails without a parent. Tooltip format 0: no tooltip (the only form this program uses).
+  // Fails without a parent. A tooltip format other than 0 adds a tooltip that shows the colour
+  // of the cell under the pointer (see ColourText).
   virtual BOOL Create(HINSTANCE hInstance, DWORD dwStyle, const RECT* rect, HWND hParent, UINT nId,
                       COLORREF crInitial, int nToolTipFormat = 0);
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Answers the tooltip's TTN_GETDISPINFOW / TTN_GETDISPINFOA with the colour under the cursor.
+  virtual BOOL OnToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
+
+  // The tooltip text of a colour: 1 "RGB(r,g,b)", 2 "#RRGGBB", 3 "BBGGRR" (hex), 4
+  // "HSL(h,s,l)" on a scale of 0 to 240; empty for any other format.
+  static CString ColourText(COLORREF colour, int nFormat);
+  // Removes the tooltip (the control then has none).
+  void DeleteToolTip();
 
   // Outlines the cell (null: no outline); with bNotify, tells the parent once.
   void SetSelectedCell(XColorCell* cell, BOOL bNotify);
@@ -63,6 +81,7 @@ class CXColorHexagonCtrl {
   XColorCell* m_pBigWhite = nullptr;
   XColorCell* m_pBigBlack = nullptr;
   XColorCell* m_pSelected = nullptr;
+  CXToolTipCtrl* m_pToolTip = nullptr;
   int m_nToolTipFormat = 0;
   UINT m_nPngId = 0;
 
@@ -73,6 +92,7 @@ class CXColorHexagonCtrl {
   void DrawOutline(HDC hdc, const XColorCell& cell, COLORREF frame) const;
   void DrawSelection(HDC hdc) const;
   void Notify(UINT message, COLORREF colour);
+  void CreateToolTip(HINSTANCE hInstance);
   XColorCell* CellForKey(UINT vk) const;
   SIZE ClientSize() const;
 };

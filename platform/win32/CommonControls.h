@@ -97,3 +97,24 @@ LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace tv::win
+
+// ---- start-up of the common controls ----
+struct INITCOMMONCONTROLSEX {
+  DWORD dwSize;  // sizeof(INITCOMMONCONTROLSEX), 8
+  DWORD dwICC;   // the ICC_ class flags
+};
+using LPINITCOMMONCONTROLSEX = INITCOMMONCONTROLSEX*;
+#define ICC_LISTVIEW_CLASSES 0x0001u
+#define ICC_TREEVIEW_CLASSES 0x0002u
+#define ICC_BAR_CLASSES 0x0004u
+#define ICC_TAB_CLASSES 0x0008u
+#define ICC_UPDOWN_CLASS 0x0010u
+#define ICC_PROGRESS_CLASS 0x0020u
+#define ICC_HOTKEY_CLASS 0x0040u
+#define ICC_ANIMATE_CLASS 0x0080u
+#define ICC_WIN95_CLASSES 0x00FFu
+#define ICC_STANDARD_CLASSES 0x4000u
+
+// Makes the control classes available (all of them, whatever the flags). FALSE without a
+// structure or with a size other than sizeof(INITCOMMONCONTROLSEX).
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);

@@ -40,6 +40,13 @@ void RegisterControlClasses() {
       wc.lpszClassName = e.name;
       RegisterClassW(&wc);
     }
+    // The standard dialog class, so that it can be looked up (and copied) before any dialog.
+    WNDCLASSW dialog{};
+    dialog.style = CS_DBLCLKS | CS_SAVEBITS;
+    dialog.lpfnWndProc = DefDlgProcW;
+    dialog.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    dialog.lpszClassName = u"#32770";
+    RegisterClassW(&dialog);
   });
 }
 

@@ -104,6 +104,17 @@ using LPNMTTDISPINFO = NMTTDISPINFOW*;
 using TOOLTIPTEXTW = NMTTDISPINFOW;
 using TOOLTIPTEXT = NMTTDISPINFOW;
 
+// The same for TTN_GETDISPINFOA, with 8-bit text.
+struct NMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  CHAR szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+using LPNMTTDISPINFOA = NMTTDISPINFOA*;
+
 namespace tv::win {
 
 LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
