@@ -157,6 +157,7 @@ HWND CreateMenuWindow(HMENU menu, HWND owner, const QRect& r) {
 
 struct Tracking {
   HWND owner = nullptr;
+  UINT flags = 0;  // the TPM_ flags of the call
   UINT chosen = 0;
   bool done = false;
   QEventLoop* loop = nullptr;
@@ -266,6 +267,8 @@ class MenuPopup : public QWidget {
   }
 
   void mouseReleaseEvent(QMouseEvent* e) override {
+    // Without TPM_RIGHTBUTTON only the left button picks an item.
+    if (e->button() == Qt::RightButton && !(m_tracking->flags & TPM_RIGHTBUTTON)) return;
     const QPoint global = e->globalPosition().toPoint();
     MenuPopup* target = this;
     while (target && !target->geometry().contains(global)) target = target->m_parentPopup;
@@ -697,6 +700,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (!IsMenu(menu) || g_tracking) return FALSE;
     Tracking tracking;
     tracking.owner = owner;
+    tracking.flags = flags;
     g_tracking = &tracking;
     if (owner) SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     UINT chosen = 0;

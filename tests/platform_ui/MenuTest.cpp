@@ -191,6 +191,39 @@ TEST(Menus, TrackPopupMenuAnswers) {
   owner.DestroyWindow();
 }
 
+void SendRightRelease(QPoint local) {
+  QWidget* w = Popup();
+  QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::RightButton,
+                Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(Menus, TheRightButtonPicksOnlyWithTpmRightButton) {
+  Owner owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  struct Case {
+    const char* name;
+    UINT flags;
+    BOOL result;
+  };
+  const Case cases[] = {
+      {"right button with TPM_RIGHTBUTTON picks", TPM_RIGHTBUTTON, 12},
+      {"right button with TPM_LEFTBUTTON picks nothing", TPM_LEFTBUTTON, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuFixture f;
+    WhenShown([] {
+      SendMouse(QEvent::MouseMove, {20, 40});
+      SendRightRelease({20, 40});  // the second item
+      if (Popup()) SendKey(Qt::Key_Escape);
+    });
+    EXPECT_EQ(f.menu.TrackPopupMenu(c.flags | TPM_RETURNCMD, 100, 100, &owner), c.result);
+    EXPECT_EQ(Popup(), nullptr);
+  }
+  owner.DestroyWindow();
+}
+
 // An owner that changes its menus while a sub-menu is being prepared: the menu goes on with
 // what is left.
 TEST(Menus, OwnerChangesMenusWhileASubMenuOpens) {
