@@ -74,7 +74,7 @@ using LPMENUITEMINFO = MENUITEMINFOW*;
 #define POPUPMENU_CLASS u"#32768"
 
 #define TPM_LEFTBUTTON 0x0000u
-#define TPM_RIGHTBUTTON 0x0002u
+#define TPM_RIGHTBUTTON 0x0002u  // the right button picks items too (else only the left)
 #define TPM_LEFTALIGN 0x0000u
 #define TPM_CENTERALIGN 0x0004u
 #define TPM_RIGHTALIGN 0x0008u
