@@ -214,19 +214,10 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
   const UINT type = TypeOf(hwnd);
   switch (message) {
-    case WM_CREATE:
-      States()[hwnd] = ButtonState{};
-      return 0;
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
     case WM_GETDLGCODE:
       if (type == BS_GROUPBOX) return DLGC_STATIC;
       if (IsRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;

@@ -519,6 +519,7 @@ LRESULT KeyDown(HWND hwnd, ComboState& s, WPARAM key, bool alt) {
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
   ComboState* s = StateOf(hwnd);
   if (!s && message != WM_CREATE && message != WM_NCCREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (auto r = HandleControlPaint(message, [&] { PaintFace(hwnd); })) return *r;
   switch (message) {
     case WM_CREATE:
       States()[hwnd] = ComboState{};
@@ -535,11 +536,6 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool ex
     case WM_NCDESTROY:
       States().erase(hwnd);
       return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintFace(hwnd);
-      return 0;
     case WM_GETDLGCODE: {
       UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -858,12 +854,8 @@ LRESULT ComboBoxExWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlPaint(message, [&] { PaintList(hwnd); })) return *r;
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintList(hwnd);
-      return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

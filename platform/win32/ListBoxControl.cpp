@@ -606,15 +606,10 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   auto found = States().find(hwnd);
   if (found == States().end()) return DefWindowProcW(hwnd, message, wParam, lParam);
   ListState& s = found->second;
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam,
+                                    [&] { Paint(hwnd, s); }))
+    return *r;
   switch (message) {
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, s);
-      return 0;
     case WM_SIZE:
       s.top = std::clamp(s.top, 0, MaxTop(hwnd, s));
       Repaint(hwnd, s);
