@@ -72,12 +72,7 @@ void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 // ---------------------------------------------------------------- measures
 
 int FontHeight(HWND hwnd) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
+  const TEXTMETRICW tm = MeasureFont(ControlFont(hwnd), hwnd);
   return tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
 

@@ -131,6 +131,8 @@ HBRUSH QueryControlColors(HWND control, HDC hdc, UINT message, COLORREF bkDefaul
 HFONT ControlFont(HWND control);
 // Sends WM_COMMAND (id, code) from the control to its parent.
 void NotifyParent(HWND control, UINT code);
+// The metrics of font, measured on a DC of window (of the screen when window is null).
+TEXTMETRICW MeasureFont(HFONT font, HWND window = nullptr);
 
 // The paint messages every control answers alike: WM_ERASEBKGND erases nothing (the paint
 // fills the whole client) and WM_PAINT calls paint(). Other messages: nullopt.

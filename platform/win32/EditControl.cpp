@@ -568,12 +568,7 @@ bool CompositionCaretRect(HWND edit, RECT* rect) {
   const EditState& s = it->second;
   RECT rc;
   GetClientRect(edit, &rc);
-  HDC dc = GetDC(edit);
-  HGDIOBJ old = SelectObject(dc, ControlFont(edit));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(edit, dc);
+  const TEXTMETRICW tm = MeasureFont(ControlFont(edit), edit);
   int caret = 0;
   const std::u16string shown = Displayed(edit, s, &caret);
   const int total = WidthOf(edit, shown, static_cast<int>(shown.size()));

@@ -398,12 +398,7 @@ void Reset(HWND hwnd, ListState& s) {
 }
 
 int PlainRowHeight(HWND hwnd) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  const TEXTMETRICW tm = MeasureFont(ControlFont(hwnd));
   return std::max(1, static_cast<int>(tm.tmHeight) + 4);
 }
 
