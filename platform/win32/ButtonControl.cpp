@@ -72,18 +72,6 @@ void DrawCenteredText(HDC dc, HWND hwnd, RECT rc, UINT format) {
   SelectObject(dc, oldFont);
 }
 
-void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ ob = SelectObject(dc, brush);
-  HGDIOBJ op = SelectObject(dc, pen);
-  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
-  SelectObject(dc, ob);
-  SelectObject(dc, op);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
-
 void PaintPush(HWND hwnd, HDC dc, const RECT& rc, const ButtonState& s, HBRUSH back) {
   FillRect(dc, &rc, back);
   const bool enabled = IsWindowEnabled(hwnd);

@@ -116,12 +116,6 @@ void RoundedBox(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, int radius) 
   DeleteObject(pen);
 }
 
-void RoundedBox(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  RoundedBox(dc, rc, brush, edge, radius);
-  DeleteObject(brush);
-}
-
 // A chevron centred in rc, pointing down (or up).
 void Chevron(HDC dc, const RECT& rc, COLORREF colour, bool up) {
   const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
@@ -221,10 +215,10 @@ void PaintList(HWND list) {
     const bool hot = row == s->hot;
     if (hot) {
       RECT band{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
-      RoundedBox(dc, band, kControlAccent, kControlAccent, 4);
+      FillRounded(dc, band, kControlAccent, kControlAccent, 4);
     } else if (row == s->sel) {
       RECT band{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
-      RoundedBox(dc, band, kSelectedRow, kSelectedRow, 4);
+      FillRounded(dc, band, kSelectedRow, kSelectedRow, 4);
     }
     DrawItem(combo, dc, *s, row, r, hot ? kWhite : text, hot);
   }
@@ -234,7 +228,7 @@ void PaintList(HWND list) {
     const int thumb = std::max(12, track * VisibleRows(*s) / Count(*s));
     const int y = trackTop + (track - thumb) * s->top / std::max(1, MaxTop(*s));
     RECT t{rc.right - 7, y, rc.right - 3, y + thumb};
-    RoundedBox(dc, t, kControlBorder, kControlBorder, 4);
+    FillRounded(dc, t, kControlBorder, kControlBorder, 4);
   }
   HBRUSH edge = CreateSolidBrush(kControlBorder);
   FrameRect(dc, &rc, edge);

@@ -85,4 +85,16 @@ TEXTMETRICW MeasureFont(HFONT font, HWND window) {
   return tm;
 }
 
+void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
+  HBRUSH brush = CreateSolidBrush(fill);
+  HPEN pen = CreatePen(PS_SOLID, 1, edge);
+  HGDIOBJ ob = SelectObject(dc, brush);
+  HGDIOBJ op = SelectObject(dc, pen);
+  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
+  SelectObject(dc, ob);
+  SelectObject(dc, op);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
 }  // namespace tv::win

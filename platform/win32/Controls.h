@@ -131,6 +131,8 @@ HBRUSH QueryControlColors(HWND control, HDC hdc, UINT message, COLORREF bkDefaul
 HFONT ControlFont(HWND control);
 // Sends WM_COMMAND (id, code) from the control to its parent.
 void NotifyParent(HWND control, UINT code);
+// Draws a rounded rectangle (corners of radius) filled with fill and outlined in edge.
+void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius);
 // The metrics of font, measured on a DC of window (of the screen when window is null).
 TEXTMETRICW MeasureFont(HFONT font, HWND window = nullptr);
 
