@@ -1,6 +1,7 @@
 #include "ui/CListCtrlEx.h"
 
 #include "macros/MacroItemText.h"
+#include "ui/EraseClientBackground.h"
 
 std::vector<MacroItem> g_vecMacroItemClipboard;
 
@@ -18,16 +19,7 @@ END_MESSAGE_MAP()
 CListCtrlEx::~CListCtrlEx() = default;
 
 BOOL CListCtrlEx::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(pDC);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-  CBitmap* old = mem.SelectObject(&bitmap);
-  mem.FillSolidRect(&rc, kListBack);
-  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
+  EraseClientBackground(*this, pDC, kListBack);
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/CMultiLineListBox.h"
 
 #include "platform/win32/WinGdi.h"
+#include "ui/EraseClientBackground.h"
 
 int g_nMultiLineLastSel = -1;
 
@@ -70,16 +71,7 @@ void CMultiLineListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 }
 
 BOOL CMultiLineListBox::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(pDC);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-  CBitmap* old = mem.SelectObject(&bitmap);
-  mem.FillSolidRect(&rc, kListBack);
-  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
+  EraseClientBackground(*this, pDC, kListBack);
   return TRUE;
 }
 

@@ -72,18 +72,6 @@ void DrawCenteredText(HDC dc, HWND hwnd, RECT rc, UINT format) {
   SelectObject(dc, oldFont);
 }
 
-void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ ob = SelectObject(dc, brush);
-  HGDIOBJ op = SelectObject(dc, pen);
-  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
-  SelectObject(dc, ob);
-  SelectObject(dc, op);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
-
 void PaintPush(HWND hwnd, HDC dc, const RECT& rc, const ButtonState& s, HBRUSH back) {
   FillRect(dc, &rc, back);
   const bool enabled = IsWindowEnabled(hwnd);
@@ -214,19 +202,10 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
   const UINT type = TypeOf(hwnd);
   switch (message) {
-    case WM_CREATE:
-      States()[hwnd] = ButtonState{};
-      return 0;
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
     case WM_GETDLGCODE:
       if (type == BS_GROUPBOX) return DLGC_STATIC;
       if (IsRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;

@@ -72,12 +72,7 @@ void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 // ---------------------------------------------------------------- measures
 
 int FontHeight(HWND hwnd) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
+  const TEXTMETRICW tm = MeasureFont(ControlFont(hwnd), hwnd);
   return tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
 
@@ -119,12 +114,6 @@ void RoundedBox(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, int radius) 
   SelectObject(dc, ob);
   SelectObject(dc, op);
   DeleteObject(pen);
-}
-
-void RoundedBox(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  RoundedBox(dc, rc, brush, edge, radius);
-  DeleteObject(brush);
 }
 
 // A chevron centred in rc, pointing down (or up).
@@ -226,10 +215,10 @@ void PaintList(HWND list) {
     const bool hot = row == s->hot;
     if (hot) {
       RECT band{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
-      RoundedBox(dc, band, kControlAccent, kControlAccent, 4);
+      FillRounded(dc, band, kControlAccent, kControlAccent, 4);
     } else if (row == s->sel) {
       RECT band{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
-      RoundedBox(dc, band, kSelectedRow, kSelectedRow, 4);
+      FillRounded(dc, band, kSelectedRow, kSelectedRow, 4);
     }
     DrawItem(combo, dc, *s, row, r, hot ? kWhite : text, hot);
   }
@@ -239,7 +228,7 @@ void PaintList(HWND list) {
     const int thumb = std::max(12, track * VisibleRows(*s) / Count(*s));
     const int y = trackTop + (track - thumb) * s->top / std::max(1, MaxTop(*s));
     RECT t{rc.right - 7, y, rc.right - 3, y + thumb};
-    RoundedBox(dc, t, kControlBorder, kControlBorder, 4);
+    FillRounded(dc, t, kControlBorder, kControlBorder, 4);
   }
   HBRUSH edge = CreateSolidBrush(kControlBorder);
   FrameRect(dc, &rc, edge);
@@ -519,6 +508,7 @@ LRESULT KeyDown(HWND hwnd, ComboState& s, WPARAM key, bool alt) {
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
   ComboState* s = StateOf(hwnd);
   if (!s && message != WM_CREATE && message != WM_NCCREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (auto r = HandleControlPaint(message, [&] { PaintFace(hwnd); })) return *r;
   switch (message) {
     case WM_CREATE:
       States()[hwnd] = ComboState{};
@@ -535,11 +525,6 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool ex
     case WM_NCDESTROY:
       States().erase(hwnd);
       return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintFace(hwnd);
-      return 0;
     case WM_GETDLGCODE: {
       UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -858,12 +843,8 @@ LRESULT ComboBoxExWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlPaint(message, [&] { PaintList(hwnd); })) return *r;
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintList(hwnd);
-      return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

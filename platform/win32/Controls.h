@@ -9,6 +9,9 @@
 // accent 0xC00000, font "Noto Sans".
 #pragma once
 
+#include <map>
+#include <optional>
+
 #include "platform/win32/WinUser.h"
 
 // ---- button styles and messages (the basic ones are in WinUser.h) ----
@@ -128,6 +131,43 @@ HBRUSH QueryControlColors(HWND control, HDC hdc, UINT message, COLORREF bkDefaul
 HFONT ControlFont(HWND control);
 // Sends WM_COMMAND (id, code) from the control to its parent.
 void NotifyParent(HWND control, UINT code);
+// Draws a rounded rectangle (corners of radius) filled with fill and outlined in edge.
+void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius);
+// The metrics of font, measured on a DC of window (of the screen when window is null).
+TEXTMETRICW MeasureFont(HFONT font, HWND window = nullptr);
+
+// The paint messages every control answers alike: WM_ERASEBKGND erases nothing (the paint
+// fills the whole client) and WM_PAINT calls paint(). Other messages: nullopt.
+template <class Paint>
+std::optional<LRESULT> HandleControlPaint(UINT message, Paint&& paint) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint();
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The messages every control answers alike: WM_CREATE gives the window a fresh State in
+// states, WM_NCDESTROY drops it (and then ends the window as the default handling does), and
+// the paint messages as HandleControlPaint. Other messages: nullopt.
+template <class State, class Paint>
+std::optional<LRESULT> HandleControlMessage(std::map<HWND, State>& states, HWND hwnd, UINT message,
+                                            WPARAM wParam, LPARAM lParam, Paint&& paint) {
+  switch (message) {
+    case WM_CREATE:
+      states[hwnd] = State{};
+      return 0;
+    case WM_NCDESTROY:
+      states.erase(hwnd);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default:
+      return HandleControlPaint(message, paint);
+  }
+}
 
 // Window procedures of the control classes.
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

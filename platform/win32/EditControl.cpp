@@ -305,18 +305,9 @@ void Paint(HWND hwnd) {
 }  // namespace
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
   switch (message) {
-    case WM_CREATE:
-      States()[hwnd] = EditState{};
-      return 0;
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETTEXT: {
@@ -577,12 +568,7 @@ bool CompositionCaretRect(HWND edit, RECT* rect) {
   const EditState& s = it->second;
   RECT rc;
   GetClientRect(edit, &rc);
-  HDC dc = GetDC(edit);
-  HGDIOBJ old = SelectObject(dc, ControlFont(edit));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(edit, dc);
+  const TEXTMETRICW tm = MeasureFont(ControlFont(edit), edit);
   int caret = 0;
   const std::u16string shown = Displayed(edit, s, &caret);
   const int total = WidthOf(edit, shown, static_cast<int>(shown.size()));

@@ -398,13 +398,24 @@ void Reset(HWND hwnd, ListState& s) {
 }
 
 int PlainRowHeight(HWND hwnd) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, ControlFont(hwnd));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  const TEXTMETRICW tm = MeasureFont(ControlFont(hwnd));
   return std::max(1, static_cast<int>(tm.tmHeight) + 4);
+}
+
+// The scroll bar's thumb when the rows (total pixels) overflow the bar: its height, and its top
+// placed by the rows above the first shown one.
+struct ThumbPlace {
+  int y;
+  int height;
+};
+
+ThumbPlace PlaceThumb(HWND hwnd, const ListState& s, const RECT& bar, int total) {
+  const int room = bar.bottom - bar.top;
+  int above = 0;
+  for (int i = 0; i < s.top; ++i) above += RowHeight(hwnd, s, i);
+  const int thumb = std::max(kMinThumb, room * room / total);
+  const int y = bar.top + static_cast<int>(static_cast<long long>(room - thumb) * above / std::max(1, total - room));
+  return {y, thumb};
 }
 
 // ---- painting ----
@@ -416,10 +427,7 @@ void PaintScrollBar(HWND hwnd, const ListState& s, HDC dc) {
   const int room = bar.bottom - bar.top;
   const int total = TotalHeight(hwnd, s);
   if (total <= room || room <= 0) return;
-  int above = 0;
-  for (int i = 0; i < s.top; ++i) above += RowHeight(hwnd, s, i);
-  const int thumb = std::max(kMinThumb, room * room / total);
-  const int y = bar.top + static_cast<int>(static_cast<long long>(room - thumb) * above / std::max(1, total - room));
+  const auto [y, thumb] = PlaceThumb(hwnd, s, bar, total);
   RECT t{bar.left + 2, std::min(y, bar.bottom - thumb), bar.right - 2, std::min(y, bar.bottom - thumb) + thumb};
   HBRUSH face = CreateSolidBrush(s.thumbDrag ? kControlAccent : kControlBorder);
   FillRect(dc, &t, face);
@@ -574,10 +582,7 @@ void ScrollBarPress(HWND hwnd, ListState& s, POINT pt) {
   const int room = bar.bottom - bar.top;
   const int total = TotalHeight(hwnd, s);
   if (total <= room) return;
-  int above = 0;
-  for (int i = 0; i < s.top; ++i) above += RowHeight(hwnd, s, i);
-  const int thumb = std::max(kMinThumb, room * room / total);
-  const int y = bar.top + static_cast<int>(static_cast<long long>(room - thumb) * above / std::max(1, total - room));
+  const auto [y, thumb] = PlaceThumb(hwnd, s, bar, total);
   const int page = std::max(1, room / std::max(1, RowHeight(hwnd, s, s.top)));
   if (pt.y < y) {
     SetTop(hwnd, s, s.top - page);
@@ -606,15 +611,10 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   auto found = States().find(hwnd);
   if (found == States().end()) return DefWindowProcW(hwnd, message, wParam, lParam);
   ListState& s = found->second;
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam,
+                                    [&] { Paint(hwnd, s); }))
+    return *r;
   switch (message) {
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, s);
-      return 0;
     case WM_SIZE:
       s.top = std::clamp(s.top, 0, MaxTop(hwnd, s));
       Repaint(hwnd, s);

@@ -95,12 +95,7 @@ bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
 int CellHeight(HWND hwnd, ListState& s) {
   HFONT font = ControlFont(hwnd);
   if (font != s.metricsFont || s.cellHeight <= 0) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
+    const TEXTMETRICW tm = MeasureFont(font, hwnd);
     s.metricsFont = font;
     s.cellHeight = std::max<int>(tm.tmHeight, 8);
   }

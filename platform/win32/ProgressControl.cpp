@@ -68,18 +68,9 @@ void Paint(HWND hwnd) {
 }  // namespace
 
 LRESULT ProgressWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
   switch (message) {
-    case WM_CREATE:
-      States()[hwnd] = ProgressState{};
-      return 0;
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
     case WM_ENABLE:
       Redraw(hwnd);
       return 0;

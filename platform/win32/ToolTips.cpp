@@ -397,6 +397,7 @@ LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
   TipState* s = StateOf(hwnd);
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (auto r = HandleControlPaint(message, [&] { Paint(hwnd, *s); })) return *r;
   switch (message) {
     case WM_NCDESTROY: {
       KillAll(hwnd);
@@ -412,11 +413,6 @@ LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       Leave(hwnd, *s);  // the pointer reached the tip itself
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, *s);
       return 0;
     case WM_TIMER:
       if (wParam == kShowTimer) {

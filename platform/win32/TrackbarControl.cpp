@@ -145,18 +145,6 @@ bool KeyMove(const TrackbarState& s, WPARAM key, int* code, LONG* pos) {
   }
 }
 
-void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ ob = SelectObject(dc, brush);
-  HGDIOBJ op = SelectObject(dc, pen);
-  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
-  SelectObject(dc, ob);
-  SelectObject(dc, op);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
-
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -214,18 +202,9 @@ void Paint(HWND hwnd) {
 }  // namespace
 
 LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
   switch (message) {
-    case WM_CREATE:
-      States()[hwnd] = TrackbarState{};
-      return 0;
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_ENABLE:

@@ -4,27 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "MemSurface.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/GdiQt.h"
 
 namespace {
 
-constexpr COLORREF kBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kBack = tv::test::kSurfaceBack;
 constexpr COLORREF kRed = RGB(0xC0, 0x00, 0x00);
 
-// A memory DC with its own bitmap of w x h, filled with kBack.
-struct MemSurface {
-  CDC dc;
-  CBitmap bitmap;
-  CBitmap* old = nullptr;
-  MemSurface(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, w, h);
-    old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, w, h, kBack);
-  }
-  ~MemSurface() { dc.SelectObject(old); }
-};
+using tv::test::MemSurface;
 
 TEST(GdiMemoryDc, BitBltCopiesPixelsBetweenMemoryDcs) {
   MemSurface src(40, 30), dst(40, 30);

@@ -7,13 +7,14 @@
 
 #include <vector>
 
+#include "MemSurface.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/win32/GdiQt.h"
 
 namespace {
 
-constexpr COLORREF kBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kBack = tv::test::kSurfaceBack;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(0xC0, 0x00, 0x00);
 constexpr COLORREF kGreen = RGB(0x00, 0xA0, 0x00);
@@ -47,18 +48,7 @@ HBITMAP FramedMask() {
   return tv::gdi::CreateBitmapFromImage(image);
 }
 
-struct MemSurface {
-  CDC dc;
-  CBitmap bitmap;
-  CBitmap* old = nullptr;
-  MemSurface(int w, int h) {
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, w, h);
-    old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, w, h, kBack);
-  }
-  ~MemSurface() { dc.SelectObject(old); }
-};
+using tv::test::MemSurface;
 
 COLORREF ColourOfImage(CImageList& list, int index) {
   MemSurface s(16, 16);

@@ -603,55 +603,6 @@ TEST(ListView, DragImageFollowsTheCursorTranslucent) {
   delete image;
 }
 
-// Four 16 x 16 glyphs drawn for the rows: start, key, mouse and delay.
-HIMAGELIST MakeItemGlyphs() {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 64, 16);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, 64, 16};
-  HBRUSH magenta = CreateSolidBrush(RGB(0xFF, 0x00, 0xFF));
-  FillRect(dc, &all, magenta);
-  DeleteObject(magenta);
-  const COLORREF colours[4] = {RGB(0x4C, 0xC2, 0x6A), RGB(0xD8, 0xD2, 0xD4), RGB(0x5A, 0xA8, 0xE8), RGB(0xE8, 0xA8, 0x3A)};
-  for (int i = 0; i < 4; ++i) {
-    HBRUSH brush = CreateSolidBrush(colours[i]);
-    HPEN pen = CreatePen(PS_SOLID, 1, colours[i]);
-    HGDIOBJ ob = SelectObject(dc, brush);
-    HGDIOBJ op = SelectObject(dc, pen);
-    const int x = i * 16;
-    if (i == 0) {
-      POINT tri[3] = {{x + 4, 3}, {x + 13, 8}, {x + 4, 13}};
-      Polygon(dc, tri, 3);
-    } else if (i == 1) {
-      RoundRect(dc, x + 2, 3, x + 14, 13, 4, 4);
-    } else if (i == 2) {
-      Ellipse(dc, x + 4, 1, x + 12, 15);
-    } else {
-      Ellipse(dc, x + 2, 2, x + 14, 14);
-      HPEN hand = CreatePen(PS_SOLID, 2, RGB(0x1D, 0x19, 0x1A));
-      SelectObject(dc, hand);
-      MoveToEx(dc, x + 8, 8, nullptr);
-      LineTo(dc, x + 8, 4);
-      MoveToEx(dc, x + 8, 8, nullptr);
-      LineTo(dc, x + 11, 8);
-      SelectObject(dc, pen);
-      DeleteObject(hand);
-    }
-    SelectObject(dc, ob);
-    SelectObject(dc, op);
-    DeleteObject(brush);
-    DeleteObject(pen);
-  }
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 0);
-  ImageList_AddMasked(list, bitmap, RGB(0xFF, 0x00, 0xFF));
-  DeleteObject(bitmap);
-  return list;
-}
-
 // A report list with header, grid lines, selection, focus, a drop highlight and a scroll bar,
 // rendered for a look (TV_TEST_ARTIFACTS/listview.png).
 TEST(ListView, RendersDark) {
@@ -664,7 +615,7 @@ TEST(ListView, RendersDark) {
     f.list.SetItemText(i, 1, (std::u16string(u"#") + std::u16string(1, static_cast<char16_t>(u'0' + i % 10))).c_str());
   }
   CImageList glyphs;
-  glyphs.Attach(MakeItemGlyphs());
+  glyphs.Attach(tv::test::MakeItemGlyphs());
   f.list.SetImageList(&glyphs, LVSIL_SMALL);
   for (int i = 0; i < 14; ++i) {
     LVITEM lv{};

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "platform/win32/ImageList.h"
 #include "platform/win32/WinUser.h"
 
 namespace tv::test {
@@ -22,5 +23,8 @@ void MouseEvent(HWND top, QEvent::Type type, QPoint clientPoint, Qt::MouseButton
                 unsigned long timestampMs = 0);
 void Click(HWND top, QPoint clientPoint, unsigned long timestampMs = 0);
 void Key(HWND top, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Four 16 x 16 glyphs for list rows (start, key, mouse and delay) in a new image list.
+HIMAGELIST MakeItemGlyphs();
 
 }  // namespace tv::test
