@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/mfc/CObject.h"
 #include "platform/win32/WinTypes.h"
 
 class IScreenSource {
@@ -31,10 +32,9 @@ IScreenSource& GetScreenSource();
 void SetScreenSource(IScreenSource* pSource);
 
 // One monitor: its handle and its full rectangle as read when the list was collected.
-class CMonitor {
+class CMonitor : public CObject {
  public:
   CMonitor(HMONITOR hMonitor, const RECT& rcMonitor);
-  virtual ~CMonitor() = default;
 
   HMONITOR GetHandle() const { return m_hMonitor; }
   // The monitor's full rectangle (rcMonitor).
@@ -48,12 +48,9 @@ class CMonitor {
 // The monitors of the desktop, owned, in enumeration order. The list grows with every
 // monitor enumerated, so a monitor attached while the list is being built still gets its
 // place.
-class CMonitors {
+class CMonitors : public CObject {
  public:
   CMonitors() = default;
-  virtual ~CMonitors() = default;
-  CMonitors(const CMonitors&) = delete;
-  CMonitors& operator=(const CMonitors&) = delete;
 
   // Empties the list and fills it from the source: one CMonitor per monitor whose rectangle
   // can be read (a monitor that vanished while being enumerated is left out). Returns the

@@ -7,6 +7,7 @@
 // search and default processing go on.
 #pragma once
 
+#include "platform/mfc/CObject.h"
 #include "platform/win32/WinUser.h"
 
 class CCmdTarget;
@@ -40,12 +41,9 @@ struct AFX_CTLCOLOR {
   UINT nCtlType;
 };
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
  public:
   CCmdTarget() = default;
-  virtual ~CCmdTarget() = default;
-  CCmdTarget(const CCmdTarget&) = delete;
-  CCmdTarget& operator=(const CCmdTarget&) = delete;
 
   // Routes a command (WM_COMMAND id and notification code) through the message map.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);

@@ -4,17 +4,16 @@
 // DeleteTempMap or until the handle is gone and the map is trimmed.
 #pragma once
 
+#include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
 #include "platform/win32/WinGdi.h"
 
 class CDC;
 
-class CGdiObject {
+class CGdiObject : public CObject {
  public:
   CGdiObject() = default;
-  virtual ~CGdiObject();
-  CGdiObject(const CGdiObject&) = delete;
-  CGdiObject& operator=(const CGdiObject&) = delete;
+  ~CGdiObject() override;
 
   HGDIOBJ m_hObject = nullptr;
 
