@@ -10,20 +10,7 @@
 #include <string_view>
 
 #include "platform/win32/WinTypes.h"
-
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
+#include "platform/win32/WinUser.h"  // SW_* show commands
 
 // ShellExecuteW results at or below 32 are errors.
 #define SE_ERR_FNF 2

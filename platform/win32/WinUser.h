@@ -67,15 +67,13 @@
 #define WM_NCLBUTTONDOWN 0x00A1u
 #define WM_NCLBUTTONUP 0x00A2u
 #define WM_NCLBUTTONDBLCLK 0x00A3u
-#ifndef WM_INPUT
+// Arrival or removal of a raw-input device (RIDEV_DEVNOTIFY); never sent here.
+#define WM_INPUT_DEVICE_CHANGE 0x00FE
 #define WM_INPUT 0x00FF
-#endif
-#ifndef WM_KEYDOWN
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
-#endif
 #define WM_KEYFIRST 0x0100u
 #define WM_CHAR 0x0102u
 #define WM_SYSCHAR 0x0106u
@@ -188,7 +186,6 @@
 #define CS_SAVEBITS 0x0800u
 
 // ---- ShowWindow ----
-#ifndef SW_HIDE
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
@@ -202,7 +199,6 @@
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
-#endif
 // WM_SHOWWINDOW lParam
 #define SW_PARENTCLOSING 1
 #define SW_OTHERZOOM 2
