@@ -31,6 +31,28 @@ class IconvHandle {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Runs all of in through conv, a buffer at a time: each converted chunk goes to
+// take(bytes, count). Where the converter rejects the input (EILSEQ: a sequence without a
+// code; EINVAL: one cut off at the end), skip(nLeft) is called with the bytes not yet
+// converted, writes what stands for the rejected character and returns how many bytes to
+// pass over (1 to nLeft); the converter then starts afresh behind them.
+template <class Take, class Skip>
+void ConvertAll(IconvHandle& conv, char* pIn, std::size_t nIn, Take&& take, Skip&& skip) {
+  char buf[256];
+  while (nIn > 0) {
+    char* pOut = buf;
+    std::size_t nOut = sizeof buf;
+    const std::size_t r = iconv(conv.Get(), &pIn, &nIn, &pOut, &nOut);
+    const int err = errno;
+    take(buf, static_cast<std::size_t>(pOut - buf));
+    if (r != static_cast<std::size_t>(-1) || err == E2BIG) continue;
+    const std::size_t nSkip = skip(nIn);
+    pIn += nSkip;
+    nIn -= nSkip;
+    conv.Reset();
+  }
+}
+
 }  // namespace
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
@@ -42,26 +64,17 @@ std::u16string AnsiToUtf16(std::string_view ansi) {
     for (unsigned char c : ansi) out += c < 0x80 ? static_cast<char16_t>(c) : REPLACEMENT_CHARACTER;
     return out;
   }
-  char* pIn = const_cast<char*>(ansi.data());
-  std::size_t nIn = ansi.size();
-  char buf[256];
-  while (nIn > 0) {
-    char* pOut = buf;
-    std::size_t nOut = sizeof buf;
-    const std::size_t r = iconv(conv.Get(), &pIn, &nIn, &pOut, &nOut);
-    const int err = errno;
-    const std::size_t nProduced = static_cast<std::size_t>(pOut - buf);
-    for (std::size_t i = 0; i + 1 < nProduced; i += 2)
-      out += static_cast<char16_t>(static_cast<unsigned char>(buf[i]) | (static_cast<unsigned char>(buf[i + 1]) << 8));
-    if (r != static_cast<std::size_t>(-1)) continue;
-    if (err == E2BIG) continue;
-    // EILSEQ (invalid sequence) or EINVAL (sequence cut off at the end): replace one byte and
-    // go on behind it.
-    out += REPLACEMENT_CHARACTER;
-    ++pIn;
-    --nIn;
-    conv.Reset();
-  }
+  ConvertAll(
+      conv, const_cast<char*>(ansi.data()), ansi.size(),
+      [&](const char* p, std::size_t n) {
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+          out += static_cast<char16_t>(static_cast<unsigned char>(p[i]) | (static_cast<unsigned char>(p[i + 1]) << 8));
+      },
+      [&](std::size_t) -> std::size_t {
+        // An invalid sequence, or one cut off at the end: replace one byte and go on behind it.
+        out += REPLACEMENT_CHARACTER;
+        return 1;
+      });
   return out;
 }
 
@@ -88,30 +101,21 @@ std::string Utf16ToAnsi(std::u16string_view text, bool* pbExact) {
     if (pbExact) *pbExact = false;
     return out;
   }
-  char* pIn = in.data();
-  std::size_t nIn = in.size();
-  char buf[256];
-  while (nIn > 0) {
-    char* pOut = buf;
-    std::size_t nOut = sizeof buf;
-    const std::size_t r = iconv(conv.Get(), &pIn, &nIn, &pOut, &nOut);
-    const int err = errno;
-    out.append(buf, static_cast<std::size_t>(pOut - buf));
-    if (r != static_cast<std::size_t>(-1) || err == E2BIG) continue;
-    // A character without a code, or a lone surrogate: one "?" for the whole character.
-    bExact = false;
-    out += '?';
-    std::size_t nSkip = 2;
-    if (nIn >= 4) {
-      const std::size_t nUnit = text.size() - nIn / 2;
-      if (IsHighSurrogate(text[nUnit]) && IsLowSurrogate(text[nUnit + 1])) nSkip = 4;
-    }
-    if (nSkip > nIn) nSkip = nIn;
-    pIn += nSkip;
-    nIn -= nSkip;
-    conv.Reset();
-  }
+  ConvertAll(
+      conv, in.data(), in.size(), [&](const char* p, std::size_t n) { out.append(p, n); },
+      [&](std::size_t nIn) {
+        // A character without a code, or a lone surrogate: one "?" for the whole character.
+        bExact = false;
+        out += '?';
+        std::size_t nSkip = 2;
+        if (nIn >= 4) {
+          const std::size_t nUnit = text.size() - nIn / 2;
+          if (IsHighSurrogate(text[nUnit]) && IsLowSurrogate(text[nUnit + 1])) nSkip = 4;
+        }
+        return nSkip > nIn ? nIn : nSkip;
+      });
   // Flush any shift state (none for CP949, but harmless).
+  char buf[256];
   char* pOut = buf;
   std::size_t nOut = sizeof buf;
   if (iconv(conv.Get(), nullptr, nullptr, &pOut, &nOut) != static_cast<std::size_t>(-1))
