@@ -12,6 +12,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/ReadChunks.h"
 
 namespace {
 
@@ -34,22 +35,14 @@ BOOL CopyInto(const std::string& strFrom, tv::CAtomicFileWriter& writer) {
   }
   writer.SetMode(st.st_mode & 07777);
   char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int nErr = errno;
-      ::close(fd);
-      return FailWithErrno(nErr);
-    }
-    if (!writer.Write(buf, static_cast<std::size_t>(n))) {
-      ::close(fd);
-      return FALSE;
-    }
-  }
+  bool bWritten = true;
+  const int nErr = tv::ReadChunks(fd, buf, sizeof buf, [&](const char* p, std::size_t n) {
+    bWritten = writer.Write(p, n) != FALSE;
+    return bWritten;
+  });
   ::close(fd);
-  return TRUE;
+  if (nErr != 0) return FailWithErrno(nErr);
+  return bWritten ? TRUE : FALSE;
 }
 
 BOOL CopyNative(const std::string& strFrom, const std::string& strTo, BOOL bFailIfExists) {

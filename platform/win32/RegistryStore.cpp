@@ -14,6 +14,7 @@
 #include "platform/win32/AtomicFile.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/ReadChunks.h"
 
 namespace tv {
 
@@ -363,18 +364,12 @@ LONG ReadAutostartExec(const std::string& strPath, std::u16string& text) {
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
   std::string content;
   char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return ERROR_ACCESS_DENIED;
-    }
-    content.append(buf, static_cast<std::size_t>(n));
-    if (content.size() > (1u << 20)) break;
-  }
+  const int nErr = ReadChunks(fd, buf, sizeof buf, [&](const char* p, std::size_t n) {
+    content.append(p, n);
+    return content.size() <= (1u << 20);
+  });
   ::close(fd);
+  if (nErr != 0) return ERROR_ACCESS_DENIED;
   text.clear();
   bool bInEntry = false;
   std::size_t pos = 0;
@@ -460,22 +455,12 @@ ReadResult ReadStoreFile(const std::string& strPath, std::string& content) {
   const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Unreadable;
   char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return ReadResult::Unreadable;
-    }
-    content.append(buf, static_cast<std::size_t>(n));
-    if (content.size() > MAX_STORE_FILE_SIZE) {
-      ::close(fd);
-      return ReadResult::Unreadable;
-    }
-  }
+  const int nErr = ReadChunks(fd, buf, sizeof buf, [&](const char* p, std::size_t n) {
+    content.append(p, n);
+    return content.size() <= MAX_STORE_FILE_SIZE;
+  });
   ::close(fd);
-  return ReadResult::Read;
+  return nErr != 0 || content.size() > MAX_STORE_FILE_SIZE ? ReadResult::Unreadable : ReadResult::Read;
 }
 
 std::string AsideName(const std::string& strFile) {
