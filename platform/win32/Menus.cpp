@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -96,6 +97,17 @@ void DestroyLocked(HMENU menu) {
   Menus().erase(it);
   for (const MenuItem& m : data->items)
     if (m.sub) DestroyLocked(m.sub);
+}
+
+// Takes the item a reference names out of its menu (g_menuMutex held); nullopt when there is
+// no such item. Its sub-menu, if any, stays alive.
+std::optional<MenuItem> TakeItemLocked(HMENU menu, UINT position, UINT flags) {
+  MenuData* owner = nullptr;
+  size_t index = 0;
+  if (!Lookup(menu, position, flags, &owner, &index)) return std::nullopt;
+  MenuItem item = std::move(owner->items[index]);
+  owner->items.erase(owner->items.begin() + static_cast<std::ptrdiff_t>(index));
+  return item;
 }
 
 HMENU NewMenu() {
@@ -581,21 +593,14 @@ BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR ite
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
   std::lock_guard lock(g_menuMutex);
-  MenuData* owner = nullptr;
-  size_t index = 0;
-  if (!Lookup(menu, position, flags, &owner, &index)) return FALSE;
-  owner->items.erase(owner->items.begin() + static_cast<std::ptrdiff_t>(index));
-  return TRUE;
+  return TakeItemLocked(menu, position, flags) ? TRUE : FALSE;
 }
 
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
   std::lock_guard lock(g_menuMutex);
-  MenuData* owner = nullptr;
-  size_t index = 0;
-  if (!Lookup(menu, position, flags, &owner, &index)) return FALSE;
-  HMENU sub = owner->items[index].sub;
-  owner->items.erase(owner->items.begin() + static_cast<std::ptrdiff_t>(index));
-  if (sub) DestroyLocked(sub);
+  const std::optional<MenuItem> taken = TakeItemLocked(menu, position, flags);
+  if (!taken) return FALSE;
+  if (taken->sub) DestroyLocked(taken->sub);
   return TRUE;
 }
 
