@@ -106,16 +106,6 @@ void FillSolid(HDC dc, const RECT& rc, COLORREF colour) {
   DeleteObject(b);
 }
 
-void RoundedBox(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, int radius) {
-  HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ ob = SelectObject(dc, fill);
-  HGDIOBJ op = SelectObject(dc, pen);
-  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
-  SelectObject(dc, ob);
-  SelectObject(dc, op);
-  DeleteObject(pen);
-}
-
 // A chevron centred in rc, pointing down (or up).
 void Chevron(HDC dc, const RECT& rc, COLORREF colour, bool up) {
   const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
@@ -172,7 +162,7 @@ void PaintFace(HWND hwnd) {
   const bool open = s->list != nullptr;
   const COLORREF edge = !enabled ? kControlBorder : (open || s->focus) ? kControlAccent : kControlBorder;
   HBRUSH hot = s->faceHot && enabled && !open ? CreateSolidBrush(kControlFaceHot) : nullptr;
-  RoundedBox(dc, rc, hot ? hot : field, edge, 6);
+  FillRoundedWithBrush(dc, rc, hot ? hot : field, edge, 6);
   if (hot) DeleteObject(hot);
 
   RECT arrow{rc.right - kArrowWidth, rc.top + 1, rc.right - 1, rc.bottom - 1};

@@ -94,13 +94,17 @@ TEXTMETRICW MeasureFont(HFONT font, HWND window) {
 
 void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius) {
   HBRUSH brush = CreateSolidBrush(fill);
+  FillRoundedWithBrush(dc, rc, brush, edge, radius);
+  DeleteObject(brush);
+}
+
+void FillRoundedWithBrush(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, int radius) {
   HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ ob = SelectObject(dc, brush);
+  HGDIOBJ ob = SelectObject(dc, fill);
   HGDIOBJ op = SelectObject(dc, pen);
   RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, radius, radius);
   SelectObject(dc, ob);
   SelectObject(dc, op);
-  DeleteObject(brush);
   DeleteObject(pen);
 }
 

@@ -133,6 +133,8 @@ HFONT ControlFont(HWND control);
 void NotifyParent(HWND control, UINT code);
 // Draws a rounded rectangle (corners of radius) filled with fill and outlined in edge.
 void FillRounded(HDC dc, const RECT& rc, COLORREF fill, COLORREF edge, int radius);
+// The same, filled with the brush fill (which stays the caller's).
+void FillRoundedWithBrush(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, int radius);
 // The metrics of font, measured on a DC of window (of the screen when window is null).
 TEXTMETRICW MeasureFont(HFONT font, HWND window = nullptr);
 
