@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/Controls.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace {
@@ -43,36 +44,33 @@ HFONT MessageFont(bool bold) {
                      u"Noto Sans");
 }
 
+void PaintButton(HWND hwnd) {
+  const tv::win::PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
+  const bool isDefault = LOWORD(SendMessageW(GetParent(hwnd), DM_GETDEFID, 0, 0)) == GetDlgCtrlID(hwnd);
+  HBRUSH face = CreateSolidBrush(isDefault ? kDefaultButton : kButton);
+  HGDIOBJ oldBrush = SelectObject(dc, face);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  RoundRect(dc, rc.left, rc.top, rc.right + 1, rc.bottom + 1, 8, 8);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(face);
+  HFONT font = MessageFont(true);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kText);
+  WCHAR text[64];
+  GetWindowTextW(hwnd, text, 64);
+  DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+}
+
 // A push button of the box: paints itself, clicks become WM_COMMAND to the box.
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = tv::win::HandleControlPaint(message, [&] { PaintButton(hwnd); })) return *r;
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT rc;
-      GetClientRect(hwnd, &rc);
-      const bool isDefault = LOWORD(SendMessageW(GetParent(hwnd), DM_GETDEFID, 0, 0)) == GetDlgCtrlID(hwnd);
-      HBRUSH face = CreateSolidBrush(isDefault ? kDefaultButton : kButton);
-      HGDIOBJ oldBrush = SelectObject(dc, face);
-      HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-      RoundRect(dc, rc.left, rc.top, rc.right + 1, rc.bottom + 1, 8, 8);
-      SelectObject(dc, oldPen);
-      SelectObject(dc, oldBrush);
-      DeleteObject(face);
-      HFONT font = MessageFont(true);
-      HGDIOBJ oldFont = SelectObject(dc, font);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, kText);
-      WCHAR text[64];
-      GetWindowTextW(hwnd, text, 64);
-      DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      SelectObject(dc, oldFont);
-      DeleteObject(font);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
     case WM_GETDLGCODE:
       return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case WM_LBUTTONDOWN:

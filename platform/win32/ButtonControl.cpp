@@ -165,10 +165,9 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& rc, HBRUSH back) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   auto& s = States()[hwnd];
   const UINT type = TypeOf(hwnd);
   HBRUSH back = QueryControlColors(hwnd, dc, WM_CTLCOLORBTN);
@@ -190,7 +189,6 @@ void Paint(HWND hwnd) {
     shown.pressed = s.pressed || ((IsCheckType(type) || IsRadioType(type)) && s.check == BST_CHECKED);
     PaintPush(hwnd, dc, rc, shown, back);
   }
-  EndPaint(hwnd, &ps);
 }
 
 bool Inside(HWND hwnd, LPARAM lParam) {

@@ -144,15 +144,11 @@ void DrawItem(HWND hwnd, HDC dc, const ComboState& s, int index, RECT rc, COLORR
 }
 
 void PaintFace(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
   ComboState* s = StateOf(hwnd);
-  if (!s) {
-    EndPaint(hwnd, &ps);
-    return;
-  }
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  if (!s) return;
+  RECT rc = paint.Client();
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;
   // The parent's background around the rounded corners, then the field.
   HBRUSH outer = QueryControlColors(hwnd, dc, WM_CTLCOLORSTATIC, kControlBack);
@@ -179,19 +175,16 @@ void PaintFace(HWND hwnd) {
   RECT content{rc.left, rc.top + 1, arrow.left - 2, rc.bottom - 1};
   IntersectClipRect(dc, content.left, content.top, content.right, content.bottom);
   DrawItem(hwnd, dc, *s, s->sel, content, text, false);
-  EndPaint(hwnd, &ps);
 }
 
 void PaintList(HWND list) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(list, &ps);
+  const PaintScope paint(list);
+  HDC dc = paint.dc();
   HWND combo = reinterpret_cast<HWND>(GetWindowLongPtrW(list, GWLP_USERDATA));
   ComboState* s = StateOf(combo);
-  RECT rc;
-  GetClientRect(list, &rc);
+  RECT rc = paint.Client();
   if (!s) {
     FillSolid(dc, rc, kListBack);
-    EndPaint(list, &ps);
     return;
   }
   HBRUSH back = QueryControlColors(combo, dc, WM_CTLCOLORLISTBOX, kListBack);
@@ -223,7 +216,6 @@ void PaintList(HWND list) {
   HBRUSH edge = CreateSolidBrush(kControlBorder);
   FrameRect(dc, &rc, edge);
   DeleteObject(edge);
-  EndPaint(list, &ps);
 }
 
 // ---------------------------------------------------------------- the open list

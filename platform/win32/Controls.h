@@ -138,6 +138,29 @@ void FillRoundedWithBrush(HDC dc, const RECT& rc, HBRUSH fill, COLORREF edge, in
 // The metrics of font, measured on a DC of window (of the screen when window is null).
 TEXTMETRICW MeasureFont(HFONT font, HWND window = nullptr);
 
+// One WM_PAINT of a window: BeginPaint when made, EndPaint when it goes out of scope (on
+// every way out of the paint).
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_ps)) {}
+  ~PaintScope() { EndPaint(m_hwnd, &m_ps); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+  HDC dc() const { return m_dc; }
+  // The window's client rectangle.
+  RECT Client() const {
+    RECT rc;
+    GetClientRect(m_hwnd, &rc);
+    return rc;
+  }
+
+ private:
+  HWND m_hwnd;
+  PAINTSTRUCT m_ps{};
+  HDC m_dc;
+};
+
 // The paint messages every control answers alike: WM_ERASEBKGND erases nothing (the paint
 // fills the whole client) and WM_PAINT calls paint(). Other messages: nullopt.
 template <class Paint>

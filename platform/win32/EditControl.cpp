@@ -235,10 +235,9 @@ int WordStep(const std::u16string& t, int from, int dir) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   auto& s = States()[hwnd];
   const bool plain = ReadOnly(hwnd) || !IsWindowEnabled(hwnd);
   HBRUSH back = QueryControlColors(hwnd, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
@@ -299,7 +298,6 @@ void Paint(HWND hwnd) {
     }
   }
   SelectObject(dc, oldFont);
-  EndPaint(hwnd, &ps);
 }
 
 }  // namespace

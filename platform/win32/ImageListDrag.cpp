@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win32/Controls.h"
+
 namespace {
 
 constexpr BYTE kDragAlpha = 180;
@@ -32,17 +34,14 @@ DragState& Drag() {
   return state;
 }
 
+void PaintDragImage(HWND hwnd) {
+  const tv::win::PaintScope paint(hwnd);
+  if (Drag().image) ImageList_Draw(Drag().image, 0, paint.dc(), 0, 0, ILD_NORMAL);
+}
+
 LRESULT DragWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = tv::win::HandleControlPaint(message, [&] { PaintDragImage(hwnd); })) return *r;
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (Drag().image) ImageList_Draw(Drag().image, 0, dc, 0, 0, ILD_NORMAL);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:

@@ -435,10 +435,9 @@ void PaintScrollBar(HWND hwnd, const ListState& s, HDC dc) {
 }
 
 void Paint(HWND hwnd, ListState& s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   HBRUSH back = QueryControlColors(hwnd, dc, WM_CTLCOLORLISTBOX, kControlField);
   const COLORREF textColor = GetTextColor(dc);
   FillRect(dc, &rc, back);
@@ -483,7 +482,6 @@ void Paint(HWND hwnd, ListState& s) {
   SelectObject(dc, oldFont);
   RestoreDC(dc, saved);
   if (ScrollBarShown(hwnd, s)) PaintScrollBar(hwnd, s, dc);
-  EndPaint(hwnd, &ps);
 }
 
 // ---- input ----

@@ -567,13 +567,10 @@ void DrawRow(HWND hwnd, HDC dc, int i, bool notifyItems) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
   ListState* s = Find(hwnd);
-  if (!s) {
-    EndPaint(hwnd, &ps);
-    return;
-  }
+  if (!s) return;
   const RECT client = Client(hwnd);
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
   SetBkMode(dc, TRANSPARENT);
@@ -588,10 +585,7 @@ void Paint(HWND hwnd) {
   cd.clrText = s->text;
   cd.clrTextBk = s->textBk == CLR_NONE ? s->bk : s->textBk;
   const LRESULT pre = CustomDraw(hwnd, cd);
-  if (!(s = Find(hwnd))) {
-    EndPaint(hwnd, &ps);
-    return;
-  }
+  if (!(s = Find(hwnd))) return;
   if (!(pre & CDRF_SKIPDEFAULT)) {
     const int rowH = RowHeight(hwnd, *s);
     const int last = s->top + (area.bottom - area.top + rowH - 1) / rowH;
@@ -622,7 +616,6 @@ void Paint(HWND hwnd) {
     DrawScrollBar(hwnd, dc, *s);
   }
   SelectObject(dc, oldFont);
-  EndPaint(hwnd, &ps);
 }
 
 // ---------------------------------------------------------------- keyboard and mouse

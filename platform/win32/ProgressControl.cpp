@@ -39,10 +39,9 @@ LRESULT SetPos(HWND hwnd, ProgressState& s, int64_t pos) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   const auto& s = States()[hwnd];
   const bool enabled = IsWindowEnabled(hwnd);
   HBRUSH back = CreateSolidBrush(s.back == CLR_DEFAULT ? kControlField : s.back);
@@ -62,7 +61,6 @@ void Paint(HWND hwnd) {
   HBRUSH edge = CreateSolidBrush(kControlBorder);
   FrameRect(dc, &rc, edge);
   DeleteObject(edge);
-  EndPaint(hwnd, &ps);
 }
 
 }  // namespace

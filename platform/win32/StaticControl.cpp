@@ -21,10 +21,9 @@ std::map<HWND, StaticState>& States() {
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   const DWORD style = StyleOf(hwnd);
   const UINT type = style & SS_TYPEMASK;
   if (type == SS_OWNERDRAW) {
@@ -32,7 +31,6 @@ void Paint(HWND hwnd) {
                        IsWindowEnabled(hwnd) ? 0u : static_cast<UINT>(ODS_DISABLED), hwnd, dc, rc, 0};
     if (HWND parent = GetParent(hwnd))
       SendMessageW(parent, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
-    EndPaint(hwnd, &ps);
     return;
   }
   HBRUSH back = QueryControlColors(hwnd, dc, WM_CTLCOLORSTATIC);
@@ -45,14 +43,12 @@ void Paint(HWND hwnd) {
       FrameRect(dc, &rc, line);
     }
     DeleteObject(line);
-    EndPaint(hwnd, &ps);
     return;
   }
   if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
     HBRUSH b = CreateSolidBrush(type == SS_BLACKRECT ? RGB(0, 0, 0) : type == SS_GRAYRECT ? kControlBorder : kControlText);
     FillRect(dc, &rc, b);
     DeleteObject(b);
-    EndPaint(hwnd, &ps);
     return;
   }
   FillRect(dc, &rc, back);
@@ -88,7 +84,6 @@ void Paint(HWND hwnd) {
     DrawTextW(dc, rec->text.c_str(), -1, &rc, format);
     SelectObject(dc, oldFont);
   }
-  EndPaint(hwnd, &ps);
 }
 
 }  // namespace

@@ -366,10 +366,9 @@ COLORREF Blend(COLORREF a, COLORREF b, int bWeight /* of 4 */) {
 }
 
 void Paint(HWND tip, TipState& s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(tip, &ps);
-  RECT rc;
-  GetClientRect(tip, &rc);
+  const PaintScope paint(tip);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   HBRUSH back = CreateSolidBrush(s.back);
   FillRect(dc, &rc, back);
   DeleteObject(back);
@@ -385,7 +384,6 @@ void Paint(HWND tip, TipState& s) {
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(tip));
   DrawTextW(dc, text.c_str(), -1, &tr, TextFormat(tip, s));
   SelectObject(dc, oldFont);
-  EndPaint(tip, &ps);
 }
 
 }  // namespace

@@ -146,10 +146,9 @@ bool KeyMove(const TrackbarState& s, WPARAM key, int* code, LONG* pos) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  HDC dc = paint.dc();
+  RECT rc = paint.Client();
   FillRect(dc, &rc, QueryControlColors(hwnd, dc, WM_CTLCOLORSTATIC));
   const auto& s = States()[hwnd];
   const bool vert = Vertical(hwnd);
@@ -196,7 +195,6 @@ void Paint(HWND hwnd) {
     const COLORREF edge = enabled && (s.focus || s.track == Track::kThumb) ? kControlAccent : kControlFacePressed;
     FillRounded(dc, ThumbRect(hwnd, s), face, edge, 5);
   }
-  EndPaint(hwnd, &ps);
 }
 
 }  // namespace
