@@ -53,12 +53,9 @@ int CTextProgressCtrl::PositionTop() const {
 }
 
 LRESULT CTextProgressCtrl::StorePos(int pos) {
-  const int old = m_nPos;
   pos = std::max(pos, m_nMin);
   pos = std::min(pos, PositionTop());
-  m_nPos = pos;
-  Redraw();
-  return old;
+  return Replace(m_nPos, pos);
 }
 
 LRESULT CTextProgressCtrl::OnSetRange(WPARAM, LPARAM lParam) {
@@ -101,48 +98,12 @@ LRESULT CTextProgressCtrl::OnGetRange(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CTextProgressCtrl::OnGetPos(WPARAM, LPARAM) { return m_nPos; }
 
-// The setters store the new value before redrawing, so that the redraw shows it.
-LRESULT CTextProgressCtrl::OnSetBarColor(WPARAM, LPARAM lParam) {
-  const COLORREF old = m_crBar;
-  m_crBar = static_cast<COLORREF>(lParam);
-  Redraw();
-  return old;
-}
-
-LRESULT CTextProgressCtrl::OnSetBkColor(WPARAM, LPARAM lParam) {
-  const COLORREF old = m_crBk;
-  m_crBk = static_cast<COLORREF>(lParam);
-  Redraw();
-  return old;
-}
-
-LRESULT CTextProgressCtrl::OnSetTextColor(WPARAM, LPARAM lParam) {
-  const COLORREF old = m_crText;
-  m_crText = static_cast<COLORREF>(lParam);
-  Redraw();
-  return old;
-}
-
-LRESULT CTextProgressCtrl::OnSetBarTextColor(WPARAM, LPARAM lParam) {
-  const COLORREF old = m_crTextOnBar;
-  m_crTextOnBar = static_cast<COLORREF>(lParam);
-  Redraw();
-  return old;
-}
-
-LRESULT CTextProgressCtrl::OnSetPercentText(WPARAM wParam, LPARAM) {
-  const BOOL old = m_bPercentText;
-  m_bPercentText = static_cast<BOOL>(wParam);
-  Redraw();
-  return old;
-}
-
-LRESULT CTextProgressCtrl::OnSetAlign(WPARAM wParam, LPARAM) {
-  const int old = m_nAlign;
-  m_nAlign = static_cast<int>(wParam);
-  Redraw();
-  return old;
-}
+LRESULT CTextProgressCtrl::OnSetBarColor(WPARAM, LPARAM lParam) { return Replace(m_crBar, static_cast<COLORREF>(lParam)); }
+LRESULT CTextProgressCtrl::OnSetBkColor(WPARAM, LPARAM lParam) { return Replace(m_crBk, static_cast<COLORREF>(lParam)); }
+LRESULT CTextProgressCtrl::OnSetTextColor(WPARAM, LPARAM lParam) { return Replace(m_crText, static_cast<COLORREF>(lParam)); }
+LRESULT CTextProgressCtrl::OnSetBarTextColor(WPARAM, LPARAM lParam) { return Replace(m_crTextOnBar, static_cast<COLORREF>(lParam)); }
+LRESULT CTextProgressCtrl::OnSetPercentText(WPARAM wParam, LPARAM) { return Replace(m_bPercentText, static_cast<BOOL>(wParam)); }
+LRESULT CTextProgressCtrl::OnSetAlign(WPARAM wParam, LPARAM) { return Replace(m_nAlign, static_cast<int>(wParam)); }
 
 LRESULT CTextProgressCtrl::OnSetMarqueePercent(WPARAM wParam, LPARAM) {
   m_nMarqueePercent = static_cast<int>(wParam);

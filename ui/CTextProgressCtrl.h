@@ -70,6 +70,15 @@ class CTextProgressCtrl : public CProgressCtrl {
  protected:
   void Redraw();
   LRESULT StorePos(int pos);
+  // Stores `value` in `field` before redrawing, so that the redraw shows it, and answers the
+  // field's old value (the setters' reply).
+  template <typename T>
+  LRESULT Replace(T& field, T value) {
+    const T old = field;
+    field = value;
+    Redraw();
+    return static_cast<LRESULT>(old);
+  }
 
   DECLARE_MESSAGE_MAP()
 };

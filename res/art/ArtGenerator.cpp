@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "res/art/ArtManifest.h"
 #include "res/art/ArtPainter.h"
@@ -87,6 +88,16 @@ QImage ContactSheet(const QList<Rendered>& all) {
   return sheet;
 }
 
+// Where an image goes on a preview: its top left corner and its id.
+struct Placed {
+  int x, y;
+  unsigned id;
+};
+
+void DrawPlaced(QPainter& p, const QMap<unsigned, QImage>& img, std::initializer_list<Placed> placed) {
+  for (const Placed& at : placed) p.drawImage(at.x, at.y, img[at.id]);
+}
+
 // How the main window and the launcher look with their images in place (COLOR page shown),
 // for judging the art as a whole.
 void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
@@ -96,20 +107,20 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     f.setBold(bold);
     return f;
   };
+  // A text in a font of `px` pixels and one colour.
+  auto caption = [&](QPainter& p, int px, bool bold, const QColor& colour, const QRect& box, int flags,
+                     const QString& text) {
+    p.setFont(font(px, bold));
+    p.setPen(colour);
+    p.drawText(box, flags, text);
+  };
   {
     QImage main = img[419].copy();
     QPainter p(&main);
     p.setRenderHint(QPainter::Antialiasing);
-    p.drawImage(394, 100, img[420]);
-    p.drawImage(42, 277, img[566]);
-    p.drawImage(1470, 10, img[542]);
-    p.drawImage(1440, 10, img[543]);
-    p.drawImage(10, 10, img[548]);
-    p.drawImage(274, 90, img[495]);
-    p.drawImage(239, 90, img[494]);
-    p.setFont(font(23, true));
-    p.setPen(Qt::white);
-    p.drawText(QRect(50, 52, 208, 22), Qt::AlignVCenter | Qt::AlignLeft, "QX4410ZT");
+    DrawPlaced(p, img, {{394, 100, 420}, {42, 277, 566}, {1470, 10, 542}, {1440, 10, 543}, {10, 10, 548},
+                        {274, 90, 495}, {239, 90, 494}});
+    caption(p, 23, true, Qt::white, QRect(50, 52, 208, 22), Qt::AlignVCenter | Qt::AlignLeft, "QX4410ZT");
     p.setFont(font(22, true));
     const char* profiles[] = {".Default", "FPS", "MOBA"};
     for (int i = 0; i < 3; ++i) {
@@ -128,9 +139,7 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
       p.drawText(QRect(30, pg.y, 284, pg.h), Qt::AlignCenter, pg.text);
     }
     p.drawImage(QRect(73, 800, 198, 50), img[306]);
-    p.setFont(font(16, true));
-    p.setPen(Qt::white);
-    p.drawText(QRect(73, 800, 198, 50), Qt::AlignCenter, "Reset Software Setting");
+    caption(p, 16, true, Qt::white, QRect(73, 800, 198, 50), Qt::AlignCenter, "Reset Software Setting");
     // COLOR page.
     struct Fx { int x, y, w, image; const char* text; };
     const Fx fx[] = {{355, 560, 190, 556, "LED"}, {557, 560, 190, 570, "SIDE LED"}, {783, 560, 170, 477, "RGB EFFECT 3"},
@@ -152,29 +161,19 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
       p.drawImage(QPoint(s.x, s.y), img[481], QRect(0, 0, s.pos, 40));
       p.drawImage(s.x + s.pos - 8, s.y + 12, img[482]);
     }
-    p.setFont(font(16, true));
-    p.setPen(QColor(0xFF, 0x69, 0x00));
-    p.drawText(QRect(358, 798, 880, 68), Qt::AlignVCenter | Qt::TextWordWrap,
-               "GAME MODE: press KEY MASK, pick the keys that should stay lit and give them a colour; KEY MASK CLEAR lights the whole keyboard again.");
-    p.drawImage(1222, 560, img[475]);
-    p.drawImage(1344, 825, img[433]);
-    p.setFont(font(24, true));
-    p.setPen(Qt::white);
-    p.drawText(QRect(1344, 825, 111, 35), Qt::AlignCenter, "Cancel");
+    caption(p, 16, true, QColor(0xFF, 0x69, 0x00), QRect(358, 798, 880, 68), Qt::AlignVCenter | Qt::TextWordWrap,
+            "GAME MODE: press KEY MASK, pick the keys that should stay lit and give them a colour; KEY MASK CLEAR lights the whole keyboard again.");
+    DrawPlaced(p, img, {{1222, 560, 475}, {1344, 825, 433}});
+    caption(p, 24, true, Qt::white, QRect(1344, 825, 111, 35), Qt::AlignCenter, "Cancel");
     p.end();
     main.save(dir + "/main-preview.png");
   }
   {
     QImage hub = img[491].copy();
     QPainter p(&hub);
-    p.drawImage(655, 624, img[560]);
-    p.drawImage(30, 32, img[565]);
-    p.drawImage(1470, 10, img[542]);
-    p.drawImage(1440, 10, img[543]);
-    p.setFont(font(18, false));
-    p.setPen(Qt::white);
-    p.drawText(QRect(555, 93, 900, 24), Qt::AlignVCenter | Qt::AlignLeft,
-               "For Get More information for QX4410ZT, Please Click this.");
+    DrawPlaced(p, img, {{655, 624, 560}, {30, 32, 565}, {1470, 10, 542}, {1440, 10, 543}});
+    caption(p, 18, false, Qt::white, QRect(555, 93, 900, 24), Qt::AlignVCenter | Qt::AlignLeft,
+            "For Get More information for QX4410ZT, Please Click this.");
     p.end();
     hub.save(dir + "/launcher-preview.png");
   }
@@ -183,12 +182,9 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     box.fill(QColor("#101010"));
     QPainter p(&box);
     p.drawImage(0, 0, img[340]);
-    p.setFont(font(24, true));
-    p.setPen(Qt::white);
-    p.drawText(QRect(15, 30, 370, 110), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               "Your data has been changed. Do you want to save it?");
-    p.drawImage(115, 150, img[529]);
-    p.drawImage(205, 150, img[529]);
+    caption(p, 24, true, Qt::white, QRect(15, 30, 370, 110), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+            "Your data has been changed. Do you want to save it?");
+    DrawPlaced(p, img, {{115, 150, 529}, {205, 150, 529}});
     p.setPen(QColor("#e6e4e4"));
     p.drawText(QRect(115, 150, 80, 35), Qt::AlignCenter, "Yes");
     p.drawText(QRect(205, 150, 80, 35), Qt::AlignCenter, "No");

@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 namespace tv::art {
 namespace {
@@ -25,6 +26,31 @@ void Setup(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+// An image of `size` filled with `fill`, drawn by `draw(QPainter&)` with a painter set up as above.
+template <typename Draw>
+QImage Painted(QSize size, QColor fill, Draw&& draw) {
+  QImage image = Blank(size, fill);
+  QPainter p(&image);
+  Setup(p);
+  draw(p);
+  return image;
+}
+
+template <typename Draw>
+QImage Painted(QSize size, Draw&& draw) {
+  return Painted(size, Qt::transparent, std::forward<Draw>(draw));
+}
+
+// A square icon of `size` pixels, drawn by `draw(QPainter&)` in a design `units` units a side.
+template <typename Draw>
+QImage PaintedIcon(int size, qreal units, Draw&& draw) {
+  return Painted(QSize(size, size), [&](QPainter& p) {
+    const qreal k = size / units;
+    p.scale(k, k);
+    draw(p);
+  });
 }
 
 QFont Font(qreal pixels, QFont::Weight weight = QFont::Bold, qreal spacing = 0) {
@@ -291,395 +317,363 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
 }
 
 QImage ArtPainter::Launcher(QSize size) const {
-  QImage image = Blank(size, C("background"));
-  QPainter p(&image);
-  Setup(p);
-  const qreal w = size.width(), h = size.height();
-  // Backdrop: darker edges, a warm light behind the keyboard.
-  QRadialGradient light(QPointF(w / 2, h * 0.42), w * 0.55);
-  light.setColorAt(0, QColor("#2a1a1e"));
-  light.setColorAt(0.5, QColor("#1c181d"));
-  light.setColorAt(1, QColor("#121115"));
-  p.fillRect(image.rect(), light);
-  // Fine diagonal lines.
-  p.setPen(QPen(QColor(255, 255, 255, 6), 1));
-  for (int x = -int(h); x < w; x += 14) p.drawLine(QPointF(x, h), QPointF(x + h, 0));
-  // Top bar.
-  p.fillRect(QRectF(0, 0, w, 3), C("accent"));
-  p.setPen(QPen(QColor("#2c2931"), 1));
-  p.drawLine(QPointF(0, 80.5), QPointF(w, 80.5));
-  p.setFont(Font(15, QFont::Bold, 3));
-  p.setPen(QColor("#8f8b96"));
-  p.drawText(QRectF(80, 30, 400, 40), Qt::AlignVCenter | Qt::AlignLeft, "TANDREL VREL");
-  // Title.
-  p.setFont(Font(60, QFont::Black, 10));
-  p.setPen(C("text"));
-  p.drawText(QRectF(0, 130, w, 80), Qt::AlignCenter, "TANDREL VREL");
-  p.setFont(Font(20, QFont::DemiBold, 6));
-  p.setPen(C("accentBright"));
-  p.drawText(QRectF(0, 205, w, 34), Qt::AlignCenter, "QX4410ZT  \u00B7  RGB GAMING KEYBOARD");
-  // The keyboard.
-  p.save();
-  const qreal scale = 0.9;
-  p.translate(w / 2 - (kCase.center().x()) * scale, 255);
-  p.scale(scale, scale);
-  DrawKeyboardBody(p, true, 1.0, C("accentBright"));
-  p.restore();
-  // Halo behind the START button (655, 624, 191 x 94).
-  QRadialGradient halo(QPointF(750, 671), 190);
-  halo.setColorAt(0, Alpha(C("accent"), 90));
-  halo.setColorAt(1, Alpha(C("accent"), 0));
-  p.setPen(Qt::NoPen);
-  p.setBrush(halo);
-  p.drawEllipse(QPointF(750, 671), 190, 190);
-  // Footer.
-  p.setPen(QPen(QColor("#2c2931"), 1));
-  p.drawLine(QPointF(60, h - 70.5), QPointF(w - 60, h - 70.5));
-  p.setFont(Font(14, QFont::Medium, 2));
-  p.setPen(QColor("#6c6872"));
-  p.drawText(QRectF(60, h - 66, w - 120, 40), Qt::AlignVCenter | Qt::AlignLeft, "Key assignment  \u00B7  Lighting  \u00B7  Macros  \u00B7  Profiles");
-  p.drawText(QRectF(60, h - 66, w - 120, 40), Qt::AlignVCenter | Qt::AlignRight, "Press START to configure your keyboard");
-  p.setPen(QPen(QColor("#2e2b33"), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
-  return image;
+  return Painted(size, C("background"), [&](QPainter& p) {
+    const qreal w = size.width(), h = size.height();
+    // Backdrop: darker edges, a warm light behind the keyboard.
+    QRadialGradient light(QPointF(w / 2, h * 0.42), w * 0.55);
+    light.setColorAt(0, QColor("#2a1a1e"));
+    light.setColorAt(0.5, QColor("#1c181d"));
+    light.setColorAt(1, QColor("#121115"));
+    p.fillRect(QRect(QPoint(), size), light);
+    // Fine diagonal lines.
+    p.setPen(QPen(QColor(255, 255, 255, 6), 1));
+    for (int x = -int(h); x < w; x += 14) p.drawLine(QPointF(x, h), QPointF(x + h, 0));
+    // Top bar.
+    p.fillRect(QRectF(0, 0, w, 3), C("accent"));
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.drawLine(QPointF(0, 80.5), QPointF(w, 80.5));
+    p.setFont(Font(15, QFont::Bold, 3));
+    p.setPen(QColor("#8f8b96"));
+    p.drawText(QRectF(80, 30, 400, 40), Qt::AlignVCenter | Qt::AlignLeft, "TANDREL VREL");
+    // Title.
+    p.setFont(Font(60, QFont::Black, 10));
+    p.setPen(C("text"));
+    p.drawText(QRectF(0, 130, w, 80), Qt::AlignCenter, "TANDREL VREL");
+    p.setFont(Font(20, QFont::DemiBold, 6));
+    p.setPen(C("accentBright"));
+    p.drawText(QRectF(0, 205, w, 34), Qt::AlignCenter, "QX4410ZT  \u00B7  RGB GAMING KEYBOARD");
+    // The keyboard.
+    p.save();
+    const qreal scale = 0.9;
+    p.translate(w / 2 - (kCase.center().x()) * scale, 255);
+    p.scale(scale, scale);
+    DrawKeyboardBody(p, true, 1.0, C("accentBright"));
+    p.restore();
+    // Halo behind the START button (655, 624, 191 x 94).
+    QRadialGradient halo(QPointF(750, 671), 190);
+    halo.setColorAt(0, Alpha(C("accent"), 90));
+    halo.setColorAt(1, Alpha(C("accent"), 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(QPointF(750, 671), 190, 190);
+    // Footer.
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.drawLine(QPointF(60, h - 70.5), QPointF(w - 60, h - 70.5));
+    p.setFont(Font(14, QFont::Medium, 2));
+    p.setPen(QColor("#6c6872"));
+    p.drawText(QRectF(60, h - 66, w - 120, 40), Qt::AlignVCenter | Qt::AlignLeft, "Key assignment  \u00B7  Lighting  \u00B7  Macros  \u00B7  Profiles");
+    p.drawText(QRectF(60, h - 66, w - 120, 40), Qt::AlignVCenter | Qt::AlignRight, "Press START to configure your keyboard");
+    p.setPen(QPen(QColor("#2e2b33"), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+  });
 }
 
 QImage ArtPainter::MainSkin(QSize size) const {
-  QImage image = Blank(size, C("background"));
-  QPainter p(&image);
-  Setup(p);
-  const qreal w = size.width(), h = size.height();
-  // Sidebar.
-  QLinearGradient side(QPointF(0, 0), QPointF(0, h));
-  side.setColorAt(0, QColor("#151418"));
-  side.setColorAt(1, QColor("#121115"));
-  p.fillRect(QRectF(0, 0, 335, h), side);
-  p.fillRect(QRectF(334, 0, 1, h), QColor("#2a2730"));
-  p.fillRect(QRectF(0, 0, w, 3), C("accent"));
-  // Brand beside the Back button.
-  p.setFont(Font(13, QFont::Bold, 2.5));
-  p.setPen(QColor("#8f8b96"));
-  p.drawText(QRectF(40, 8, 280, 24), Qt::AlignVCenter | Qt::AlignLeft, "TANDREL VREL");
-  // Model line card (the program writes the model name or "Device Not Connected!").
-  DrawFace(p, QRectF(40, 44, 263, 38), 6, QColor("#201e24"), QColor("#1a191e"), QColor("#2f2c35"), 0);
-  p.fillRect(QRectF(40, 52, 3, 22), C("accent"));
-  // Profile area: heading beside the Add and Delete buttons, frame around the list.
-  p.setFont(Font(14, QFont::Bold, 2));
-  p.setPen(QColor("#8f8b96"));
-  p.drawText(QRectF(42, 88, 180, 24), Qt::AlignVCenter | Qt::AlignLeft, "PROFILES");
-  p.setPen(QPen(QColor("#2f2c35"), 1));
-  p.setBrush(C("background"));
-  p.drawRoundedRect(QRectF(36.5, 116.5, 270, 142), 5, 5);
-  // Separator above the page buttons.
-  p.setPen(QPen(QColor("#2a2730"), 1));
-  p.drawLine(QPointF(30, 372.5), QPointF(314, 372.5));
-  p.drawLine(QPointF(30, 780.5), QPointF(314, 780.5));
-  // Title bar line over the work area.
-  p.drawLine(QPointF(335, 40.5), QPointF(w, 40.5));
-  // Lower control panel (the pages sit here).
-  DrawFace(p, QRectF(335, 530, 1140, 350), 10, C("panel"), C("panel"), QColor("#2c2931"), 0);
-  p.setPen(QPen(Alpha(C("accent"), 200), 2));
-  p.drawLine(QPointF(350, 531), QPointF(470, 531));
-  // Footer.
-  p.setFont(Font(12, QFont::Medium, 1.5));
-  p.setPen(QColor("#55525b"));
-  p.drawText(QRectF(350, 900, w - 380, 40), Qt::AlignVCenter | Qt::AlignRight, "QX4410ZT  \u00B7  RGB GAMING KEYBOARD");
-  p.setPen(QPen(QColor("#2e2b33"), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
-  return image;
+  return Painted(size, C("background"), [&](QPainter& p) {
+    const qreal w = size.width(), h = size.height();
+    // Sidebar.
+    QLinearGradient side(QPointF(0, 0), QPointF(0, h));
+    side.setColorAt(0, QColor("#151418"));
+    side.setColorAt(1, QColor("#121115"));
+    p.fillRect(QRectF(0, 0, 335, h), side);
+    p.fillRect(QRectF(334, 0, 1, h), QColor("#2a2730"));
+    p.fillRect(QRectF(0, 0, w, 3), C("accent"));
+    // Brand beside the Back button.
+    p.setFont(Font(13, QFont::Bold, 2.5));
+    p.setPen(QColor("#8f8b96"));
+    p.drawText(QRectF(40, 8, 280, 24), Qt::AlignVCenter | Qt::AlignLeft, "TANDREL VREL");
+    // Model line card (the program writes the model name or "Device Not Connected!").
+    DrawFace(p, QRectF(40, 44, 263, 38), 6, QColor("#201e24"), QColor("#1a191e"), QColor("#2f2c35"), 0);
+    p.fillRect(QRectF(40, 52, 3, 22), C("accent"));
+    // Profile area: heading beside the Add and Delete buttons, frame around the list.
+    p.setFont(Font(14, QFont::Bold, 2));
+    p.setPen(QColor("#8f8b96"));
+    p.drawText(QRectF(42, 88, 180, 24), Qt::AlignVCenter | Qt::AlignLeft, "PROFILES");
+    p.setPen(QPen(QColor("#2f2c35"), 1));
+    p.setBrush(C("background"));
+    p.drawRoundedRect(QRectF(36.5, 116.5, 270, 142), 5, 5);
+    // Separator above the page buttons.
+    p.setPen(QPen(QColor("#2a2730"), 1));
+    p.drawLine(QPointF(30, 372.5), QPointF(314, 372.5));
+    p.drawLine(QPointF(30, 780.5), QPointF(314, 780.5));
+    // Title bar line over the work area.
+    p.drawLine(QPointF(335, 40.5), QPointF(w, 40.5));
+    // Lower control panel (the pages sit here).
+    DrawFace(p, QRectF(335, 530, 1140, 350), 10, C("panel"), C("panel"), QColor("#2c2931"), 0);
+    p.setPen(QPen(Alpha(C("accent"), 200), 2));
+    p.drawLine(QPointF(350, 531), QPointF(470, 531));
+    // Footer.
+    p.setFont(Font(12, QFont::Medium, 1.5));
+    p.setPen(QColor("#55525b"));
+    p.drawText(QRectF(350, 900, w - 380, 40), Qt::AlignVCenter | Qt::AlignRight, "QX4410ZT  \u00B7  RGB GAMING KEYBOARD");
+    p.setPen(QPen(QColor("#2e2b33"), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+  });
 }
 
 QImage ArtPainter::DialogPanel(QSize size) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(1, 1, size.width() - 2, size.height() - 2);
-  QPainterPath shape;
-  shape.addRoundedRect(r, 16, 16);
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0, QColor("#26232a"));
-  g.setColorAt(1, QColor("#1b1a1f"));
-  p.setPen(QPen(QColor("#45414c"), 1.5));
-  p.setBrush(g);
-  p.drawPath(shape);
-  p.save();
-  p.setClipPath(shape);
-  QLinearGradient bar(r.topLeft(), r.topRight());
-  bar.setColorAt(0, Alpha(C("accent"), 40));
-  bar.setColorAt(0.5, C("accentBright"));
-  bar.setColorAt(1, Alpha(C("accent"), 40));
-  p.fillRect(QRectF(r.left(), r.top(), r.width(), 4), bar);
-  p.restore();
-  p.setPen(QPen(QColor("#2f2c35"), 1));
-  p.drawLine(QPointF(24, 143.5), QPointF(size.width() - 24, 143.5));
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(1, 1, size.width() - 2, size.height() - 2);
+    QPainterPath shape;
+    shape.addRoundedRect(r, 16, 16);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor("#26232a"));
+    g.setColorAt(1, QColor("#1b1a1f"));
+    p.setPen(QPen(QColor("#45414c"), 1.5));
+    p.setBrush(g);
+    p.drawPath(shape);
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient bar(r.topLeft(), r.topRight());
+    bar.setColorAt(0, Alpha(C("accent"), 40));
+    bar.setColorAt(0.5, C("accentBright"));
+    bar.setColorAt(1, Alpha(C("accent"), 40));
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), 4), bar);
+    p.restore();
+    p.setPen(QPen(QColor("#2f2c35"), 1));
+    p.drawLine(QPointF(24, 143.5), QPointF(size.width() - 24, 143.5));
+  });
 }
 
 QImage ArtPainter::Face(QSize size, const QJsonObject& params) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0, 0, size.width(), size.height());
-  const qreal radius = params.contains("radius") ? params.value("radius").toDouble() : std::min(6.0, r.height() / 2);
-  const QString tone = params.value("tone").toString();
-  if (tone == "lit" || tone == "accent") {
-    const bool lit = tone == "lit";
-    DrawFace(p, r, radius, lit ? QColor("#d8181e") : QColor("#c2141a"), lit ? QColor("#8c0a0e") : QColor("#7e090c"),
-             lit ? QColor("#ff4a50") : QColor("#e0363c"), 45);
-  } else if (tone == "outline") {
-    DrawFace(p, r, radius, QColor("#25222a"), QColor("#1d1b21"), C("accent"), 18);
-    p.setPen(QPen(Alpha(C("accentBright"), 120), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
-  } else {
-    DrawFace(p, r, radius, QColor("#37333c"), QColor("#26232a"), QColor("#4a4550"), 24);
-  }
-  const QString glyph = params.value("glyph").toString();
-  if (!glyph.isEmpty()) {
-    const qreal g = std::min(r.width(), r.height()) * 0.8;
-    DrawGlyph(p, glyph, QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), C("text"), 1.8);
-  }
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0, 0, size.width(), size.height());
+    const qreal radius = params.contains("radius") ? params.value("radius").toDouble() : std::min(6.0, r.height() / 2);
+    const QString tone = params.value("tone").toString();
+    if (tone == "lit" || tone == "accent") {
+      const bool lit = tone == "lit";
+      DrawFace(p, r, radius, lit ? QColor("#d8181e") : QColor("#c2141a"), lit ? QColor("#8c0a0e") : QColor("#7e090c"),
+               lit ? QColor("#ff4a50") : QColor("#e0363c"), 45);
+    } else if (tone == "outline") {
+      DrawFace(p, r, radius, QColor("#25222a"), QColor("#1d1b21"), C("accent"), 18);
+      p.setPen(QPen(Alpha(C("accentBright"), 120), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
+    } else {
+      DrawFace(p, r, radius, QColor("#37333c"), QColor("#26232a"), QColor("#4a4550"), 24);
+    }
+    const QString glyph = params.value("glyph").toString();
+    if (!glyph.isEmpty()) {
+      const qreal g = std::min(r.width(), r.height()) * 0.8;
+      DrawGlyph(p, glyph, QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), C("text"), 1.8);
+    }
+  });
 }
 
 QImage ArtPainter::Effect(QSize size, bool lit) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0, 0, size.width(), size.height());
-  if (lit)
-    DrawFace(p, r, 6, QColor("#5c1217"), QColor("#380b0e"), QColor("#d8262c"), 30);
-  else
-    DrawFace(p, r, 6, QColor("#34303a"), QColor("#25222a"), QColor("#47424e"), 22);
-  // The indicator at the left, before the label (which starts 20 pixels in).
-  const QRectF bar(7, 11, 4, r.height() - 22);
-  if (lit) {
-    QRadialGradient glow(bar.center(), 12);
-    glow.setColorAt(0, Alpha(QColor("#ff3a40"), 150));
-    glow.setColorAt(1, Alpha(QColor("#ff3a40"), 0));
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0, 0, size.width(), size.height());
+    if (lit)
+      DrawFace(p, r, 6, QColor("#5c1217"), QColor("#380b0e"), QColor("#d8262c"), 30);
+    else
+      DrawFace(p, r, 6, QColor("#34303a"), QColor("#25222a"), QColor("#47424e"), 22);
+    // The indicator at the left, before the label (which starts 20 pixels in).
+    const QRectF bar(7, 11, 4, r.height() - 22);
+    if (lit) {
+      QRadialGradient glow(bar.center(), 12);
+      glow.setColorAt(0, Alpha(QColor("#ff3a40"), 150));
+      glow.setColorAt(1, Alpha(QColor("#ff3a40"), 0));
+      p.setPen(Qt::NoPen);
+      p.setBrush(glow);
+      p.drawEllipse(bar.center(), 12, 12);
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(bar.center(), 12, 12);
-  }
-  p.setPen(Qt::NoPen);
-  p.setBrush(lit ? QColor("#ff4a50") : QColor("#55505c"));
-  p.drawRoundedRect(bar, 2, 2);
-  return image;
+    p.setBrush(lit ? QColor("#ff4a50") : QColor("#55505c"));
+    p.drawRoundedRect(bar, 2, 2);
+  });
 }
 
 QImage ArtPainter::Segment(QSize size, const QString& position, bool lit) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
-  const qreal rad = 7;
-  QPainterPath path;
-  const bool roundTop = position == "first", roundBottom = position == "last";
-  path.moveTo(r.left(), r.top() + (roundTop ? rad : 0));
-  if (roundTop) path.arcTo(QRectF(r.left(), r.top(), 2 * rad, 2 * rad), 180, -90);
-  path.lineTo(r.right() - (roundTop ? rad : 0), r.top());
-  if (roundTop) path.arcTo(QRectF(r.right() - 2 * rad, r.top(), 2 * rad, 2 * rad), 90, -90);
-  path.lineTo(r.right(), r.bottom() - (roundBottom ? rad : 0));
-  if (roundBottom) path.arcTo(QRectF(r.right() - 2 * rad, r.bottom() - 2 * rad, 2 * rad, 2 * rad), 0, -90);
-  path.lineTo(r.left() + (roundBottom ? rad : 0), r.bottom());
-  if (roundBottom) path.arcTo(QRectF(r.left(), r.bottom() - 2 * rad, 2 * rad, 2 * rad), 270, -90);
-  path.closeSubpath();
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0, lit ? QColor("#561116") : QColor("#2b2830"));
-  g.setColorAt(1, lit ? QColor("#3a0b0e") : QColor("#222026"));
-  p.setPen(QPen(lit ? QColor("#b8242a") : QColor("#393540"), 1));
-  p.setBrush(g);
-  p.drawPath(path);
-  if (!roundBottom) {
-    p.setPen(QPen(QColor("#18171b"), 1));
-    p.drawLine(QPointF(8, size.height() - 1.5), QPointF(size.width() - 8, size.height() - 1.5));
-  }
-  if (lit) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor("#ff3a40"));
-    p.drawRoundedRect(QRectF(4, 8, 4, size.height() - 16), 2, 2);
-  }
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    const qreal rad = 7;
+    QPainterPath path;
+    const bool roundTop = position == "first", roundBottom = position == "last";
+    path.moveTo(r.left(), r.top() + (roundTop ? rad : 0));
+    if (roundTop) path.arcTo(QRectF(r.left(), r.top(), 2 * rad, 2 * rad), 180, -90);
+    path.lineTo(r.right() - (roundTop ? rad : 0), r.top());
+    if (roundTop) path.arcTo(QRectF(r.right() - 2 * rad, r.top(), 2 * rad, 2 * rad), 90, -90);
+    path.lineTo(r.right(), r.bottom() - (roundBottom ? rad : 0));
+    if (roundBottom) path.arcTo(QRectF(r.right() - 2 * rad, r.bottom() - 2 * rad, 2 * rad, 2 * rad), 0, -90);
+    path.lineTo(r.left() + (roundBottom ? rad : 0), r.bottom());
+    if (roundBottom) path.arcTo(QRectF(r.left(), r.bottom() - 2 * rad, 2 * rad, 2 * rad), 270, -90);
+    path.closeSubpath();
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, lit ? QColor("#561116") : QColor("#2b2830"));
+    g.setColorAt(1, lit ? QColor("#3a0b0e") : QColor("#222026"));
+    p.setPen(QPen(lit ? QColor("#b8242a") : QColor("#393540"), 1));
+    p.setBrush(g);
+    p.drawPath(path);
+    if (!roundBottom) {
+      p.setPen(QPen(QColor("#18171b"), 1));
+      p.drawLine(QPointF(8, size.height() - 1.5), QPointF(size.width() - 8, size.height() - 1.5));
+    }
+    if (lit) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor("#ff3a40"));
+      p.drawRoundedRect(QRectF(4, 8, 4, size.height() - 16), 2, 2);
+    }
+  });
 }
 
 QImage ArtPainter::PageButton(QSize size, const QString& glyph, bool lit) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0, 2, size.width(), size.height() - 4);
-  if (lit) {
-    QLinearGradient g(r.topLeft(), r.topRight());
-    g.setColorAt(0, QColor("#d0161c"));
-    g.setColorAt(1, QColor("#7a0a0d"));
-    p.setPen(QPen(QColor("#ff4a50"), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.setPen(QPen(QColor(255, 255, 255, 50), 1));
-    p.drawLine(QPointF(8, r.top() + 1.5), QPointF(r.right() - 8, r.top() + 1.5));
-  } else {
-    DrawFace(p, r, 6, QColor("#211f25"), QColor("#1b1a1f"), QColor("#2f2c35"), 12);
-  }
-  const qreal g = 22;
-  DrawGlyph(p, glyph, QRectF(12, r.center().y() - g / 2, g, g), lit ? QColor("#ffffff") : QColor("#7d7984"), 2);
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0, 2, size.width(), size.height() - 4);
+    if (lit) {
+      QLinearGradient g(r.topLeft(), r.topRight());
+      g.setColorAt(0, QColor("#d0161c"));
+      g.setColorAt(1, QColor("#7a0a0d"));
+      p.setPen(QPen(QColor("#ff4a50"), 1));
+      p.setBrush(g);
+      p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+      p.setPen(QPen(QColor(255, 255, 255, 50), 1));
+      p.drawLine(QPointF(8, r.top() + 1.5), QPointF(r.right() - 8, r.top() + 1.5));
+    } else {
+      DrawFace(p, r, 6, QColor("#211f25"), QColor("#1b1a1f"), QColor("#2f2c35"), 12);
+    }
+    const qreal g = 22;
+    DrawGlyph(p, glyph, QRectF(12, r.center().y() - g / 2, g, g), lit ? QColor("#ffffff") : QColor("#7d7984"), 2);
+  });
 }
 
 QImage ArtPainter::Frame(QSize size, const QString& glyph) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0, 0, size.width(), size.height());
-  DrawFace(p, r, 4, QColor("#2e2b33"), QColor("#242228"), QColor("#403c47"), 0);
-  const qreal g = std::min(r.width(), r.height()) * (glyph == "home" ? 0.8 : 0.72);
-  DrawGlyph(p, glyph, QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), C("text"),
-            size.width() > 24 ? 2.2 : 1.6);
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0, 0, size.width(), size.height());
+    DrawFace(p, r, 4, QColor("#2e2b33"), QColor("#242228"), QColor("#403c47"), 0);
+    const qreal g = std::min(r.width(), r.height()) * (glyph == "home" ? 0.8 : 0.72);
+    DrawGlyph(p, glyph, QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), C("text"),
+              size.width() > 24 ? 2.2 : 1.6);
+  });
 }
 
 QImage ArtPainter::Start(QSize size, const QString& text) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(2, 2, size.width() - 4, size.height() - 4);
-  DrawFace(p, r, 16, QColor("#e21c22"), QColor("#7e090c"), QColor("#ff5a60"), 0);
-  QLinearGradient shine(r.topLeft(), QPointF(r.left(), r.center().y()));
-  shine.setColorAt(0, QColor(255, 255, 255, 60));
-  shine.setColorAt(1, QColor(255, 255, 255, 0));
-  p.setPen(Qt::NoPen);
-  p.setBrush(shine);
-  p.drawRoundedRect(r.adjusted(3, 3, -3, -r.height() / 2), 13, 13);
-  QFont font = Font(32, QFont::Black, 4);
-  p.setFont(font);
-  const QFontMetricsF fm(font);
-  const qreal tw = fm.horizontalAdvance(text);
-  const qreal gw = 22, gap = 12;
-  const qreal x0 = r.center().x() - (tw + gw + gap) / 2;
-  DrawGlyph(p, "play", QRectF(x0, r.center().y() - gw / 2, gw, gw), QColor("#ffffff"), 1);
-  p.setPen(QColor("#ffffff"));
-  p.drawText(QRectF(x0 + gw + gap, r.top(), tw + 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(2, 2, size.width() - 4, size.height() - 4);
+    DrawFace(p, r, 16, QColor("#e21c22"), QColor("#7e090c"), QColor("#ff5a60"), 0);
+    QLinearGradient shine(r.topLeft(), QPointF(r.left(), r.center().y()));
+    shine.setColorAt(0, QColor(255, 255, 255, 60));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shine);
+    p.drawRoundedRect(r.adjusted(3, 3, -3, -r.height() / 2), 13, 13);
+    QFont font = Font(32, QFont::Black, 4);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    const qreal tw = fm.horizontalAdvance(text);
+    const qreal gw = 22, gap = 12;
+    const qreal x0 = r.center().x() - (tw + gw + gap) / 2;
+    DrawGlyph(p, "play", QRectF(x0, r.center().y() - gw / 2, gw, gw), QColor("#ffffff"), 1);
+    p.setPen(QColor("#ffffff"));
+    p.drawText(QRectF(x0 + gw + gap, r.top(), tw + 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+  });
 }
 
 QImage ArtPainter::Card(QSize size, const QString& text) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0, 0, size.width(), size.height());
-  DrawFace(p, r, 12, QColor("#26232a"), QColor("#1b1a1f"), QColor("#45414c"), 20);
-  p.save();
-  const qreal scale = (r.width() - 40) / kCase.width();
-  p.translate(20 - kCase.left() * scale, 90);
-  p.scale(scale, scale);
-  DrawKeyboardBody(p, false, 1.0, C("accentBright"));
-  p.restore();
-  p.setFont(Font(26, QFont::Black, 4));
-  p.setPen(C("text"));
-  p.drawText(QRectF(0, 230, r.width(), 50), Qt::AlignCenter, text);
-  p.setFont(Font(15, QFont::Medium, 1));
-  p.setPen(QColor("#8f8b96"));
-  p.drawText(QRectF(0, 280, r.width(), 30), Qt::AlignCenter, "Keyboards, mice and headsets");
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0, 0, size.width(), size.height());
+    DrawFace(p, r, 12, QColor("#26232a"), QColor("#1b1a1f"), QColor("#45414c"), 20);
+    p.save();
+    const qreal scale = (r.width() - 40) / kCase.width();
+    p.translate(20 - kCase.left() * scale, 90);
+    p.scale(scale, scale);
+    DrawKeyboardBody(p, false, 1.0, C("accentBright"));
+    p.restore();
+    p.setFont(Font(26, QFont::Black, 4));
+    p.setPen(C("text"));
+    p.drawText(QRectF(0, 230, r.width(), 50), Qt::AlignCenter, text);
+    p.setFont(Font(15, QFont::Medium, 1));
+    p.setPen(QColor("#8f8b96"));
+    p.drawText(QRectF(0, 280, r.width(), 30), Qt::AlignCenter, "Keyboards, mice and headsets");
+  });
 }
 
 QImage ArtPainter::Check(QSize size, bool checked) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(1, 1, size.width() - 2, size.height() - 2);
-  if (checked) {
-    DrawFace(p, r, 3, QColor("#dc1a20"), QColor("#930b10"), QColor("#ff4a50"), 0);
-    DrawGlyph(p, "check", r, QColor("#ffffff"), 2);
-  } else {
-    DrawFace(p, r, 3, QColor("#201e24"), QColor("#29262e"), QColor("#6a6570"), 0);
-  }
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(1, 1, size.width() - 2, size.height() - 2);
+    if (checked) {
+      DrawFace(p, r, 3, QColor("#dc1a20"), QColor("#930b10"), QColor("#ff4a50"), 0);
+      DrawGlyph(p, "check", r, QColor("#ffffff"), 2);
+    } else {
+      DrawFace(p, r, 3, QColor("#201e24"), QColor("#29262e"), QColor("#6a6570"), 0);
+    }
+  });
 }
 
 QImage ArtPainter::Keyboard(QSize size) const {
-  QImage image = Blank(size, C("background"));
-  QPainter p(&image);
-  Setup(p);
-  // A soft light on the stage, fading into the window's background at the edges.
-  QRadialGradient stage(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() / 2.0);
-  stage.setColorAt(0, QColor("#25222a"));
-  stage.setColorAt(1, C("background"));
-  p.fillRect(image.rect(), stage);
-  DrawKeyboardBody(p, true, 1.0, C("accentBright"));
-  return image;
+  return Painted(size, C("background"), [&](QPainter& p) {
+    // A soft light on the stage, fading into the window's background at the edges.
+    QRadialGradient stage(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() / 2.0);
+    stage.setColorAt(0, QColor("#25222a"));
+    stage.setColorAt(1, C("background"));
+    p.fillRect(QRect(QPoint(), size), stage);
+    DrawKeyboardBody(p, true, 1.0, C("accentBright"));
+  });
 }
 
 QImage ArtPainter::Device(QSize size) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const qreal scale = std::min((size.width() - 8) / kCase.width(), (size.height() - 10) / kCase.height());
-  p.translate((size.width() - kCase.width() * scale) / 2 - kCase.left() * scale, 2 - kCase.top() * scale);
-  p.scale(scale, scale);
-  DrawKeyboardBody(p, false, 1.0, C("accentBright"));
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const qreal scale = std::min((size.width() - 8) / kCase.width(), (size.height() - 10) / kCase.height());
+    p.translate((size.width() - kCase.width() * scale) / 2 - kCase.left() * scale, 2 - kCase.top() * scale);
+    p.scale(scale, scale);
+    DrawKeyboardBody(p, false, 1.0, C("accentBright"));
+  });
 }
 
 QImage ArtPainter::Keycap(QSize size) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
-  DrawFace(p, r, 5, QColor("#8e0d12"), QColor("#5c080b"), QColor("#ff4a50"), 0);
-  const QRectF top = r.adjusted(3, 2, -3, -5);
-  QLinearGradient g(top.topLeft(), top.bottomLeft());
-  g.setColorAt(0, QColor("#d41a20"));
-  g.setColorAt(1, QColor("#a51217"));
-  p.setPen(Qt::NoPen);
-  p.setBrush(g);
-  p.drawRoundedRect(top, 4, 4);
-  return image;
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    DrawFace(p, r, 5, QColor("#8e0d12"), QColor("#5c080b"), QColor("#ff4a50"), 0);
+    const QRectF top = r.adjusted(3, 2, -3, -5);
+    QLinearGradient g(top.topLeft(), top.bottomLeft());
+    g.setColorAt(0, QColor("#d41a20"));
+    g.setColorAt(1, QColor("#a51217"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(top, 4, 4);
+  });
 }
 
 QImage ArtPainter::Track(QSize size, bool active) const {
-  QImage image = Blank(size, C("panel"));
-  QPainter p(&image);
-  Setup(p);
-  const QRectF bar(8, size.height() / 2.0 - 3, size.width() - 16, 6);
-  if (active) {
-    QLinearGradient g(bar.topLeft(), bar.topRight());
-    g.setColorAt(0, QColor("#ff8a1e"));
-    g.setColorAt(1, C("hint"));
-    p.setPen(QPen(QColor("#ffa24a"), 1));
-    p.setBrush(g);
-  } else {
-    p.setPen(QPen(QColor("#48444f"), 1));
-    p.setBrush(C("slider"));
-  }
-  p.drawRoundedRect(bar, 3, 3);
-  return image;
+  return Painted(size, C("panel"), [&](QPainter& p) {
+    const QRectF bar(8, size.height() / 2.0 - 3, size.width() - 16, 6);
+    if (active) {
+      QLinearGradient g(bar.topLeft(), bar.topRight());
+      g.setColorAt(0, QColor("#ff8a1e"));
+      g.setColorAt(1, C("hint"));
+      p.setPen(QPen(QColor("#ffa24a"), 1));
+      p.setBrush(g);
+    } else {
+      p.setPen(QPen(QColor("#48444f"), 1));
+      p.setBrush(C("slider"));
+    }
+    p.drawRoundedRect(bar, 3, 3);
+  });
 }
 
 QImage ArtPainter::Thumb(QSize size, bool active) const {
-  QImage image = Blank(size);
-  QPainter p(&image);
-  Setup(p);
-  const QPointF c(size.width() / 2.0, size.height() / 2.0);
-  if (active) {
-    QRadialGradient glow(c, size.width() / 2.0);
-    glow.setColorAt(0.45, Alpha(C("hint"), 200));
-    glow.setColorAt(1, Alpha(C("hint"), 0));
+  return Painted(size, [&](QPainter& p) {
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    if (active) {
+      QRadialGradient glow(c, size.width() / 2.0);
+      glow.setColorAt(0.45, Alpha(C("hint"), 200));
+      glow.setColorAt(1, Alpha(C("hint"), 0));
+      p.setPen(Qt::NoPen);
+      p.setBrush(glow);
+      p.drawEllipse(c, size.width() / 2.0, size.height() / 2.0);
+    }
+    const qreal r = 7;
+    p.setPen(QPen(QColor("#111014"), 1.2));
+    QRadialGradient disc(c - QPointF(2, 2), r * 1.6);
+    disc.setColorAt(0, QColor("#ffffff"));
+    disc.setColorAt(1, QColor("#d6d4da"));
+    p.setBrush(disc);
+    p.drawEllipse(c, r - 0.5, r - 0.5);
     p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(c, size.width() / 2.0, size.height() / 2.0);
-  }
-  const qreal r = 7;
-  p.setPen(QPen(QColor("#111014"), 1.2));
-  QRadialGradient disc(c - QPointF(2, 2), r * 1.6);
-  disc.setColorAt(0, QColor("#ffffff"));
-  disc.setColorAt(1, QColor("#d6d4da"));
-  p.setBrush(disc);
-  p.drawEllipse(c, r - 0.5, r - 0.5);
-  p.setPen(Qt::NoPen);
-  p.setBrush(C("hint"));
-  p.drawEllipse(c, 2, 2);
-  return image;
+    p.setBrush(C("hint"));
+    p.drawEllipse(c, 2, 2);
+  });
 }
 
 QImage ArtPainter::Spectrum(QSize size) const {
@@ -702,119 +696,105 @@ QImage ArtPainter::Spectrum(QSize size) const {
 }
 
 QImage ArtPainter::HexBackground(QSize size) const {
-  QImage image = Blank(size, C("panel"));
-  QPainter p(&image);
-  Setup(p);
-  p.setPen(QPen(QColor("#2c2931"), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
-  return image;
+  return Painted(size, C("panel"), [&](QPainter& p) {
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+  });
 }
 
 QImage ArtPainter::AppIcon(int size) const {
   // The packaged icon's design (256 units): a keyboard on a dark rounded square with a red
   // knob. Below 32 pixels the keyboard fills more of the square and shows bars for the rows.
-  QImage image = Blank(QSize(size, size));
-  QPainter p(&image);
-  Setup(p);
-  const qreal k = size / 256.0;
-  p.scale(k, k);
-  const bool small = size < 32;
-  p.setPen(QPen(C("border"), small ? 10 : 4));
-  p.setBrush(C("background"));
-  p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
-  p.setPen(QPen(C("accent"), small ? 16 : 6));
-  p.setBrush(C("raised"));
-  p.drawRoundedRect(small ? QRectF(22, 80, 212, 120) : QRectF(36, 84, 184, 96), 14, 14);
-  p.setPen(Qt::NoPen);
-  p.setBrush(C("text"));
-  if (small) {
-    p.drawRoundedRect(QRectF(52, 104, 152, 26), 6, 6);
-    p.drawRoundedRect(QRectF(80, 148, 96, 24), 6, 6);
-  } else {
-    const QRectF keys[] = {{52, 100, 20, 18}, {80, 100, 20, 18}, {108, 100, 20, 18}, {136, 100, 20, 18},
-                           {164, 100, 40, 18}, {52, 126, 32, 18}, {92, 126, 20, 18},  {120, 126, 20, 18},
-                           {148, 126, 56, 18}, {76, 152, 104, 16}};
-    for (const QRectF& r : keys) p.drawRoundedRect(r, 3, 3);
-  }
-  p.setBrush(C("accent"));
-  p.drawEllipse(QPointF(196, small ? 52 : 60), small ? 30 : 18, small ? 30 : 18);
-  return image;
+  return PaintedIcon(size, 256.0, [&](QPainter& p) {
+    const bool small = size < 32;
+    p.setPen(QPen(C("border"), small ? 10 : 4));
+    p.setBrush(C("background"));
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    p.setPen(QPen(C("accent"), small ? 16 : 6));
+    p.setBrush(C("raised"));
+    p.drawRoundedRect(small ? QRectF(22, 80, 212, 120) : QRectF(36, 84, 184, 96), 14, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(C("text"));
+    if (small) {
+      p.drawRoundedRect(QRectF(52, 104, 152, 26), 6, 6);
+      p.drawRoundedRect(QRectF(80, 148, 96, 24), 6, 6);
+    } else {
+      const QRectF keys[] = {{52, 100, 20, 18}, {80, 100, 20, 18}, {108, 100, 20, 18}, {136, 100, 20, 18},
+                             {164, 100, 40, 18}, {52, 126, 32, 18}, {92, 126, 20, 18},  {120, 126, 20, 18},
+                             {148, 126, 56, 18}, {76, 152, 104, 16}};
+      for (const QRectF& r : keys) p.drawRoundedRect(r, 3, 3);
+    }
+    p.setBrush(C("accent"));
+    p.drawEllipse(QPointF(196, small ? 52 : 60), small ? 30 : 18, small ? 30 : 18);
+  });
 }
 
 QImage ArtPainter::Marker(int size) const {
-  QImage image = Blank(QSize(size, size));
-  QPainter p(&image);
-  Setup(p);
-  const qreal k = size / 16.0;
-  p.scale(k, k);
-  p.setPen(QPen(QColor("#ff4a50"), 1));
-  p.setBrush(C("accent"));
-  p.drawEllipse(QRectF(1, 1, 14, 14));
-  DrawGlyph(p, "check", QRectF(2.5, 2.5, 11, 11), QColor("#ffffff"), 1.8);
-  return image;
+  return PaintedIcon(size, 16.0, [&](QPainter& p) {
+    p.setPen(QPen(QColor("#ff4a50"), 1));
+    p.setBrush(C("accent"));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    DrawGlyph(p, "check", QRectF(2.5, 2.5, 11, 11), QColor("#ffffff"), 1.8);
+  });
 }
 
 QImage ArtPainter::Mouse(int size, const QString& button) const {
   // A mouse seen from above (16 units) with the named button lit: "left", "right", "middle",
   // "back" or "forward" (a side button, shown by an arrow beside a smaller mouse), or "none"
   // (the mouse greyed, nothing lit).
-  QImage image = Blank(QSize(size, size));
-  QPainter p(&image);
-  Setup(p);
-  const qreal k = size / 16.0;
-  p.scale(k, k);
-  const bool side = button == "back" || button == "forward";
-  const bool none = button == "none";
-  const QColor outline = none ? C("caption") : C("text");
-  const QColor lit = C("accentBright");
-  const qreal line = size < 24 ? 1.1 : 0.8;
-  // The body: its left edge, width and the line between the buttons and the palm.
-  const qreal w = side ? 8.0 : 10.0;
-  const qreal x = side ? (button == "back" ? 7.0 : 1.0) : 3.0;
-  const QRectF body(x, 1, w, 14);
-  const qreal split = 6.5;
-  QPainterPath shape;
-  shape.addRoundedRect(body, w / 2, 5);
-  p.setPen(Qt::NoPen);
-  p.setBrush(C("raised"));
-  p.drawPath(shape);
-  // The lit button: the half of the top above the split line.
-  if (button == "left" || button == "right") {
-    const QRectF half = button == "left" ? QRectF(x, 1, w / 2, split - 1) : QRectF(x + w / 2, 1, w / 2, split - 1);
-    QPainterPath area;
-    area.addRect(half);
-    p.setBrush(lit);
-    p.drawPath(shape.intersected(area));
-  }
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(outline, line));
-  p.drawPath(shape);
-  p.drawLine(QPointF(x + 0.4, split), QPointF(x + w - 0.4, split));
-  p.drawLine(QPointF(x + w / 2, 1.4), QPointF(x + w / 2, split));
-  // The wheel.
-  const bool middle = button == "middle";
-  const QRectF wheel = middle ? QRectF(x + w / 2 - 1.5, 2.2, 3.0, 3.6) : QRectF(x + w / 2 - 0.9, 2.6, 1.8, 2.8);
-  p.setPen(middle ? Qt::NoPen : QPen(outline, line * 0.8));
-  p.setBrush(middle ? lit : C("raised"));
-  p.drawRoundedRect(wheel, 0.9, 0.9);
-  if (side) {
-    // A side button lit on the body's left edge and an arrow pointing back or forward.
+  return PaintedIcon(size, 16.0, [&](QPainter& p) {
+    const bool side = button == "back" || button == "forward";
+    const bool none = button == "none";
+    const QColor outline = none ? C("caption") : C("text");
+    const QColor lit = C("accentBright");
+    const qreal line = size < 24 ? 1.1 : 0.8;
+    // The body: its left edge, width and the line between the buttons and the palm.
+    const qreal w = side ? 8.0 : 10.0;
+    const qreal x = side ? (button == "back" ? 7.0 : 1.0) : 3.0;
+    const QRectF body(x, 1, w, 14);
+    const qreal split = 6.5;
+    QPainterPath shape;
+    shape.addRoundedRect(body, w / 2, 5);
     p.setPen(Qt::NoPen);
-    p.setBrush(lit);
-    p.drawRoundedRect(QRectF(x - 0.2, button == "back" ? 9.0 : 7.0, 1.8, 2.6), 0.8, 0.8);
-    const bool back = button == "back";
-    const qreal ax = back ? 0.8 : 10.4;
-    p.setPen(QPen(lit, size < 24 ? 1.6 : 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(C("raised"));
+    p.drawPath(shape);
+    // The lit button: the half of the top above the split line.
+    if (button == "left" || button == "right") {
+      const QRectF half = button == "left" ? QRectF(x, 1, w / 2, split - 1) : QRectF(x + w / 2, 1, w / 2, split - 1);
+      QPainterPath area;
+      area.addRect(half);
+      p.setBrush(lit);
+      p.drawPath(shape.intersected(area));
+    }
     p.setBrush(Qt::NoBrush);
-    const qreal tip = back ? ax : ax + 4.4;
-    const qreal tail = back ? ax + 4.4 : ax;
-    p.drawLine(QPointF(tail, 8), QPointF(tip, 8));
-    const qreal d = back ? 2.2 : -2.2;
-    p.drawLine(QPointF(tip, 8), QPointF(tip + d, 5.8));
-    p.drawLine(QPointF(tip, 8), QPointF(tip + d, 10.2));
-  }
-  return image;
+    p.setPen(QPen(outline, line));
+    p.drawPath(shape);
+    p.drawLine(QPointF(x + 0.4, split), QPointF(x + w - 0.4, split));
+    p.drawLine(QPointF(x + w / 2, 1.4), QPointF(x + w / 2, split));
+    // The wheel.
+    const bool middle = button == "middle";
+    const QRectF wheel = middle ? QRectF(x + w / 2 - 1.5, 2.2, 3.0, 3.6) : QRectF(x + w / 2 - 0.9, 2.6, 1.8, 2.8);
+    p.setPen(middle ? Qt::NoPen : QPen(outline, line * 0.8));
+    p.setBrush(middle ? lit : C("raised"));
+    p.drawRoundedRect(wheel, 0.9, 0.9);
+    if (side) {
+      // A side button lit on the body's left edge and an arrow pointing back or forward.
+      p.setPen(Qt::NoPen);
+      p.setBrush(lit);
+      p.drawRoundedRect(QRectF(x - 0.2, button == "back" ? 9.0 : 7.0, 1.8, 2.6), 0.8, 0.8);
+      const bool back = button == "back";
+      const qreal ax = back ? 0.8 : 10.4;
+      p.setPen(QPen(lit, size < 24 ? 1.6 : 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      const qreal tip = back ? ax : ax + 4.4;
+      const qreal tail = back ? ax + 4.4 : ax;
+      p.drawLine(QPointF(tail, 8), QPointF(tip, 8));
+      const qreal d = back ? 2.2 : -2.2;
+      p.drawLine(QPointF(tip, 8), QPointF(tip + d, 5.8));
+      p.drawLine(QPointF(tip, 8), QPointF(tip + d, 10.2));
+    }
+  });
 }
 
 }  // namespace tv::art
