@@ -23,7 +23,7 @@ struct Scroll {
   UINT message;  // WM_HSCROLL or WM_VSCROLL
   int code;
   int pos;       // high word of wParam
-  bool operator==(const Scroll& o) const { return message == o.message && code == o.code && pos == o.pos; }
+  bool operator==(const Scroll&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Scroll& s) {
