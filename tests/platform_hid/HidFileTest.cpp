@@ -19,7 +19,6 @@
 #include "platform/hid/DeviceNotification.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/InterfacePath.h"
-#include "platform/hid/SetupApi.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Sync.h"
 #include "platform_hid/FakeHidDevice.h"
