@@ -54,6 +54,17 @@ class Threads : public ::testing::Test {
   void TearDown() override { ReopenWorkerRegistry(); }
 };
 
+// A running worker of proc whose thread object the test deletes itself (no auto-delete): begun
+// suspended so that the flag is set before it runs. Null when it did not start.
+CWinThread* BeginKeptWorker(AFX_THREADPROC proc, LPVOID param) {
+  CWinThread* pThread = AfxBeginThread(proc, param, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  if (pThread != nullptr) {
+    pThread->m_bAutoDelete = FALSE;
+    pThread->ResumeThread();
+  }
+  return pThread;
+}
+
 }  // namespace
 
 TEST_F(Threads, SuspendedThreadRunsOnlyOnceResumed) {
@@ -88,10 +99,8 @@ TEST_F(Threads, SuspendedThreadRunsOnlyOnceResumed) {
 
 TEST_F(Threads, HandleSignalsWhenTheThreadEnds) {
   Probe probe;
-  CWinThread* pThread = AfxBeginThread(ProbeProc, &probe, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  CWinThread* pThread = BeginKeptWorker(ProbeProc, &probe);
   ASSERT_NE(pThread, nullptr);
-  pThread->m_bAutoDelete = FALSE;
-  pThread->ResumeThread();
 
   HANDLE other = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   HANDLE both[] = {other, pThread->m_hThread};
@@ -155,10 +164,8 @@ TEST_F(Threads, ExitSequenceStopsAndJoinsEveryWorker) {
 
 TEST_F(Threads, AStopRequestReachesOneWorker) {
   Probe probe;
-  CWinThread* pThread = AfxBeginThread(StoppableProc, &probe, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  CWinThread* pThread = BeginKeptWorker(StoppableProc, &probe);
   ASSERT_NE(pThread, nullptr);
-  pThread->m_bAutoDelete = FALSE;
-  pThread->ResumeThread();
   EXPECT_FALSE(IsThreadStopRequested());  // not a worker
   EXPECT_TRUE(tv::platform::RequestThreadStop(pThread->m_hThread));
   EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, INFINITE), WAIT_OBJECT_0);
@@ -197,12 +204,9 @@ TEST_F(Threads, BadThreadHandlesAreRefused) {
 TEST_F(Threads, WorkerWaitsRunOnTheVirtualClock) {
   tv::platform::ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
   Probe probe;
-  CWinThread* pThread = AfxBeginThread(
-      [](LPVOID pParam) -> UINT { return WaitForSingleObject(static_cast<Probe*>(pParam)->release, 2000); }, &probe,
-      THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  CWinThread* pThread = BeginKeptWorker(
+      [](LPVOID pParam) -> UINT { return WaitForSingleObject(static_cast<Probe*>(pParam)->release, 2000); }, &probe);
   ASSERT_NE(pThread, nullptr);
-  pThread->m_bAutoDelete = FALSE;
-  pThread->ResumeThread();
   ASSERT_TRUE(clock->WaitForWaiters(1));
   clock->Advance(2000);
   EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, INFINITE), WAIT_OBJECT_0);

@@ -15,6 +15,7 @@
 #include "platform/hid/InterfacePath.h"
 #include "platform/win32/Handles.h"
 #include "platform_hid/FakeHidDevice.h"
+#include "platform_hid/KeyboardOnBus.h"
 
 namespace tv::hid {
 namespace {
@@ -24,11 +25,9 @@ using Bytes = std::vector<std::uint8_t>;
 class HidApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    emu::Options options;
-    options.busDir = bus_.Bus();
-    emu_ = std::make_unique<emu::Emulator>(options);
     std::string error;
-    ASSERT_TRUE(emu_->Start(&error)) << error;
+    emu_ = testing::StartKeyboard(bus_.Bus(), &error);
+    ASSERT_TRUE(emu_) << error;
   }
 
   // One command through the command collection, answered to every open handle of it.
@@ -37,8 +36,7 @@ class HidApiTest : public ::testing::Test {
     for (const HidCollection& c : HidBus::Instance().Enumerate())
       if (c.vendorId == 0x5E3B && c.usage == 0) path = WidenPath(c.path);
     ASSERT_FALSE(path.empty());
-    HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = testing::OpenHidInterface(path, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     packet.resize(64, 0);
     packet.insert(packet.begin(), 0);

@@ -19,26 +19,25 @@
 #include "platform/hid/DeviceNotification.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/InterfacePath.h"
-#include "platform/hid/SetupApi.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Sync.h"
 #include "platform_hid/FakeHidDevice.h"
+#include "platform_hid/KeyboardOnBus.h"
 
 namespace tv::hid {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::HidInterface;
+using testing::OpenHidInterface;
+using testing::StartKeyboard;
 using testing::TempBus;
+using testing::VisitHidInterfaces;
 
 constexpr DWORD kBoundMs = 20000;
 constexpr auto kBound = std::chrono::milliseconds(kBoundMs);
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kReport = 65;
-
-struct Interface {
-  std::u16string path;
-  HIDP_CAPS caps{};
-};
 
 std::string Upper(std::u16string_view path) {
   std::string s = NarrowPath(path);
@@ -47,43 +46,14 @@ std::string Upper(std::u16string_view path) {
   return s;
 }
 
-// Every HID interface of vendor:product, in enumeration order, found the way the device code
-// finds them: the class's interface set, the detail record at the size asked for (32-bit record
-// sizes), a query-only open, the attributes and the capabilities.
-std::vector<Interface> FindInterfaces(USHORT vendor, USHORT product) {
-  std::vector<Interface> found;
-  GUID guid;
-  HidD_GetHidGuid(&guid);
-  HDEVINFO set = SetupDiGetClassDevsW(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-  EXPECT_NE(set, INVALID_HANDLE_VALUE);
-  for (DWORD index = 0;; ++index) {
-    SP_DEVICE_INTERFACE_DATA data{};
-    data.cbSize = kSpDeviceInterfaceData32Size;
-    if (!SetupDiEnumDeviceInterfaces(set, nullptr, &guid, index, &data)) break;
-    DWORD size = 0;
-    SetupDiGetDeviceInterfaceDetailW(set, &data, nullptr, 0, &size, nullptr);
-    std::vector<std::uint64_t> storage((size + 7) / 8);
-    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(storage.data());
-    detail->cbSize = kSpDeviceInterfaceDetailData32Size;
-    if (!SetupDiGetDeviceInterfaceDetailW(set, &data, detail, size, nullptr, nullptr)) continue;
-    Interface i;
-    i.path = reinterpret_cast<const char16_t*>(detail->DevicePath);
-    HANDLE probe = CreateFileW(reinterpret_cast<LPCWSTR>(i.path.c_str()), 0, kShare, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) continue;
-    HIDD_ATTRIBUTES attributes{};
-    attributes.Size = 12;
-    if (HidD_GetAttributes(probe, &attributes) && attributes.VendorID == vendor &&
-        attributes.ProductID == product) {
-      PHIDP_PREPARSED_DATA preparsed = nullptr;
-      EXPECT_TRUE(HidD_GetPreparsedData(probe, &preparsed));
-      EXPECT_EQ(HidP_GetCaps(preparsed, &i.caps), HIDP_STATUS_SUCCESS);
-      EXPECT_TRUE(HidD_FreePreparsedData(preparsed));
-      found.push_back(i);
-    }
-    CloseHandle(probe);
-  }
-  SetupDiDestroyDeviceInfoList(set);
+// Every HID interface of vendor:product, in enumeration order, each with its capabilities.
+std::vector<HidInterface> FindInterfaces(USHORT vendor, USHORT product) {
+  std::vector<HidInterface> found;
+  EXPECT_TRUE(VisitHidInterfaces(vendor, product, [&found](const HidInterface& i) {
+    EXPECT_TRUE(i.capsRead) << NarrowPath(i.path);
+    found.push_back(i);
+    return true;
+  }));
   return found;
 }
 
@@ -96,11 +66,10 @@ class Channel {
   explicit Channel(const std::u16string& path, DWORD flags = FILE_FLAG_OVERLAPPED,
                    bool oneHandle = false) {
     if (oneHandle) {
-      read_ = write_ = CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
-                                   OPEN_EXISTING, flags, nullptr);
+      read_ = write_ = OpenHidInterface(path, GENERIC_READ | GENERIC_WRITE, flags);
     } else {
-      read_ = CreateFileW(W(path), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
-      write_ = CreateFileW(W(path), GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
+      read_ = OpenHidInterface(path, GENERIC_READ, flags);
+      write_ = OpenHidInterface(path, GENERIC_WRITE, flags);
     }
     event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   }
@@ -186,14 +155,12 @@ Bytes Erase(std::uint32_t address, std::uint32_t length) {
 class HidFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    emu::Options options;
-    options.busDir = bus_.Bus();
-    emu_ = std::make_unique<emu::Emulator>(options);
     std::string error;
-    ASSERT_TRUE(emu_->Start(&error)) << error;
+    emu_ = StartKeyboard(bus_.Bus(), &error);
+    ASSERT_TRUE(emu_) << error;
     auto all = FindInterfaces(0x5E3B, 0xA417);
     ASSERT_EQ(all.size(), 8u);
-    for (const Interface& i : all)
+    for (const HidInterface& i : all)
       if (i.caps.Usage == 0) command_ = i.path;
     ASSERT_FALSE(command_.empty());
   }
@@ -494,7 +461,7 @@ class Notifications : public DeviceChangeSink {
 
 TEST_F(HidFileTest, PollingRateChangeReenumeratesEveryCollection) {
   std::vector<std::string> paths;
-  for (const Interface& i : FindInterfaces(0x5E3B, 0xA417)) paths.push_back(Upper(i.path));
+  for (const HidInterface& i : FindInterfaces(0x5E3B, 0xA417)) paths.push_back(Upper(i.path));
   Notifications notifications;
   Channel ch(command_);
   ASSERT_TRUE(ch.Open());

@@ -23,7 +23,7 @@ struct Scroll {
   UINT message;  // WM_HSCROLL or WM_VSCROLL
   int code;
   int pos;       // high word of wParam
-  bool operator==(const Scroll& o) const { return message == o.message && code == o.code && pos == o.pos; }
+  bool operator==(const Scroll&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Scroll& s) {
@@ -55,12 +55,7 @@ LRESULT Send(HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(h
 QPoint Centre(const RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 TEST(Trackbar, MessagesSetTheStateAndNotifyNobody) {
-  struct Case {
-    const char* what;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT result;
+  struct Case : tv::test::MessageRow {
     LONG min, max, pos, page, line;
   };
   const Case cases[] = {
@@ -237,12 +232,7 @@ TEST(Trackbar, PaintsTheLitChannelUpToTheThumb) {
 }
 
 TEST(ProgressBar, MessagesTable) {
-  struct Case {
-    const char* what;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT result;
+  struct Case : tv::test::MessageRow {
     int min, max, pos;
   };
   const Case cases[] = {

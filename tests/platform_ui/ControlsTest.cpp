@@ -27,7 +27,7 @@ using tv::test::PumpUntil;
 struct Notice {
   UINT id;
   UINT code;
-  bool operator==(const Notice& o) const { return id == o.id && code == o.code; }
+  bool operator==(const Notice&) const = default;
 };
 
 // A parent that records what its controls tell it.

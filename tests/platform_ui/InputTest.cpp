@@ -18,7 +18,7 @@ using tv::test::PumpUntil;
 struct Event {
   UINT message;
   CPoint point;
-  bool operator==(const Event& o) const { return message == o.message && point == o.point; }
+  bool operator==(const Event&) const = default;
 };
 
 class Recorder : public CWnd {

@@ -118,12 +118,7 @@ LPARAM Str(const char16_t* s) { return reinterpret_cast<LPARAM>(s); }
 
 TEST_F(ListBoxTest, MessagesChangeTheRowsAndTheSelectionAndReportAsWin32Does) {
   Make(LBS_NOTIFY | WS_VSCROLL | WS_BORDER);
-  struct Step {
-    const char* what;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT result;
+  struct Step : tv::test::MessageRow {
     int count;   // rows afterwards
     int cursel;  // LB_GETCURSEL afterwards
   };
@@ -155,10 +150,10 @@ TEST_F(ListBoxTest, MessagesChangeTheRowsAndTheSelectionAndReportAsWin32Does) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    EXPECT_EQ(Send(s.message, s.wParam, s.lParam), s.result);
+    EXPECT_EQ(Send(s.msg, s.wParam, s.lParam), s.result);
     EXPECT_EQ(list.GetCount(), s.count);
     EXPECT_EQ(list.GetCurSel(), s.cursel);
-    if (s.message == LB_INSERTSTRING && s.result >= 0) {
+    if (s.msg == LB_INSERTSTRING && s.result >= 0) {
       CString text;
       list.GetText(static_cast<int>(s.result), text);
       EXPECT_EQ(text, CString(reinterpret_cast<LPCWSTR>(s.lParam)));

@@ -25,7 +25,7 @@ constexpr UINT kListId = 1473;
 struct Notice {
   UINT code;
   int item;
-  bool operator==(const Notice& o) const { return code == o.code && item == o.item; }
+  bool operator==(const Notice&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Notice& n) {

@@ -24,6 +24,18 @@ void MouseEvent(HWND top, QEvent::Type type, QPoint clientPoint, Qt::MouseButton
 void Click(HWND top, QPoint clientPoint, unsigned long timestampMs = 0);
 void Key(HWND top, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// The first columns of a table of messages to a control: what the row checks, the message with
+// its parameters, and what the control answers. A table adds its own columns after them, the
+// state the control is in afterwards:
+//   struct Case : tv::test::MessageRow { int min, max; };
+struct MessageRow {
+  const char* what;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result;
+};
+
 // Four 16 x 16 glyphs for list rows (start, key, mouse and delay) in a new image list.
 HIMAGELIST MakeItemGlyphs();
 

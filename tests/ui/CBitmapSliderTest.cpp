@@ -25,7 +25,7 @@ struct Told {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
-  bool operator==(const Told& o) const { return message == o.message && wParam == o.wParam && lParam == o.lParam; }
+  bool operator==(const Told&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Told& t) {

@@ -27,12 +27,7 @@ class ProgressTest : public ::testing::Test {
 };
 
 TEST_F(ProgressTest, MessagesChangeTheStateAndAnswerThePreviousValues) {
-  struct Case {
-    const char* what;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT result;
+  struct Case : tv::test::MessageRow {
     int min, max, pos, step;
   };
   const Case cases[] = {
