@@ -50,7 +50,9 @@ std::string Upper(std::u16string_view path) {
 std::vector<HidInterface> FindInterfaces(USHORT vendor, USHORT product) {
   std::vector<HidInterface> found;
   EXPECT_TRUE(VisitHidInterfaces(vendor, product, [&found](const HidInterface& i) {
+    EXPECT_TRUE(i.preparsedTaken) << NarrowPath(i.path);
     EXPECT_TRUE(i.capsRead) << NarrowPath(i.path);
+    EXPECT_TRUE(i.preparsedFreed) << NarrowPath(i.path);
     found.push_back(i);
     return true;
   }));

@@ -35,7 +35,9 @@ inline HANDLE OpenHidInterface(const std::u16string& path, DWORD access, DWORD f
 struct HidInterface {
   std::u16string path;
   HIDP_CAPS caps{};
-  bool capsRead = false;  // the preparsed data taken, its capabilities read and the data freed
+  bool preparsedTaken = false;  // HidD_GetPreparsedData succeeded
+  bool capsRead = false;        // HidP_GetCaps answered HIDP_STATUS_SUCCESS
+  bool preparsedFreed = false;  // HidD_FreePreparsedData succeeded
 };
 
 // Hands visit every HID interface of vendor:product, in enumeration order, until it answers
@@ -68,10 +70,9 @@ inline bool VisitHidInterfaces(USHORT vendor, USHORT product,
     if (HidD_GetAttributes(probe, &attributes) && attributes.VendorID == vendor &&
         attributes.ProductID == product) {
       PHIDP_PREPARSED_DATA preparsed = nullptr;
-      if (HidD_GetPreparsedData(probe, &preparsed)) {
-        const bool read = HidP_GetCaps(preparsed, &found.caps) == HIDP_STATUS_SUCCESS;
-        found.capsRead = HidD_FreePreparsedData(preparsed) && read;
-      }
+      found.preparsedTaken = HidD_GetPreparsedData(probe, &preparsed);
+      found.capsRead = HidP_GetCaps(preparsed, &found.caps) == HIDP_STATUS_SUCCESS;
+      found.preparsedFreed = HidD_FreePreparsedData(preparsed);
       more = visit(found);
     }
     CloseHandle(probe);
