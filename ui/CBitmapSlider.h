@@ -8,6 +8,8 @@
 // parent of key moves with its own WM_HSCROLL codes (TB_ENDTRACK when the key is released).
 #pragma once
 
+#include <atomic>
+
 #include "platform/mfc/CStatic.h"
 
 #define WM_BITMAPSLIDER_MOVING (WM_USER + 9425)
@@ -20,7 +22,8 @@ class CBitmapSlider : public CStatic {
 
   void SetRange(int nMin, int nMax);
   void SetPageSize(int nPage);
-  // Moves the thumb within the range and repaints; tells the parent nothing.
+  // Moves the thumb within the range and repaints; tells the parent nothing. May be called from
+  // a worker thread (the position is atomic; the repaint happens on the UI thread).
   void SetPos(int nPos);
   int GetPos() const { return m_nPos; }
   // The channel (480) and active channel (481) images; their size is measured once here.
@@ -36,7 +39,7 @@ class CBitmapSlider : public CStatic {
 
   int m_nMin = 0;
   int m_nMax = 100;
-  int m_nPos = 0;
+  std::atomic<int> m_nPos{0};
   int m_nPage = 20;
   UINT m_nChannelId = 0;
   UINT m_nChannelActiveId = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -263,6 +264,21 @@ TEST_F(BitmapSliderTest, PaintsTheActiveChannelLeftOfTheThumb) {
       EXPECT_LT(qAbs(qRed(dark) - qBlue(dark)), 30) << s.name;
     }
   }
+}
+
+// The profile writer moves the slider from its own thread while the UI thread runs; the thumb
+// shows at the new place after the UI thread repaints, and the owner is told nothing.
+TEST_F(BitmapSliderTest, AWorkerMovesTheThumbAndTheUiThreadRepaints) {
+  std::thread writer([this] {
+    for (int pos = 0; pos <= 24; ++pos) slider.SetPos(pos);
+  });
+  writer.join();
+  EXPECT_EQ(slider.GetPos(), 24);
+  PumpPending();
+  owner.UpdateWindow();
+  const QImage shot = tv::platform::CaptureWindowImage(owner.m_hWnd);
+  EXPECT_GT(qGray(shot.pixel(kLeft + slider.PosToPixel(24), kTop + 16)), 200);
+  EXPECT_TRUE(owner.told.empty());
 }
 
 }  // namespace
