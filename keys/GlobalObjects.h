@@ -33,7 +33,7 @@ enum class GlobalRow : int {
   KeyCodeTable,             // g_KeyCodeTable
   RecorderWorkArrays,       // work arrays of the macro recorder and viewer
   MmtMacro,                 // g_MmtMacro
-  MenuHook,                 // g_nWinVersion, the menu hook object, g_NewMenuHookMap
+  MenuHook,                 // the menu hook object, g_NewMenuHookMap
   GdiplusStartup,           // g_gdiplusToken: GDI+ started; shut down at exit
   KeyLegendsFullCompact,    // g_KeyLabelsFull, g_KeyLabels84, g_KeyLabels86
   App,                      // theApp
