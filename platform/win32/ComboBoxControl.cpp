@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -487,40 +488,51 @@ LRESULT KeyDown(HWND hwnd, ComboState& s, WPARAM key, bool alt) {
   }
 }
 
-LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
-  ComboState* s = StateOf(hwnd);
-  if (!s && message != WM_CREATE && message != WM_NCCREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (auto r = HandleControlPaint(message, [&] { PaintFace(hwnd); })) return *r;
+int IndexArg(WPARAM wParam) { return static_cast<int>(static_cast<INT_PTR>(wParam)); }
+
+// Highlights a row of the open list under the mouse.
+void HighlightRow(ComboState& s, int row) {
+  if (row < 0 || row == s.hot) return;
+  s.hot = row;
+  InvalidateList(s);
+}
+
+// ---- the box's window: lifetime, focus, enabling and font
+
+LRESULT DialogCode(const ComboState& s, LPARAM lParam) {
+  UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  auto* msg = reinterpret_cast<const MSG*>(lParam);
+  if (s.list && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+    code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
+// The box is going away: the list goes with it, without notifications.
+void DestroyList(HWND hwnd, ComboState& s) {
+  if (!s.list) return;
+  HWND list = s.list;
+  s.list = nullptr;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  DestroyWindow(list);
+}
+
+std::optional<LRESULT> WindowMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      States()[hwnd] = ComboState{};
-      States()[hwnd].extended = extended;
-      return 0;
     case WM_DESTROY:
-      if (s->list) {
-        HWND list = s->list;
-        s->list = nullptr;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        DestroyWindow(list);
-      }
+      DestroyList(hwnd, s);
       return 0;
     case WM_NCDESTROY:
       States().erase(hwnd);
       return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_GETDLGCODE: {
-      UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-      auto* msg = reinterpret_cast<const MSG*>(lParam);
-      if (s->list && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
-        code |= DLGC_WANTMESSAGE;
-      return code;
-    }
+    case WM_GETDLGCODE:
+      return DialogCode(s, lParam);
     case WM_SETFOCUS:
-      s->focus = true;
+      s.focus = true;
       Redraw(hwnd);
       Notify(hwnd, CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      s->focus = false;
+      s.focus = false;
       Close(hwnd, false);
       Redraw(hwnd);
       Notify(hwnd, CBN_KILLFOCUS);
@@ -533,283 +545,401 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool ex
       if (!wParam) Close(hwnd, false);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CAPTURECHANGED:
-      if (s->list && reinterpret_cast<HWND>(lParam) != hwnd) Close(hwnd, false);
+      if (s.list && reinterpret_cast<HWND>(lParam) != hwnd) Close(hwnd, false);
       return 0;
     case WM_SETFONT:
       DefWindowProcW(hwnd, message, wParam, lParam);
       Redraw(hwnd);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- mouse
+
+// The left button on the closed box focuses and opens it; on the open list it highlights the
+// row under it; anywhere else it closes the list without choosing.
+void ButtonDown(HWND hwnd, ComboState& s, POINT pt) {
+  if (!s.list) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!StateOf(hwnd)) return;
+    Open(hwnd);
+    if (ComboState* now = StateOf(hwnd); now && now->list) now->tracking = true;
+    return;
+  }
+  if (OverList(hwnd, s, pt)) {
+    s.tracking = true;
+    HighlightRow(s, RowAt(hwnd, s, pt));
+    return;
+  }
+  // On the box or anywhere else: closes without choosing.
+  Close(hwnd, false);
+}
+
+void MouseMove(HWND hwnd, ComboState& s, POINT pt) {
+  if (s.list) {
+    HighlightRow(s, RowAt(hwnd, s, pt));
+    return;
+  }
+  const bool over = OverFace(hwnd, pt);
+  if (over == s.faceHot) return;
+  s.faceHot = over;
+  Redraw(hwnd);
+  if (over) {
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+    TrackMouseEvent(&tme);
+  }
+}
+
+// Releasing the button that went down on the box or the list over a row chooses that row.
+void ButtonUp(HWND hwnd, ComboState& s, POINT pt) {
+  if (!s.list) return;
+  const bool wasTracking = s.tracking;
+  s.tracking = false;
+  const int row = RowAt(hwnd, s, pt);
+  if (wasTracking && row >= 0) {
+    s.hot = row;
+    Close(hwnd, true);
+  }
+}
+
+void MouseWheel(HWND hwnd, ComboState& s, WPARAM wParam) {
+  const int notches = -static_cast<SHORT>(HIWORD(wParam)) / 120;
+  if (notches == 0) return;
+  if (s.list) {
+    s.top = std::clamp(s.top + notches, 0, MaxTop(s));
+    InvalidateList(s);
+  } else if (s.focus) {
+    SelectByKey(hwnd, s.sel < 0 ? 0 : s.sel + notches);
+  }
+}
+
+std::optional<LRESULT> MouseMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (!s->list) {
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!(s = StateOf(hwnd))) return 0;
-        Open(hwnd);
-        if ((s = StateOf(hwnd)) && s->list) s->tracking = true;
-        return 0;
-      }
-      if (OverList(hwnd, *s, pt)) {
-        s->tracking = true;
-        const int row = RowAt(hwnd, *s, pt);
-        if (row >= 0 && row != s->hot) {
-          s->hot = row;
-          InvalidateList(*s);
-        }
-        return 0;
-      }
-      // On the box or anywhere else: closes without choosing.
-      Close(hwnd, false);
+    case WM_LBUTTONDBLCLK:
+      ButtonDown(hwnd, s, pt);
       return 0;
-    }
-    case WM_MOUSEMOVE: {
-      const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (!s->list) {
-        const bool over = OverFace(hwnd, pt);
-        if (over != s->faceHot) {
-          s->faceHot = over;
-          Redraw(hwnd);
-          if (over) {
-            TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
-            TrackMouseEvent(&tme);
-          }
-        }
-        return 0;
-      }
-      const int row = RowAt(hwnd, *s, pt);
-      if (row >= 0 && row != s->hot) {
-        s->hot = row;
-        InvalidateList(*s);
-      }
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, s, pt);
       return 0;
-    }
     case WM_MOUSELEAVE:
-      if (s->faceHot) {
-        s->faceHot = false;
+      if (s.faceHot) {
+        s.faceHot = false;
         Redraw(hwnd);
       }
       return 0;
-    case WM_LBUTTONUP: {
-      if (!s->list) return 0;
-      const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      const bool wasTracking = s->tracking;
-      s->tracking = false;
-      const int row = RowAt(hwnd, *s, pt);
-      if (wasTracking && row >= 0) {
-        s->hot = row;
-        Close(hwnd, true);
-      }
+    case WM_LBUTTONUP:
+      ButtonUp(hwnd, s, pt);
       return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      const int notches = -static_cast<SHORT>(HIWORD(wParam)) / 120;
-      if (notches == 0) return 0;
-      if (s->list) {
-        s->top = std::clamp(s->top + notches, 0, MaxTop(*s));
-        InvalidateList(*s);
-      } else if (s->focus) {
-        SelectByKey(hwnd, s->sel < 0 ? 0 : s->sel + notches);
-      }
+    case WM_MOUSEWHEEL:
+      MouseWheel(hwnd, s, wParam);
       return 0;
-    }
-    case WM_KEYDOWN:
-      return KeyDown(hwnd, *s, wParam, false);
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_UP || wParam == VK_DOWN) return KeyDown(hwnd, *s, wParam, true);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_CHAR: {
-      // A typed character selects the next item that starts with it.
-      const auto c = static_cast<char16_t>(wParam);
-      if (c < 0x20) return 0;
-      const int found = FindItem(*s, s->list && Valid(*s, s->hot) ? s->hot : s->sel, std::u16string(1, c), false);
-      if (found >= 0) SelectByKey(hwnd, found);
-      return 0;
-    }
-    case WM_GETTEXTLENGTH:
-      return Valid(*s, s->sel) ? static_cast<LRESULT>(s->items[static_cast<size_t>(s->sel)].text.size()) : 0;
-    case WM_GETTEXT:
-      return CopyText(Valid(*s, s->sel) ? s->items[static_cast<size_t>(s->sel)].text : std::u16string(), wParam,
-                      lParam);
-    case WM_SETTEXT: {
-      const int found = FindItem(*s, -1, TextArg(lParam), true);
-      if (found < 0) return CB_ERR;
-      s->sel = found;
-      Redraw(hwnd);
-      return TRUE;
-    }
+    default:
+      return std::nullopt;
+  }
+}
 
-    // ---- CB_* ----
-    case CB_ADDSTRING:
-      return AddSorted(hwnd, *s, TextArg(lParam));
-    case CB_INSERTSTRING: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (index > Count(*s)) return CB_ERR;
-      ComboItem item;
-      item.text = TextArg(lParam);
-      return InsertItem(hwnd, *s, index, std::move(item));
-    }
-    case CB_DELETESTRING:
-      return DeleteItem(hwnd, *s, static_cast<int>(static_cast<INT_PTR>(wParam)));
-    case CB_RESETCONTENT:
-      Close(hwnd, false);
-      if (!(s = StateOf(hwnd))) return CB_OKAY;
-      s->items.clear();
-      s->sel = -1;
+// ---- keys and text
+
+// A typed character selects the next item that starts with it.
+void TypeAhead(HWND hwnd, const ComboState& s, WPARAM wParam) {
+  const auto c = static_cast<char16_t>(wParam);
+  if (c < 0x20) return;
+  const int found = FindItem(s, s.list && Valid(s, s.hot) ? s.hot : s.sel, std::u16string(1, c), false);
+  if (found >= 0) SelectByKey(hwnd, found);
+}
+
+std::optional<LRESULT> KeyMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      return KeyDown(hwnd, s, wParam, false);
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_UP || wParam == VK_DOWN) return KeyDown(hwnd, s, wParam, true);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_CHAR:
+      TypeAhead(hwnd, s, wParam);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The window text is the selected item's.
+std::optional<LRESULT> TextMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETTEXTLENGTH:
+      return Valid(s, s.sel) ? static_cast<LRESULT>(s.items[static_cast<size_t>(s.sel)].text.size()) : 0;
+    case WM_GETTEXT:
+      return CopyText(Valid(s, s.sel) ? s.items[static_cast<size_t>(s.sel)].text : std::u16string(), wParam, lParam);
+    case WM_SETTEXT: {
+      const int found = FindItem(s, -1, TextArg(lParam), true);
+      if (found < 0) return CB_ERR;
+      s.sel = found;
       Redraw(hwnd);
-      return CB_OKAY;
-    case CB_GETCOUNT:
-      return Count(*s);
-    case CB_GETCURSEL:
-      return s->sel;
-    case CB_SETCURSEL: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      s->sel = Valid(*s, index) ? index : -1;
-      if (s->list) {
-        s->hot = s->sel;
-        KeepRowVisible(*s, s->sel);
-        InvalidateList(*s);
-      }
-      Redraw(hwnd);
-      return Valid(*s, index) ? index : CB_ERR;
-    }
-    case CB_GETLBTEXT: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (!Valid(*s, index) || !lParam) return CB_ERR;
-      const std::u16string& t = s->items[static_cast<size_t>(index)].text;
-      auto* out = reinterpret_cast<LPWSTR>(lParam);
-      std::copy(t.begin(), t.end(), out);
-      out[t.size()] = 0;
-      return static_cast<LRESULT>(t.size());
-    }
-    case CB_GETLBTEXTLEN: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      return Valid(*s, index) ? static_cast<LRESULT>(s->items[static_cast<size_t>(index)].text.size()) : CB_ERR;
-    }
-    case CB_GETITEMDATA: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      return Valid(*s, index) ? s->items[static_cast<size_t>(index)].data : CB_ERR;
-    }
-    case CB_SETITEMDATA: {
-      const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (!Valid(*s, index)) return CB_ERR;
-      s->items[static_cast<size_t>(index)].data = lParam;
       return TRUE;
     }
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- CB_* items
+
+LRESULT InsertString(HWND hwnd, ComboState& s, int index, LPARAM lParam) {
+  if (index > Count(s)) return CB_ERR;
+  ComboItem item;
+  item.text = TextArg(lParam);
+  return InsertItem(hwnd, s, index, std::move(item));
+}
+
+LRESULT ResetContent(HWND hwnd) {
+  Close(hwnd, false);
+  ComboState* s = StateOf(hwnd);
+  if (!s) return CB_OKAY;
+  s->items.clear();
+  s->sel = -1;
+  Redraw(hwnd);
+  return CB_OKAY;
+}
+
+LRESULT GetItemText(const ComboState& s, int index, LPARAM lParam) {
+  if (!Valid(s, index) || !lParam) return CB_ERR;
+  const std::u16string& t = s.items[static_cast<size_t>(index)].text;
+  auto* out = reinterpret_cast<LPWSTR>(lParam);
+  std::copy(t.begin(), t.end(), out);
+  out[t.size()] = 0;
+  return static_cast<LRESULT>(t.size());
+}
+
+LRESULT SetItemData(ComboState& s, int index, LPARAM lParam) {
+  if (!Valid(s, index)) return CB_ERR;
+  s.items[static_cast<size_t>(index)].data = lParam;
+  return TRUE;
+}
+
+std::optional<LRESULT> ItemMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int index = IndexArg(wParam);
+  switch (message) {
+    case CB_ADDSTRING:
+      return AddSorted(hwnd, s, TextArg(lParam));
+    case CB_INSERTSTRING:
+      return InsertString(hwnd, s, index, lParam);
+    case CB_DELETESTRING:
+      return DeleteItem(hwnd, s, index);
+    case CB_RESETCONTENT:
+      return ResetContent(hwnd);
+    case CB_GETCOUNT:
+      return Count(s);
+    case CB_GETLBTEXT:
+      return GetItemText(s, index, lParam);
+    case CB_GETLBTEXTLEN:
+      return Valid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size()) : CB_ERR;
+    case CB_GETITEMDATA:
+      return Valid(s, index) ? s.items[static_cast<size_t>(index)].data : CB_ERR;
+    case CB_SETITEMDATA:
+      return SetItemData(s, index, lParam);
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-      return FindItem(*s, static_cast<int>(static_cast<INT_PTR>(wParam)), TextArg(lParam),
-                      message == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-      const int found = FindItem(*s, static_cast<int>(static_cast<INT_PTR>(wParam)), TextArg(lParam), false);
-      if (found < 0) return CB_ERR;
-      s->sel = found;
-      Redraw(hwnd);
-      return found;
-    }
+      return FindItem(s, index, TextArg(lParam), message == CB_FINDSTRINGEXACT);
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- CB_* selection
+
+LRESULT SetCurSel(HWND hwnd, ComboState& s, int index) {
+  s.sel = Valid(s, index) ? index : -1;
+  if (s.list) {
+    s.hot = s.sel;
+    KeepRowVisible(s, s.sel);
+    InvalidateList(s);
+  }
+  Redraw(hwnd);
+  return Valid(s, index) ? index : CB_ERR;
+}
+
+LRESULT SelectString(HWND hwnd, ComboState& s, int after, LPARAM lParam) {
+  const int found = FindItem(s, after, TextArg(lParam), false);
+  if (found < 0) return CB_ERR;
+  s.sel = found;
+  Redraw(hwnd);
+  return found;
+}
+
+std::optional<LRESULT> SelectionMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case CB_GETCURSEL:
+      return s.sel;
+    case CB_SETCURSEL:
+      return SetCurSel(hwnd, s, IndexArg(wParam));
+    case CB_SELECTSTRING:
+      return SelectString(hwnd, s, IndexArg(wParam), lParam);
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- CB_* the drop-down list and the sizes
+
+// The open list is as wide as the box, or as the dropped width when that is wider.
+LRESULT DroppedWidth(HWND hwnd, const ComboState& s) {
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  return std::max<LRESULT>(s.droppedWidth, rc.right - rc.left);
+}
+
+LRESULT DroppedControlRect(HWND hwnd, const ComboState& s, LPARAM lParam) {
+  auto* out = reinterpret_cast<RECT*>(lParam);
+  if (!out) return CB_ERR;
+  *out = ListRect(hwnd, s);
+  return TRUE;
+}
+
+LRESULT SetItemHeight(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<int>(lParam) <= 0 || static_cast<int>(lParam) > 255) return CB_ERR;
+  if (static_cast<INT_PTR>(wParam) != -1) s.itemHeight = static_cast<int>(lParam);
+  Redraw(hwnd);
+  return CB_OKAY;
+}
+
+// -1: the height of the box itself; else the height of a row of the list.
+LRESULT GetItemHeight(HWND hwnd, const ComboState& s, WPARAM wParam) {
+  if (static_cast<INT_PTR>(wParam) == -1) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return rc.bottom;
+  }
+  return RowHeight(hwnd, s);
+}
+
+std::optional<LRESULT> DropDownMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case CB_SHOWDROPDOWN:
       if (wParam) Open(hwnd);
       else Close(hwnd, true);
       return TRUE;
     case CB_GETDROPPEDSTATE:
-      return s->list ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT: {
-      auto* out = reinterpret_cast<RECT*>(lParam);
-      if (!out) return CB_ERR;
-      *out = ListRect(hwnd, *s);
-      return TRUE;
-    }
+      return s.list ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT:
+      return DroppedControlRect(hwnd, s, lParam);
     case CB_SETITEMHEIGHT:
-      if (static_cast<int>(lParam) <= 0 || static_cast<int>(lParam) > 255) return CB_ERR;
-      if (static_cast<INT_PTR>(wParam) != -1) s->itemHeight = static_cast<int>(lParam);
-      Redraw(hwnd);
-      return CB_OKAY;
-    case CB_GETITEMHEIGHT: {
-      if (static_cast<INT_PTR>(wParam) == -1) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        return rc.bottom;
-      }
-      return RowHeight(hwnd, *s);
-    }
+      return SetItemHeight(hwnd, s, wParam, lParam);
+    case CB_GETITEMHEIGHT:
+      return GetItemHeight(hwnd, s, wParam);
     case CB_SETDROPPEDWIDTH:
-      s->droppedWidth = static_cast<int>(wParam);
-      return std::max<LRESULT>(s->droppedWidth, [&] {
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        return static_cast<LRESULT>(rc.right - rc.left);
-      }());
-    case CB_GETDROPPEDWIDTH: {
-      RECT rc;
-      GetWindowRect(hwnd, &rc);
-      return std::max<LRESULT>(s->droppedWidth, rc.right - rc.left);
-    }
+      s.droppedWidth = static_cast<int>(wParam);
+      return DroppedWidth(hwnd, s);
+    case CB_GETDROPPEDWIDTH:
+      return DroppedWidth(hwnd, s);
     default:
-      break;
+      return std::nullopt;
   }
+}
 
+// ---- CBEM_* (the extended box only)
+
+LRESULT InsertExItem(HWND hwnd, ComboState& s, const COMBOBOXEXITEMW* in) {
+  if (!in) return -1;
+  ComboItem item;
+  ApplyExItem(item, *in);
+  const int index = in->iItem < 0 ? Count(s) : static_cast<int>(in->iItem);
+  if (index > Count(s)) return -1;
+  return InsertItem(hwnd, s, index, std::move(item));
+}
+
+LRESULT SetExItem(HWND hwnd, ComboState& s, const COMBOBOXEXITEMW* in) {
+  if (!in) return FALSE;
+  const int index = in->iItem == -1 ? s.sel : static_cast<int>(in->iItem);
+  if (!Valid(s, index)) return FALSE;
+  ApplyExItem(s.items[static_cast<size_t>(index)], *in);
+  Redraw(hwnd);
+  InvalidateList(s);
+  return TRUE;
+}
+
+LRESULT GetExItem(const ComboState& s, COMBOBOXEXITEMW* out) {
+  if (!out) return FALSE;
+  const int index = out->iItem == -1 ? s.sel : static_cast<int>(out->iItem);
+  if (!Valid(s, index)) return FALSE;
+  const ComboItem& item = s.items[static_cast<size_t>(index)];
+  if (out->mask & CBEIF_TEXT) {
+    if (!out->pszText || out->cchTextMax <= 0) return FALSE;
+    CopyText(item.text, static_cast<WPARAM>(out->cchTextMax), reinterpret_cast<LPARAM>(out->pszText));
+  }
+  if (out->mask & CBEIF_IMAGE) out->iImage = item.image;
+  if (out->mask & CBEIF_SELECTEDIMAGE) out->iSelectedImage = item.selectedImage;
+  if (out->mask & CBEIF_OVERLAY) out->iOverlay = item.overlay;
+  if (out->mask & CBEIF_INDENT) out->iIndent = item.indent;
+  if (out->mask & CBEIF_LPARAM) out->lParam = item.data;
+  return TRUE;
+}
+
+LRESULT SetImageList(HWND hwnd, ComboState& s, LPARAM lParam) {
+  HIMAGELIST old = s.images;
+  s.images = reinterpret_cast<HIMAGELIST>(lParam);
+  Redraw(hwnd);
+  InvalidateList(s);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT SetExStyle(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD old = s.exStyle;
+  const DWORD mask = message == CBEM_SETEXTENDEDSTYLE && wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+  s.exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+  return old;
+}
+
+std::optional<LRESULT> ExtendedMessage(HWND hwnd, ComboState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case CBEM_INSERTITEMW:
+      return InsertExItem(hwnd, s, reinterpret_cast<const COMBOBOXEXITEMW*>(lParam));
+    case CBEM_SETITEMW:
+      return SetExItem(hwnd, s, reinterpret_cast<const COMBOBOXEXITEMW*>(lParam));
+    case CBEM_GETITEMW:
+      return GetExItem(s, reinterpret_cast<COMBOBOXEXITEMW*>(lParam));
+    case CBEM_SETIMAGELIST:
+      return SetImageList(hwnd, s, lParam);
+    case CBEM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(s.images);
+    case CBEM_GETCOMBOCONTROL:
+      return reinterpret_cast<LRESULT>(hwnd);
+    case CBEM_GETEDITCONTROL:
+      return 0;
+    case CBEM_SETEXSTYLE:
+    case CBEM_SETEXTENDEDSTYLE:
+      return SetExStyle(s, message, wParam, lParam);
+    case CBEM_GETEXTENDEDSTYLE:
+      return s.exStyle;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- the dispatcher
+
+LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
+  ComboState* s = StateOf(hwnd);
+  if (!s && message != WM_CREATE && message != WM_NCCREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (auto r = HandleControlPaint(message, [&] { PaintFace(hwnd); })) return *r;
+  if (message == WM_CREATE) {
+    States()[hwnd] = ComboState{};
+    States()[hwnd].extended = extended;
+    return 0;
+  }
+  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);  // WM_NCCREATE
+  if (auto r = WindowMessage(hwnd, *s, message, wParam, lParam)) return *r;
+  if (auto r = MouseMessage(hwnd, *s, message, wParam, lParam)) return *r;
+  if (auto r = KeyMessage(hwnd, *s, message, wParam, lParam)) return *r;
+  if (auto r = TextMessage(hwnd, *s, message, wParam, lParam)) return *r;
+  if (auto r = ItemMessage(hwnd, *s, message, wParam, lParam)) return *r;
+  if (auto r = SelectionMessage(hwnd, *s, message, wParam, lParam)) return *r;
+  if (auto r = DropDownMessage(hwnd, *s, message, wParam, lParam)) return *r;
   if (extended) {
-    switch (message) {
-      case CBEM_INSERTITEMW: {
-        auto* in = reinterpret_cast<const COMBOBOXEXITEMW*>(lParam);
-        if (!in) return -1;
-        ComboItem item;
-        ApplyExItem(item, *in);
-        const int index = in->iItem < 0 ? Count(*s) : static_cast<int>(in->iItem);
-        if (index > Count(*s)) return -1;
-        return InsertItem(hwnd, *s, index, std::move(item));
-      }
-      case CBEM_SETITEMW: {
-        auto* in = reinterpret_cast<const COMBOBOXEXITEMW*>(lParam);
-        if (!in) return FALSE;
-        const int index = in->iItem == -1 ? s->sel : static_cast<int>(in->iItem);
-        if (!Valid(*s, index)) return FALSE;
-        ApplyExItem(s->items[static_cast<size_t>(index)], *in);
-        Redraw(hwnd);
-        InvalidateList(*s);
-        return TRUE;
-      }
-      case CBEM_GETITEMW: {
-        auto* out = reinterpret_cast<COMBOBOXEXITEMW*>(lParam);
-        if (!out) return FALSE;
-        const int index = out->iItem == -1 ? s->sel : static_cast<int>(out->iItem);
-        if (!Valid(*s, index)) return FALSE;
-        const ComboItem& item = s->items[static_cast<size_t>(index)];
-        if (out->mask & CBEIF_TEXT) {
-          if (!out->pszText || out->cchTextMax <= 0) return FALSE;
-          CopyText(item.text, static_cast<WPARAM>(out->cchTextMax), reinterpret_cast<LPARAM>(out->pszText));
-        }
-        if (out->mask & CBEIF_IMAGE) out->iImage = item.image;
-        if (out->mask & CBEIF_SELECTEDIMAGE) out->iSelectedImage = item.selectedImage;
-        if (out->mask & CBEIF_OVERLAY) out->iOverlay = item.overlay;
-        if (out->mask & CBEIF_INDENT) out->iIndent = item.indent;
-        if (out->mask & CBEIF_LPARAM) out->lParam = item.data;
-        return TRUE;
-      }
-      case CBEM_SETIMAGELIST: {
-        HIMAGELIST old = s->images;
-        s->images = reinterpret_cast<HIMAGELIST>(lParam);
-        Redraw(hwnd);
-        InvalidateList(*s);
-        return reinterpret_cast<LRESULT>(old);
-      }
-      case CBEM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(s->images);
-      case CBEM_GETCOMBOCONTROL:
-        return reinterpret_cast<LRESULT>(hwnd);
-      case CBEM_GETEDITCONTROL:
-        return 0;
-      case CBEM_SETEXSTYLE:
-      case CBEM_SETEXTENDEDSTYLE: {
-        const DWORD old = s->exStyle;
-        const DWORD mask = message == CBEM_SETEXTENDEDSTYLE && wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        s->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        return old;
-      }
-      case CBEM_GETEXTENDEDSTYLE:
-        return s->exStyle;
-      default:
-        break;
-    }
+    if (auto r = ExtendedMessage(hwnd, *s, message, wParam, lParam)) return *r;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
