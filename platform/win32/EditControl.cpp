@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/win32/Controls.h"
 #include "platform/win32/InputMethod.h"
@@ -300,200 +301,280 @@ void Paint(HWND hwnd) {
   SelectObject(dc, oldFont);
 }
 
-}  // namespace
+// Cuts the selection to the clipboard unless the field is read-only.
+void Cut(HWND hwnd, EditState& s) {
+  if (ReadOnly(hwnd)) return;
+  Copy(hwnd, s);
+  ReplaceSelection(hwnd, u"", true);
+}
 
-LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
-    return *r;
+// ---------------------------------------------------------------- messages
+
+void NewText(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  DefWindowProcW(hwnd, message, wParam, lParam);
+  auto& s = States()[hwnd];
+  s.anchor = s.caret = 0;
+  s.scroll = 0;
+  s.modified = false;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyParent(hwnd, EN_UPDATE);
+  if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
+}
+
+void SetFocused(HWND hwnd) {
+  auto& s = States()[hwnd];
+  s.focus = true;
+  EnsureCaretVisible(hwnd, s);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyParent(hwnd, EN_SETFOCUS);
+}
+
+void LostFocus(HWND hwnd) {
+  auto& s = States()[hwnd];
+  s.focus = false;
+  s.selecting = false;
+  s.pendingHigh = 0;
+  s.composition.clear();
+  InvalidateRect(hwnd, nullptr, FALSE);
+  NotifyParent(hwnd, EN_KILLFOCUS);
+}
+
+// The text, focus and enabling.
+std::optional<LRESULT> WindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT: {
-      DefWindowProcW(hwnd, message, wParam, lParam);
-      auto& s = States()[hwnd];
-      s.anchor = s.caret = 0;
-      s.scroll = 0;
-      s.modified = false;
-      InvalidateRect(hwnd, nullptr, FALSE);
-      NotifyParent(hwnd, EN_UPDATE);
-      if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
+    case WM_SETTEXT:
+      NewText(hwnd, message, wParam, lParam);
       return TRUE;
-    }
-    case WM_SETFOCUS: {
-      auto& s = States()[hwnd];
-      s.focus = true;
-      EnsureCaretVisible(hwnd, s);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      NotifyParent(hwnd, EN_SETFOCUS);
+    case WM_SETFOCUS:
+      SetFocused(hwnd);
       return 0;
-    }
-    case WM_KILLFOCUS: {
-      auto& s = States()[hwnd];
-      s.focus = false;
-      s.selecting = false;
-      s.pendingHigh = 0;
-      s.composition.clear();
-      InvalidateRect(hwnd, nullptr, FALSE);
-      NotifyParent(hwnd, EN_KILLFOCUS);
+    case WM_KILLFOCUS:
+      LostFocus(hwnd);
       return 0;
-    }
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    case WM_LBUTTONDOWN: {
-      SetFocus(hwnd);
-      auto& s = States()[hwnd];
-      MoveCaret(hwnd, s, PositionAt(hwnd, s, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
-      s.selecting = true;
-      SetCapture(hwnd);
+    default:
+      return std::nullopt;
+  }
+}
+
+void ButtonDown(HWND hwnd, WPARAM keys, int x) {
+  SetFocus(hwnd);
+  auto& s = States()[hwnd];
+  MoveCaret(hwnd, s, PositionAt(hwnd, s, x), (keys & MK_SHIFT) != 0);
+  s.selecting = true;
+  SetCapture(hwnd);
+}
+
+void ButtonUp(HWND hwnd) {
+  auto& s = States()[hwnd];
+  if (s.selecting) {
+    s.selecting = false;
+    ReleaseCapture();
+  }
+}
+
+// A double click selects the word (up to the spaces) at x.
+void SelectWordAt(HWND hwnd, int x) {
+  auto& s = States()[hwnd];
+  const std::u16string& t = TextOf(hwnd);
+  int at = PositionAt(hwnd, s, x);
+  int a = at, b = at;
+  while (a > 0 && t[static_cast<size_t>(a - 1)] != u' ') --a;
+  while (b < static_cast<int>(t.size()) && t[static_cast<size_t>(b)] != u' ') ++b;
+  s.anchor = a;
+  MoveCaret(hwnd, s, b, true);
+}
+
+// Selecting with the mouse.
+std::optional<LRESULT> MouseMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      ButtonDown(hwnd, wParam, GET_X_LPARAM(lParam));
       return 0;
-    }
     case WM_MOUSEMOVE: {
       auto& s = States()[hwnd];
       if (s.selecting) MoveCaret(hwnd, s, PositionAt(hwnd, s, GET_X_LPARAM(lParam)), true);
       return 0;
     }
-    case WM_LBUTTONUP: {
-      auto& s = States()[hwnd];
-      if (s.selecting) {
-        s.selecting = false;
-        ReleaseCapture();
-      }
+    case WM_LBUTTONUP:
+      ButtonUp(hwnd);
       return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-      auto& s = States()[hwnd];
-      const std::u16string& t = TextOf(hwnd);
-      int at = PositionAt(hwnd, s, GET_X_LPARAM(lParam));
-      int a = at, b = at;
-      while (a > 0 && t[static_cast<size_t>(a - 1)] != u' ') --a;
-      while (b < static_cast<int>(t.size()) && t[static_cast<size_t>(b)] != u' ') ++b;
-      s.anchor = a;
-      MoveCaret(hwnd, s, b, true);
+    case WM_LBUTTONDBLCLK:
+      SelectWordAt(hwnd, GET_X_LPARAM(lParam));
       return 0;
-    }
     case WM_CAPTURECHANGED: {
       auto it = States().find(hwnd);
       if (it != States().end()) it->second.selecting = false;
       return 0;
     }
-    case WM_KEYDOWN: {
-      auto& s = States()[hwnd];
-      const bool shift = GetKeyState(VK_SHIFT) < 0;
-      const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-      const int n = static_cast<int>(TextOf(hwnd).size());
-      switch (wParam) {
-        case VK_LEFT: {
-          const int from = std::min(s.anchor, s.caret);
-          if (!shift && s.anchor != s.caret && !ctrl) MoveCaret(hwnd, s, from, false);
-          else MoveCaret(hwnd, s, ctrl ? WordStep(TextOf(hwnd), s.caret, -1) : s.caret - 1, shift);
-          return 0;
-        }
-        case VK_RIGHT: {
-          const int to = std::max(s.anchor, s.caret);
-          if (!shift && s.anchor != s.caret && !ctrl) MoveCaret(hwnd, s, to, false);
-          else MoveCaret(hwnd, s, ctrl ? WordStep(TextOf(hwnd), s.caret, 1) : s.caret + 1, shift);
-          return 0;
-        }
-        case VK_HOME:
-          MoveCaret(hwnd, s, 0, shift);
-          return 0;
-        case VK_END:
-          MoveCaret(hwnd, s, n, shift);
-          return 0;
-        case VK_DELETE:
-          if (ReadOnly(hwnd)) return 0;
-          if (s.anchor == s.caret) {
-            if (s.caret >= n) return 0;
-            MoveCaret(hwnd, s, s.caret + 1, true);
-          }
-          if (shift) Copy(hwnd, s);
-          ReplaceSelection(hwnd, u"", true);
-          return 0;
-        case VK_INSERT:
-          if (ctrl) Copy(hwnd, s);
-          else if (shift) Paste(hwnd);
-          return 0;
-        default:
-          return DefWindowProcW(hwnd, message, wParam, lParam);
-      }
-    }
-    case WM_CHAR: {
-      auto& s = States()[hwnd];
-      const auto c = static_cast<char16_t>(wParam);
-      // A character outside the basic plane comes as two messages: it goes in whole, after
-      // its second half, so the length limit never splits it.
-      if (IsHighSurrogate(c)) {
-        s.pendingHigh = ReadOnly(hwnd) ? 0 : c;
-        return 0;
-      }
-      if (IsLowSurrogate(c)) {
-        const char16_t high = s.pendingHigh;
-        s.pendingHigh = 0;
-        if (high && !ReadOnly(hwnd)) ReplaceSelection(hwnd, std::u16string{high, c}, true);
-        return 0;
-      }
-      s.pendingHigh = 0;
-      switch (c) {
-        case 0x01:  // Ctrl+A
-          s.anchor = 0;
-          MoveCaret(hwnd, s, static_cast<int>(TextOf(hwnd).size()), true);
-          return 0;
-        case 0x03:  // Ctrl+C
-          Copy(hwnd, s);
-          return 0;
-        case 0x16:  // Ctrl+V
-          Paste(hwnd);
-          return 0;
-        case 0x18:  // Ctrl+X
-          if (ReadOnly(hwnd)) return 0;
-          Copy(hwnd, s);
-          ReplaceSelection(hwnd, u"", true);
-          return 0;
-        case 0x08:  // Backspace
-          if (ReadOnly(hwnd)) return 0;
-          if (s.anchor == s.caret) {
-            if (s.caret == 0) return 0;
-            MoveCaret(hwnd, s, s.caret - 1, true);
-          }
-          ReplaceSelection(hwnd, u"", true);
-          return 0;
-        default:
-          break;
-      }
-      if (c < 0x20 || c == 0x7F) {
-        if (!((c == u'\r') && (StyleOf(hwnd) & ES_MULTILINE) && (StyleOf(hwnd) & ES_WANTRETURN))) return 0;
-        if (!ReadOnly(hwnd)) ReplaceSelection(hwnd, u"\r\n", true);
-        return 0;
-      }
-      if (ReadOnly(hwnd)) return 0;
-      ReplaceSelection(hwnd, std::u16string(1, c), true);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Left or right (dir -1 or 1): to that end of the selection, by a character or with Ctrl by a
+// word, extending the selection with Shift.
+void ArrowKey(HWND hwnd, EditState& s, int dir, bool shift, bool ctrl) {
+  const int end = dir < 0 ? std::min(s.anchor, s.caret) : std::max(s.anchor, s.caret);
+  if (!shift && s.anchor != s.caret && !ctrl) MoveCaret(hwnd, s, end, false);
+  else MoveCaret(hwnd, s, ctrl ? WordStep(TextOf(hwnd), s.caret, dir) : s.caret + dir, shift);
+}
+
+// Delete removes the selection or the character after the caret; with Shift it cuts.
+void DeleteKey(HWND hwnd, EditState& s, bool shift, int n) {
+  if (ReadOnly(hwnd)) return;
+  if (s.anchor == s.caret) {
+    if (s.caret >= n) return;
+    MoveCaret(hwnd, s, s.caret + 1, true);
+  }
+  if (shift) Copy(hwnd, s);
+  ReplaceSelection(hwnd, u"", true);
+}
+
+LRESULT KeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const int n = static_cast<int>(TextOf(hwnd).size());
+  switch (wParam) {
+    case VK_LEFT:
+      ArrowKey(hwnd, s, -1, shift, ctrl);
       return 0;
-    }
-    case EM_GETSEL: {
-      const auto& s = States()[hwnd];
-      const DWORD from = static_cast<DWORD>(std::min(s.anchor, s.caret));
-      const DWORD to = static_cast<DWORD>(std::max(s.anchor, s.caret));
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
-      return static_cast<LRESULT>(MAKELONG(std::min<DWORD>(from, 0xFFFF), std::min<DWORD>(to, 0xFFFF)));
-    }
-    case EM_SETSEL: {
-      auto& s = States()[hwnd];
-      const int n = static_cast<int>(TextOf(hwnd).size());
-      int from = static_cast<int>(wParam), to = static_cast<int>(lParam);
-      if (from == -1) {
-        s.anchor = s.caret;  // no selection; the caret stays
-      } else {
-        if (from < 0 || from > n) from = n;
-        if (to < 0 || to > n) to = n;
-        s.anchor = from;
-        s.caret = to;
-      }
-      EnsureCaretVisible(hwnd, s);
-      InvalidateRect(hwnd, nullptr, FALSE);
+    case VK_RIGHT:
+      ArrowKey(hwnd, s, 1, shift, ctrl);
       return 0;
-    }
+    case VK_HOME:
+      MoveCaret(hwnd, s, 0, shift);
+      return 0;
+    case VK_END:
+      MoveCaret(hwnd, s, n, shift);
+      return 0;
+    case VK_DELETE:
+      DeleteKey(hwnd, s, shift, n);
+      return 0;
+    case VK_INSERT:
+      if (ctrl) Copy(hwnd, s);
+      else if (shift) Paste(hwnd);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, WM_KEYDOWN, wParam, lParam);
+  }
+}
+
+// Backspace removes the selection or the character before the caret.
+void Backspace(HWND hwnd, EditState& s) {
+  if (ReadOnly(hwnd)) return;
+  if (s.anchor == s.caret) {
+    if (s.caret == 0) return;
+    MoveCaret(hwnd, s, s.caret - 1, true);
+  }
+  ReplaceSelection(hwnd, u"", true);
+}
+
+// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Backspace; false for any other character.
+bool CommandChar(HWND hwnd, EditState& s, char16_t c) {
+  switch (c) {
+    case 0x01:  // Ctrl+A
+      s.anchor = 0;
+      MoveCaret(hwnd, s, static_cast<int>(TextOf(hwnd).size()), true);
+      return true;
+    case 0x03:  // Ctrl+C
+      Copy(hwnd, s);
+      return true;
+    case 0x16:  // Ctrl+V
+      Paste(hwnd);
+      return true;
+    case 0x18:  // Ctrl+X
+      Cut(hwnd, s);
+      return true;
+    case 0x08:  // Backspace
+      Backspace(hwnd, s);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TypeChar(HWND hwnd, char16_t c) {
+  auto& s = States()[hwnd];
+  // A character outside the basic plane comes as two messages: it goes in whole, after
+  // its second half, so the length limit never splits it.
+  if (IsHighSurrogate(c)) {
+    s.pendingHigh = ReadOnly(hwnd) ? 0 : c;
+    return;
+  }
+  if (IsLowSurrogate(c)) {
+    const char16_t high = s.pendingHigh;
+    s.pendingHigh = 0;
+    if (high && !ReadOnly(hwnd)) ReplaceSelection(hwnd, std::u16string{high, c}, true);
+    return;
+  }
+  s.pendingHigh = 0;
+  if (CommandChar(hwnd, s, c)) return;
+  if (c < 0x20 || c == 0x7F) {
+    if (!((c == u'\r') && (StyleOf(hwnd) & ES_MULTILINE) && (StyleOf(hwnd) & ES_WANTRETURN))) return;
+    if (!ReadOnly(hwnd)) ReplaceSelection(hwnd, u"\r\n", true);
+    return;
+  }
+  if (ReadOnly(hwnd)) return;
+  ReplaceSelection(hwnd, std::u16string(1, c), true);
+}
+
+// Keys and characters.
+std::optional<LRESULT> KeyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      return KeyDown(hwnd, wParam, lParam);
+    case WM_CHAR:
+      TypeChar(hwnd, static_cast<char16_t>(wParam));
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+LRESULT GetSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const auto& s = States()[hwnd];
+  const DWORD from = static_cast<DWORD>(std::min(s.anchor, s.caret));
+  const DWORD to = static_cast<DWORD>(std::max(s.anchor, s.caret));
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
+  return static_cast<LRESULT>(MAKELONG(std::min<DWORD>(from, 0xFFFF), std::min<DWORD>(to, 0xFFFF)));
+}
+
+void SetSelection(HWND hwnd, int from, int to) {
+  auto& s = States()[hwnd];
+  const int n = static_cast<int>(TextOf(hwnd).size());
+  if (from == -1) {
+    s.anchor = s.caret;  // no selection; the caret stays
+  } else {
+    if (from < 0 || from > n) from = n;
+    if (to < 0 || to > n) to = n;
+    s.anchor = from;
+    s.caret = to;
+  }
+  EnsureCaretVisible(hwnd, s);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void SetReadOnly(HWND hwnd, bool on) {
+  const DWORD style = StyleOf(hwnd);
+  SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(on ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The selection, the limit, the modified flag and the read-only style.
+std::optional<LRESULT> EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_GETSEL:
+      return GetSelection(hwnd, wParam, lParam);
+    case EM_SETSEL:
+      SetSelection(hwnd, static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
     case EM_REPLACESEL: {
       auto* text = reinterpret_cast<LPCWSTR>(lParam);
       ReplaceSelection(hwnd, text ? std::u16string(text) : std::u16string(), true);
@@ -513,12 +594,17 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case EM_GETLINECOUNT:
       return 1 + static_cast<LRESULT>(std::count(TextOf(hwnd).begin(), TextOf(hwnd).end(), u'\n'));
-    case EM_SETREADONLY: {
-      const DWORD style = StyleOf(hwnd);
-      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-      InvalidateRect(hwnd, nullptr, FALSE);
+    case EM_SETREADONLY:
+      SetReadOnly(hwnd, wParam != 0);
       return TRUE;
-    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The clipboard and undo (there is none).
+std::optional<LRESULT> ClipboardMessage(HWND hwnd, UINT message, WPARAM, LPARAM) {
+  switch (message) {
     case EM_CANUNDO:
     case EM_UNDO:
     case WM_UNDO:
@@ -527,9 +613,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Copy(hwnd, States()[hwnd]);
       return 0;
     case WM_CUT:
-      if (ReadOnly(hwnd)) return 0;
-      Copy(hwnd, States()[hwnd]);
-      ReplaceSelection(hwnd, u"", true);
+      Cut(hwnd, States()[hwnd]);
       return 0;
     case WM_CLEAR:
       if (!ReadOnly(hwnd)) ReplaceSelection(hwnd, u"", true);
@@ -538,8 +622,18 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Paste(hwnd);
       return 0;
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
+  for (auto* handle : {WindowMessage, MouseMessage, KeyMessage, EditMessage, ClipboardMessage})
+    if (const std::optional<LRESULT> r = handle(hwnd, message, wParam, lParam)) return *r;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 bool AcceptsComposition(HWND hwnd) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/Controls.h"
@@ -474,93 +476,153 @@ void DrawScrollBar(HWND hwnd, HDC dc, ListState& s) {
   DeleteObject(pen);
 }
 
+struct CellColours {
+  COLORREF text = CLR_NONE;
+  COLORREF back = CLR_NONE;
+};
+
+// What the stages of drawing one row share.
+struct RowPaint {
+  HWND hwnd = nullptr;
+  HDC dc = nullptr;
+  int index = -1;
+  Item item;
+  RECT bounds{};
+  bool selected = false;
+  bool drop = false;
+  bool fullRow = false;
+  CellColours normal;  // cells without the mark
+  CellColours mark;    // the selected or drop-highlighted look
+
+  bool Marked() const { return selected || drop; }
+  // The first cell carries the mark, and every cell with full-row selection.
+  CellColours Cell(size_t c) const { return c == 0 || fullRow || !Marked() ? mark : normal; }
+};
+
+RowPaint StartRow(HWND hwnd, HDC dc, ListState& s, int i) {
+  RowPaint row;
+  row.hwnd = hwnd;
+  row.dc = dc;
+  row.index = i;
+  row.item = s.items[static_cast<size_t>(i)];
+  row.bounds = RowRect(hwnd, s, i);
+  const bool showSel = s.focus || (StyleOf(hwnd) & LVS_SHOWSELALWAYS);
+  row.selected = (row.item.state & LVIS_SELECTED) && showSel;
+  row.drop = (row.item.state & LVIS_DROPHILITED) != 0;
+  row.fullRow = (s.exStyle & LVS_EX_FULLROWSELECT) != 0;
+  row.normal = CellColours{s.text, s.textBk == CLR_NONE ? s.bk : s.textBk};
+  row.mark = row.normal;
+  if (row.drop) {
+    row.mark = CellColours{kSelText, kDropBack};
+  } else if (row.selected) {
+    row.mark = CellColours{kSelText, s.focus ? kSelBack : kSelBackInactive};
+  }
+  return row;
+}
+
+// The colours the owner set in a custom draw notification, where it set any.
+void TakeOwnerColours(const NMLVCUSTOMDRAW& cd, CellColours& colours) {
+  if (cd.clrText != CLR_DEFAULT) colours.text = cd.clrText;
+  if (cd.clrTextBk != CLR_DEFAULT) colours.back = cd.clrTextBk;
+}
+
+// Asks the owner about the whole row (CDDS_ITEMPREPAINT); the owner's colours for an unmarked
+// row apply to every cell. Nothing when the owner drew the row itself (then it has had its
+// post-paint notification when it asked for one) or the list died.
+std::optional<LRESULT> ItemPrePaint(RowPaint& row, NMLVCUSTOMDRAW& cd) {
+  cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  cd.nmcd.rc = row.bounds;
+  cd.clrText = row.mark.text;
+  cd.clrTextBk = row.mark.back;
+  const LRESULT result = CustomDraw(row.hwnd, cd);
+  const bool alive = Find(row.hwnd) != nullptr;
+  if (!alive || (result & CDRF_SKIPDEFAULT)) {
+    if (alive && (result & CDRF_NOTIFYPOSTPAINT)) {
+      cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+      CustomDraw(row.hwnd, cd);
+    }
+    return std::nullopt;
+  }
+  TakeOwnerColours(cd, row.mark);
+  return result;
+}
+
+LRESULT SubItemPrePaint(const RowPaint& row, NMLVCUSTOMDRAW& cd, const RECT& cell, size_t c, const CellColours& colours) {
+  cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+  cd.nmcd.rc = cell;
+  cd.iSubItem = static_cast<int>(c);
+  cd.clrText = colours.text;
+  cd.clrTextBk = colours.back;
+  return CustomDraw(row.hwnd, cd);
+}
+
+void DrawCell(const RowPaint& row, ListState& s, size_t c, const RECT& cell, const CellColours& colours) {
+  Fill(row.dc, cell, colours.back);
+  const int subItem = s.columns.empty() ? 0 : s.columns[c].subItem;
+  const int fmt = s.columns.empty() ? LVCFMT_LEFT : s.columns[c].fmt;
+  RECT textRect = cell;
+  if (c == 0 && SmallImageWidth(s) > 0) {
+    const RECT icon = IconRect(row.hwnd, s, row.index);
+    DrawImage(row.dc, s, row.item.image, icon, row.Marked());
+    textRect.left = icon.right + 2 - kTextPad / 2;
+  }
+  DrawCellText(row.dc, TextOf(row.item, subItem), textRect, fmt, colours.text);
+}
+
+// Draws the cells, asking the owner about each when subItemDraw is given. The list's state
+// afterwards; null when it died.
+ListState* DrawCells(const RowPaint& row, NMLVCUSTOMDRAW* subItemDraw) {
+  ListState* s = Find(row.hwnd);
+  const size_t columns = std::max<size_t>(1, s->columns.size());
+  for (size_t c = 0; c < columns; ++c) {
+    const RECT cell = s->columns.empty() ? row.bounds : CellRect(row.hwnd, *s, row.index, static_cast<int>(c));
+    CellColours colours = row.Cell(c);
+    if (subItemDraw) {
+      const LRESULT sub = SubItemPrePaint(row, *subItemDraw, cell, c, colours);
+      if (!(s = Find(row.hwnd))) return nullptr;
+      if (sub & CDRF_SKIPDEFAULT) continue;
+      TakeOwnerColours(*subItemDraw, colours);
+    }
+    DrawCell(row, *s, c, cell, colours);
+  }
+  return s;
+}
+
+// The drop-highlight or focus frame and the grid line under the row.
+void DrawRowMarks(const RowPaint& row, ListState& s) {
+  RECT markRect = row.bounds;
+  if (!row.fullRow && !s.columns.empty()) markRect = CellRect(row.hwnd, s, row.index, 0);
+  if (row.drop) Frame(row.dc, markRect, kControlAccent);
+  else if ((row.item.state & LVIS_FOCUSED) && s.focus) Frame(row.dc, markRect, kFocusFrame);
+  if (s.exStyle & LVS_EX_GRIDLINES) {
+    RECT line{row.bounds.left, row.bounds.bottom - 1, row.bounds.right, row.bounds.bottom};
+    Fill(row.dc, line, kGrid);
+  }
+}
+
 void DrawRow(HWND hwnd, HDC dc, int i, bool notifyItems) {
   ListState* s = Find(hwnd);
   if (!s || !Valid(*s, i)) return;
-  const Item item = s->items[static_cast<size_t>(i)];
-  const RECT bounds = RowRect(hwnd, *s, i);
-  const bool showSel = s->focus || (StyleOf(hwnd) & LVS_SHOWSELALWAYS);
-  const bool selected = (item.state & LVIS_SELECTED) && showSel;
-  const bool drop = (item.state & LVIS_DROPHILITED) != 0;
-  const bool fullRow = (s->exStyle & LVS_EX_FULLROWSELECT) != 0;
-  const COLORREF normalText = s->text;
-  const COLORREF normalBack = s->textBk == CLR_NONE ? s->bk : s->textBk;
-  COLORREF markText = normalText, markBack = normalBack;
-  if (drop) {
-    markText = kSelText;
-    markBack = kDropBack;
-  } else if (selected) {
-    markText = kSelText;
-    markBack = s->focus ? kSelBack : kSelBackInactive;
-  }
+  RowPaint row = StartRow(hwnd, dc, *s, i);
 
   NMLVCUSTOMDRAW cd{};
   cd.nmcd.hdc = dc;
   cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
-  cd.nmcd.uItemState = ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0u) |
-                       ((item.state & LVIS_FOCUSED) && s->focus ? CDIS_FOCUS : 0u);
-  cd.nmcd.lItemlParam = item.param;
+  cd.nmcd.uItemState = ((row.item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0u) |
+                       ((row.item.state & LVIS_FOCUSED) && s->focus ? CDIS_FOCUS : 0u);
+  cd.nmcd.lItemlParam = row.item.param;
   LRESULT itemResult = CDRF_DODEFAULT;
   if (notifyItems) {
-    cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-    cd.nmcd.rc = bounds;
-    cd.clrText = markText;
-    cd.clrTextBk = markBack;
-    itemResult = CustomDraw(hwnd, cd);
-    if (!(s = Find(hwnd)) || (itemResult & CDRF_SKIPDEFAULT)) {
-      if (s && (itemResult & CDRF_NOTIFYPOSTPAINT)) {
-        cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
-        CustomDraw(hwnd, cd);
-      }
-      return;
-    }
-    if (cd.clrText != CLR_DEFAULT) markText = cd.clrText;
-    if (cd.clrTextBk != CLR_DEFAULT) markBack = cd.clrTextBk;
-    if (!selected && !drop) {
-      // The owner's colours for an unmarked row apply to every cell.
-    }
+    const std::optional<LRESULT> result = ItemPrePaint(row, cd);
+    if (!result) return;
+    itemResult = *result;
   }
-  const bool marked = selected || drop;
-  const size_t columns = std::max<size_t>(1, s->columns.size());
-  for (size_t c = 0; c < columns; ++c) {
-    RECT cell = s->columns.empty() ? bounds : CellRect(hwnd, *s, i, static_cast<int>(c));
-    const bool markedCell = c == 0 || fullRow;
-    COLORREF text = markedCell || !marked ? markText : normalText;
-    COLORREF back = markedCell || !marked ? markBack : normalBack;
-    if (notifyItems && (itemResult & CDRF_NOTIFYSUBITEMDRAW)) {
-      cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-      cd.nmcd.rc = cell;
-      cd.iSubItem = static_cast<int>(c);
-      cd.clrText = text;
-      cd.clrTextBk = back;
-      const LRESULT sub = CustomDraw(hwnd, cd);
-      if (!(s = Find(hwnd))) return;
-      if (sub & CDRF_SKIPDEFAULT) continue;
-      if (cd.clrText != CLR_DEFAULT) text = cd.clrText;
-      if (cd.clrTextBk != CLR_DEFAULT) back = cd.clrTextBk;
-    }
-    Fill(dc, cell, back);
-    const int subItem = s->columns.empty() ? 0 : s->columns[c].subItem;
-    const int fmt = s->columns.empty() ? LVCFMT_LEFT : s->columns[c].fmt;
-    RECT textRect = cell;
-    if (c == 0 && SmallImageWidth(*s) > 0) {
-      const RECT icon = IconRect(hwnd, *s, i);
-      DrawImage(dc, *s, item.image, icon, marked);
-      textRect.left = icon.right + 2 - kTextPad / 2;
-    }
-    DrawCellText(dc, TextOf(item, subItem), textRect, fmt, text);
-  }
-  RECT markRect = bounds;
-  if (!fullRow && !s->columns.empty()) markRect = CellRect(hwnd, *s, i, 0);
-  if (drop) Frame(dc, markRect, kControlAccent);
-  else if ((item.state & LVIS_FOCUSED) && s->focus) Frame(dc, markRect, kFocusFrame);
-  if (s->exStyle & LVS_EX_GRIDLINES) {
-    RECT line{bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom};
-    Fill(dc, line, kGrid);
-  }
+  const bool subItemDraw = notifyItems && (itemResult & CDRF_NOTIFYSUBITEMDRAW);
+  if (!(s = DrawCells(row, subItemDraw ? &cd : nullptr))) return;
+  DrawRowMarks(row, *s);
   if (notifyItems && (itemResult & CDRF_NOTIFYPOSTPAINT)) {
     cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
-    cd.nmcd.rc = bounds;
+    cd.nmcd.rc = row.bounds;
     cd.iSubItem = 0;
     CustomDraw(hwnd, cd);
   }
@@ -620,6 +682,52 @@ void Paint(HWND hwnd) {
 
 // ---------------------------------------------------------------- keyboard and mouse
 
+// Space selects the focused item; with Ctrl (and several may be selected) it toggles it.
+void SpaceKey(HWND hwnd, ListState& s, int cur, bool toggle) {
+  if (cur < 0) return;
+  if (toggle) {
+    const bool on = (s.items[static_cast<size_t>(cur)].state & LVIS_SELECTED) != 0;
+    SetItemState(hwnd, cur, on ? 0u : LVIS_SELECTED, LVIS_SELECTED);
+    return;
+  }
+  if (!SelectOnly(hwnd, cur)) return;
+  if (ListState* again = Find(hwnd)) again->mark = cur;
+}
+
+// Where an arrow, Home, End or page key moves the focus from cur (not yet kept inside the
+// list); nothing for other keys.
+std::optional<int> KeyTarget(HWND hwnd, ListState& s, UINT vk, int cur) {
+  const int n = Count(s);
+  const int page = std::max(1, CountPerPage(hwnd, s));
+  switch (vk) {
+    case VK_UP: return cur < 0 ? 0 : cur - 1;
+    case VK_DOWN: return cur < 0 ? 0 : cur + 1;
+    case VK_HOME: return 0;
+    case VK_END: return n - 1;
+    case VK_PRIOR: return cur < 0 ? 0 : (cur > s.top ? s.top : cur - (page - 1));
+    case VK_NEXT: {
+      const int lastShown = std::min(n - 1, s.top + page - 1);
+      return cur < 0 ? 0 : (cur < lastShown ? lastShown : cur + (page - 1));
+    }
+    default: return std::nullopt;
+  }
+}
+
+// Moves the focus to target by a key: extending the selection from the mark, keeping the
+// selection as it is, or selecting the target alone.
+void FocusByKey(HWND hwnd, ListState& s, int target, int cur, bool extend, bool keep) {
+  if (extend) {
+    const int anchor = s.mark >= 0 ? s.mark : std::max(cur, 0);
+    s.mark = anchor;
+    if (!SelectRange(hwnd, anchor, target)) return;
+  } else if (!keep) {
+    if (!SelectOnly(hwnd, target)) return;
+    if (ListState* again = Find(hwnd)) again->mark = target;
+  }
+  if (!SetItemState(hwnd, target, LVIS_FOCUSED, LVIS_FOCUSED)) return;
+  if (ListState* again = Find(hwnd)) EnsureVisible(hwnd, *again, target);
+}
+
 void KeyDown(HWND hwnd, UINT vk) {
   NMLVKEYDOWN nm{};
   nm.wVKey = static_cast<WORD>(vk);
@@ -633,44 +741,14 @@ void KeyDown(HWND hwnd, UINT vk) {
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool single = SingleSel(hwnd);
-  const int n = Count(*s);
   const int cur = FocusedItem(*s);
-  const int page = std::max(1, CountPerPage(hwnd, *s));
   if (vk == VK_SPACE) {
-    if (cur < 0) return;
-    if (ctrl && !single) {
-      const bool on = (s->items[static_cast<size_t>(cur)].state & LVIS_SELECTED) != 0;
-      SetItemState(hwnd, cur, on ? 0u : LVIS_SELECTED, LVIS_SELECTED);
-    } else if (SelectOnly(hwnd, cur)) {
-      if ((s = Find(hwnd))) s->mark = cur;
-    }
+    SpaceKey(hwnd, *s, cur, ctrl && !single);
     return;
   }
-  int target = -1;
-  switch (vk) {
-    case VK_UP: target = cur < 0 ? 0 : cur - 1; break;
-    case VK_DOWN: target = cur < 0 ? 0 : cur + 1; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = n - 1; break;
-    case VK_PRIOR: target = cur < 0 ? 0 : (cur > s->top ? s->top : cur - (page - 1)); break;
-    case VK_NEXT: {
-      const int lastShown = std::min(n - 1, s->top + page - 1);
-      target = cur < 0 ? 0 : (cur < lastShown ? lastShown : cur + (page - 1));
-      break;
-    }
-    default: return;
-  }
-  target = std::clamp(target, 0, n - 1);
-  if (shift && !single) {
-    const int anchor = s->mark >= 0 ? s->mark : std::max(cur, 0);
-    s->mark = anchor;
-    if (!SelectRange(hwnd, anchor, target)) return;
-  } else if (!(ctrl && !single)) {
-    if (!SelectOnly(hwnd, target)) return;
-    if ((s = Find(hwnd))) s->mark = target;
-  }
-  if (!SetItemState(hwnd, target, LVIS_FOCUSED, LVIS_FOCUSED)) return;
-  if ((s = Find(hwnd))) EnsureVisible(hwnd, *s, target);
+  const std::optional<int> target = KeyTarget(hwnd, *s, vk, cur);
+  if (!target) return;
+  FocusByKey(hwnd, *s, std::clamp(*target, 0, Count(*s) - 1), cur, shift && !single, ctrl && !single);
 }
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -696,6 +774,32 @@ void ScrollBarDown(HWND hwnd, ListState& s, POINT p) {
   }
 }
 
+int SelectedCount(const ListState& s) {
+  int n = 0;
+  for (const Item& it : s.items) n += (it.state & LVIS_SELECTED) ? 1 : 0;
+  return n;
+}
+
+// Selects and focuses item hit on a press of the left button; false when the list died.
+bool PressItem(HWND hwnd, ListState* s, int hit, bool ctrl, bool shift, bool doubleClick) {
+  const bool single = SingleSel(hwnd);
+  const bool selected = (s->items[static_cast<size_t>(hit)].state & LVIS_SELECTED) != 0;
+  const int selectedCount = SelectedCount(*s);
+  if (ctrl && !single) {
+    if (!SetItemState(hwnd, hit, selected ? 0u : LVIS_SELECTED, LVIS_SELECTED)) return false;
+    if ((s = Find(hwnd))) s->mark = hit;
+  } else if (shift && !single) {
+    if (!SelectRange(hwnd, s->mark >= 0 ? s->mark : hit, hit)) return false;
+  } else if (selected && selectedCount > 1 && !doubleClick) {
+    s->pendingSingle = true;  // decided on release, so that a selection can be dragged
+    s->mark = hit;
+  } else {
+    if (!SelectOnly(hwnd, hit)) return false;
+    if ((s = Find(hwnd))) s->mark = hit;
+  }
+  return SetItemState(hwnd, hit, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
 void ButtonDown(HWND hwnd, WPARAM keys, POINT p, bool doubleClick) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   ListState* s = Find(hwnd);
@@ -708,25 +812,9 @@ void ButtonDown(HWND hwnd, WPARAM keys, POINT p, bool doubleClick) {
   const int hit = ItemAt(hwnd, *s, p, &subItem);
   const bool ctrl = (keys & MK_CONTROL) != 0;
   const bool shift = (keys & MK_SHIFT) != 0;
-  const bool single = SingleSel(hwnd);
   s->pendingSingle = false;
   if (hit >= 0) {
-    const bool selected = (s->items[static_cast<size_t>(hit)].state & LVIS_SELECTED) != 0;
-    int selectedCount = 0;
-    for (const Item& it : s->items) selectedCount += (it.state & LVIS_SELECTED) ? 1 : 0;
-    if (ctrl && !single) {
-      if (!SetItemState(hwnd, hit, selected ? 0u : LVIS_SELECTED, LVIS_SELECTED)) return;
-      if ((s = Find(hwnd))) s->mark = hit;
-    } else if (shift && !single) {
-      if (!SelectRange(hwnd, s->mark >= 0 ? s->mark : hit, hit)) return;
-    } else if (selected && selectedCount > 1 && !doubleClick) {
-      s->pendingSingle = true;  // decided on release, so that a selection can be dragged
-      s->mark = hit;
-    } else {
-      if (!SelectOnly(hwnd, hit)) return;
-      if ((s = Find(hwnd))) s->mark = hit;
-    }
-    if (!SetItemState(hwnd, hit, LVIS_FOCUSED, LVIS_FOCUSED)) return;
+    if (!PressItem(hwnd, s, hit, ctrl, shift, doubleClick)) return;
   } else if (!ctrl && !shift) {
     if (!DeselectAll(hwnd)) return;
   }
@@ -1023,20 +1111,20 @@ HIMAGELIST CreateDragImage(HWND hwnd, ListState& s, int i, POINT* upperLeft) {
   return list;
 }
 
-}  // namespace
+// Another window took the mouse: a press or a thumb drag ends without its release.
+void CaptureLost(HWND hwnd, ListState& s) {
+  s.lDown = false;
+  s.pendingSingle = false;
+  if (s.thumbDrag) {
+    s.thumbDrag = false;
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+}
 
-LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE || message == WM_CREATE) {
-    if (!Find(hwnd)) States()[hwnd] = ListState{};
-    return message == WM_NCCREATE ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
-  }
-  if (message == WM_NCDESTROY) {
-    States().erase(hwnd);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  ListState* sp = Find(hwnd);
-  if (!sp) return DefWindowProcW(hwnd, message, wParam, lParam);
-  ListState& s = *sp;
+// ---------------------------------------------------------------- messages
+
+// Painting, size, font and focus.
+std::optional<LRESULT> WindowMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: {
       if (s.bk == CLR_NONE) return 1;
@@ -1066,6 +1154,14 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       InvalidateRect(hwnd, nullptr, TRUE);
       NotifySimple(hwnd, s.focus ? NM_SETFOCUS : NM_KILLFOCUS);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Keys, the mouse buttons and the wheel.
+std::optional<LRESULT> InputMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_KEYDOWN:
       KeyDown(hwnd, static_cast<UINT>(wParam));
       return 0;
@@ -1082,14 +1178,7 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       ButtonUp(hwnd);
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd) {
-        s.lDown = false;
-        s.pendingSingle = false;
-        if (s.thumbDrag) {
-          s.thumbDrag = false;
-          InvalidateRect(hwnd, nullptr, TRUE);
-        }
-      }
+      if (reinterpret_cast<HWND>(lParam) != hwnd) CaptureLost(hwnd, s);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
@@ -1101,139 +1190,205 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEWHEEL:
       Wheel(hwnd, static_cast<short>(HIWORD(wParam)));
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
 
+LRESULT SetColour(HWND hwnd, COLORREF& colour, LPARAM lParam) {
+  colour = static_cast<COLORREF>(lParam);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+HIMAGELIST SetImageList(HWND hwnd, ListState& s, WPARAM which, HIMAGELIST list) {
+  HIMAGELIST old = s.images[which];
+  s.images[which] = list;
+  s.cellHeight = 0;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return old;
+}
+
+DWORD SetExtendedStyle(HWND hwnd, ListState& s, WPARAM wParam, LPARAM lParam) {
+  const DWORD old = s.exStyle;
+  const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+  s.exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return old;
+}
+
+// Colours, image lists and the extended style.
+std::optional<LRESULT> LookMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case LVM_GETBKCOLOR: return static_cast<LRESULT>(s.bk);
-    case LVM_SETBKCOLOR:
-      s.bk = static_cast<COLORREF>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
+    case LVM_SETBKCOLOR: return SetColour(hwnd, s.bk, lParam);
     case LVM_GETTEXTCOLOR: return static_cast<LRESULT>(s.text);
-    case LVM_SETTEXTCOLOR:
-      s.text = static_cast<COLORREF>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
+    case LVM_SETTEXTCOLOR: return SetColour(hwnd, s.text, lParam);
     case LVM_GETTEXTBKCOLOR: return static_cast<LRESULT>(s.textBk);
-    case LVM_SETTEXTBKCOLOR:
-      s.textBk = static_cast<COLORREF>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
+    case LVM_SETTEXTBKCOLOR: return SetColour(hwnd, s.textBk, lParam);
     case LVM_GETIMAGELIST:
       return wParam < 3 ? reinterpret_cast<LRESULT>(s.images[wParam]) : 0;
-    case LVM_SETIMAGELIST: {
-      if (wParam >= 3) return 0;
-      HIMAGELIST old = s.images[wParam];
-      s.images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
-      s.cellHeight = 0;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case LVM_CREATEDRAGIMAGE:
-      return reinterpret_cast<LRESULT>(CreateDragImage(hwnd, s, static_cast<int>(wParam), reinterpret_cast<POINT*>(lParam)));
+    case LVM_SETIMAGELIST:
+      return wParam < 3 ? reinterpret_cast<LRESULT>(SetImageList(hwnd, s, wParam, reinterpret_cast<HIMAGELIST>(lParam))) : 0;
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(s.exStyle);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(SetExtendedStyle(hwnd, s, wParam, lParam));
+    default:
+      return std::nullopt;
+  }
+}
+
+void DeleteAllItems(HWND hwnd, ListState& s) {
+  s.items.clear();
+  s.top = 0;
+  s.mark = -1;
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT GetItemText(const ListState& s, int i, LVITEMW* lv) {
+  if (!lv || !Valid(s, i)) return 0;
+  return CopyText(TextOf(s.items[static_cast<size_t>(i)], lv->iSubItem), lv->pszText, lv->cchTextMax);
+}
+
+BOOL SetItemText(HWND hwnd, ListState& s, int i, const LVITEMW* lv) {
+  if (!lv || !Valid(s, i) || lv->iSubItem < 0) return FALSE;
+  SetText(s.items[static_cast<size_t>(i)], lv->iSubItem, lv->pszText);
+  InvalidateRow(hwnd, s, i);
+  return TRUE;
+}
+
+// Items, their texts, the drag image and sorting.
+std::optional<LRESULT> ItemMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case LVM_GETITEMCOUNT: return Count(s);
-    case LVM_GETSELECTEDCOUNT: {
-      int n = 0;
-      for (const Item& it : s.items) n += (it.state & LVIS_SELECTED) ? 1 : 0;
-      return n;
-    }
     case LVM_INSERTITEMW:
       return lParam ? InsertItem(hwnd, s, *reinterpret_cast<const LVITEMW*>(lParam)) : -1;
     case LVM_DELETEITEM: return DeleteItem(hwnd, s, static_cast<int>(wParam));
     case LVM_DELETEALLITEMS:
-      s.items.clear();
-      s.top = 0;
-      s.mark = -1;
-      InvalidateRect(hwnd, nullptr, TRUE);
+      DeleteAllItems(hwnd, s);
       return TRUE;
     case LVM_GETITEMW: return lParam && GetItem(s, *reinterpret_cast<LVITEMW*>(lParam)) ? TRUE : FALSE;
     case LVM_SETITEMW: return lParam && SetItem(hwnd, s, *reinterpret_cast<const LVITEMW*>(lParam)) ? TRUE : FALSE;
-    case LVM_GETITEMTEXTW: {
-      auto* lv = reinterpret_cast<LVITEMW*>(lParam);
-      const int i = static_cast<int>(wParam);
-      if (!lv || !Valid(s, i)) return 0;
-      return CopyText(TextOf(s.items[static_cast<size_t>(i)], lv->iSubItem), lv->pszText, lv->cchTextMax);
-    }
-    case LVM_SETITEMTEXTW: {
-      auto* lv = reinterpret_cast<const LVITEMW*>(lParam);
-      const int i = static_cast<int>(wParam);
-      if (!lv || !Valid(s, i) || lv->iSubItem < 0) return FALSE;
-      SetText(s.items[static_cast<size_t>(i)], lv->iSubItem, lv->pszText);
-      InvalidateRow(hwnd, s, i);
+    case LVM_GETITEMTEXTW: return GetItemText(s, static_cast<int>(wParam), reinterpret_cast<LVITEMW*>(lParam));
+    case LVM_SETITEMTEXTW:
+      return SetItemText(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const LVITEMW*>(lParam));
+    case LVM_CREATEDRAGIMAGE:
+      return reinterpret_cast<LRESULT>(CreateDragImage(hwnd, s, static_cast<int>(wParam), reinterpret_cast<POINT*>(lParam)));
+    case LVM_SORTITEMS:
+      SortItems(hwnd, s, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
       return TRUE;
+    default:
+      return std::nullopt;
+  }
+}
+
+// LVM_SETITEMSTATE: one item, or every item for -1.
+BOOL SetItemStates(HWND hwnd, ListState& s, int i, const LVITEMW* lv) {
+  if (!lv) return FALSE;
+  if (i == -1) {
+    for (int j = 0; j < Count(s); ++j) {
+      if (!SetItemState(hwnd, j, lv->state, lv->stateMask)) return FALSE;
+      if (!Find(hwnd)) return FALSE;
     }
-    case LVM_SETITEMSTATE: {
-      auto* lv = reinterpret_cast<const LVITEMW*>(lParam);
-      if (!lv) return FALSE;
-      const int i = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (i == -1) {
-        for (int j = 0; j < Count(s); ++j) {
-          if (!SetItemState(hwnd, j, lv->state, lv->stateMask)) return FALSE;
-          if (!Find(hwnd)) return FALSE;
-        }
-        return TRUE;
-      }
-      if (!Valid(s, i)) return FALSE;
-      return SetItemState(hwnd, i, lv->state, lv->stateMask) ? TRUE : FALSE;
-    }
+    return TRUE;
+  }
+  if (!Valid(s, i)) return FALSE;
+  return SetItemState(hwnd, i, lv->state, lv->stateMask) ? TRUE : FALSE;
+}
+
+// Item states, the selection and its mark.
+std::optional<LRESULT> StateMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case LVM_GETSELECTEDCOUNT: return SelectedCount(s);
+    case LVM_SETITEMSTATE:
+      return SetItemStates(hwnd, s, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const LVITEMW*>(lParam));
     case LVM_GETITEMSTATE: {
       const int i = static_cast<int>(wParam);
       return Valid(s, i) ? static_cast<LRESULT>(s.items[static_cast<size_t>(i)].state & static_cast<UINT>(lParam)) : 0;
     }
     case LVM_GETNEXTITEM: return NextItem(s, static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<UINT>(lParam));
     case LVM_GETSELECTIONMARK: return s.mark;
-    case LVM_SETSELECTIONMARK: {
-      const int old = s.mark;
-      s.mark = static_cast<int>(lParam);
-      return old;
-    }
-    case LVM_INSERTCOLUMNW: {
-      auto* lv = reinterpret_cast<const LVCOLUMNW*>(lParam);
-      if (!lv) return -1;
-      const int at = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(s.columns.size()));
-      Column c;
-      if (lv->mask & LVCF_FMT) c.fmt = lv->fmt;
-      if (lv->mask & LVCF_WIDTH) c.width = std::max(0, lv->cx);
-      if ((lv->mask & LVCF_TEXT) && lv->pszText) c.text = lv->pszText;
-      c.subItem = (lv->mask & LVCF_SUBITEM) ? lv->iSubItem : static_cast<int>(wParam);
-      s.columns.insert(s.columns.begin() + at, std::move(c));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return at;
-    }
-    case LVM_DELETECOLUMN: {
-      const int at = static_cast<int>(wParam);
-      if (at < 0 || at >= static_cast<int>(s.columns.size())) return FALSE;
-      s.columns.erase(s.columns.begin() + at);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case LVM_GETCOLUMNW: {
-      auto* lv = reinterpret_cast<LVCOLUMNW*>(lParam);
-      const int at = static_cast<int>(wParam);
-      if (!lv || at < 0 || at >= static_cast<int>(s.columns.size())) return FALSE;
-      const Column& c = s.columns[static_cast<size_t>(at)];
-      if (lv->mask & LVCF_FMT) lv->fmt = c.fmt;
-      if (lv->mask & LVCF_WIDTH) lv->cx = c.width;
-      if (lv->mask & LVCF_TEXT) CopyText(c.text, lv->pszText, lv->cchTextMax);
-      if (lv->mask & LVCF_SUBITEM) lv->iSubItem = c.subItem;
-      return TRUE;
-    }
-    case LVM_SETCOLUMNW: {
-      auto* lv = reinterpret_cast<const LVCOLUMNW*>(lParam);
-      const int at = static_cast<int>(wParam);
-      if (!lv || at < 0 || at >= static_cast<int>(s.columns.size())) return FALSE;
-      Column& c = s.columns[static_cast<size_t>(at)];
-      if (lv->mask & LVCF_FMT) c.fmt = lv->fmt;
-      if (lv->mask & LVCF_WIDTH) c.width = std::max(0, lv->cx);
-      if (lv->mask & LVCF_TEXT) c.text = lv->pszText ? std::u16string(lv->pszText) : std::u16string();
-      if (lv->mask & LVCF_SUBITEM) c.subItem = lv->iSubItem;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH: {
-      const int at = static_cast<int>(wParam);
-      return at >= 0 && at < static_cast<int>(s.columns.size()) ? s.columns[static_cast<size_t>(at)].width : 0;
-    }
-    case LVM_SETCOLUMNWIDTH:
-      return SetColumnWidth(hwnd, s, static_cast<int>(wParam), static_cast<int>(static_cast<short>(LOWORD(lParam))));
+    case LVM_SETSELECTIONMARK: return std::exchange(s.mark, static_cast<int>(lParam));
+    default:
+      return std::nullopt;
+  }
+}
+
+bool ValidColumn(const ListState& s, int at) { return at >= 0 && at < static_cast<int>(s.columns.size()); }
+
+int InsertColumn(HWND hwnd, ListState& s, WPARAM wParam, const LVCOLUMNW* lv) {
+  if (!lv) return -1;
+  const int at = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(s.columns.size()));
+  Column c;
+  if (lv->mask & LVCF_FMT) c.fmt = lv->fmt;
+  if (lv->mask & LVCF_WIDTH) c.width = std::max(0, lv->cx);
+  if ((lv->mask & LVCF_TEXT) && lv->pszText) c.text = lv->pszText;
+  c.subItem = (lv->mask & LVCF_SUBITEM) ? lv->iSubItem : static_cast<int>(wParam);
+  s.columns.insert(s.columns.begin() + at, std::move(c));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return at;
+}
+
+BOOL DeleteColumn(HWND hwnd, ListState& s, int at) {
+  if (!ValidColumn(s, at)) return FALSE;
+  s.columns.erase(s.columns.begin() + at);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL GetColumn(const ListState& s, int at, LVCOLUMNW* lv) {
+  if (!lv || !ValidColumn(s, at)) return FALSE;
+  const Column& c = s.columns[static_cast<size_t>(at)];
+  if (lv->mask & LVCF_FMT) lv->fmt = c.fmt;
+  if (lv->mask & LVCF_WIDTH) lv->cx = c.width;
+  if (lv->mask & LVCF_TEXT) CopyText(c.text, lv->pszText, lv->cchTextMax);
+  if (lv->mask & LVCF_SUBITEM) lv->iSubItem = c.subItem;
+  return TRUE;
+}
+
+BOOL SetColumn(HWND hwnd, ListState& s, int at, const LVCOLUMNW* lv) {
+  if (!lv || !ValidColumn(s, at)) return FALSE;
+  Column& c = s.columns[static_cast<size_t>(at)];
+  if (lv->mask & LVCF_FMT) c.fmt = lv->fmt;
+  if (lv->mask & LVCF_WIDTH) c.width = std::max(0, lv->cx);
+  if (lv->mask & LVCF_TEXT) c.text = lv->pszText ? std::u16string(lv->pszText) : std::u16string();
+  if (lv->mask & LVCF_SUBITEM) c.subItem = lv->iSubItem;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// The columns.
+std::optional<LRESULT> ColumnMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int at = static_cast<int>(wParam);
+  switch (message) {
+    case LVM_INSERTCOLUMNW: return InsertColumn(hwnd, s, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
+    case LVM_DELETECOLUMN: return DeleteColumn(hwnd, s, at);
+    case LVM_GETCOLUMNW: return GetColumn(s, at, reinterpret_cast<LVCOLUMNW*>(lParam));
+    case LVM_SETCOLUMNW: return SetColumn(hwnd, s, at, reinterpret_cast<const LVCOLUMNW*>(lParam));
+    case LVM_GETCOLUMNWIDTH: return ValidColumn(s, at) ? s.columns[static_cast<size_t>(at)].width : 0;
+    case LVM_SETCOLUMNWIDTH: return SetColumnWidth(hwnd, s, at, static_cast<int>(static_cast<short>(LOWORD(lParam))));
+    default:
+      return std::nullopt;
+  }
+}
+
+BOOL ScrollBy(HWND hwnd, ListState& s, int dy) {
+  const int rowH = RowHeight(hwnd, s);
+  int rows = dy / rowH;
+  if (rows == 0 && dy != 0) rows = dy > 0 ? 1 : -1;
+  SetTop(hwnd, s, s.top + rows);
+  return TRUE;
+}
+
+BOOL RedrawItems(HWND hwnd, ListState& s, int first, int last) {
+  first = std::max(0, first);
+  last = std::min(Count(s) - 1, last);
+  for (int i = first; i <= last; ++i) InvalidateRow(hwnd, s, i);
+  return TRUE;
+}
+
+// Item rectangles, hit testing and scrolling.
+std::optional<LRESULT> ViewMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case LVM_GETITEMRECT: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       return r ? ItemRect(hwnd, s, static_cast<int>(wParam), r, r->left, 0) : FALSE;
@@ -1253,34 +1408,29 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (!Valid(s, static_cast<int>(wParam))) return FALSE;
       EnsureVisible(hwnd, s, static_cast<int>(wParam));
       return TRUE;
-    case LVM_SCROLL: {
-      const int dy = static_cast<int>(lParam);
-      const int rowH = RowHeight(hwnd, s);
-      int rows = dy / rowH;
-      if (rows == 0 && dy != 0) rows = dy > 0 ? 1 : -1;
-      SetTop(hwnd, s, s.top + rows);
-      return TRUE;
-    }
-    case LVM_REDRAWITEMS: {
-      const int first = std::max(0, static_cast<int>(wParam));
-      const int last = std::min(Count(s) - 1, static_cast<int>(lParam));
-      for (int i = first; i <= last; ++i) InvalidateRow(hwnd, s, i);
-      return TRUE;
-    }
-    case LVM_SORTITEMS:
-      SortItems(hwnd, s, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
-      return TRUE;
-    case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(s.exStyle);
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      const DWORD old = s.exStyle;
-      const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-      s.exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return static_cast<LRESULT>(old);
-    }
+    case LVM_SCROLL: return ScrollBy(hwnd, s, static_cast<int>(lParam));
+    case LVM_REDRAWITEMS: return RedrawItems(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam));
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE || message == WM_CREATE) {
+    if (!Find(hwnd)) States()[hwnd] = ListState{};
+    return message == WM_NCCREATE ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
+  }
+  if (message == WM_NCDESTROY) {
+    States().erase(hwnd);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  ListState* s = Find(hwnd);
+  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
+  for (auto* handle : {WindowMessage, InputMessage, LookMessage, ItemMessage, StateMessage, ColumnMessage, ViewMessage})
+    if (const std::optional<LRESULT> r = handle(hwnd, *s, message, wParam, lParam)) return *r;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tv::win
