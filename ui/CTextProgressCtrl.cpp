@@ -40,6 +40,96 @@ LRESULT PackRange(int lo, int hi) {
   return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(lo & 0xFFFF), static_cast<WORD>(hi & 0xFFFF)));
 }
 
+// The control's font, else its parent's, else the stock GUI font.
+CFont* PaintFont(const CWnd* wnd) {
+  CFont* font = wnd->GetFont();
+  if ((!font || !font->m_hObject) && wnd->GetParent()) font = wnd->GetParent()->GetFont();
+  if (!font || !font->m_hObject) font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  return font;
+}
+
+// The client area split into the bar and the background on either side of it.
+struct BarParts {
+  CRect bar;
+  CRect back1;
+  CRect back2;
+};
+
+// Left to right; a marquee block ends at the position and is marqueePercent of the width long.
+BarParts SplitHorizontal(const CRect& r, double f, bool marquee, int marqueePercent) {
+  BarParts parts;
+  parts.bar = r;
+  const int e = r.left + static_cast<int>(r.Width() * f);
+  if (!marquee) {
+    parts.bar.right = std::min(e, static_cast<int>(r.right));
+    parts.back1 = CRect(parts.bar.right, r.top, r.right, r.bottom);
+    return parts;
+  }
+  const int s = e - (r.Width() * marqueePercent + 50) / 100;
+  parts.bar.left = std::max(s, static_cast<int>(r.left));
+  parts.bar.right = std::min(e, static_cast<int>(r.right));
+  if (s > r.left) parts.back1 = CRect(r.left, r.top, s, r.bottom);
+  if (e < r.right) parts.back2 = CRect(e, r.top, r.right, r.bottom);
+  return parts;
+}
+
+// Bottom to top; a marquee block starts at the position and is marqueePercent of the height long.
+BarParts SplitVertical(const CRect& r, double f, bool marquee, int marqueePercent) {
+  BarParts parts;
+  parts.bar = r;
+  const int top = r.bottom - static_cast<int>(r.Height() * f);
+  if (!marquee) {
+    parts.bar.top = std::max(top, static_cast<int>(r.top));
+    parts.back1 = CRect(r.left, r.top, r.right, parts.bar.top);
+    return parts;
+  }
+  const int end = top + (r.Height() * marqueePercent + 50) / 100;
+  parts.bar.top = std::max(top, static_cast<int>(r.top));
+  parts.bar.bottom = std::min(end, static_cast<int>(r.bottom));
+  if (top > r.top) parts.back1 = CRect(r.left, r.top, r.right, top);
+  if (end < r.bottom) parts.back2 = CRect(r.left, end, r.right, r.bottom);
+  return parts;
+}
+
+struct TextOrigin {
+  int x = 0;
+  int y = 0;
+};
+
+// Where text of the given extent starts for the alignment (0 start, 2 end, else centred); the
+// vertical text runs upwards, so its origin is at its bottom.
+TextOrigin PlaceText(const CRect& r, CSize size, bool vertical, int align) {
+  TextOrigin o;
+  if (!vertical) {
+    if (align == 0)
+      o.x = r.left + 2;
+    else if (align == 2)
+      o.x = r.right - size.cx - 3;
+    else
+      o.x = r.left + (r.Width() - size.cx) / 2;
+    o.y = r.top + (r.Height() - size.cy) / 2;
+  } else {
+    if (align == 0)
+      o.y = r.bottom - 3;
+    else if (align == 2)
+      o.y = r.top + 2 + size.cx;
+    else
+      o.y = r.top + size.cx + (r.Height() - size.cx) / 2;
+    o.x = r.left + (r.Width() - size.cy) / 2;
+  }
+  return o;
+}
+
+// The rotated copy of the font the vertical bar writes with, made once.
+void EnsureVerticalFont(CFont& vertical, CFont* font) {
+  if (vertical.m_hObject) return;
+  LOGFONTW lf{};
+  if (font && font->m_hObject) font->GetLogFont(&lf);
+  lf.lfEscapement = 900;
+  lf.lfOrientation = 900;
+  vertical.CreateFontIndirect(&lf);
+}
+
 }  // namespace
 
 void CTextProgressCtrl::Redraw() {
@@ -159,9 +249,7 @@ void CTextProgressCtrl::OnPaint() {
   const COLORREF crText = Resolve(m_crText, COLOR_WINDOWTEXT);
   const COLORREF crTextOnBar = Resolve(m_crTextOnBar, COLOR_WINDOW);
 
-  CFont* font = GetFont();
-  if ((!font || !font->m_hObject) && GetParent()) font = GetParent()->GetFont();
-  if (!font || !font->m_hObject) font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  CFont* font = PaintFont(this);
   CFont* oldFont = nullptr;
   if (font && font->m_hObject) oldFont = dc.SelectObject(font);
 
@@ -171,81 +259,29 @@ void CTextProgressCtrl::OnPaint() {
   const DWORD style = GetStyle();
   const bool vertical = (style & PBS_VERTICAL) != 0;
   const bool marquee = (style & PBS_MARQUEE) != 0;
+  const BarParts parts = vertical ? SplitVertical(r, f, marquee, m_nMarqueePercent)
+                                  : SplitHorizontal(r, f, marquee, m_nMarqueePercent);
+  if (!parts.back1.IsRectEmpty()) dc.FillSolidRect(&parts.back1, crBk);
+  if (!parts.bar.IsRectEmpty()) dc.FillSolidRect(&parts.bar, crBar);
+  if (!parts.back2.IsRectEmpty()) dc.FillSolidRect(&parts.back2, crBk);
 
-  CRect bar = r;
-  CRect back1(0, 0, 0, 0);
-  CRect back2(0, 0, 0, 0);
-  if (!vertical) {
-    const int e = r.left + static_cast<int>(r.Width() * f);
-    if (!marquee) {
-      bar.right = std::min(e, static_cast<int>(r.right));
-      back1 = CRect(bar.right, r.top, r.right, r.bottom);
-    } else {
-      const int s = e - (r.Width() * m_nMarqueePercent + 50) / 100;
-      bar.left = std::max(s, static_cast<int>(r.left));
-      bar.right = std::min(e, static_cast<int>(r.right));
-      if (s > r.left) back1 = CRect(r.left, r.top, s, r.bottom);
-      if (e < r.right) back2 = CRect(e, r.top, r.right, r.bottom);
-    }
-  } else {
-    const int top = r.bottom - static_cast<int>(r.Height() * f);
-    if (!marquee) {
-      bar.top = std::max(top, static_cast<int>(r.top));
-      back1 = CRect(r.left, r.top, r.right, bar.top);
-    } else {
-      const int end = top + (r.Height() * m_nMarqueePercent + 50) / 100;
-      bar.top = std::max(top, static_cast<int>(r.top));
-      bar.bottom = std::min(end, static_cast<int>(r.bottom));
-      if (top > r.top) back1 = CRect(r.left, r.top, r.right, top);
-      if (end < r.bottom) back2 = CRect(r.left, end, r.right, r.bottom);
-    }
-  }
-  if (!back1.IsRectEmpty()) dc.FillSolidRect(&back1, crBk);
-  if (!bar.IsRectEmpty()) dc.FillSolidRect(&bar, crBar);
-  if (!back2.IsRectEmpty()) dc.FillSolidRect(&back2, crBk);
-
-  if (vertical && !m_fontVertical.m_hObject) {
-    LOGFONTW lf{};
-    if (font && font->m_hObject) font->GetLogFont(&lf);
-    lf.lfEscapement = 900;
-    lf.lfOrientation = 900;
-    m_fontVertical.CreateFontIndirect(&lf);
-  }
+  if (vertical) EnsureVerticalFont(m_fontVertical, font);
   if (vertical && m_fontVertical.m_hObject) {
     CFont* previous = dc.SelectObject(&m_fontVertical);
     if (!oldFont) oldFont = previous;
   }
 
   const CString text = GetProgressText();
-  const CSize size = dc.GetTextExtent(text);
-  int x = 0;
-  int y = 0;
-  if (!vertical) {
-    if (m_nAlign == 0)
-      x = r.left + 2;
-    else if (m_nAlign == 2)
-      x = r.right - size.cx - 3;
-    else
-      x = r.left + (r.Width() - size.cx) / 2;
-    y = r.top + (r.Height() - size.cy) / 2;
-  } else {
-    if (m_nAlign == 0)
-      y = r.bottom - 3;
-    else if (m_nAlign == 2)
-      y = r.top + 2 + size.cx;
-    else
-      y = r.top + size.cx + (r.Height() - size.cx) / 2;
-    x = r.left + (r.Width() - size.cy) / 2;
-  }
+  const TextOrigin at = PlaceText(r, dc.GetTextExtent(text), vertical, m_nAlign);
   dc.SetBkMode(TRANSPARENT);
   auto drawIn = [&](const CRect& part, COLORREF color) {
     if (part.IsRectEmpty()) return;
     dc.SetTextColor(color);
-    dc.ExtTextOut(x, y, ETO_CLIPPED, &part, text, nullptr);
+    dc.ExtTextOut(at.x, at.y, ETO_CLIPPED, &part, text, nullptr);
   };
-  drawIn(back1, crText);
-  drawIn(bar, crTextOnBar);
-  drawIn(back2, crText);
+  drawIn(parts.back1, crText);
+  drawIn(parts.bar, crTextOnBar);
+  drawIn(parts.back2, crText);
 
   if (oldFont) dc.SelectObject(oldFont);
 }

@@ -197,6 +197,166 @@ bool Inside(HWND hwnd, LPARAM lParam) {
   return PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
+LRESULT DialogCode(UINT type) {
+  if (type == BS_GROUPBOX) return DLGC_STATIC;
+  if (IsRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+  if (IsPushType(type) || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  return DLGC_BUTTON;
+}
+
+// ---------------------------------------------------------------- mouse
+
+void OnLButtonDown(HWND hwnd, UINT message, UINT type) {
+  if (type == BS_GROUPBOX) return;
+  auto& s = States()[hwnd];
+  if (message == WM_LBUTTONDBLCLK &&
+      (type == BS_OWNERDRAW || IsRadioType(type) || (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY)))
+    NotifyParent(hwnd, BN_DOUBLECLICKED);
+  if (!IsWindow(hwnd)) return;
+  SetFocus(hwnd);
+  SetCapture(hwnd);
+  s.mouseDown = true;
+  SetPressed(hwnd, s, true);
+}
+
+void OnMouseMove(HWND hwnd, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  if (!s.hot) {
+    s.hot = true;
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
+    TrackMouseEvent(&tme);
+    Redraw(hwnd);
+  }
+  if (s.mouseDown) SetPressed(hwnd, s, Inside(hwnd, lParam));
+}
+
+void OnMouseLeave(HWND hwnd) {
+  auto& s = States()[hwnd];
+  s.hot = false;
+  Redraw(hwnd);
+}
+
+void OnLButtonUp(HWND hwnd, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  if (!s.mouseDown) return;
+  s.mouseDown = false;
+  const bool inside = Inside(hwnd, lParam);
+  SetPressed(hwnd, s, false);
+  ReleaseCapture();
+  if (inside && IsWindow(hwnd)) Click(hwnd);
+}
+
+void OnCaptureChanged(HWND hwnd) {
+  auto it = States().find(hwnd);
+  if (it != States().end() && it->second.mouseDown) {
+    it->second.mouseDown = false;
+    SetPressed(hwnd, it->second, false);
+  }
+}
+
+// ---------------------------------------------------------------- keyboard and focus
+
+LRESULT OnKeyDown(HWND hwnd, UINT type, WPARAM wParam, LPARAM lParam) {
+  if (wParam == VK_SPACE && type != BS_GROUPBOX) {
+    auto& s = States()[hwnd];
+    s.spaceDown = true;
+    SetPressed(hwnd, s, true);
+    return 0;
+  }
+  if (wParam == VK_RETURN && (IsPushType(type) || type == BS_OWNERDRAW)) {
+    Click(hwnd);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, WM_KEYDOWN, wParam, lParam);
+}
+
+LRESULT OnKeyUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (wParam != VK_SPACE) return DefWindowProcW(hwnd, WM_KEYUP, wParam, lParam);
+  auto& s = States()[hwnd];
+  if (!s.spaceDown) return 0;
+  s.spaceDown = false;
+  SetPressed(hwnd, s, false);
+  Click(hwnd);
+  return 0;
+}
+
+void OnSetFocus(HWND hwnd) {
+  auto& s = States()[hwnd];
+  s.focus = true;
+  Redraw(hwnd);
+  if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
+}
+
+void OnKillFocus(HWND hwnd) {
+  auto& s = States()[hwnd];
+  s.focus = false;
+  s.spaceDown = false;
+  if (!s.mouseDown) s.pressed = false;
+  Redraw(hwnd);
+  if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
+}
+
+// ---------------------------------------------------------------- button messages
+
+void SetCheck(HWND hwnd, UINT type, WPARAM wParam) {
+  if (!(IsCheckType(type) || IsRadioType(type))) return;
+  UINT check = static_cast<UINT>(wParam) & 3u;
+  if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) check = BST_CHECKED;
+  auto& s = States()[hwnd];
+  if (s.check != check) {
+    s.check = check;
+    Redraw(hwnd);
+  }
+}
+
+LRESULT GetState(HWND hwnd) {
+  const auto& s = States()[hwnd];
+  return static_cast<LRESULT>(s.check | (s.pressed ? BST_PUSHED : 0u) | (s.focus ? BST_FOCUS : 0u) |
+                              (s.hot ? BST_HOT : 0u));
+}
+
+void SetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu)));
+  if (lParam) Redraw(hwnd);
+}
+
+LRESULT SetImage(HWND hwnd, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  HANDLE old = s.image;
+  s.image = reinterpret_cast<HANDLE>(lParam);
+  Redraw(hwnd);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT ButtonMessage(HWND hwnd, UINT type, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case BM_GETCHECK:
+      return (IsCheckType(type) || IsRadioType(type)) ? States()[hwnd].check : BST_UNCHECKED;
+    case BM_SETCHECK:
+      SetCheck(hwnd, type, wParam);
+      return 0;
+    case BM_GETSTATE:
+      return GetState(hwnd);
+    case BM_SETSTATE:
+      SetPressed(hwnd, States()[hwnd], wParam != 0);
+      return 0;
+    case BM_SETSTYLE:
+      SetStyle(hwnd, wParam, lParam);
+      return 0;
+    case BM_CLICK:
+      if (IsWindowEnabled(hwnd)) Click(hwnd);
+      return 0;
+    case BM_SETIMAGE:
+      return SetImage(hwnd, lParam);
+    case BM_GETIMAGE:
+      return reinterpret_cast<LRESULT>(States()[hwnd].image);
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
 }  // namespace
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -205,98 +365,33 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   const UINT type = TypeOf(hwnd);
   switch (message) {
     case WM_GETDLGCODE:
-      if (type == BS_GROUPBOX) return DLGC_STATIC;
-      if (IsRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-      if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-      if (IsPushType(type) || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-      return DLGC_BUTTON;
+      return DialogCode(type);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (type == BS_GROUPBOX) return 0;
-      auto& s = States()[hwnd];
-      if (message == WM_LBUTTONDBLCLK &&
-          (type == BS_OWNERDRAW || IsRadioType(type) || (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY)))
-        NotifyParent(hwnd, BN_DOUBLECLICKED);
-      if (!IsWindow(hwnd)) return 0;
-      SetFocus(hwnd);
-      SetCapture(hwnd);
-      s.mouseDown = true;
-      SetPressed(hwnd, s, true);
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDown(hwnd, message, type);
       return 0;
-    }
-    case WM_MOUSEMOVE: {
-      auto& s = States()[hwnd];
-      if (!s.hot) {
-        s.hot = true;
-        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&tme);
-        Redraw(hwnd);
-      }
-      if (s.mouseDown) SetPressed(hwnd, s, Inside(hwnd, lParam));
+    case WM_MOUSEMOVE:
+      OnMouseMove(hwnd, lParam);
       return 0;
-    }
-    case WM_MOUSELEAVE: {
-      auto& s = States()[hwnd];
-      s.hot = false;
-      Redraw(hwnd);
+    case WM_MOUSELEAVE:
+      OnMouseLeave(hwnd);
       return 0;
-    }
-    case WM_LBUTTONUP: {
-      auto& s = States()[hwnd];
-      if (!s.mouseDown) return 0;
-      s.mouseDown = false;
-      const bool inside = Inside(hwnd, lParam);
-      SetPressed(hwnd, s, false);
-      ReleaseCapture();
-      if (inside && IsWindow(hwnd)) Click(hwnd);
+    case WM_LBUTTONUP:
+      OnLButtonUp(hwnd, lParam);
       return 0;
-    }
-    case WM_CAPTURECHANGED: {
-      auto it = States().find(hwnd);
-      if (it != States().end() && it->second.mouseDown) {
-        it->second.mouseDown = false;
-        SetPressed(hwnd, it->second, false);
-      }
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged(hwnd);
       return 0;
-    }
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && type != BS_GROUPBOX) {
-        auto& s = States()[hwnd];
-        s.spaceDown = true;
-        SetPressed(hwnd, s, true);
-        return 0;
-      }
-      if (wParam == VK_RETURN && (IsPushType(type) || type == BS_OWNERDRAW)) {
-        Click(hwnd);
-        return 0;
-      }
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return OnKeyDown(hwnd, type, wParam, lParam);
     case WM_KEYUP:
-      if (wParam == VK_SPACE) {
-        auto& s = States()[hwnd];
-        if (!s.spaceDown) return 0;
-        s.spaceDown = false;
-        SetPressed(hwnd, s, false);
-        Click(hwnd);
-        return 0;
-      }
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_SETFOCUS: {
-      auto& s = States()[hwnd];
-      s.focus = true;
-      Redraw(hwnd);
-      if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
+      return OnKeyUp(hwnd, wParam, lParam);
+    case WM_SETFOCUS:
+      OnSetFocus(hwnd);
       return 0;
-    }
-    case WM_KILLFOCUS: {
-      auto& s = States()[hwnd];
-      s.focus = false;
-      s.spaceDown = false;
-      if (!s.mouseDown) s.pressed = false;
-      Redraw(hwnd);
-      if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
+    case WM_KILLFOCUS:
+      OnKillFocus(hwnd);
       return 0;
-    }
     case WM_ENABLE:
       Redraw(hwnd);
       return 0;
@@ -305,47 +400,8 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       Redraw(hwnd);
       return r;
     }
-    case BM_GETCHECK:
-      return (IsCheckType(type) || IsRadioType(type)) ? States()[hwnd].check : BST_UNCHECKED;
-    case BM_SETCHECK: {
-      if (!(IsCheckType(type) || IsRadioType(type))) return 0;
-      UINT check = static_cast<UINT>(wParam) & 3u;
-      if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) check = BST_CHECKED;
-      auto& s = States()[hwnd];
-      if (s.check != check) {
-        s.check = check;
-        Redraw(hwnd);
-      }
-      return 0;
-    }
-    case BM_GETSTATE: {
-      const auto& s = States()[hwnd];
-      return static_cast<LRESULT>(s.check | (s.pressed ? BST_PUSHED : 0u) | (s.focus ? BST_FOCUS : 0u) |
-                                  (s.hot ? BST_HOT : 0u));
-    }
-    case BM_SETSTATE:
-      SetPressed(hwnd, States()[hwnd], wParam != 0);
-      return 0;
-    case BM_SETSTYLE: {
-      const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu)));
-      if (lParam) Redraw(hwnd);
-      return 0;
-    }
-    case BM_CLICK:
-      if (IsWindowEnabled(hwnd)) Click(hwnd);
-      return 0;
-    case BM_SETIMAGE: {
-      auto& s = States()[hwnd];
-      HANDLE old = s.image;
-      s.image = reinterpret_cast<HANDLE>(lParam);
-      Redraw(hwnd);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case BM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(States()[hwnd].image);
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return ButtonMessage(hwnd, type, message, wParam, lParam);
   }
 }
 

@@ -223,52 +223,130 @@ void StartSystemMove(WindowRecord* top) {
   g_moveStartWindow = top->rect.topLeft();
 }
 
+namespace {
+
+// The X button number raw input reports for a Qt button; 0 for none it reports.
+unsigned RawButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::MiddleButton: return 2;
+    case Qt::RightButton: return 3;
+    case Qt::BackButton: return 8;
+    case Qt::ForwardButton: return 9;
+    default: return 0;
+  }
+}
+
+// Raw input sees our own windows' mouse too (when there is no system-wide capture).
+void FeedRawMouse(const QMouseEvent* e, QPoint screen) {
+  if (e->type() == QEvent::MouseMove && (screen.x() != g_cursorX || screen.y() != g_cursorY))
+    tv::desktop::FeedOwnWindowMove(screen.x() - g_cursorX, screen.y() - g_cursorY);
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+    const unsigned xButton = RawButton(e->button());
+    if (xButton) tv::desktop::FeedOwnWindowButton(xButton, e->type() == QEvent::MouseButtonPress);
+  }
+}
+
+// Qt reports a second quick click as a double click; the decision is made here per press, so
+// it becomes a press again. False when the event is dropped.
+bool TakeEventType(int& type) {
+  if (type == QEvent::MouseButtonDblClick) {
+    if (g_lastWasPress) return false;
+    type = QEvent::MouseButtonPress;
+  }
+  g_lastWasPress = type == QEvent::MouseButtonPress;
+  return true;
+}
+
+int VirtualButton(Qt::MouseButton button) {
+  return button == Qt::LeftButton ? VK_LBUTTON : button == Qt::RightButton ? VK_RBUTTON
+                                               : button == Qt::MiddleButton ? VK_MBUTTON : 0;
+}
+
+// A caption drag without the WM moves its window until the button is released. True when the
+// event belonged to it.
+bool ContinueSystemMove(int type, QPoint screen) {
+  if (!g_moving) return false;
+  if (type == QEvent::MouseMove && FindWindowRecord(g_moving)) {
+    const QPoint to = g_moveStartWindow + (screen - g_moveStartCursor);
+    SetWindowPos(g_moving, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+  }
+  if (type == QEvent::MouseButtonRelease) {
+    g_moving = nullptr;
+    return true;
+  }
+  return false;
+}
+
+// Without capture the target chooses its cursor first; the record it has afterwards, or nullptr.
+WindowRecord* OfferCursor(HWND target, int type, int vk, LRESULT hit) {
+  UINT mouseMsg = WM_MOUSEMOVE;
+  if (type == QEvent::MouseButtonPress)
+    mouseMsg = vk == VK_RBUTTON ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  else if (type != QEvent::MouseMove)
+    mouseMsg = vk == VK_RBUTTON ? WM_RBUTTONUP : WM_LBUTTONUP;
+  SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+               MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(hit)), static_cast<WORD>(mouseMsg)));
+  return FindWindowRecord(target);
+}
+
+// A press on the same window with the same button, soon and near enough after the last one, is a
+// double click; it starts the count again.
+bool TakeDoubleClick(HWND target, Qt::MouseButton button, quint64 t, QPoint screen) {
+  if (g_lastPress.hwnd == target && g_lastPress.button == button &&
+      t - g_lastPress.time <= static_cast<quint64>(GetDoubleClickTime()) &&
+      (screen - g_lastPress.pos).manhattanLength() <= 4) {
+    g_lastPress = LastPress{};
+    return true;
+  }
+  g_lastPress = LastPress{target, button, t, screen};
+  return false;
+}
+
+// The client-area message for the event; 0 when none is sent.
+UINT ClientMouseMessage(int type, int vk, bool dbl) {
+  if (type == QEvent::MouseMove) return WM_MOUSEMOVE;
+  if (type == QEvent::MouseButtonPress) {
+    switch (vk) {
+      case VK_LBUTTON: return dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+      case VK_RBUTTON: return dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+      case VK_MBUTTON: return dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+      default: return 0;
+    }
+  }
+  if (type == QEvent::MouseButtonRelease)
+    return vk == VK_LBUTTON ? WM_LBUTTONUP : vk == VK_RBUTTON ? WM_RBUTTONUP : WM_MBUTTONUP;
+  return 0;
+}
+
+// The non-client message for the event: only the left button is reported there; 0 when none.
+UINT NonClientMouseMessage(int type, int vk) {
+  if (type == QEvent::MouseMove) return WM_NCMOUSEMOVE;
+  if (vk != VK_LBUTTON) return 0;
+  if (type == QEvent::MouseButtonPress) return WM_NCLBUTTONDOWN;
+  if (type == QEvent::MouseButtonRelease) return WM_NCLBUTTONUP;
+  return 0;
+}
+
+}  // namespace
+
 void HandleMouseEvent(WindowRecord* top, QMouseEvent* e) {
   HWND topHandle = top->handle;
   const QPoint local = e->position().toPoint();
   const QPoint screen = top->rect.topLeft() + local;
-  // Raw input sees our own windows' mouse too (when there is no system-wide capture).
-  if (e->type() == QEvent::MouseMove && (screen.x() != g_cursorX || screen.y() != g_cursorY))
-    tv::desktop::FeedOwnWindowMove(screen.x() - g_cursorX, screen.y() - g_cursorY);
-  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-    const unsigned xButton = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::MiddleButton ? 2
-                           : e->button() == Qt::RightButton ? 3 : e->button() == Qt::BackButton ? 8
-                           : e->button() == Qt::ForwardButton ? 9 : 0;
-    if (xButton) tv::desktop::FeedOwnWindowButton(xButton, e->type() == QEvent::MouseButtonPress);
-  }
+  FeedRawMouse(e, screen);
   g_cursorX = screen.x();
   g_cursorY = screen.y();
   UpdateModifiers(e->modifiers());
   const Qt::MouseButton button = e->button();
   int type = e->type();
+  if (!TakeEventType(type)) return;
 
-  // Qt reports a second quick click as a double click; the decision is made here per press.
-  if (type == QEvent::MouseButtonDblClick) {
-    if (g_lastWasPress) return;
-    type = QEvent::MouseButtonPress;
-  }
-  g_lastWasPress = type == QEvent::MouseButtonPress;
-
-  int vk = button == Qt::LeftButton ? VK_LBUTTON : button == Qt::RightButton ? VK_RBUTTON
-                                                 : button == Qt::MiddleButton ? VK_MBUTTON : 0;
+  const int vk = VirtualButton(button);
   if (type == QEvent::MouseButtonPress) SetKey(vk, true);
   if (type == QEvent::MouseButtonRelease) SetKey(vk, false);
-
-  if (g_moving) {
-    if (WindowRecord* m = FindWindowRecord(g_moving)) {
-      const QPoint delta = screen - g_moveStartCursor;
-      if (type == QEvent::MouseMove) {
-        const QPoint to = g_moveStartWindow + delta;
-        SetWindowPos(g_moving, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-      }
-      (void)m;
-    }
-    if (type == QEvent::MouseButtonRelease) {
-      g_moving = nullptr;
-      return;
-    }
-  }
+  if (ContinueSystemMove(type, screen)) return;
 
   LRESULT hit = HTCLIENT;
   WindowRecord* under = WindowUnder(top, local, screen, hit);
@@ -281,55 +359,15 @@ void HandleMouseEvent(WindowRecord* top, QMouseEvent* e) {
   if (!rec) return;
   if (!g_capture && DisabledChain(rec)) return;
   const bool client = g_capture || hit == HTCLIENT;
+  if (!g_capture && !(rec = OfferCursor(target, type, vk, hit))) return;
 
-  if (!g_capture) {
-    UINT mouseMsg = type == QEvent::MouseMove ? WM_MOUSEMOVE : type == QEvent::MouseButtonPress
-                                                                   ? (vk == VK_RBUTTON ? WM_RBUTTONDOWN : WM_LBUTTONDOWN)
-                                                                   : (vk == VK_RBUTTON ? WM_RBUTTONUP : WM_LBUTTONUP);
-    SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                 MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(hit)), static_cast<WORD>(mouseMsg)));
-    if (!(rec = FindWindowRecord(target))) return;
-  }
-
-  const QPoint clientPt = ClientPoint(rec, screen);
-  UINT message = 0;
-  WPARAM wParam = MouseKeys();
-  LPARAM lParam = PackPoint(client ? clientPt : screen);
-  if (type == QEvent::MouseMove) {
-    message = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
-    if (!client) wParam = static_cast<WPARAM>(hit);
-  } else if (type == QEvent::MouseButtonPress) {
-    bool dbl = false;
-    const quint64 t = e->timestamp();
-    if (g_lastPress.hwnd == target && g_lastPress.button == button &&
-        t - g_lastPress.time <= static_cast<quint64>(GetDoubleClickTime()) &&
-        (screen - g_lastPress.pos).manhattanLength() <= 4) {
-      dbl = true;
-      g_lastPress = LastPress{};
-    } else {
-      g_lastPress = LastPress{target, button, t, screen};
-    }
-    if (dbl && !(rec->classStyle & CS_DBLCLKS)) dbl = false;
-    if (!client) {
-      message = WM_NCLBUTTONDOWN;
-      wParam = static_cast<WPARAM>(hit);
-      if (vk != VK_LBUTTON) return;
-    } else if (vk == VK_LBUTTON) {
-      message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    } else if (vk == VK_RBUTTON) {
-      message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-    } else if (vk == VK_MBUTTON) {
-      message = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
-    }
-  } else if (type == QEvent::MouseButtonRelease) {
-    if (!client) {
-      message = WM_NCLBUTTONUP;
-      wParam = static_cast<WPARAM>(hit);
-      if (vk != VK_LBUTTON) return;
-    } else {
-      message = vk == VK_LBUTTON ? WM_LBUTTONUP : vk == VK_RBUTTON ? WM_RBUTTONUP : WM_MBUTTONUP;
-    }
-  }
+  // Client messages carry the key state, non-client ones the hit-test code.
+  const WPARAM wParam = client ? MouseKeys() : static_cast<WPARAM>(hit);
+  const LPARAM lParam = PackPoint(client ? ClientPoint(rec, screen) : screen);
+  bool dbl = false;
+  if (type == QEvent::MouseButtonPress)
+    dbl = TakeDoubleClick(target, button, e->timestamp(), screen) && (rec->classStyle & CS_DBLCLKS);
+  const UINT message = client ? ClientMouseMessage(type, vk, dbl) : NonClientMouseMessage(type, vk);
   if (!message) return;
   Deliver(target, message, wParam, lParam, screen);
   if (type == QEvent::MouseButtonRelease && vk == VK_RBUTTON && client && IsWindow(target)) {

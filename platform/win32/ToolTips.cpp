@@ -386,6 +386,137 @@ void Paint(HWND tip, TipState& s) {
   SelectObject(dc, oldFont);
 }
 
+// ---------------------------------------------------------------- messages
+
+void Destroy(HWND tip, TipState& s) {
+  KillAll(tip);
+  while (!s.tools.empty()) RemoveTool(tip, s, static_cast<int>(s.tools.size()) - 1);
+  States().erase(tip);
+}
+
+void OnTimer(HWND tip, TipState& s, WPARAM id) {
+  if (id == kShowTimer) {
+    if (!s.suppressed) Show(tip, s);
+  } else if (id == kPopTimer) {
+    Hide(tip, s);
+  } else if (id == kLeaveTimer) {
+    CheckLeave(tip, s);
+  }
+}
+
+LRESULT AddTool(HWND tip, TipState& s, const TOOLINFOW* ti) {
+  if (!ti) return FALSE;
+  Tool t;
+  t.flags = ti->uFlags;
+  t.hwnd = ti->hwnd;
+  t.id = ti->uId;
+  t.rect = ti->rect;
+  t.lParam = ti->lParam;
+  SetToolText(t, *ti);
+  if (int existing = FindTool(s, ti); existing >= 0) RemoveTool(tip, s, existing);
+  s.tools.push_back(t);
+  if (t.flags & TTF_SUBCLASS) Watch(tip, ToolWindow(t));
+  return TRUE;
+}
+
+void UpdateTipText(HWND tip, TipState& s, const TOOLINFOW* ti) {
+  const int i = FindTool(s, ti);
+  if (i < 0) return;
+  SetToolText(s.tools[static_cast<size_t>(i)], *ti);
+  if (s.shown && i == s.current) Show(tip, s);  // the shown tip takes the new text at once
+}
+
+LRESULT GetToolInfo(const TipState& s, TOOLINFOW* ti) {
+  const int i = FindTool(s, ti);
+  if (i < 0) return FALSE;
+  const Tool& t = s.tools[static_cast<size_t>(i)];
+  ti->uFlags = t.flags;
+  ti->rect = t.rect;
+  ti->hinst = t.hinst;
+  ti->lParam = t.lParam;
+  if (t.callback) ti->lpszText = LPSTR_TEXTCALLBACKW;
+  return TRUE;
+}
+
+LRESULT GetText(const TipState& s, WPARAM wParam, TOOLINFOW* ti) {
+  const int i = FindTool(s, ti);
+  if (!ti || !ti->lpszText || ti->lpszText == LPSTR_TEXTCALLBACKW) return 0;
+  const size_t room = wParam ? static_cast<size_t>(wParam) : 80;  // 0: the classic 80 characters
+  const std::u16string text = i >= 0 ? s.tools[static_cast<size_t>(i)].text : std::u16string();
+  const size_t n = std::min(text.size(), room - 1);
+  std::copy_n(text.data(), n, ti->lpszText);
+  ti->lpszText[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+void SetDelayTime(TipState& s, int which, int value) {
+  switch (which) {
+    case TTDT_AUTOMATIC:
+      if (value < 0) {
+        s.initial = s.autopop = s.reshow = -1;
+      } else {
+        s.initial = value;
+        s.autopop = value * 10;
+        s.reshow = value / 5;
+      }
+      break;
+    case TTDT_INITIAL:
+      s.initial = value < 0 ? -1 : value;
+      break;
+    case TTDT_AUTOPOP:
+      s.autopop = value < 0 ? -1 : value;
+      break;
+    case TTDT_RESHOW:
+      s.reshow = value < 0 ? -1 : value;
+      break;
+    default:
+      break;
+  }
+}
+
+void SetColor(HWND tip, COLORREF& field, WPARAM wParam) {
+  field = static_cast<COLORREF>(wParam);
+  InvalidateRect(tip, nullptr, TRUE);
+}
+
+// At once, for the tool under the mouse, else the first tool, at the cursor.
+void PopUp(HWND tip, TipState& s) {
+  if (s.tools.empty() || !s.active) return;
+  if (s.current < 0) s.current = 0;
+  GetCursorPos(&s.cursor);
+  s.watched = s.cursor;
+  s.suppressed = false;
+  SetTimer(tip, kLeaveTimer, kLeaveCheckMs, nullptr);
+  Show(tip, s);
+}
+
+// The TTM_ messages that answer or change a tool.
+LRESULT ToolMessage(HWND hwnd, TipState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case TTM_ADDTOOLW:
+      return AddTool(hwnd, s, reinterpret_cast<const TOOLINFOW*>(lParam));
+    case TTM_DELTOOLW:
+      RemoveTool(hwnd, s, FindTool(s, reinterpret_cast<const TOOLINFOW*>(lParam)));
+      return 0;
+    case TTM_NEWTOOLRECTW: {
+      const auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
+      if (int i = FindTool(s, ti); i >= 0) s.tools[static_cast<size_t>(i)].rect = ti->rect;
+      return 0;
+    }
+    case TTM_UPDATETIPTEXTW:
+      UpdateTipText(hwnd, s, reinterpret_cast<const TOOLINFOW*>(lParam));
+      return 0;
+    case TTM_GETTOOLINFOW:
+      return GetToolInfo(s, reinterpret_cast<TOOLINFOW*>(lParam));
+    case TTM_GETTEXTW:
+      return GetText(s, wParam, reinterpret_cast<TOOLINFOW*>(lParam));
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(s.tools.size());
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
 }  // namespace
 
 LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -397,12 +528,9 @@ LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (auto r = HandleControlPaint(message, [&] { Paint(hwnd, *s); })) return *r;
   switch (message) {
-    case WM_NCDESTROY: {
-      KillAll(hwnd);
-      while (!s->tools.empty()) RemoveTool(hwnd, *s, static_cast<int>(s->tools.size()) - 1);
-      States().erase(hwnd);
+    case WM_NCDESTROY:
+      Destroy(hwnd, *s);
       return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
@@ -413,115 +541,28 @@ LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       Leave(hwnd, *s);  // the pointer reached the tip itself
       return 0;
     case WM_TIMER:
-      if (wParam == kShowTimer) {
-        if (!s->suppressed) Show(hwnd, *s);
-      } else if (wParam == kPopTimer) {
-        Hide(hwnd, *s);
-      } else if (wParam == kLeaveTimer) {
-        CheckLeave(hwnd, *s);
-      }
+      OnTimer(hwnd, *s, wParam);
       return 0;
     case TTM_ACTIVATE:
       s->active = wParam != 0;
       if (!s->active) Leave(hwnd, *s);
       return 0;
-    case TTM_ADDTOOLW: {
-      const auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
-      if (!ti) return FALSE;
-      Tool t;
-      t.flags = ti->uFlags;
-      t.hwnd = ti->hwnd;
-      t.id = ti->uId;
-      t.rect = ti->rect;
-      t.lParam = ti->lParam;
-      SetToolText(t, *ti);
-      if (int existing = FindTool(*s, ti); existing >= 0) RemoveTool(hwnd, *s, existing);
-      s->tools.push_back(t);
-      if (t.flags & TTF_SUBCLASS) Watch(hwnd, ToolWindow(t));
-      return TRUE;
-    }
-    case TTM_DELTOOLW:
-      RemoveTool(hwnd, *s, FindTool(*s, reinterpret_cast<const TOOLINFOW*>(lParam)));
-      return 0;
-    case TTM_NEWTOOLRECTW: {
-      const auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
-      if (int i = FindTool(*s, ti); i >= 0) s->tools[static_cast<size_t>(i)].rect = ti->rect;
-      return 0;
-    }
-    case TTM_UPDATETIPTEXTW: {
-      const auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
-      const int i = FindTool(*s, ti);
-      if (i < 0) return 0;
-      SetToolText(s->tools[static_cast<size_t>(i)], *ti);
-      if (s->shown && i == s->current) Show(hwnd, *s);  // the shown tip takes the new text at once
-      return 0;
-    }
-    case TTM_GETTOOLINFOW: {
-      auto* ti = reinterpret_cast<TOOLINFOW*>(lParam);
-      const int i = FindTool(*s, ti);
-      if (i < 0) return FALSE;
-      const Tool& t = s->tools[static_cast<size_t>(i)];
-      ti->uFlags = t.flags;
-      ti->rect = t.rect;
-      ti->hinst = t.hinst;
-      ti->lParam = t.lParam;
-      if (t.callback) ti->lpszText = LPSTR_TEXTCALLBACKW;
-      return TRUE;
-    }
-    case TTM_GETTEXTW: {
-      auto* ti = reinterpret_cast<TOOLINFOW*>(lParam);
-      const int i = FindTool(*s, ti);
-      if (!ti || !ti->lpszText || ti->lpszText == LPSTR_TEXTCALLBACKW) return 0;
-      const size_t room = wParam ? static_cast<size_t>(wParam) : 80;  // 0: the classic 80 characters
-      const std::u16string text = i >= 0 ? s->tools[static_cast<size_t>(i)].text : std::u16string();
-      const size_t n = std::min(text.size(), room - 1);
-      std::copy_n(text.data(), n, ti->lpszText);
-      ti->lpszText[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case TTM_GETTOOLCOUNT:
-      return static_cast<LRESULT>(s->tools.size());
     case TTM_RELAYEVENT:
       if (const auto* msg = reinterpret_cast<const MSG*>(lParam)) Relay(hwnd, *s, *msg);
       return 0;
     case TTM_SETTIPBKCOLOR:
-      s->back = static_cast<COLORREF>(wParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
+      SetColor(hwnd, s->back, wParam);
       return 0;
     case TTM_SETTIPTEXTCOLOR:
-      s->text = static_cast<COLORREF>(wParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
+      SetColor(hwnd, s->text, wParam);
       return 0;
     case TTM_GETTIPBKCOLOR:
       return static_cast<LRESULT>(s->back);
     case TTM_GETTIPTEXTCOLOR:
       return static_cast<LRESULT>(s->text);
-    case TTM_SETDELAYTIME: {
-      const int value = static_cast<int>(static_cast<short>(LOWORD(lParam)));
-      switch (static_cast<int>(wParam)) {
-        case TTDT_AUTOMATIC:
-          if (value < 0) {
-            s->initial = s->autopop = s->reshow = -1;
-          } else {
-            s->initial = value;
-            s->autopop = value * 10;
-            s->reshow = value / 5;
-          }
-          break;
-        case TTDT_INITIAL:
-          s->initial = value < 0 ? -1 : value;
-          break;
-        case TTDT_AUTOPOP:
-          s->autopop = value < 0 ? -1 : value;
-          break;
-        case TTDT_RESHOW:
-          s->reshow = value < 0 ? -1 : value;
-          break;
-        default:
-          break;
-      }
+    case TTM_SETDELAYTIME:
+      SetDelayTime(*s, static_cast<int>(wParam), static_cast<int>(static_cast<short>(LOWORD(lParam))));
       return 0;
-    }
     case TTM_GETDELAYTIME:
       return Delay(*s, static_cast<int>(wParam) == TTDT_AUTOMATIC ? TTDT_INITIAL : static_cast<int>(wParam));
     case TTM_SETMAXTIPWIDTH: {
@@ -539,19 +580,11 @@ LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case TTM_UPDATE:
       if (s->shown) Show(hwnd, *s);
       return 0;
-    case TTM_POPUP: {
-      // At once, for the tool under the mouse, else the first tool, at the cursor.
-      if (s->tools.empty() || !s->active) return 0;
-      if (s->current < 0) s->current = 0;
-      GetCursorPos(&s->cursor);
-      s->watched = s->cursor;
-      s->suppressed = false;
-      SetTimer(hwnd, kLeaveTimer, kLeaveCheckMs, nullptr);
-      Show(hwnd, *s);
+    case TTM_POPUP:
+      PopUp(hwnd, *s);
       return 0;
-    }
     default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return ToolMessage(hwnd, *s, message, wParam, lParam);
   }
 }
 

@@ -197,23 +197,44 @@ void Paint(HWND hwnd) {
   }
 }
 
-}  // namespace
+// ---------------------------------------------------------------- TBM_ messages
 
-LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
-    return *r;
+void SetRange(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  if (message == TBM_SETRANGE) {
+    s.min = static_cast<SHORT>(LOWORD(lParam));
+    s.max = static_cast<SHORT>(HIWORD(lParam));
+  } else if (message == TBM_SETRANGEMIN) {
+    s.min = static_cast<LONG>(lParam);
+  } else {
+    s.max = static_cast<LONG>(lParam);
+  }
+  DefaultPage(s);
+  s.pos = Clamp(s, s.pos);
+  if (wParam) Redraw(hwnd);
+}
+
+// TBM_SETPAGESIZE or TBM_SETLINESIZE; the old size.
+LRESULT SetStepSize(HWND hwnd, UINT message, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  LONG& size = message == TBM_SETPAGESIZE ? s.page : s.line;
+  const LONG old = size;
+  size = static_cast<LONG>(lParam);
+  if (message == TBM_SETPAGESIZE) s.pageSet = true;
+  return old;
+}
+
+LRESULT NumTics(HWND hwnd) {
+  const auto& s = States()[hwnd];
+  const DWORD style = StyleOf(hwnd);
+  if ((style & TBS_NOTICKS) || !(style & TBS_AUTOTICKS)) return 0;
+  if (s.max <= s.min) return 1;
+  const LONG freq = std::max<LONG>(1, s.ticFreq);
+  return (s.max - s.min + freq - 1) / freq + 1;
+}
+
+LRESULT TrackbarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      States()[hwnd].focus = message == WM_SETFOCUS;
-      Redraw(hwnd);
-      return 0;
-
     case TBM_GETPOS:
       return States()[hwnd].pos;
     case TBM_GETRANGEMIN:
@@ -232,138 +253,164 @@ LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     case TBM_SETRANGE:
     case TBM_SETRANGEMIN:
-    case TBM_SETRANGEMAX: {
-      auto& s = States()[hwnd];
-      if (message == TBM_SETRANGE) {
-        s.min = static_cast<SHORT>(LOWORD(lParam));
-        s.max = static_cast<SHORT>(HIWORD(lParam));
-      } else if (message == TBM_SETRANGEMIN) {
-        s.min = static_cast<LONG>(lParam);
-      } else {
-        s.max = static_cast<LONG>(lParam);
-      }
-      DefaultPage(s);
-      s.pos = Clamp(s, s.pos);
-      if (wParam) Redraw(hwnd);
+    case TBM_SETRANGEMAX:
+      SetRange(hwnd, message, wParam, lParam);
       return 0;
-    }
     case TBM_SETPAGESIZE:
-    case TBM_SETLINESIZE: {
-      auto& s = States()[hwnd];
-      LONG& size = message == TBM_SETPAGESIZE ? s.page : s.line;
-      const LONG old = size;
-      size = static_cast<LONG>(lParam);
-      if (message == TBM_SETPAGESIZE) s.pageSet = true;
-      return old;
-    }
+    case TBM_SETLINESIZE:
+      return SetStepSize(hwnd, message, lParam);
     case TBM_SETTICFREQ:
       States()[hwnd].ticFreq = static_cast<LONG>(wParam);
       Redraw(hwnd);
       return 0;
-    case TBM_GETNUMTICS: {
-      const auto& s = States()[hwnd];
-      const DWORD style = StyleOf(hwnd);
-      if ((style & TBS_NOTICKS) || !(style & TBS_AUTOTICKS)) return 0;
-      if (s.max <= s.min) return 1;
-      const LONG freq = std::max<LONG>(1, s.ticFreq);
-      return (s.max - s.min + freq - 1) / freq + 1;
-    }
+    case TBM_GETNUMTICS:
+      return NumTics(hwnd);
     case TBM_GETTHUMBRECT:
     case TBM_GETCHANNELRECT:
       if (auto* r = reinterpret_cast<RECT*>(lParam))
         *r = message == TBM_GETTHUMBRECT ? ThumbRect(hwnd, States()[hwnd]) : ChannelRect(hwnd);
       return 0;
-
-    case WM_LBUTTONDOWN: {
-      auto& s = States()[hwnd];
-      SetFocus(hwnd);
-      SetCapture(hwnd);
-      const RECT thumb = ThumbRect(hwnd, s);
-      const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      const int along = Along(hwnd, lParam);
-      const int centre = PosToPixel(s, LayoutOf(hwnd), s.pos);
-      if (PtInRect(&thumb, pt) && !(StyleOf(hwnd) & TBS_NOTHUMB)) {
-        s.track = Track::kThumb;
-        s.grab = along - centre;
-        Redraw(hwnd);
-      } else {
-        s.track = Track::kPage;
-        s.cursor = along;
-        s.pageCode = along < centre ? TB_PAGEUP : TB_PAGEDOWN;
-        PageStep(hwnd, s);
-        SetTimer(hwnd, kPageTimer, kPageDelayMs, nullptr);
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      auto& s = States()[hwnd];
-      const RECT thumb = ThumbRect(hwnd, s);
-      const bool over = PtInRect(&thumb, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0;
-      if (over != s.hot) {
-        s.hot = over;
-        if (over) {
-          TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
-          TrackMouseEvent(&tme);
-        }
-        Redraw(hwnd);
-      }
-      if (s.track == Track::kPage) s.cursor = Along(hwnd, lParam);
-      if (s.track == Track::kThumb) {
-        const LONG pos = PixelToPos(s, LayoutOf(hwnd), Along(hwnd, lParam) - s.grab);
-        if (pos != s.pos) {
-          MoveTo(hwnd, s, pos);
-          Notify(hwnd, TB_THUMBTRACK, s.pos);
-        }
-      }
-      return 0;
-    }
-    case WM_MOUSELEAVE: {
-      auto& s = States()[hwnd];
-      if (s.hot) {
-        s.hot = false;
-        Redraw(hwnd);
-      }
-      return 0;
-    }
-    case WM_TIMER:
-      if (wParam == kPageTimer) {
-        auto& s = States()[hwnd];
-        if (s.track != Track::kPage || !PageStep(hwnd, s)) KillTimer(hwnd, kPageTimer);
-        else SetTimer(hwnd, kPageTimer, kPageRepeatMs, nullptr);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED: {
-      auto it = States().find(hwnd);
-      if (it == States().end() || it->second.track == Track::kNone) return 0;
-      auto& s = it->second;
-      const Track ended = s.track;
-      s.track = Track::kNone;
-      KillTimer(hwnd, kPageTimer);
-      Redraw(hwnd);
-      if (message == WM_LBUTTONUP) ReleaseCapture();
-      if (ended == Track::kThumb) Notify(hwnd, TB_THUMBPOSITION, s.pos);
-      Notify(hwnd, TB_ENDTRACK);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      auto& s = States()[hwnd];
-      int code = 0;
-      LONG pos = 0;
-      if (!KeyMove(s, wParam, &code, &pos)) return DefWindowProcW(hwnd, message, wParam, lParam);
-      MoveTo(hwnd, s, pos);
-      Notify(hwnd, code);
-      return 0;
-    }
-    case WM_KEYUP: {
-      int code = 0;
-      LONG pos = 0;
-      if (!KeyMove(States()[hwnd], wParam, &code, &pos)) return DefWindowProcW(hwnd, message, wParam, lParam);
-      Notify(hwnd, TB_ENDTRACK);
-      return 0;
-    }
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+// ---------------------------------------------------------------- mouse
+
+// A press on the thumb starts dragging it; elsewhere it pages toward the cursor, repeating.
+void OnLButtonDown(HWND hwnd, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  SetFocus(hwnd);
+  SetCapture(hwnd);
+  const RECT thumb = ThumbRect(hwnd, s);
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const int along = Along(hwnd, lParam);
+  const int centre = PosToPixel(s, LayoutOf(hwnd), s.pos);
+  if (PtInRect(&thumb, pt) && !(StyleOf(hwnd) & TBS_NOTHUMB)) {
+    s.track = Track::kThumb;
+    s.grab = along - centre;
+    Redraw(hwnd);
+  } else {
+    s.track = Track::kPage;
+    s.cursor = along;
+    s.pageCode = along < centre ? TB_PAGEUP : TB_PAGEDOWN;
+    PageStep(hwnd, s);
+    SetTimer(hwnd, kPageTimer, kPageDelayMs, nullptr);
+  }
+}
+
+// The thumb lights while the mouse is over it.
+void UpdateHot(HWND hwnd, TrackbarState& s, LPARAM lParam) {
+  const RECT thumb = ThumbRect(hwnd, s);
+  const bool over = PtInRect(&thumb, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0;
+  if (over == s.hot) return;
+  s.hot = over;
+  if (over) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
+    TrackMouseEvent(&tme);
+  }
+  Redraw(hwnd);
+}
+
+void OnMouseMove(HWND hwnd, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  UpdateHot(hwnd, s, lParam);
+  if (s.track == Track::kPage) s.cursor = Along(hwnd, lParam);
+  if (s.track == Track::kThumb) {
+    const LONG pos = PixelToPos(s, LayoutOf(hwnd), Along(hwnd, lParam) - s.grab);
+    if (pos != s.pos) {
+      MoveTo(hwnd, s, pos);
+      Notify(hwnd, TB_THUMBTRACK, s.pos);
+    }
+  }
+}
+
+void OnMouseLeave(HWND hwnd) {
+  auto& s = States()[hwnd];
+  if (s.hot) {
+    s.hot = false;
+    Redraw(hwnd);
+  }
+}
+
+void OnPageTimer(HWND hwnd) {
+  auto& s = States()[hwnd];
+  if (s.track != Track::kPage || !PageStep(hwnd, s)) KillTimer(hwnd, kPageTimer);
+  else SetTimer(hwnd, kPageTimer, kPageRepeatMs, nullptr);
+}
+
+// The button came up or the capture went elsewhere: the drag or paging ends.
+void EndTrack(HWND hwnd, UINT message) {
+  auto it = States().find(hwnd);
+  if (it == States().end() || it->second.track == Track::kNone) return;
+  auto& s = it->second;
+  const Track ended = s.track;
+  s.track = Track::kNone;
+  KillTimer(hwnd, kPageTimer);
+  Redraw(hwnd);
+  if (message == WM_LBUTTONUP) ReleaseCapture();
+  if (ended == Track::kThumb) Notify(hwnd, TB_THUMBPOSITION, s.pos);
+  Notify(hwnd, TB_ENDTRACK);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+LRESULT OnKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  auto& s = States()[hwnd];
+  int code = 0;
+  LONG pos = 0;
+  if (!KeyMove(s, wParam, &code, &pos)) return DefWindowProcW(hwnd, WM_KEYDOWN, wParam, lParam);
+  MoveTo(hwnd, s, pos);
+  Notify(hwnd, code);
+  return 0;
+}
+
+LRESULT OnKeyUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  int code = 0;
+  LONG pos = 0;
+  if (!KeyMove(States()[hwnd], wParam, &code, &pos)) return DefWindowProcW(hwnd, WM_KEYUP, wParam, lParam);
+  Notify(hwnd, TB_ENDTRACK);
+  return 0;
+}
+
+}  // namespace
+
+LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { Paint(hwnd); }))
+    return *r;
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_ENABLE:
+      Redraw(hwnd);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      States()[hwnd].focus = message == WM_SETFOCUS;
+      Redraw(hwnd);
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(hwnd, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(hwnd, lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave(hwnd);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kPageTimer) OnPageTimer(hwnd);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      EndTrack(hwnd, message);
+      return 0;
+    case WM_KEYDOWN:
+      return OnKeyDown(hwnd, wParam, lParam);
+    case WM_KEYUP:
+      return OnKeyUp(hwnd, wParam, lParam);
+    default:
+      return TrackbarMessage(hwnd, message, wParam, lParam);
   }
 }
 

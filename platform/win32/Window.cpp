@@ -801,6 +801,77 @@ UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int count) {
 
 // ---------------------------------------------------------------- geometry
 
+// ---------------------------------------------------------------- position, size and stacking
+
+namespace {
+
+// A child goes below the given sibling, to the bottom, or (HWND_TOP, HWND_TOPMOST) to the top.
+void RestackChild(WindowRecord* rec, HWND insertAfter, UINT flags) {
+  auto& sib = rec->parent->children;
+  WindowRecord* after = FindWindowRecord(insertAfter);
+  sib.erase(std::remove(sib.begin(), sib.end(), rec), sib.end());
+  if (insertAfter == HWND_BOTTOM) {
+    sib.insert(sib.begin(), rec);
+  } else if (after && after->parent == rec->parent) {
+    auto it = std::find(sib.begin(), sib.end(), after);
+    sib.insert(it, rec);  // just below the given sibling
+  } else {
+    sib.push_back(rec);  // HWND_TOP, HWND_TOPMOST
+  }
+  SyncChildStacking(rec->parent);
+  if (!(flags & SWP_NOREDRAW)) RedrawWindow(rec->handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// HWND_TOPMOST and HWND_NOTOPMOST set or clear a top-level window's top-most flag; true when it changed.
+bool ChangeTopmost(WindowRecord* rec, HWND insertAfter) {
+  if (insertAfter == HWND_TOPMOST && !rec->topmost) {
+    rec->topmost = true;
+    rec->exStyle |= WS_EX_TOPMOST;
+  } else if (insertAfter == HWND_NOTOPMOST && rec->topmost) {
+    rec->topmost = false;
+    rec->exStyle &= ~WS_EX_TOPMOST;
+  } else {
+    return false;
+  }
+  UpdateTopLevelFlags(rec);
+  return true;
+}
+
+// A top-level window goes below the others, top-most ones staying above.
+void LowerTopLevel(WindowRecord* rec) {
+  auto& list = TopLevels();
+  list.erase(std::remove(list.begin(), list.end(), rec), list.end());
+  list.insert(list.begin(), rec);
+  std::stable_partition(list.begin(), list.end(), [](WindowRecord* w) { return !w->topmost; });
+  if (rec->widget->isVisible() && WindowManagerStacks()) rec->widget->lower();
+}
+
+void RestackTopLevel(WindowRecord* rec, HWND insertAfter) {
+  const bool flagsChanged = ChangeTopmost(rec, insertAfter);
+  if (insertAfter == HWND_BOTTOM) {
+    LowerTopLevel(rec);
+  } else if (insertAfter != HWND_NOTOPMOST || flagsChanged) {
+    RaiseTopLevel(rec);
+  }
+}
+
+// The window takes its new rectangle, hears WM_MOVE and WM_SIZE as they apply, and is redrawn.
+void ApplyNewRect(WindowRecord* rec, const QRect& old, const QRect& r, UINT flags) {
+  HWND hwnd = rec->handle;
+  rec->rect = r;
+  ApplyGeometry(rec);
+  if (!rec->parent) ResizeBacking(rec);
+  if (r.topLeft() != old.topLeft()) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(r.x(), r.y()));
+  if ((rec = FindWindowRecord(hwnd)) && r.size() != old.size())
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.width(), r.height()));
+  if ((rec = FindWindowRecord(hwnd)) && !(flags & SWP_NOREDRAW) && rec->Visible()) {
+    if (rec->parent) InvalidateInParent(rec, old);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   return OnUiThread([&]() -> BOOL {
     WindowRecord* rec = FindWindowRecord(hwnd);
@@ -810,56 +881,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(flags & SWP_NOMOVE)) r.moveTo(x, y);
     if (!(flags & SWP_NOSIZE)) r.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
     if (!(flags & SWP_NOZORDER)) {
-      if (rec->parent) {
-        auto& sib = rec->parent->children;
-        WindowRecord* after = FindWindowRecord(insertAfter);
-        sib.erase(std::remove(sib.begin(), sib.end(), rec), sib.end());
-        if (insertAfter == HWND_BOTTOM) {
-          sib.insert(sib.begin(), rec);
-        } else if (after && after->parent == rec->parent) {
-          auto it = std::find(sib.begin(), sib.end(), after);
-          sib.insert(it, rec);  // just below the given sibling
-        } else {
-          sib.push_back(rec);  // HWND_TOP, HWND_TOPMOST
-        }
-        SyncChildStacking(rec->parent);
-        if (!(flags & SWP_NOREDRAW)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      } else {
-        bool flagsChanged = false;
-        if (insertAfter == HWND_TOPMOST && !rec->topmost) {
-          rec->topmost = true;
-          rec->exStyle |= WS_EX_TOPMOST;
-          flagsChanged = true;
-        } else if (insertAfter == HWND_NOTOPMOST && rec->topmost) {
-          rec->topmost = false;
-          rec->exStyle &= ~WS_EX_TOPMOST;
-          flagsChanged = true;
-        }
-        if (flagsChanged) UpdateTopLevelFlags(rec);
-        if (insertAfter == HWND_BOTTOM) {
-          auto& list = TopLevels();
-          list.erase(std::remove(list.begin(), list.end(), rec), list.end());
-          list.insert(list.begin(), rec);
-          std::stable_partition(list.begin(), list.end(), [](WindowRecord* w) { return !w->topmost; });
-          if (rec->widget->isVisible() && WindowManagerStacks()) rec->widget->lower();
-        } else if (insertAfter != HWND_NOTOPMOST || flagsChanged) {
-          RaiseTopLevel(rec);
-        }
-      }
+      if (rec->parent)
+        RestackChild(rec, insertAfter, flags);
+      else
+        RestackTopLevel(rec, insertAfter);
     }
-    if (r != old) {
-      rec->rect = r;
-      ApplyGeometry(rec);
-      if (!rec->parent) ResizeBacking(rec);
-      if (r.topLeft() != old.topLeft()) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(r.x(), r.y()));
-      if ((rec = FindWindowRecord(hwnd)) && r.size() != old.size())
-        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.width(), r.height()));
-      if ((rec = FindWindowRecord(hwnd)) && !(flags & SWP_NOREDRAW) && rec->Visible()) {
-        if (rec->parent) InvalidateInParent(rec, old);
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      }
-    }
-    if (!(rec = FindWindowRecord(hwnd))) return TRUE;
+    if (r != old) ApplyNewRect(rec, old, r, flags);
+    if (!FindWindowRecord(hwnd)) return TRUE;
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     return TRUE;
