@@ -144,11 +144,9 @@ void DrawItem(HWND hwnd, HDC dc, const ComboState& s, int index, RECT rc, COLORR
   SelectObject(dc, old);
 }
 
-void PaintFace(HWND hwnd) {
+void PaintFace(HWND hwnd, const ComboState& s) {
   const PaintScope paint(hwnd);
   HDC dc = paint.dc();
-  ComboState* s = StateOf(hwnd);
-  if (!s) return;
   RECT rc = paint.Client();
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;
   // The parent's background around the rounded corners, then the field.
@@ -156,9 +154,9 @@ void PaintFace(HWND hwnd) {
   FillRect(dc, &rc, outer);
   HBRUSH field = QueryControlColors(hwnd, dc, WM_CTLCOLOREDIT, kControlField);
   const COLORREF text = enabled ? GetTextColor(dc) : kControlDisabledText;
-  const bool open = s->list != nullptr;
-  const COLORREF edge = !enabled ? kControlBorder : (open || s->focus) ? kControlAccent : kControlBorder;
-  HBRUSH hot = s->faceHot && enabled && !open ? CreateSolidBrush(kControlFaceHot) : nullptr;
+  const bool open = s.list != nullptr;
+  const COLORREF edge = !enabled ? kControlBorder : (open || s.focus) ? kControlAccent : kControlBorder;
+  HBRUSH hot = s.faceHot && enabled && !open ? CreateSolidBrush(kControlFaceHot) : nullptr;
   FillRoundedWithBrush(dc, rc, hot ? hot : field, edge, 6);
   if (hot) DeleteObject(hot);
 
@@ -175,7 +173,7 @@ void PaintFace(HWND hwnd) {
 
   RECT content{rc.left, rc.top + 1, arrow.left - 2, rc.bottom - 1};
   IntersectClipRect(dc, content.left, content.top, content.right, content.bottom);
-  DrawItem(hwnd, dc, *s, s->sel, content, text, false);
+  DrawItem(hwnd, dc, s, s.sel, content, text, false);
 }
 
 void PaintList(HWND list) {
@@ -521,9 +519,6 @@ std::optional<LRESULT> WindowMessage(HWND hwnd, ComboState& s, UINT message, WPA
     case WM_DESTROY:
       DestroyList(hwnd, s);
       return 0;
-    case WM_NCDESTROY:
-      States().erase(hwnd);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DialogCode(s, lParam);
     case WM_SETFOCUS:
@@ -922,15 +917,14 @@ std::optional<LRESULT> ExtendedMessage(HWND hwnd, ComboState& s, UINT message, W
 // ---- the dispatcher
 
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
-  ComboState* s = StateOf(hwnd);
-  if (!s && message != WM_CREATE && message != WM_NCCREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (auto r = HandleControlPaint(message, [&] { PaintFace(hwnd); })) return *r;
   if (message == WM_CREATE) {
     States()[hwnd] = ComboState{};
     States()[hwnd].extended = extended;
     return 0;
   }
-  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);  // WM_NCCREATE
+  ComboState* s = StateOf(hwnd);
+  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (auto r = HandleControlMessage(States(), hwnd, message, wParam, lParam, [&] { PaintFace(hwnd, *s); })) return *r;
   if (auto r = WindowMessage(hwnd, *s, message, wParam, lParam)) return *r;
   if (auto r = MouseMessage(hwnd, *s, message, wParam, lParam)) return *r;
   if (auto r = KeyMessage(hwnd, *s, message, wParam, lParam)) return *r;
