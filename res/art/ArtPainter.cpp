@@ -16,24 +16,15 @@ namespace {
 
 constexpr char kFontFamily[] = "Noto Sans";
 
-QImage Blank(QSize size, QColor fill = Qt::transparent) {
+// An image of `size` filled with `fill` and drawn by `draw(QPainter&)`, antialiased.
+template <typename Draw>
+QImage Painted(QSize size, QColor fill, Draw&& draw) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(fill);
-  return image;
-}
-
-void Setup(QPainter& p) {
+  QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-}
-
-// An image of `size` filled with `fill`, drawn by `draw(QPainter&)` with a painter set up as above.
-template <typename Draw>
-QImage Painted(QSize size, QColor fill, Draw&& draw) {
-  QImage image = Blank(size, fill);
-  QPainter p(&image);
-  Setup(p);
   draw(p);
   return image;
 }
