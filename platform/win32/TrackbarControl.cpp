@@ -300,9 +300,7 @@ void OnLButtonDown(HWND hwnd, LPARAM lParam) {
 }
 
 // The thumb lights while the mouse is over it.
-void UpdateHot(HWND hwnd, TrackbarState& s, LPARAM lParam) {
-  const RECT thumb = ThumbRect(hwnd, s);
-  const bool over = PtInRect(&thumb, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0;
+void SetHot(HWND hwnd, TrackbarState& s, bool over) {
   if (over == s.hot) return;
   s.hot = over;
   if (over) {
@@ -314,7 +312,8 @@ void UpdateHot(HWND hwnd, TrackbarState& s, LPARAM lParam) {
 
 void OnMouseMove(HWND hwnd, LPARAM lParam) {
   auto& s = States()[hwnd];
-  UpdateHot(hwnd, s, lParam);
+  const RECT thumb = ThumbRect(hwnd, s);
+  SetHot(hwnd, s, PtInRect(&thumb, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0);
   if (s.track == Track::kPage) s.cursor = Along(hwnd, lParam);
   if (s.track == Track::kThumb) {
     const LONG pos = PixelToPos(s, LayoutOf(hwnd), Along(hwnd, lParam) - s.grab);
@@ -322,14 +321,6 @@ void OnMouseMove(HWND hwnd, LPARAM lParam) {
       MoveTo(hwnd, s, pos);
       Notify(hwnd, TB_THUMBTRACK, s.pos);
     }
-  }
-}
-
-void OnMouseLeave(HWND hwnd) {
-  auto& s = States()[hwnd];
-  if (s.hot) {
-    s.hot = false;
-    Redraw(hwnd);
   }
 }
 
@@ -396,7 +387,7 @@ LRESULT TrackbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       OnMouseMove(hwnd, lParam);
       return 0;
     case WM_MOUSELEAVE:
-      OnMouseLeave(hwnd);
+      SetHot(hwnd, States()[hwnd], false);
       return 0;
     case WM_TIMER:
       if (wParam == kPageTimer) OnPageTimer(hwnd);

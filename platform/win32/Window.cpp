@@ -801,8 +801,6 @@ UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int count) {
 
 // ---------------------------------------------------------------- geometry
 
-// ---------------------------------------------------------------- position, size and stacking
-
 namespace {
 
 // A child goes below the given sibling, to the bottom, or (HWND_TOP, HWND_TOPMOST) to the top.
