@@ -307,14 +307,17 @@ bool SelectAsMark(HWND hwnd, int i) {
   return s != nullptr;
 }
 
-bool DeselectAll(HWND hwnd) {
+// Changes the state bits of mask on every item; false when the list died.
+bool SetAllStates(HWND hwnd, UINT state, UINT mask) {
   ListState* s = Find(hwnd);
   for (int j = 0; s && j < Count(*s); ++j) {
-    if (!SetItemState(hwnd, j, 0, LVIS_SELECTED)) return false;
+    if (!SetItemState(hwnd, j, state, mask)) return false;
     s = Find(hwnd);
   }
   return s != nullptr;
 }
+
+bool DeselectAll(HWND hwnd) { return SetAllStates(hwnd, 0, LVIS_SELECTED); }
 
 // ---------------------------------------------------------------- scrolling
 
@@ -1286,13 +1289,7 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, ListState& s, UINT message, WPARAM
 // LVM_SETITEMSTATE: one item, or every item for -1.
 BOOL SetItemStates(HWND hwnd, ListState& s, int i, const LVITEMW* lv) {
   if (!lv) return FALSE;
-  if (i == -1) {
-    for (int j = 0; j < Count(s); ++j) {
-      if (!SetItemState(hwnd, j, lv->state, lv->stateMask)) return FALSE;
-      if (!Find(hwnd)) return FALSE;
-    }
-    return TRUE;
-  }
+  if (i == -1) return SetAllStates(hwnd, lv->state, lv->stateMask) ? TRUE : FALSE;
   if (!Valid(s, i)) return FALSE;
   return SetItemState(hwnd, i, lv->state, lv->stateMask) ? TRUE : FALSE;
 }
