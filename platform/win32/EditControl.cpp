@@ -424,14 +424,16 @@ void ArrowKey(HWND hwnd, EditState& s, int dir, bool shift, bool ctrl) {
   else MoveCaret(hwnd, s, ctrl ? WordStep(TextOf(hwnd), s.caret, dir) : s.caret + dir, shift);
 }
 
-// Delete removes the selection or the character after the caret; with Shift it cuts.
-void DeleteKey(HWND hwnd, EditState& s, bool shift, int n) {
+// Backspace (dir -1) and Delete (dir 1) remove the selection, or without one the character
+// before or after the caret; cut copies what goes to the clipboard first (Shift+Delete).
+void Erase(HWND hwnd, EditState& s, int dir, bool cut) {
   if (ReadOnly(hwnd)) return;
   if (s.anchor == s.caret) {
-    if (s.caret >= n) return;
-    MoveCaret(hwnd, s, s.caret + 1, true);
+    const bool atEnd = dir < 0 ? s.caret == 0 : s.caret >= static_cast<int>(TextOf(hwnd).size());
+    if (atEnd) return;
+    MoveCaret(hwnd, s, s.caret + dir, true);
   }
-  if (shift) Copy(hwnd, s);
+  if (cut) Copy(hwnd, s);
   ReplaceSelection(hwnd, u"", true);
 }
 
@@ -454,7 +456,7 @@ LRESULT KeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       MoveCaret(hwnd, s, n, shift);
       return 0;
     case VK_DELETE:
-      DeleteKey(hwnd, s, shift, n);
+      Erase(hwnd, s, 1, shift);
       return 0;
     case VK_INSERT:
       if (ctrl) Copy(hwnd, s);
@@ -463,16 +465,6 @@ LRESULT KeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(hwnd, WM_KEYDOWN, wParam, lParam);
   }
-}
-
-// Backspace removes the selection or the character before the caret.
-void Backspace(HWND hwnd, EditState& s) {
-  if (ReadOnly(hwnd)) return;
-  if (s.anchor == s.caret) {
-    if (s.caret == 0) return;
-    MoveCaret(hwnd, s, s.caret - 1, true);
-  }
-  ReplaceSelection(hwnd, u"", true);
 }
 
 // Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Backspace; false for any other character.
@@ -492,7 +484,7 @@ bool CommandChar(HWND hwnd, EditState& s, char16_t c) {
       Cut(hwnd, s);
       return true;
     case 0x08:  // Backspace
-      Backspace(hwnd, s);
+      Erase(hwnd, s, -1, false);
       return true;
     default:
       return false;

@@ -299,14 +299,25 @@ bool SelectRange(HWND hwnd, int from, int to) {
 
 bool SelectOnly(HWND hwnd, int i) { return SelectRange(hwnd, i, i); }
 
-bool DeselectAll(HWND hwnd) {
+// Selects item i alone and makes it the selection mark; false when the list died.
+bool SelectAsMark(HWND hwnd, int i) {
+  if (!SelectOnly(hwnd, i)) return false;
+  ListState* s = Find(hwnd);
+  if (s) s->mark = i;
+  return s != nullptr;
+}
+
+// Changes the state bits of mask on every item; false when the list died.
+bool SetAllStates(HWND hwnd, UINT state, UINT mask) {
   ListState* s = Find(hwnd);
   for (int j = 0; s && j < Count(*s); ++j) {
-    if (!SetItemState(hwnd, j, 0, LVIS_SELECTED)) return false;
+    if (!SetItemState(hwnd, j, state, mask)) return false;
     s = Find(hwnd);
   }
   return s != nullptr;
 }
+
+bool DeselectAll(HWND hwnd) { return SetAllStates(hwnd, 0, LVIS_SELECTED); }
 
 // ---------------------------------------------------------------- scrolling
 
@@ -690,8 +701,7 @@ void SpaceKey(HWND hwnd, ListState& s, int cur, bool toggle) {
     SetItemState(hwnd, cur, on ? 0u : LVIS_SELECTED, LVIS_SELECTED);
     return;
   }
-  if (!SelectOnly(hwnd, cur)) return;
-  if (ListState* again = Find(hwnd)) again->mark = cur;
+  SelectAsMark(hwnd, cur);
 }
 
 // Where an arrow, Home, End or page key moves the focus from cur (not yet kept inside the
@@ -720,9 +730,8 @@ void FocusByKey(HWND hwnd, ListState& s, int target, int cur, bool extend, bool 
     const int anchor = s.mark >= 0 ? s.mark : std::max(cur, 0);
     s.mark = anchor;
     if (!SelectRange(hwnd, anchor, target)) return;
-  } else if (!keep) {
-    if (!SelectOnly(hwnd, target)) return;
-    if (ListState* again = Find(hwnd)) again->mark = target;
+  } else if (!keep && !SelectAsMark(hwnd, target)) {
+    return;
   }
   if (!SetItemState(hwnd, target, LVIS_FOCUSED, LVIS_FOCUSED)) return;
   if (ListState* again = Find(hwnd)) EnsureVisible(hwnd, *again, target);
@@ -793,9 +802,8 @@ bool PressItem(HWND hwnd, ListState* s, int hit, bool ctrl, bool shift, bool dou
   } else if (selected && selectedCount > 1 && !doubleClick) {
     s->pendingSingle = true;  // decided on release, so that a selection can be dragged
     s->mark = hit;
-  } else {
-    if (!SelectOnly(hwnd, hit)) return false;
-    if ((s = Find(hwnd))) s->mark = hit;
+  } else if (!SelectAsMark(hwnd, hit)) {
+    return false;
   }
   return SetItemState(hwnd, hit, LVIS_FOCUSED, LVIS_FOCUSED);
 }
@@ -883,10 +891,7 @@ void RightDown(HWND hwnd, WPARAM keys, POINT p, bool doubleClick) {
   int subItem = -1;
   const int hit = ItemAt(hwnd, *s, p, &subItem);
   if (hit >= 0) {
-    if (!(s->items[static_cast<size_t>(hit)].state & LVIS_SELECTED)) {
-      if (!SelectOnly(hwnd, hit)) return;
-      if ((s = Find(hwnd))) s->mark = hit;
-    }
+    if (!(s->items[static_cast<size_t>(hit)].state & LVIS_SELECTED) && !SelectAsMark(hwnd, hit)) return;
     if (!SetItemState(hwnd, hit, LVIS_FOCUSED, LVIS_FOCUSED)) return;
   } else if (!(keys & (MK_CONTROL | MK_SHIFT))) {
     if (!DeselectAll(hwnd)) return;
@@ -1284,13 +1289,7 @@ std::optional<LRESULT> ItemMessage(HWND hwnd, ListState& s, UINT message, WPARAM
 // LVM_SETITEMSTATE: one item, or every item for -1.
 BOOL SetItemStates(HWND hwnd, ListState& s, int i, const LVITEMW* lv) {
   if (!lv) return FALSE;
-  if (i == -1) {
-    for (int j = 0; j < Count(s); ++j) {
-      if (!SetItemState(hwnd, j, lv->state, lv->stateMask)) return FALSE;
-      if (!Find(hwnd)) return FALSE;
-    }
-    return TRUE;
-  }
+  if (i == -1) return SetAllStates(hwnd, lv->state, lv->stateMask) ? TRUE : FALSE;
   if (!Valid(s, i)) return FALSE;
   return SetItemState(hwnd, i, lv->state, lv->stateMask) ? TRUE : FALSE;
 }
