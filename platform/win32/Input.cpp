@@ -315,8 +315,14 @@ UINT ClientMouseMessage(int type, int vk, bool dbl) {
       default: return 0;
     }
   }
-  if (type == QEvent::MouseButtonRelease)
-    return vk == VK_LBUTTON ? WM_LBUTTONUP : vk == VK_RBUTTON ? WM_RBUTTONUP : WM_MBUTTONUP;
+  if (type == QEvent::MouseButtonRelease) {
+    switch (vk) {
+      case VK_LBUTTON: return WM_LBUTTONUP;
+      case VK_RBUTTON: return WM_RBUTTONUP;
+      case VK_MBUTTON: return WM_MBUTTONUP;
+      default: return 0;  // a button without a message (back, forward): its press sent none either
+    }
+  }
   return 0;
 }
 

@@ -32,6 +32,8 @@ class Recorder : public CWnd {
   afx_msg void OnLButtonDown(UINT, CPoint p) { Note(WM_LBUTTONDOWN, p); }
   afx_msg void OnLButtonUp(UINT, CPoint p) { Note(WM_LBUTTONUP, p); }
   afx_msg void OnLButtonDblClk(UINT, CPoint p) { Note(WM_LBUTTONDBLCLK, p); }
+  afx_msg void OnMButtonDown(UINT, CPoint p) { Note(WM_MBUTTONDOWN, p); }
+  afx_msg void OnMButtonUp(UINT, CPoint p) { Note(WM_MBUTTONUP, p); }
   afx_msg void OnMouseMove(UINT, CPoint p) { Note(WM_MOUSEMOVE, p); }
   afx_msg void OnMouseHover(UINT, CPoint p) { Note(WM_MOUSEHOVER, p); }
   afx_msg void OnMouseLeave() { Note(WM_MOUSELEAVE, CPoint()); }
@@ -50,6 +52,8 @@ BEGIN_MESSAGE_MAP(Recorder, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_MBUTTONDOWN()
+  ON_WM_MBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSEHOVER()
   ON_WM_MOUSELEAVE()
@@ -105,6 +109,26 @@ TEST(MouseInput, ClicksGoToTheWindowUnderTheCursorInItsClientCoordinates) {
   s.child.events.clear();
   Click(s.top.m_hWnd, QPoint(25, 30), 9000);
   EXPECT_TRUE(s.child.events.empty());
+}
+
+// The middle button has its messages; the back and forward buttons have none, so neither their
+// press nor their release reaches the window as a button message.
+TEST(MouseInput, OnlyButtonsWithMessagesReachTheWindow) {
+  const struct {
+    Qt::MouseButton button;
+    std::vector<Event> expected;
+  } cases[] = {
+      {Qt::MiddleButton, {{WM_MBUTTONDOWN, CPoint(5, 10)}, {WM_MBUTTONUP, CPoint(5, 10)}}},
+      {Qt::BackButton, {}},
+      {Qt::ForwardButton, {}},
+  };
+  unsigned long t = 1000;
+  for (const auto& c : cases) {
+    Scene s;
+    MouseEvent(s.top.m_hWnd, QEvent::MouseButtonPress, QPoint(25, 30), c.button, t += 1000);
+    MouseEvent(s.top.m_hWnd, QEvent::MouseButtonRelease, QPoint(25, 30), c.button, t += 10);
+    EXPECT_EQ(s.child.events, c.expected) << c.button;
+  }
 }
 
 TEST(MouseInput, QuickSecondClickIsADoubleClickOnlyForClassesThatAskForIt) {
