@@ -41,6 +41,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include "app/DeviceLock.h"
 #include "app/WorkerRegistry.h"
@@ -535,17 +536,19 @@ class CBraksoWareDlg : public CDialogEx {
   int& m_bLedResetting = m_bLedButtonsHold;
 
   // ==== State: device ====
+  // The flags that the UI thread and the device workers (listener, profile writer) both read
+  // and write are atomic; changes that must go together with a record copy take the device lock.
   CDeviceUpdate m_DeviceUpdate;
   CHidControl m_HidControl;
-  int m_bConnected = 0;
-  int m_bLdromMode = 0;  // boot loader present or a firmware update running
-  int m_bBusy = 0;       // a profile file is being applied
-  int m_bApplyPending = 0;
+  std::atomic<int> m_bConnected{0};
+  std::atomic<int> m_bLdromMode{0};  // boot loader present or a firmware update running
+  std::atomic<int> m_bBusy{0};       // a profile file is being applied
+  std::atomic<int> m_bApplyPending{0};
   int m_bFirstSync = 1;
   int m_bReloadAfterSync = 0;
-  int m_bListenPause = 0;
-  int m_bListenRun = 0;
-  int m_bListenStop = 0;
+  std::atomic<int> m_bListenPause{0};
+  std::atomic<int> m_bListenRun{0};
+  std::atomic<int> m_bListenStop{0};
   WORD m_usKbdVID = KEYBOARD_VENDOR_ID;
   WORD m_usKbdPID = KEYBOARD_PRODUCT_ID;
   WORD m_usBootVID = BOOTLOADER_VENDOR_ID;

@@ -308,7 +308,7 @@ UINT ProbeWorker(LPVOID pParam) {
   auto* probe = static_cast<WorkerProbe*>(pParam);
   probe->bStarted = true;
   while (!tv::platform::IsThreadStopRequested()) {
-    probe->pDlg->m_bListenPause = probe->pDlg->m_bListenPause;  // uses the window
+    probe->pDlg->m_bListenPause.store(probe->pDlg->m_bListenPause.load());  // uses the window
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   probe->bEnded = true;
