@@ -15,7 +15,11 @@
 #include "app/MainWindowGlobals.h"
 #include "app/ServerSettings.h"
 #include "assign/AssignWnd.h"
+#include "assign/KeyboardSelect.h"
 #include "assign/PollingrateDlg.h"
+#include "app/Setting.h"
+#include "lighting/FrontLed.h"
+#include "macros/MacroDlg.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/Sync.h"
@@ -295,6 +299,45 @@ TEST_F(MainWindowEnable, DisableHidesTheProfileListAndDisablesTheDeviceControls)
   EXPECT_FALSE(g_pAssignWnd->IsWindowEnabled());
   EXPECT_EQ(g_pPollingrateDlg->m_bEnabled, 0);
   EXPECT_FALSE(g_pPollingrateDlg->m_btnDefault.IsWindowEnabled());
+}
+
+TEST_F(MainWindowObject, ThePagesAreHiddenChildrenMadeFromTheirTemplates) {
+  auto pDlg = CreateMainWindow();
+  g_pFrontLed = new CFrontLed(pDlg.get());
+  g_pAssignWnd = new CAssignWnd(pDlg.get());
+  g_pKeyboardSelect = new CKeyboardSelect(pDlg.get());
+  g_pMacroDlg = new CMacroDlg(pDlg.get());
+  g_pSetting = new CSetting(pDlg.get());
+  g_pPollingrateDlg = new CPollingrateDlg(pDlg.get());
+  struct Case {
+    CDialog* pPage;
+    UINT nTemplate;
+    int cx, cy;
+  };
+  const Case cases[] = {
+      {g_pFrontLed, 849, 1010, 327},      {g_pAssignWnd, 133, 1010, 327}, {g_pKeyboardSelect, 533, 614, 199},
+      {g_pMacroDlg, 788, 1140, 350},      {g_pSetting, 442, 1140, 350},   {g_pPollingrateDlg, 463, 1140, 350},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.pPage->Create(c.nTemplate, pDlg.get())) << c.nTemplate;
+    CRect rc;
+    c.pPage->GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), c.cx) << c.nTemplate;
+    EXPECT_EQ(rc.Height(), c.cy) << c.nTemplate;
+    EXPECT_TRUE(c.pPage->GetStyle() & WS_CHILD) << c.nTemplate;
+    EXPECT_FALSE(c.pPage->GetStyle() & WS_VISIBLE) << c.nTemplate;
+  }
+  EXPECT_EQ(g_pFrontLed->m_btnHidden.GetDlgCtrlID(), 3);
+  EXPECT_EQ(g_pPollingrateDlg->m_btnDefault.GetDlgCtrlID(), 1131);
+  EXPECT_EQ(g_pMacroDlg->m_nModel, 5);
+  EXPECT_EQ(g_pMacroDlg->m_DeviceUpdate.m_usPID, 0xA417);
+
+  pDlg->DestroyWindow();  // destroys and deletes all six
+  for (const void* pPage : {static_cast<const void*>(g_pFrontLed), static_cast<const void*>(g_pAssignWnd),
+                            static_cast<const void*>(g_pKeyboardSelect), static_cast<const void*>(g_pMacroDlg),
+                            static_cast<const void*>(g_pSetting), static_cast<const void*>(g_pPollingrateDlg)}) {
+    EXPECT_EQ(pPage, nullptr);
+  }
 }
 
 // A worker of the window that runs until it is asked to stop, touching the window meanwhile.
