@@ -824,14 +824,14 @@ constexpr unsigned kImageCombination = 535;
 constexpr unsigned kImageOnScreenBackground = 136;
 
 constexpr KeyPictureLayout kLayouts[] = {
-    {KeyPicture::FullUs, 1010, 327, kImageFullUs, KeySlotOrder::Device, kFullUsKeys},
-    {KeyPicture::FullUk, 1010, 327, kImageFullUk, KeySlotOrder::Device, kFullUkKeys},
-    {KeyPicture::Compact84, 1010, 327, kImageCompact84, KeySlotOrder::Compact84, kCompact84Keys},
-    {KeyPicture::Compact85, 1010, 327, kImageCompact85, KeySlotOrder::Compact84, kCompact85Keys},
-    {KeyPicture::Compact86, 1010, 327, kImageCompact86, KeySlotOrder::Compact86, kCompact86Keys},
-    {KeyPicture::Compact87, 1010, 327, kImageCompact87, KeySlotOrder::Compact86, kCompact87Keys},
-    {KeyPicture::Combination, 614, 199, kImageCombination, KeySlotOrder::Device, kCombinationKeys},
-    {KeyPicture::OnScreen, 1040, 360, kImageOnScreenBackground, KeySlotOrder::Picker, kOnScreenKeys},
+    {KeyPicture::FullUs, 1010, 327, kImageFullUs, KeySlotOrder::Device, kFullUsKeys, {857, 50, 62, 62}},
+    {KeyPicture::FullUk, 1010, 327, kImageFullUk, KeySlotOrder::Device, kFullUkKeys, {907, 38, 57, 29}},
+    {KeyPicture::Compact84, 1010, 327, kImageCompact84, KeySlotOrder::Compact84, kCompact84Keys, {}},
+    {KeyPicture::Compact85, 1010, 327, kImageCompact85, KeySlotOrder::Compact84, kCompact85Keys, {}},
+    {KeyPicture::Compact86, 1010, 327, kImageCompact86, KeySlotOrder::Compact86, kCompact86Keys, {}},
+    {KeyPicture::Compact87, 1010, 327, kImageCompact87, KeySlotOrder::Compact86, kCompact87Keys, {}},
+    {KeyPicture::Combination, 614, 199, kImageCombination, KeySlotOrder::Device, kCombinationKeys, {514, 18, 36, 36}},
+    {KeyPicture::OnScreen, 1040, 360, kImageOnScreenBackground, KeySlotOrder::Picker, kOnScreenKeys, {}},
 };
 
 // Picture code -> picture. The Korean keyboards have the US shape, so KR (2) and KR short (5)

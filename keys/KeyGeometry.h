@@ -64,6 +64,9 @@ struct KeyPictureLayout {
   unsigned nImageId;  // the PNG of the picture; the on-screen keyboard: its background
   KeySlotOrder order;
   std::span<const PictureKey> keys;  // in slot order
+  // Where the picture draws the knob; empty when it shows none. The knob can be picked only
+  // where the table also lists it as device key 105 (not on the key-combination picker).
+  KeyRect knob;
 };
 
 inline constexpr int kPictureCodeCount = 8;

@@ -252,6 +252,23 @@ TEST(KeyGeometry, PictureCodesChooseTheirPictures) {
     EXPECT_EQ(PagePictureLayout(c.nCode).nWidth, 1010);
     EXPECT_EQ(PagePictureLayout(c.nCode).nHeight, 327);
   }
+  // The knob is drawn on the full-size pictures and the picker, and can be picked where the table
+  // lists it.
+  for (KeyPicture picture : kAllPictures) {
+    SCOPED_TRACE(NameOf(picture));
+    const KeyPictureLayout& layout = LayoutOf(picture);
+    const KeyRect knob = DeviceKeyRect(layout, KEY_DEVICE_KNOB);
+    if (!knob.IsEmpty()) {
+      EXPECT_EQ(knob, layout.knob);
+    }
+    for (const PictureKey& key : layout.keys) {
+      if (key.nDeviceKey != KEY_DEVICE_KNOB) {
+        EXPECT_FALSE(key.rc.Intersects(layout.knob)) << "the knob covers slot " << key.nSlot;
+      }
+    }
+  }
+  EXPECT_FALSE(LayoutOf(KeyPicture::Combination).knob.IsEmpty());
+  EXPECT_TRUE(DeviceKeyRect(LayoutOf(KeyPicture::Combination), KEY_DEVICE_KNOB).IsEmpty());
   EXPECT_EQ(LayoutOf(KeyPicture::Combination).nWidth, 614);
   EXPECT_EQ(LayoutOf(KeyPicture::Combination).nHeight, 199);
 }
