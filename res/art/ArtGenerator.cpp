@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "keys/KeyGeometry.h"
 #include "res/art/ArtManifest.h"
 #include "res/art/ArtPainter.h"
 
@@ -235,6 +236,34 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     caption(p, 32, true, Qt::white, QRect(1050, 40, 240, 40), Qt::AlignCenter, "Link To Manual");
     p.end();
     pages.save(dir + "/settings-pages-preview.png");
+  }
+  {
+    // The on-screen keyboard with Ctrl, Shift and C ticked.
+    QImage osk = img[136].copy();
+    QPainter p(&osk);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Button size -> its images (normal, ticked).
+    const struct {
+      int w, h;
+      unsigned normal, ticked;
+    } faces[] = {{40, 40, 137, 138}, {62, 40, 160, 172}, {84, 40, 151, 162}, {73, 40, 152, 164}, {51, 40, 153, 165},
+                 {95, 40, 154, 166}, {40, 84, 155, 167}, {117, 40, 158, 170}, {271, 40, 159, 171}};
+    const char* mouse[] = {"M-L", "M-M", "M-R", "Scroll Up", "Scroll Down"};
+    for (const PictureKey& key : LayoutOf(KeyPicture::OnScreen).keys) {
+      const bool ticked = key.nDeviceKey == 91 || key.nDeviceKey == 74 || key.nDeviceKey == 77;
+      unsigned id = ticked ? 138 : 137;
+      for (const auto& f : faces)
+        if (f.w == key.rc.width && f.h == key.rc.height) id = ticked ? f.ticked : f.normal;
+      const QRect r(key.rc.x, key.rc.y, key.rc.width, key.rc.height);
+      p.drawImage(r, img[id]);
+      const QString text = key.nDeviceKey >= 0 ? tv::art::ArtPainter::KeyLegend(key.nDeviceKey)
+                                               : QString::fromLatin1(mouse[key.nSlot - 105]);
+      caption(p, 13, true, Qt::white, r.adjusted(0, 0, 0, -4), Qt::AlignHCenter | Qt::AlignBottom, text);
+    }
+    DrawPlaced(p, img, {{900, 315, 346}, {1010, 10, 542}});
+    caption(p, 16, true, Qt::white, QRect(900, 315, 58, 27), Qt::AlignCenter, "OK");
+    p.end();
+    osk.save(dir + "/onscreen-keyboard-preview.png");
   }
   {
     QImage hub = img[491].copy();

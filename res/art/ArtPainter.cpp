@@ -316,6 +316,8 @@ KeyPicture PictureNamed(const QString& name) {
 
 }  // namespace
 
+QString ArtPainter::KeyLegend(int nDeviceKey) { return LegendOf(PictureKey{0, nDeviceKey, {}}, false); }
+
 QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   const QJsonObject& p = e.params;
   const QString kind = e.kind;
@@ -332,6 +334,8 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   if (kind == "strip") return Strip(s, p.value("glyph").toString());
   if (kind == "switch") return Switch(s, p.value("on").toBool());
   if (kind == "rate") return RatePicture(s, p.value("rate").toInt());
+  if (kind == "key") return KeyFace(s, p.value("ticked").toBool());
+  if (kind == "keyboardbg") return OnScreenBackground(s);
   if (kind == "page") return PageButton(s, p.value("glyph").toString(), p.value("lit").toBool());
   if (kind == "frame") return Frame(s, p.value("glyph").toString());
   if (kind == "start") return Start(s, p.value("text").toString());
@@ -966,6 +970,45 @@ QImage ArtPainter::RatePicture(QSize size, int rate) const {
     p.setPen(QColor("#8f8b96"));
     p.drawText(QRectF(side.left(), side.top() + 124, side.width(), 30), Qt::AlignCenter,
                QStringLiteral("%1 ms per report").arg(1.0 / rate, 0, 'f', 3));
+  });
+}
+
+QImage ArtPainter::KeyFace(QSize size, bool ticked) const {
+  // A button of the on-screen keyboard: a keycap without legend (the button writes its own
+  // caption), red when the key is ticked.
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    if (ticked)
+      DrawFace(p, r, 5, QColor("#8e0d12"), QColor("#5c080b"), QColor("#ff4a50"), 0);
+    else
+      DrawFace(p, r, 5, QColor("#2a272f"), QColor("#211f25"), QColor("#4a4652"), 0);
+    const QRectF top = r.adjusted(3, 2, -3, -5);
+    QLinearGradient g(top.topLeft(), top.bottomLeft());
+    g.setColorAt(0, ticked ? QColor("#d41a20") : QColor("#413d48"));
+    g.setColorAt(1, ticked ? QColor("#a51217") : QColor("#35313b"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(top, 4, 4);
+  });
+}
+
+QImage ArtPainter::OnScreenBackground(QSize size) const {
+  // The on-screen keyboard's window: a dark panel with a red top edge, a plate under the keys
+  // (from the key geometry) and a line above the mouse entries.
+  return Painted(size, C("background"), [&](QPainter& p) {
+    const qreal w = size.width(), h = size.height();
+    p.setPen(QPen(QColor("#3d3942"), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    p.fillRect(QRectF(0, 0, w, 3), C("accent"));
+    const KeyPictureLayout& layout = LayoutOf(KeyPicture::OnScreen);
+    QRectF keys, mouse;
+    for (const PictureKey& key : layout.keys) (key.nDeviceKey >= 0 ? keys : mouse) |= ToRectF(key.rc);
+    p.setPen(QPen(QColor("#141317"), 1));
+    p.setBrush(QColor("#18171b"));
+    p.drawRoundedRect(keys.adjusted(-8, -8, 8, 8), 8, 8);
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.drawLine(QPointF(keys.left(), mouse.top() - 10.5), QPointF(keys.right(), mouse.top() - 10.5));
   });
 }
 
