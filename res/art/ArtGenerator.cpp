@@ -178,6 +178,30 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     p.end();
     main.save(dir + "/main-preview.png");
   }
+  {
+    // Key-assignment page with the Keyboard category open: the palette and the combination picker.
+    QImage main = mainFrame(421, 420);
+    QPainter p(&main);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawPlaced(p, img, {{442, 52, 311}, {521, 52, 312}, {600, 52, 311}, {650, 52, 307}, {1344, 825, 433}, {1100, 825, 433},
+                        {615, 561, 535}});
+    const char* layouts[] = {"ANSI", "ISO", "KR"};
+    for (int i = 0; i < 3; ++i)
+      caption(p, 14, true, i == 1 ? QColor(Qt::white) : QColor(0x67, 0x67, 0x67), QRect(442 + 79 * i, 52, 73, 18),
+              Qt::AlignCenter, layouts[i]);
+    const unsigned categories[] = {498, 503, 497, 497, 496};
+    const char* names[] = {"Single Key Default", "Keyboard", "Mouse", "Multimedia", "Macro"};
+    for (int i = 0; i < 5; ++i) {
+      p.drawImage(355, 560 + 40 * i, img[categories[i]]);
+      caption(p, 22, true, i == 1 ? QColor(Qt::white) : QColor(0x6C, 0x62, 0x62), QRect(355, 560 + 40 * i, 240, 40),
+              Qt::AlignCenter, names[i]);
+    }
+    caption(p, 38, true, Qt::white, QRect(1260, 560, 186, 200), Qt::AlignCenter, "Ctrl+C");
+    caption(p, 24, true, Qt::white, QRect(1344, 825, 111, 35), Qt::AlignCenter, "Cancel");
+    caption(p, 24, true, Qt::white, QRect(1100, 825, 111, 35), Qt::AlignCenter, "Reset all");
+    p.end();
+    main.save(dir + "/assign-preview.png");
+  }
   // The lower panel's pages, at (335, 530) of the main window.
   constexpr int kPageX = 335, kPageY = 530;
   {

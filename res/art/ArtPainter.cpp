@@ -341,7 +341,7 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   if (kind == "start") return Start(s, p.value("text").toString());
   if (kind == "card") return Card(s, p.value("text").toString());
   if (kind == "check") return Check(s, p.value("checked").toBool());
-  if (kind == "keyboard") return Keyboard(s, p.value("picture").toString());
+  if (kind == "keyboard") return Keyboard(s, p.value("picture").toString(), p.value("backdrop").toString());
   if (kind == "device") return Device(s);
   if (kind == "keycap") return Keycap(s);
   if (kind == "track") return Track(s, p.value("active").toBool());
@@ -641,13 +641,15 @@ QImage ArtPainter::Check(QSize size, bool checked) const {
   });
 }
 
-QImage ArtPainter::Keyboard(QSize size, const QString& pictureName) const {
+QImage ArtPainter::Keyboard(QSize size, const QString& pictureName, const QString& backdrop) const {
   const KeyPicture picture = PictureNamed(pictureName);
-  return Painted(size, C("background"), [&](QPainter& p) {
-    // A soft light on the stage, fading into the window's background at the edges.
+  // What the picture lies on: the window's background, or the lower panel.
+  const QColor ground = backdrop == "panel" ? C("panel") : C("background");
+  return Painted(size, ground, [&](QPainter& p) {
+    // A soft light on the stage, fading into the ground at the edges.
     QRadialGradient stage(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() / 2.0);
     stage.setColorAt(0, QColor("#25222a"));
-    stage.setColorAt(1, C("background"));
+    stage.setColorAt(1, ground);
     p.fillRect(QRect(QPoint(), size), stage);
     DrawKeyboardBody(p, picture, true, C("accentBright"));
     // The compact keyboards leave the right of the stage free: their key count and layout go there.

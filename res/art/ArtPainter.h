@@ -31,7 +31,7 @@ class ArtPainter {
   QImage Start(QSize size, const QString& text) const;
   QImage Card(QSize size, const QString& text) const;
   QImage Check(QSize size, bool checked) const;
-  QImage Keyboard(QSize size, const QString& pictureName) const;  // "FullUs", "FullUk", "Compact84"…
+  QImage Keyboard(QSize size, const QString& pictureName, const QString& backdrop) const;  // "FullUs", "FullUk", "Compact84"…
   QImage Device(QSize size) const;
   QImage Keycap(QSize size) const;
   QImage Track(QSize size, bool active) const;
