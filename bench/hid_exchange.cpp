@@ -3,15 +3,20 @@
 // as every command does it (enumerate the HID interfaces, probe each one's attributes and
 // capabilities until the usage-0 collection of the keyboard is found), once with the interface
 // path already known (open, write, read, close only); and once as the program's command
-// object sends a setting command (CDeviceUpdate::SendCommand).
+// object sends a setting command (CDeviceUpdate::SendCommand) and a query
+// (CDeviceUpdate::Query). Beside them, the floor: one 65-byte round trip over a Unix stream
+// socket pair to an echo thread, the transport of the virtual bus without anything on top.
 //
 //   build/default/bench/bench_hid_exchange
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "device/CommandPacket.h"
 #include "device/DeviceUpdate.h"
@@ -150,6 +155,58 @@ void BM_SendCommand(benchmark::State& state) {
   RunSteps(state, "command failed", [&] { return device.SendCommand(packet.data()); });
 }
 BENCHMARK(BM_SendCommand)->Apply(NineRuns);
+
+// One query as the program sends it: CDeviceUpdate::Query (19 07, the LED state) on the
+// command object's member channel.
+void BM_Query(benchmark::State& state) {
+  TheKeyboard();
+  CDeviceUpdate device;
+  device.m_usVID = KEYBOARD_VENDOR_ID;
+  device.m_usPID = KEYBOARD_PRODUCT_ID;
+  RunSteps(state, "query failed", [&] {
+    CommandPacket packet = MakeCommand(VCMD_GET_LED_STATE, QUERY_LENGTH_LED_STATE);
+    BYTE state[QUERY_LENGTH_LED_STATE];
+    return device.Query(packet.data(), state);
+  });
+}
+BENCHMARK(BM_Query)->Apply(NineRuns);
+
+// Reads exactly n bytes; false at end of stream.
+bool ReadAll(int fd, std::uint8_t* buffer, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = read(fd, buffer, n);
+    if (got <= 0) return false;
+    buffer += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The floor under every exchange on the virtual bus: a framed 65-byte report to a thread that
+// echoes it, and the echo back, over a Unix stream socket pair.
+void BM_RawSocketRoundTrip(benchmark::State& state) {
+  constexpr std::size_t kFrame = 3 + kReport;  // kind, length, report
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+    state.SkipWithError("socketpair failed");
+    return;
+  }
+  std::thread echo([fd = fds[1]] {
+    std::uint8_t frame[kFrame];
+    while (ReadAll(fd, frame, kFrame))
+      if (write(fd, frame, kFrame) != static_cast<ssize_t>(kFrame)) break;
+  });
+  std::uint8_t frame[kFrame] = {1, kReport, 0, 0, 0xF0};
+  RunSteps(state, "round trip failed", [&] {
+    return write(fds[0], frame, kFrame) == static_cast<ssize_t>(kFrame) &&
+           ReadAll(fds[0], frame, kFrame);
+  });
+  shutdown(fds[0], SHUT_RDWR);
+  echo.join();
+  close(fds[0]);
+  close(fds[1]);
+}
+BENCHMARK(BM_RawSocketRoundTrip)->Apply(NineRuns);
 
 }  // namespace
 
