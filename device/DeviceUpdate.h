@@ -9,6 +9,7 @@
 // sent.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "device/HidCmd.h"
@@ -59,8 +60,15 @@ class CDeviceUpdate {
   // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
   BOOL ReadFlashAlt(BYTE* pPacket, BYTE* pOut);
 
-  // Closes the member channel (device removed, window destroyed); waits for an exchange on it.
+  // Closes the member channel and the handles the link keeps open to the command object's
+  // device (device removed, window destroyed); waits for an exchange on them.
   void CloseChannel();
+
+  // Why the last operation of this object failed: what its channel said (absent, access
+  // denied, time-out, device left), or HIDFAIL_WRONG_ECHO / HIDFAIL_SHORT_REPLY when a reply
+  // came that does not carry what was asked. HIDFAIL_NONE after a success; a length refused
+  // before anything was sent leaves it as it was.
+  HidFailure LastFailure() const { return m_eLastFailure.load(); }
 
   WORD m_usAltVID1 = ALT_BOOTLOADER_VENDOR_ID1;
   WORD m_usAltVID2 = ALT_BOOTLOADER_VENDOR_ID2;
@@ -86,4 +94,5 @@ class CDeviceUpdate {
   BOOL MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n, BYTE* pOut);
 
   std::mutex m_channelLock;
+  std::atomic<HidFailure> m_eLastFailure{HIDFAIL_NONE};
 };

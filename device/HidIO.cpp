@@ -56,10 +56,24 @@ bool CollectionUsage(HANDLE hProbe, USAGE& usage) {
 
 }  // namespace
 
+HidFailure HidFailureFromError(DWORD dwError) {
+  switch (dwError) {
+    case ERROR_SUCCESS: return HIDFAIL_NONE;
+    case ERROR_ACCESS_DENIED: return HIDFAIL_ACCESS_DENIED;
+    case ERROR_TIMEOUT: return HIDFAIL_TIMEOUT;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_DEVICE_NOT_CONNECTED: return HIDFAIL_DEVICE_LEFT;
+    default: return HIDFAIL_DEVICE_LEFT;  // the handle no longer reaches the device
+  }
+}
+
 CHidIO::~CHidIO() { Close(); }
 
 BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) {
   Close();
+  m_eLastFailure = HIDFAIL_ABSENT;
   BOOL bSeen = FALSE;
 
   GUID hidGuid{};
@@ -94,7 +108,10 @@ BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) {
 
     if (bKnown && usage == HID_COMMAND_COLLECTION_USAGE) {
       m_hRead = OpenPath(path, GENERIC_READ);
+      DWORD dwError = m_hRead == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
       m_hWrite = OpenPath(path, GENERIC_WRITE);
+      if (m_hWrite == INVALID_HANDLE_VALUE && dwError == ERROR_SUCCESS) dwError = GetLastError();
+      m_eLastFailure = HidFailureFromError(dwError);
       SetupDiDestroyDeviceInfoList(set);
       return TRUE;
     }
