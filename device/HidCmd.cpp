@@ -123,7 +123,7 @@ BOOL CHidCmd::Exchange(WORD wVendorId, WORD wProductId, const BYTE* pPacket, DWO
   bool bMayReopen = bWasOpen;
   for (;;) {
     if (!io.IsOpen()) {
-      const BOOL bSeen = io.OpenDevice(wVendorId, wProductId);
+      const BOOL bSeen = io.OpenDeviceShared(wVendorId, wProductId);
       if (!bSeen || !io.IsOpen()) {
         // A device that was open a moment ago and cannot be found now has left.
         m_eLastFailure = bWasOpen && io.LastFailure() == HIDFAIL_ABSENT ? HIDFAIL_DEVICE_LEFT

@@ -2,11 +2,11 @@
 // An exchange writes one output report (report id 0 and a 64-byte command packet) and reads
 // one input report; each transfer waits at most 2,000 ms on the program's clock.
 //
-// The keyboard sets the pace, not the host: each device has one pair of handles on its command
-// collection that stays open between exchanges (a read-back is about 1,260 of them), held by
+// The keyboard sets the pace, not the host: each device has one read/write handle on its
+// command collection that stays open between exchanges (a read-back is about 1,260 of them), held by
 // the device's link and used only under its exchange lock. Before each request the input
 // reports that arrived since the last one are dropped, so a stale report that looks like a
-// reply is never taken for one. Any failure drops the handles; when they went stale (the
+// reply is never taken for one. Any failure drops the handle; when it went stale (the
 // device left and perhaps came back) before anything was written, they are opened once more.
 //
 // One exchange is atomic per device: every input report reaches every open handle of the
@@ -28,7 +28,7 @@ inline constexpr DWORD HID_TRANSFER_TIMEOUT_MS = 2000;
 // Held around one exchange with the device (vendor id, product id). Not recursive; exchanges
 // with other devices run freely.
 std::unique_lock<std::mutex> LockDeviceExchange(WORD wVendorId, WORD wProductId);
-// Closes the handles the device's link keeps open (device removed, owner window gone); the
+// Closes the handle the device's link keeps open (device removed, owner window gone); the
 // next exchange opens them again. Waits for an exchange in progress.
 void CloseDeviceLink(WORD wVendorId, WORD wProductId);
 
@@ -47,7 +47,7 @@ class CHidCmd {
   // 2,000 ms; *pnRead counts the report id, so the payload is bytes 1..*pnRead - 1.
   BOOL ReadReport(DWORD* pnRead);
 
-  // One whole exchange under the device's exchange lock on the device link's handles
+  // One whole exchange under the device's exchange lock on the device link's handle
   // (opened when they are not): drop stale input, write, read. TRUE when a reply of at least
   // one byte arrived; it stays in m_abyReport, its length in *pnRead.
   BOOL Exchange(WORD wVendorId, WORD wProductId, const BYTE* pPacket, DWORD* pnRead);

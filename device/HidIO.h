@@ -34,6 +34,10 @@ class CHidIO {
   // opened (the handles then stay closed and the next write fails at once); FALSE when none
   // has the ids.
   BOOL OpenDevice(WORD wVendorId, WORD wProductId);
+  // The same search, but the collection is opened once, for reading and writing, and that
+  // one handle is both m_hRead and m_hWrite: what a device's link keeps open between
+  // exchanges (a device sends each input report to every open handle).
+  BOOL OpenDeviceShared(WORD wVendorId, WORD wProductId);
   // Cancels what is pending on each open handle, then closes both. Closing a closed channel
   // does nothing.
   void Close();
@@ -49,6 +53,8 @@ class CHidIO {
   HANDLE m_hWrite = INVALID_HANDLE_VALUE;
 
  private:
+  BOOL Open(WORD wVendorId, WORD wProductId, bool bOneHandle);
+
   HidFailure m_eLastFailure = HIDFAIL_NONE;
 };
 
