@@ -37,6 +37,10 @@ BOOL CDeviceUpdate::ReadExchange(CHidCmd& channel, WORD wVendorId, WORD wProduct
   }
   // The reply after the report id, as long as the device made it.
   const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead - HID_REPORT_PAYLOAD);
+  if (reply.Received() == 0) {
+    m_eLastFailure = HIDFAIL_SHORT_REPLY;  // the report id alone
+    return FALSE;
+  }
   if (!reply.Echoes(byCommand)) {
     m_eLastFailure = HIDFAIL_WRONG_ECHO;
     return FALSE;
