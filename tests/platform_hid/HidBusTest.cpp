@@ -130,13 +130,14 @@ class FakeHidrawEvents : public HidrawEventSource {
   int Fd() const override { return fd_; }
   std::optional<HidrawEvent> Next() override {
     std::lock_guard lock(mu_);
+    if (events_.empty()) return std::nullopt;
+    HidrawEvent e = std::move(events_.front());
+    events_.pop_front();
+    // Taking the last message leaves nothing to read, as with udev's socket.
     if (events_.empty()) {
       std::uint64_t drained;
       [[maybe_unused]] ssize_t n = read(fd_, &drained, sizeof drained);
-      return std::nullopt;
     }
-    HidrawEvent e = std::move(events_.front());
-    events_.pop_front();
     return e;
   }
   void Push(HidrawEvent e) {
@@ -169,24 +170,31 @@ TEST(HidBus, TheVirtualListIsKeptUntilTheFolderWatchSeesAChange) {
   TempBus bus;
   HidBus& hid = HidBus::Instance();
   HidProvider& virtualSide = hid.Virtual();
+  Recorder recorder;
   FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
   hid.Enumerate();
   const std::uint64_t scans = virtualSide.Scans();
-  // Nothing changed: the kept list, and finding a known path, enumerate nothing.
+  // Nothing changed: the kept list is handed out again.
   EXPECT_TRUE(OfDevice(0xA417).empty());
   EXPECT_EQ(virtualSide.Scans(), scans);
-  // Arrival: seen by the next call at once, with one enumeration.
+  // Arrival: seen by the very next call, however far the monitor has got.
   device.Plug();
   const auto c = OfDevice(0xA417);
   ASSERT_EQ(c.size(), 2u);
-  EXPECT_EQ(virtualSide.Scans(), scans + 1);
+  EXPECT_GT(virtualSide.Scans(), scans);
+  // Once the monitor has taken it all in, the list is kept again, and a known path is found in
+  // it.
+  ASSERT_EQ(recorder.WaitFor(2).size(), 2u);
+  hid.Enumerate();
+  const std::uint64_t settled = virtualSide.Scans();
   ASSERT_TRUE(hid.Find(c[1].path));
-  EXPECT_EQ(virtualSide.Scans(), scans + 1);
-  // Removal: the same.
+  EXPECT_EQ(OfDevice(0xA417).size(), 2u);
+  EXPECT_EQ(virtualSide.Scans(), settled);
+  // Removal: seen by the very next call too.
   device.Unplug();
   EXPECT_TRUE(OfDevice(0xA417).empty());
   EXPECT_FALSE(hid.Find(c[1].path));
-  EXPECT_GE(virtualSide.Scans(), scans + 2);
+  EXPECT_GT(virtualSide.Scans(), settled);
 }
 
 TEST(HidBus, TheHidrawListIsKeptUntilTheUdevMonitorSeesAChange) {
