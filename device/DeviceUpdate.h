@@ -12,6 +12,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "device/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "platform/win32/WinTypes.h"
 
@@ -25,7 +26,6 @@ inline constexpr WORD BOOTLOADER_PRODUCT_ID = 0x6D58;
 inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID1 = 0x060B;
 inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID2 = 0x0483;
 inline constexpr WORD ALT_BOOTLOADER_PRODUCT_ID = 0xE000;
-inline constexpr int MACRO_ERASE_BLOCK_LENGTH = 0x200;
 
 inline constexpr std::size_t KEY_COLOR_REPLY_SIZE = 64;
 // The colours the last CDeviceUpdate::ReadKeyColors read: n LedKeyEntry from byte 0.
@@ -83,7 +83,7 @@ class CDeviceUpdate {
   int m_nLastPercent = 0;
   CWnd* m_pProgressCtrl = nullptr;
   int m_bIdsSet = 1;
-  int m_nEraseBlock = MACRO_ERASE_BLOCK_LENGTH;
+  int m_nEraseBlock = DATAFLASH_ERASE_BLOCK;
 
  private:
   // One exchange of a reading operation: n bytes from dataOffset of a reply that echoes the
