@@ -73,7 +73,8 @@ std::optional<HidCollection> HidBus::Find(std::string_view path) {
 
 HidProvider& HidBus::ProviderOf(const HidCollection& c) {
   // The provider that made the collection says so in its field; the bus keeps one of each.
-  return c.provider == Provider::kHidraw ? static_cast<HidProvider&>(hidraw_) : virtual_;
+  HidProvider* const providers[] = {&hidraw_, &virtual_};  // by Provider
+  return *providers[static_cast<int>(c.provider)];
 }
 
 void HidBus::UseHidrawEvents(std::shared_ptr<HidrawEventSource> source) {

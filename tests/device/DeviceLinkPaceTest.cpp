@@ -114,6 +114,7 @@ TEST_F(DeviceLinkPace, AReplyThatCameTooLateIsNotTakenByTheNextRequest) {
   EXPECT_EQ(m_device.LastFailure(), HIDFAIL_TIMEOUT);
   ASSERT_TRUE(keyboard.WaitCommands(1, kBound));
   std::this_thread::sleep_for(400ms);  // the late reply is out
+  clock->SetAutoAdvance(false);
   keyboard.Modify([](tv::emu::DeviceState& s) { s.settings.layout = 2; });
   CommandPacket layout = MakeCommand(VCMD_GET_LAYOUT, QUERY_LENGTH_ONE_BYTE);
   BYTE value = 0;
@@ -223,6 +224,9 @@ TEST_F(DeviceLinkPace, EachFailureKeepsItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
+    // Only a missing reply lets the program's clock run to the 2,000 ms; an answer must never
+    // race it.
+    clock->SetAutoAdvance(c.query == HIDFAIL_TIMEOUT);
     ASSERT_TRUE(keyboard.AddFault(std::string(c.fault) + " cmd=15"));
     EXPECT_EQ(Brightness(), -1);
     EXPECT_EQ(m_device.LastFailure(), c.query);
@@ -230,6 +234,7 @@ TEST_F(DeviceLinkPace, EachFailureKeepsItsReason) {
     EXPECT_EQ(m_device.SendCommand(set.data()), c.command == HIDFAIL_NONE);
     EXPECT_EQ(m_device.LastFailure(), c.command);
     keyboard.ClearFaults();
+    clock->SetAutoAdvance(false);
     // A success clears the reason.
     EXPECT_NE(Brightness(), -1);
     EXPECT_EQ(m_device.LastFailure(), HIDFAIL_NONE);
