@@ -1,7 +1,7 @@
 // The key remap table: the byte format that the keyboard reads from its data flash to remap
 // its keys by itself, and the position tables that give every key its bits.
 //
-// The same 3,788 bytes are the flash format (data flash, space 3, at 0x70000), the working
+// The same 3,788 bytes are the flash format (data flash, space 3, at DATAFLASH_REMAP_TABLE), the working
 // format in the main window and the remap region of the settings record (offset 462).
 // This unit is pure: no platform calls.
 #pragma once
@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "device/FlashRequest.h"
 #include "platform/win32/WinTypes.h"
 #include "profiles/SettingsImage.h"
 
@@ -19,8 +20,8 @@ inline constexpr char KEY_REMAP_TAG[] = "REPROGRAM02";  // stored without the te
 inline constexpr std::size_t KEY_REMAP_TAG_SIZE = 11;
 inline constexpr int KEY_REMAP_MAX_ENTRIES = 110;
 inline constexpr std::size_t KEY_REMAP_BITMAP_SIZE = 16;
-inline constexpr std::size_t KEY_REMAP_TABLE_SIZE = 3788;
-inline constexpr DWORD KEY_REMAP_FLASH_ADDRESS = 0x70000;  // data flash, space 3
+// The table fills the flash area the keyboard reads it from (FlashRequest.h).
+inline constexpr std::size_t KEY_REMAP_TABLE_SIZE = DATAFLASH_REMAP_TABLE_SIZE;
 
 // Target bitmap, byte 0: mouse functions.
 inline constexpr std::size_t REMAP_TARGET_MOUSE_BYTE = 0;

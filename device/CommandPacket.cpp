@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/LittleEndian.h"
+
 namespace {
 
 std::optional<CommandPacket> MakeKeyEntries(BYTE byCommand, std::span<const LedKeyEntry> entries,
@@ -31,8 +33,9 @@ CommandPacket MakeCommand(BYTE byCommand, BYTE byArg1, BYTE byArg2) {
 }
 
 CommandPacket MakeFillKeyColor(LedColor16 wColor) {
-  return MakeCommand(VCMD_FILL_KEY_COLOR, static_cast<BYTE>(wColor & 0xFF),
-                     static_cast<BYTE>(wColor >> 8));
+  CommandPacket packet = MakeCommand(VCMD_FILL_KEY_COLOR);
+  StoreLe16(packet.data() + PACKET_ARG1, wColor);
+  return packet;
 }
 
 std::optional<CommandPacket> MakeSetKeyColors(std::span<const LedKeyEntry> entries) {
@@ -51,9 +54,7 @@ CommandPacket MakeSetKeyMask(std::span<const BYTE, KEY_MASK_LENGTH> mask) {
 
 CommandPacket MakeSetSideBrightness(WORD wA, WORD wB) {
   CommandPacket packet = MakeCommand(VCMD_SET_SIDE_BRIGHTNESS);
-  packet[1] = static_cast<BYTE>(wA & 0xFF);
-  packet[2] = static_cast<BYTE>(wA >> 8);
-  packet[3] = static_cast<BYTE>(wB & 0xFF);
-  packet[4] = static_cast<BYTE>(wB >> 8);
+  StoreLe16(packet.data() + PACKET_ARG1, wA);
+  StoreLe16(packet.data() + PACKET_ARG1 + sizeof(WORD), wB);
   return packet;
 }

@@ -23,6 +23,7 @@ CDeviceUpdate::~CDeviceUpdate() { CloseChannel(); }
 void CDeviceUpdate::CloseChannel() {
   std::lock_guard<std::mutex> lock(m_channelLock);
   m_HidCmd.m_IO.Close();
+  if (m_usVID != 0 || m_usPID != 0) CloseDeviceLink(m_usVID, m_usPID);
 }
 
 BOOL CDeviceUpdate::ReadExchange(CHidCmd& channel, WORD wVendorId, WORD wProductId,
@@ -30,10 +31,26 @@ BOOL CDeviceUpdate::ReadExchange(CHidCmd& channel, WORD wVendorId, WORD wProduct
                                  BYTE* pOut) {
   const BYTE byCommand = pPacket[PACKET_COMMAND];
   DWORD nRead = 0;
-  if (!channel.Exchange(wVendorId, wProductId, pPacket, &nRead)) return FALSE;
+  if (!channel.Exchange(wVendorId, wProductId, pPacket, &nRead)) {
+    m_eLastFailure = channel.LastFailure();
+    return FALSE;
+  }
   // The reply after the report id, as long as the device made it.
   const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead - HID_REPORT_PAYLOAD);
-  return reply.Take(byCommand, dataOffset, n, pOut) ? TRUE : FALSE;
+  if (reply.Received() == 0) {
+    m_eLastFailure = HIDFAIL_SHORT_REPLY;  // the report id alone
+    return FALSE;
+  }
+  if (!reply.Echoes(byCommand)) {
+    m_eLastFailure = HIDFAIL_WRONG_ECHO;
+    return FALSE;
+  }
+  if (!reply.Take(byCommand, dataOffset, n, pOut)) {
+    m_eLastFailure = HIDFAIL_SHORT_REPLY;
+    return FALSE;
+  }
+  m_eLastFailure = HIDFAIL_NONE;
+  return TRUE;
 }
 
 BOOL CDeviceUpdate::MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n,
@@ -45,7 +62,9 @@ BOOL CDeviceUpdate::MemberReadExchange(const BYTE* pPacket, std::size_t dataOffs
 BOOL CDeviceUpdate::SendCommand(const BYTE* pPacket) {
   CHidCmd channel;
   DWORD nRead = 0;
-  return channel.Exchange(m_usVID, m_usPID, pPacket, &nRead);
+  const BOOL bOk = channel.Exchange(m_usVID, m_usPID, pPacket, &nRead);
+  m_eLastFailure = channel.LastFailure();
+  return bOk;
 }
 
 BOOL CDeviceUpdate::Query(BYTE* pPacket, BYTE* pOut) {

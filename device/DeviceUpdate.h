@@ -9,8 +9,10 @@
 // sent.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
+#include "device/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "platform/win32/WinTypes.h"
 
@@ -24,7 +26,6 @@ inline constexpr WORD BOOTLOADER_PRODUCT_ID = 0x6D58;
 inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID1 = 0x060B;
 inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID2 = 0x0483;
 inline constexpr WORD ALT_BOOTLOADER_PRODUCT_ID = 0xE000;
-inline constexpr int MACRO_ERASE_BLOCK_LENGTH = 0x200;
 
 inline constexpr std::size_t KEY_COLOR_REPLY_SIZE = 64;
 // The colours the last CDeviceUpdate::ReadKeyColors read: n LedKeyEntry from byte 0.
@@ -59,8 +60,15 @@ class CDeviceUpdate {
   // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
   BOOL ReadFlashAlt(BYTE* pPacket, BYTE* pOut);
 
-  // Closes the member channel (device removed, window destroyed); waits for an exchange on it.
+  // Closes the member channel and the handles the link keeps open to the command object's
+  // device (device removed, window destroyed); waits for an exchange on them.
   void CloseChannel();
+
+  // Why the last operation of this object failed: what its channel said (absent, access
+  // denied, time-out, device left), or HIDFAIL_WRONG_ECHO / HIDFAIL_SHORT_REPLY when a reply
+  // came that does not carry what was asked. HIDFAIL_NONE after a success; a length refused
+  // before anything was sent leaves it as it was.
+  HidFailure LastFailure() const { return m_eLastFailure.load(); }
 
   WORD m_usAltVID1 = ALT_BOOTLOADER_VENDOR_ID1;
   WORD m_usAltVID2 = ALT_BOOTLOADER_VENDOR_ID2;
@@ -75,7 +83,7 @@ class CDeviceUpdate {
   int m_nLastPercent = 0;
   CWnd* m_pProgressCtrl = nullptr;
   int m_bIdsSet = 1;
-  int m_nEraseBlock = MACRO_ERASE_BLOCK_LENGTH;
+  int m_nEraseBlock = DATAFLASH_ERASE_BLOCK;
 
  private:
   // One exchange of a reading operation: n bytes from dataOffset of a reply that echoes the
@@ -86,4 +94,5 @@ class CDeviceUpdate {
   BOOL MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n, BYTE* pOut);
 
   std::mutex m_channelLock;
+  std::atomic<HidFailure> m_eLastFailure{HIDFAIL_NONE};
 };

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-void StoreLe32(BYTE* p, DWORD dw) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(dw >> (8 * i));
-}
-
-DWORD LoadLe32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-
 CommandPacket MakeFlashErase(BYTE bySpace, DWORD dwAddress, DWORD dwLength) {
   CommandPacket packet = MakeCommand(VCMD_FLASH_ERASE);
   packet[FLASHREQ_ERASE_SPACE] = bySpace;

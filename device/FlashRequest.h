@@ -15,6 +15,7 @@
 #include <span>
 
 #include "device/CommandPacket.h"
+#include "device/LittleEndian.h"
 #include "platform/win32/WinTypes.h"
 
 enum FlashSpace : BYTE {
@@ -39,9 +40,13 @@ inline constexpr DWORD LDROM_ERASE_LENGTH = 0x1000;
 inline constexpr DWORD LDROM_WINDOW_ADDRESS = 0x100000;  // writes and reads of the 4 KiB area
 inline constexpr DWORD APROM_ERASE_LENGTH = 0x60000;
 inline constexpr DWORD APROM_IMAGE_MAX = 0x1F000;
-inline constexpr DWORD DATAFLASH_MACRO_BLOCK = 0x60000;   // 64 KiB
-inline constexpr DWORD DATAFLASH_REMAP_TABLE = 0x70000;   // 3,788 bytes
-inline constexpr DWORD DATAFLASH_REMAP_ERASE_LENGTH = 0xECC;
+inline constexpr DWORD DATAFLASH_MACRO_BLOCK = 0x60000;
+inline constexpr DWORD DATAFLASH_MACRO_BLOCK_SIZE = 0x10000;  // 64 KiB
+inline constexpr DWORD DATAFLASH_REMAP_TABLE = 0x70000;
+inline constexpr DWORD DATAFLASH_REMAP_TABLE_SIZE = 0xECC;  // 3,788 bytes
+inline constexpr DWORD DATAFLASH_REMAP_ERASE_LENGTH = DATAFLASH_REMAP_TABLE_SIZE;
+// The data flash erases in blocks of this size; an erase covers whole blocks.
+inline constexpr DWORD DATAFLASH_ERASE_BLOCK = 0x200;
 inline constexpr DWORD DATAFLASH_BOOT_ID = 0x7FFFC;       // u16 product id, u16 vendor id
 // The alternative boot loaders.
 inline constexpr DWORD ALT_BOOT_ID_ADDRESS = 0x7FFC;
@@ -54,6 +59,3 @@ std::optional<CommandPacket> MakeFlashWrite(BYTE bySpace, DWORD dwAddress, std::
 // nullopt for a length of 0 or more than FLASHREQ_DATA_MAX.
 std::optional<CommandPacket> MakeFlashRead(BYTE bySpace, DWORD dwAddress, DWORD dwLength);
 CommandPacket MakeRestart();  // F4 01
-
-void StoreLe32(BYTE* p, DWORD dw);
-DWORD LoadLe32(const BYTE* p);

@@ -1,11 +1,17 @@
 // A command channel: one 65-byte report buffer and the handles of the collection it talks to.
-// An exchange opens the collection, writes one output report (report id 0 and a 64-byte
-// command packet), reads one input report and closes the collection again; each transfer waits
-// at most 2,000 ms on the program's clock.
+// An exchange writes one output report (report id 0 and a 64-byte command packet) and reads
+// one input report; each transfer waits at most 2,000 ms on the program's clock.
+//
+// The keyboard sets the pace, not the host: each device has one read/write handle on its
+// command collection that stays open between exchanges (a read-back is about 1,260 of them), held by
+// the device's link and used only under its exchange lock. Before each request the input
+// reports that arrived since the last one are dropped, so a stale report that looks like a
+// reply is never taken for one. Any failure drops the handle; when it went stale (the
+// device left and perhaps came back) before anything was written, they are opened once more.
 //
 // One exchange is atomic per device: every input report reaches every open handle of the
 // collection, so two exchanges with the same device at once could take each other's replies.
-// An exchange holds the device's exchange lock from the open to the close.
+// An exchange holds the device's exchange lock from the first write to the reply.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +25,12 @@ inline constexpr std::size_t HID_REPORT_ID = 0;
 inline constexpr std::size_t HID_REPORT_PAYLOAD = 1;
 inline constexpr DWORD HID_TRANSFER_TIMEOUT_MS = 2000;
 
-// Held around one exchange with the device (vendor id, product id), from its open to its
-// close. Not recursive; exchanges with other devices run freely.
+// Held around one exchange with the device (vendor id, product id). Not recursive; exchanges
+// with other devices run freely.
 std::unique_lock<std::mutex> LockDeviceExchange(WORD wVendorId, WORD wProductId);
+// Closes the handle the device's link keeps open (device removed, owner window gone); the
+// next exchange opens them again. Waits for an exchange in progress.
+void CloseDeviceLink(WORD wVendorId, WORD wProductId);
 
 class CHidCmd {
  public:
@@ -38,15 +47,24 @@ class CHidCmd {
   // 2,000 ms; *pnRead counts the report id, so the payload is bytes 1..*pnRead - 1.
   BOOL ReadReport(DWORD* pnRead);
 
-  // One whole exchange under the device's exchange lock: open, write, read, close. TRUE when
-  // a reply of at least one byte arrived; it stays in m_abyReport, its length in *pnRead.
+  // One whole exchange under the device's exchange lock on the device link's handle
+  // (opened when they are not): drop stale input, write, read. TRUE when a reply of at least
+  // one byte arrived; it stays in m_abyReport, its length in *pnRead.
   BOOL Exchange(WORD wVendorId, WORD wProductId, const BYTE* pPacket, DWORD* pnRead);
+
+  // Why the last WriteReport, ReadReport or Exchange failed (HIDFAIL_NONE after a success).
+  HidFailure LastFailure() const { return m_eLastFailure; }
 
   BYTE m_abyReport[HID_REPORT_SIZE] = {};
   CHidIO m_IO;
 
  private:
-  BOOL Transfer(HANDLE hFile, bool bWrite, DWORD* pnDone);
+  enum class TransferEnd { Done, FailedAtOnce, Failed };
+  TransferEnd Transfer(HANDLE hFile, bool bWrite, DWORD* pnDone);
+  TransferEnd Write(HANDLE hFile, const BYTE* pPacket);
+  TransferEnd Read(HANDLE hFile, DWORD* pnRead);
+
+  HidFailure m_eLastFailure = HIDFAIL_NONE;
 };
 
 // Whether a device with these ids (vendor id first, product id second) is attached; no

@@ -56,10 +56,30 @@ bool CollectionUsage(HANDLE hProbe, USAGE& usage) {
 
 }  // namespace
 
+HidFailure HidFailureFromError(DWORD dwError) {
+  switch (dwError) {
+    case ERROR_SUCCESS: return HIDFAIL_NONE;
+    case ERROR_ACCESS_DENIED: return HIDFAIL_ACCESS_DENIED;
+    case ERROR_TIMEOUT: return HIDFAIL_TIMEOUT;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_DEVICE_NOT_CONNECTED: return HIDFAIL_DEVICE_LEFT;
+    default: return HIDFAIL_DEVICE_LEFT;  // the handle no longer reaches the device
+  }
+}
+
 CHidIO::~CHidIO() { Close(); }
 
-BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) {
+BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) { return Open(wVendorId, wProductId, false); }
+
+BOOL CHidIO::OpenDeviceShared(WORD wVendorId, WORD wProductId) {
+  return Open(wVendorId, wProductId, true);
+}
+
+BOOL CHidIO::Open(WORD wVendorId, WORD wProductId, bool bOneHandle) {
   Close();
+  m_eLastFailure = HIDFAIL_ABSENT;
   BOOL bSeen = FALSE;
 
   GUID hidGuid{};
@@ -93,8 +113,15 @@ BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) {
     CloseHandle(hProbe);
 
     if (bKnown && usage == HID_COMMAND_COLLECTION_USAGE) {
-      m_hRead = OpenPath(path, GENERIC_READ);
-      m_hWrite = OpenPath(path, GENERIC_WRITE);
+      m_hRead = OpenPath(path, bOneHandle ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ);
+      DWORD dwError = m_hRead == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+      if (bOneHandle) {
+        m_hWrite = m_hRead;
+      } else {
+        m_hWrite = OpenPath(path, GENERIC_WRITE);
+        if (m_hWrite == INVALID_HANDLE_VALUE && dwError == ERROR_SUCCESS) dwError = GetLastError();
+      }
+      m_eLastFailure = HidFailureFromError(dwError);
       SetupDiDestroyDeviceInfoList(set);
       return TRUE;
     }
@@ -104,6 +131,8 @@ BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) {
 }
 
 void CHidIO::Close() {
+  // One handle may serve both (OpenDeviceShared): it is cancelled and closed once.
+  if (m_hWrite == m_hRead) m_hWrite = INVALID_HANDLE_VALUE;
   if (m_hRead != INVALID_HANDLE_VALUE) CancelIo(m_hRead);
   if (m_hWrite != INVALID_HANDLE_VALUE) CancelIo(m_hWrite);
   if (m_hRead != INVALID_HANDLE_VALUE) CloseHandle(m_hRead);

@@ -2,7 +2,21 @@
 // collection, found by USB vendor and product id, opened for overlapped reading and writing.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/WinTypes.h"
+
+// Why the last exchange (or open) failed, so that a window can say what is wrong: a missing
+// udev rule is not the same as an unplugged keyboard.
+enum HidFailure {
+  HIDFAIL_NONE = 0,
+  HIDFAIL_ABSENT,         // no device with the ids, or none with a command collection
+  HIDFAIL_ACCESS_DENIED,  // the collection is there but may not be opened (udev rule missing)
+  HIDFAIL_TIMEOUT,        // the write or the reply did not complete within 2,000 ms
+  HIDFAIL_WRONG_ECHO,     // a reply came whose first byte is not the command byte
+  HIDFAIL_SHORT_REPLY,    // a reply came without the bytes asked for (or with none at all)
+  HIDFAIL_DEVICE_LEFT,    // the device went away while open, or before the exchange began
+};
 
 // The top-level usage of the vendor collection that carries the commands.
 inline constexpr USHORT HID_COMMAND_COLLECTION_USAGE = 0;
@@ -20,10 +34,29 @@ class CHidIO {
   // opened (the handles then stay closed and the next write fails at once); FALSE when none
   // has the ids.
   BOOL OpenDevice(WORD wVendorId, WORD wProductId);
+  // The same search, but the collection is opened once, for reading and writing, and that
+  // one handle is both m_hRead and m_hWrite: what a device's link keeps open between
+  // exchanges (a device sends each input report to every open handle).
+  BOOL OpenDeviceShared(WORD wVendorId, WORD wProductId);
   // Cancels what is pending on each open handle, then closes both. Closing a closed channel
   // does nothing.
   void Close();
 
+  // Both handles are open.
+  bool IsOpen() const { return m_hRead != INVALID_HANDLE_VALUE && m_hWrite != INVALID_HANDLE_VALUE; }
+  // Why the last OpenDevice found nothing to open: HIDFAIL_ABSENT, HIDFAIL_ACCESS_DENIED or
+  // HIDFAIL_DEVICE_LEFT (the collection went away between the search and the open);
+  // HIDFAIL_NONE after an open of both handles.
+  HidFailure LastFailure() const { return m_eLastFailure; }
+
   HANDLE m_hRead = INVALID_HANDLE_VALUE;
   HANDLE m_hWrite = INVALID_HANDLE_VALUE;
+
+ private:
+  BOOL Open(WORD wVendorId, WORD wProductId, bool bOneHandle);
+
+  HidFailure m_eLastFailure = HIDFAIL_NONE;
 };
+
+// The failure an open or a transfer that ended with this Win32 error stands for.
+HidFailure HidFailureFromError(DWORD dwError);

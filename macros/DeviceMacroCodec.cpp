@@ -133,7 +133,8 @@ void CDeviceMacroCodec::EncodeKey(const MacroItem& item, DeviceMacroEvent& ev) {
   std::memcpy(ev.abyData + 1, m_abyKeys, sizeof m_abyKeys);
 }
 
-void CDeviceMacroCodec::EncodeAbsolute(WORD wButtons, const MacroItem& item, std::vector<DeviceMacroEvent>& vecEvents) {
+void CDeviceMacroCodec::EncodeAbsolute(WORD wButtons, const MacroItem& item, std::span<const RECT> monitors,
+                                       std::vector<DeviceMacroEvent>& vecEvents) {
   SHORT X = static_cast<SHORT>(LOWORD(static_cast<DWORD>(item.nData1)));
   SHORT Y = static_cast<SHORT>(LOWORD(static_cast<DWORD>(item.nData2)));
   auto add = [&vecEvents](DeviceMacroEvent ev) {
@@ -148,19 +149,7 @@ void CDeviceMacroCodec::EncodeAbsolute(WORD wButtons, const MacroItem& item, std
 
   // Walk from the top-left corner across the monitors with relative moves that step over
   // each monitor's edge, so that the keyboard's moves land on the right monitor.
-  std::vector<RECT> vecMonitors;
-  if (m_vecMonitors) {
-    vecMonitors = *m_vecMonitors;
-  } else {
-    CMonitors monitors;
-    monitors.Collect();
-    for (int i = 0; i < monitors.GetCount(); ++i) {
-      RECT rc{};
-      monitors.GetMonitor(i)->GetMonitorRect(&rc);
-      vecMonitors.push_back(rc);
-    }
-  }
-  const std::vector<RECT> rects = SortMonitors(std::move(vecMonitors));
+  const std::vector<RECT> rects = SortMonitors(std::vector<RECT>(monitors.begin(), monitors.end()));
   if (!rects.empty() && X >= rects[0].right && Y >= rects[0].bottom) {
     SHORT dx = 0, dy = 0;
     bool bPending = false;
@@ -224,6 +213,19 @@ void CDeviceMacroCodec::EncodeAbsolute(WORD wButtons, const MacroItem& item, std
 }
 
 DeviceMacro CDeviceMacroCodec::EncodeMacro(const MacroRecord& rec) {
+  if (m_vecMonitors) return EncodeMacro(rec, *m_vecMonitors);
+  std::vector<RECT> vecDesktop;
+  CMonitors monitors;
+  monitors.Collect();
+  for (int i = 0; i < monitors.GetCount(); ++i) {
+    RECT rc{};
+    monitors.GetMonitor(i)->GetMonitorRect(&rc);
+    vecDesktop.push_back(rc);
+  }
+  return EncodeMacro(rec, vecDesktop);
+}
+
+DeviceMacro CDeviceMacroCodec::EncodeMacro(const MacroRecord& rec, std::span<const RECT> monitors) {
   // 1. Every macro starts with nothing held.
   ResetKeyState();
   DeviceMacro macro;
@@ -255,7 +257,7 @@ DeviceMacro CDeviceMacroCodec::EncodeMacro(const MacroRecord& rec) {
           add(MakeMove(wCode | DEVMACRO_REL_MOVE, S16(item.nData1), S16(item.nData2)));
         } else {
           // 3. Absolute positions.
-          EncodeAbsolute(wCode, item, events);
+          EncodeAbsolute(wCode, item, monitors, events);
         }
         break;
       }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "macros/DeviceMacro.h"
@@ -27,16 +28,28 @@ struct MacroScreenSize {
   DWORD dwHeight = 0;
 };
 
+// The codec itself is pure: the monitors that absolute positions are walked across come in as
+// an argument. Only the shells (EncodeMacro without monitors, EncodeDeviceMacro) look at the
+// desktop and at g_vecDeviceMacros.
 class CDeviceMacroCodec {
  public:
   // The monitor rectangles (each monitor's full rectangle, in virtual-screen pixels) that
-  // absolute cursor positions are walked across. Until they are set, each absolute item
-  // collects the desktop's monitors afresh (CMonitors over the installed screen source).
+  // the shells hand to the codec. Until they are set, the shells collect the desktop's
+  // monitors afresh for each macro (CMonitors over the installed screen source).
   void SetMonitors(std::vector<RECT> vecMonitors) { m_vecMonitors = std::move(vecMonitors); }
   void SetScreenSize(MacroScreenSize size) { m_screen = size; }
 
-  // Encodes a PC macro into a keyboard macro (events, repeat, 20-byte ANSI name).
+  // Encodes a PC macro into a keyboard macro (events, repeat, 20-byte ANSI name); absolute
+  // positions are walked across monitors.
+  DeviceMacro EncodeMacro(const MacroRecord& rec, std::span<const RECT> monitors);
+  // The same across the monitors set, or the desktop's.
   DeviceMacro EncodeMacro(const MacroRecord& rec);
+
+  // The events that bring the cursor to the absolute position of item (a move to the top-left
+  // corner, then relative moves that step over the edges of the monitors, in any order) with
+  // the buttons wButtons, appended to vecEvents.
+  static void EncodeAbsolute(WORD wButtons, const MacroItem& item, std::span<const RECT> monitors,
+                             std::vector<DeviceMacroEvent>& vecEvents);
 
   // Places a keyboard macro into vecList: a macro of the same name is replaced, else it is
   // appended while the list holds fewer than 6. FALSE (list as it was) when the list is full
@@ -57,7 +70,6 @@ class CDeviceMacroCodec {
  private:
   void ResetKeyState();
   void EncodeKey(const MacroItem& item, DeviceMacroEvent& ev);
-  void EncodeAbsolute(WORD wButtons, const MacroItem& item, std::vector<DeviceMacroEvent>& vecEvents);
   void DecodeKeyState(const DeviceMacroEvent& ev, MacroRecord& rec);
   void DecodeReleaseAll(const DeviceMacroEvent& ev, MacroRecord& rec);
 

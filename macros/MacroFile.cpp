@@ -1,29 +1,22 @@
 #include "macros/MacroFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "device/LittleEndian.h"
+#include "platform/win32/AtomicFile.h"
+
 namespace {
 
-std::uint32_t ReadLe32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::int32_t ReadLe32s(const BYTE* p) { return static_cast<std::int32_t>(ReadLe32(p)); }
+std::int32_t ReadLe32s(const BYTE* p) { return static_cast<std::int32_t>(LoadLe32(p)); }
 
 void AppendLe32(std::vector<BYTE>& out, std::uint32_t v) {
-  out.push_back(static_cast<BYTE>(v));
-  out.push_back(static_cast<BYTE>(v >> 8));
-  out.push_back(static_cast<BYTE>(v >> 16));
-  out.push_back(static_cast<BYTE>(v >> 24));
+  BYTE bytes[4];
+  StoreLe32(bytes, v);
+  out.insert(out.end(), bytes, bytes + 4);
 }
 
 // The name field: UTF-16LE up to the first zero unit, at most the whole field.
@@ -76,7 +69,7 @@ bool ParseMacroFile(const BYTE* pData, std::size_t nSize, std::vector<MacroRecor
     rec.strName = DecodeNameField(p);
     for (int i = 0; i < MACRO_PROPERTY_COUNT; ++i)
       rec.anProperty[i] = ReadLe32s(p + MACFILE_PROPERTIES_OFFSET + 4 * i);
-    rec.dwRepeat = ReadLe32(p + MACFILE_REPEAT_OFFSET);
+    rec.dwRepeat = LoadLe32(p + MACFILE_REPEAT_OFFSET);
     const std::int32_t nItems = ReadLe32s(p + MACFILE_ITEMCOUNT_OFFSET);
     nPos += MACFILE_RECORD_FIXED_SIZE;
     if (nItems < 0 || static_cast<std::size_t>(nItems) > (nSize - nPos) / MACFILE_ITEM_SIZE) return false;
@@ -142,27 +135,9 @@ bool ReadWholeFile(const CString& strPath, std::vector<BYTE>& vecOut, std::size_
 }
 
 bool WriteFileAtomically(const CString& strPath, const std::vector<BYTE>& vecData) {
-  const std::filesystem::path target(strPath.ToUtf8());
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t nDone = 0;
-  bool bOk = true;
-  while (nDone < vecData.size()) {
-    ssize_t n = ::write(fd, vecData.data() + nDone, vecData.size() - nDone);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      bOk = false;
-      break;
-    }
-    nDone += static_cast<std::size_t>(n);
-  }
-  if (bOk && ::fsync(fd) != 0) bOk = false;
-  if (::close(fd) != 0) bOk = false;
-  if (bOk && std::rename(temp.c_str(), target.c_str()) != 0) bOk = false;
-  if (!bOk) ::unlink(temp.c_str());
-  return bOk;
+  // A temporary file of its own beside the target, flushed, then renamed over it: a failure at
+  // any step leaves the old file whole.
+  return tv::ReplaceFileContents(strPath, vecData.data(), vecData.size()) != FALSE;
 }
 
 BOOL LoadMacroFile(const CString& strPath) {

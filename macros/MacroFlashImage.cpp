@@ -8,23 +8,6 @@ BYTE g_MacroReadBuf[MACRO_BLOCK_SIZE];
 
 namespace {
 
-DWORD ReadLe32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-WORD ReadLe16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
-void WriteLe32(BYTE* p, DWORD v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}
-void WriteLe16(BYTE* p, WORD v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-}
-
 std::size_t MacroCountInImage(const std::vector<DeviceMacro>& vecMacros) {
   return std::min<std::size_t>(vecMacros.size(), MACRO_IMAGE_MAX_MACROS);
 }
@@ -60,41 +43,41 @@ bool BuildMacroImage(const std::vector<DeviceMacro>& vecMacros, BYTE* pImage, DW
   }
 
   std::memset(pImage, 0, MACRO_BLOCK_SIZE);
-  WriteLe32(pImage, static_cast<DWORD>(nCount));
+  StoreLe32(pImage, static_cast<DWORD>(nCount));
   // Offsets are block offsets: image position + the commit word.
-  WriteLe32(pImage + MACRO_OFFSETS_OFFSET - MACRO_COMMIT_SIZE, MACRO_FIRST_MACRO_OFFSET);
+  StoreLe32(pImage + MACRO_OFFSETS_OFFSET - MACRO_COMMIT_SIZE, MACRO_FIRST_MACRO_OFFSET);
   DWORD p = MACRO_IMAGE_DIRECTORY_SIZE;
   for (std::size_t k = 0; k < nCount; ++k) {
     const DeviceMacro& m = vecMacros[k];
-    WriteLe16(pImage + p, static_cast<WORD>(m.vecEvents.size()));
-    WriteLe16(pImage + p + 2, static_cast<WORD>(m.sRepeat));
+    StoreLe16(pImage + p, static_cast<WORD>(m.vecEvents.size()));
+    StoreLe16(pImage + p + 2, static_cast<WORD>(m.sRepeat));
     std::memcpy(pImage + p + 4, m.szName, DEVMACRO_NAME_SIZE);
     p += DEVMACRO_HEADER_SIZE;
     for (const DeviceMacroEvent& e : m.vecEvents) {
       BYTE ev[DEVMACRO_EVENT_SIZE];
-      WriteLe16(ev, e.wCode);
-      WriteLe32(ev + 2, e.dwDelay);
+      StoreLe16(ev, e.wCode);
+      StoreLe32(ev + 2, e.dwDelay);
       std::memcpy(ev + 6, e.abyData, DEVMACRO_PAYLOAD_SIZE);
       const int nSize = DeviceMacroEventFlashSize(e.wCode);
       std::memcpy(pImage + p, ev, static_cast<std::size_t>(nSize));
       p += static_cast<DWORD>(nSize);
     }
     if (k + 1 < MACRO_IMAGE_MAX_MACROS)
-      WriteLe32(pImage + MACRO_OFFSETS_OFFSET - MACRO_COMMIT_SIZE + 4 * (k + 1), p + MACRO_COMMIT_SIZE);
+      StoreLe32(pImage + MACRO_OFFSETS_OFFSET - MACRO_COMMIT_SIZE + 4 * (k + 1), p + MACRO_COMMIT_SIZE);
   }
   dwSize = p;
   return true;
 }
 
 void CopyMacroImageToArea(const BYTE* pImage, BYTE* pArea) {
-  WriteLe32(pArea, MACRO_COMMIT_WORD);
+  StoreLe32(pArea, MACRO_COMMIT_WORD);
   std::memcpy(pArea + MACRO_COMMIT_SIZE, pImage, MACRO_IMAGE_MAX_SIZE);
 }
 
 MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<DeviceMacro>& vecOut) {
   dwLength = std::min(dwLength, MACRO_BLOCK_SIZE);
-  if (dwLength < MACRO_COMMIT_SIZE || ReadLe32(pArea) != MACRO_COMMIT_WORD) return MacroAreaStatus::NoCommit;
-  const DWORD dwCount = dwLength < MACRO_COUNT_OFFSET + 4 ? 0xFFFFFFFFu : ReadLe32(pArea + MACRO_COUNT_OFFSET);
+  if (dwLength < MACRO_COMMIT_SIZE || LoadLe32(pArea) != MACRO_COMMIT_WORD) return MacroAreaStatus::NoCommit;
+  const DWORD dwCount = dwLength < MACRO_COUNT_OFFSET + 4 ? 0xFFFFFFFFu : LoadLe32(pArea + MACRO_COUNT_OFFSET);
   if (dwCount > MACRO_IMAGE_MAX_MACROS) {
     vecOut.clear();
     return MacroAreaStatus::BadCount;
@@ -105,12 +88,12 @@ MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<De
   for (DWORD k = 0; k < dwCount; ++k) {
     const DWORD dwSlot = MACRO_OFFSETS_OFFSET + 4 * k;
     if (dwSlot + 4 > dwLength) break;
-    const DWORD o = ReadLe32(pArea + dwSlot);
+    const DWORD o = LoadLe32(pArea + dwSlot);
     if (o < MACRO_FIRST_MACRO_OFFSET || o > dwLength || dwLength - o < DEVMACRO_HEADER_SIZE) break;
     DeviceMacro m;
-    const WORD wEvents = ReadLe16(pArea + o);
+    const WORD wEvents = LoadLe16(pArea + o);
     m.wEventCount = wEvents;
-    m.sRepeat = static_cast<SHORT>(ReadLe16(pArea + o + 2));
+    m.sRepeat = static_cast<SHORT>(LoadLe16(pArea + o + 2));
     std::memcpy(m.szName, pArea + o + 4, DEVMACRO_NAME_SIZE);
     bool bWhole = true;
     if (wEvents != DEVMACRO_NO_EVENTS) {
@@ -121,7 +104,7 @@ MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<De
           bWhole = false;
           break;
         }
-        const WORD wCode = ReadLe16(pArea + p);
+        const WORD wCode = LoadLe16(pArea + p);
         const DWORD dwSize = static_cast<DWORD>(DeviceMacroEventFlashSize(wCode));
         if (dwLength - p < dwSize) {
           bWhole = false;
@@ -129,7 +112,7 @@ MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<De
         }
         DeviceMacroEvent e;
         e.wCode = wCode;
-        e.dwDelay = ReadLe32(pArea + p + 2);
+        e.dwDelay = LoadLe32(pArea + p + 2);
         if (dwSize == DEVMACRO_EVENT_SIZE) std::memcpy(e.abyData, pArea + p + 6, DEVMACRO_PAYLOAD_SIZE);
         m.vecEvents.push_back(e);
         p += dwSize;
@@ -143,8 +126,8 @@ MacroAreaStatus ParseMacroArea(const BYTE* pArea, DWORD dwLength, std::vector<De
 }
 
 DWORD MacroAreaReadLength(const BYTE* pHeader) {
-  const DWORD dwCount = ReadLe32(pHeader + MACRO_COUNT_OFFSET);
+  const DWORD dwCount = LoadLe32(pHeader + MACRO_COUNT_OFFSET);
   if (dwCount >= MACRO_IMAGE_MAX_MACROS) return MACRO_BLOCK_SIZE;  // 24 macros: no end offset
-  const DWORD dwEnd = ReadLe32(pHeader + MACRO_OFFSETS_OFFSET + 4 * dwCount);
+  const DWORD dwEnd = LoadLe32(pHeader + MACRO_OFFSETS_OFFSET + 4 * dwCount);
   return std::clamp(dwEnd, MACRO_BLOCK_HEADER_SIZE, MACRO_BLOCK_SIZE);
 }

@@ -16,11 +16,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/FlashRequest.h"
 #include "macros/DeviceMacro.h"
 #include "platform/win32/WinTypes.h"
 
-constexpr DWORD MACRO_BLOCK_BASE = 0x60000;       // data-flash address of the block
-constexpr DWORD MACRO_BLOCK_SIZE = 0x10000;
+// The block lies at DATAFLASH_MACRO_BLOCK (FlashRequest.h) and is that block's size.
+constexpr DWORD MACRO_BLOCK_SIZE = DATAFLASH_MACRO_BLOCK_SIZE;
 constexpr DWORD MACRO_COMMIT_WORD = 0x4D41524B;
 constexpr DWORD MACRO_COMMIT_SIZE = 4;
 constexpr DWORD MACRO_IMAGE_MAX_SIZE = MACRO_BLOCK_SIZE - MACRO_COMMIT_SIZE;  // 0xFFFC
@@ -30,7 +31,6 @@ constexpr DWORD MACRO_FIRST_MACRO_OFFSET = 0x68;
 constexpr DWORD MACRO_BLOCK_HEADER_SIZE = MACRO_FIRST_MACRO_OFFSET;  // commit word, count, offsets
 constexpr DWORD MACRO_IMAGE_DIRECTORY_SIZE = 100;  // count and offsets, in image bytes
 constexpr int MACRO_IMAGE_MAX_MACROS = 24;
-constexpr DWORD MACRO_ERASE_BLOCK = 512;
 
 // The image is built here (zeroed by every size computation) and the block is read here.
 extern BYTE g_MacroImage[MACRO_BLOCK_SIZE];
@@ -49,7 +49,7 @@ constexpr bool MacroImageFits(DWORD dwImageSize) { return dwImageSize <= MACRO_I
 // the commit word and the image occupy (k * 512 < 4 + size); one block for an empty list.
 constexpr DWORD MacroEraseBlockCount(DWORD dwImageSize) {
   if (dwImageSize == 0) return 1;
-  return (MACRO_COMMIT_SIZE + dwImageSize + MACRO_ERASE_BLOCK - 1) / MACRO_ERASE_BLOCK;
+  return (MACRO_COMMIT_SIZE + dwImageSize + DATAFLASH_ERASE_BLOCK - 1) / DATAFLASH_ERASE_BLOCK;
 }
 
 // Builds the image of vecMacros into pImage (MACRO_BLOCK_SIZE bytes, image positions) and

@@ -3,42 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/FlashRequest.h"
+
 namespace {
-
-void PutLe32(BYTE* p, DWORD v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}
-
-// F2 n 03 00 | address | n data bytes.
-void MakeWriteRequest(BYTE* pPacket, DWORD dwAddress, const BYTE* pData, DWORD n) {
-  std::memset(pPacket, 0, FLASH_PACKET_SIZE);
-  pPacket[0] = FLASH_CMD_WRITE;
-  pPacket[1] = static_cast<BYTE>(n);
-  pPacket[2] = FLASH_SPACE_DATA;
-  PutLe32(pPacket + 4, dwAddress);
-  std::memcpy(pPacket + 8, pData, n);
-}
-
-// F3 n 03 00 | address.
-void MakeReadRequest(BYTE* pPacket, DWORD dwAddress, DWORD n) {
-  std::memset(pPacket, 0, FLASH_PACKET_SIZE);
-  pPacket[0] = FLASH_CMD_READ;
-  pPacket[1] = static_cast<BYTE>(n);
-  pPacket[2] = FLASH_SPACE_DATA;
-  PutLe32(pPacket + 4, dwAddress);
-}
-
-// F1 03 00 00 | length | address.
-void MakeEraseRequest(BYTE* pPacket, DWORD dwAddress, DWORD dwLength) {
-  std::memset(pPacket, 0, FLASH_PACKET_SIZE);
-  pPacket[0] = FLASH_CMD_ERASE;
-  pPacket[1] = FLASH_SPACE_DATA;
-  PutLe32(pPacket + 4, dwLength);
-  PutLe32(pPacket + 8, dwAddress);
-}
 
 bool SendWithRetry(IMacroFlashLink& link, const BYTE* pPacket) {
   for (int i = 0; i < MACRO_WRITE_CHUNK_ATTEMPTS; ++i) {
@@ -47,19 +14,18 @@ bool SendWithRetry(IMacroFlashLink& link, const BYTE* pPacket) {
   return false;
 }
 
-// Reads dwLength bytes from dwAddress in chunks of 56; false at the first failed request.
+// Reads dwLength bytes from dwAddress in chunks of FLASHREQ_DATA_MAX; false at the first failed request.
 // With nProgressTotal set, reports the progress of the read after each request.
 bool ReadChunks(IMacroFlashLink& link, DWORD dwAddress, BYTE* pOut, DWORD dwLength, int& nProgress, bool bProgress) {
   DWORD dwDone = 0;
   DWORD dwFullChunks = 0;
   while (dwDone < dwLength) {
-    const DWORD n = std::min(FLASH_CHUNK_MAX, dwLength - dwDone);
-    BYTE packet[FLASH_PACKET_SIZE];
-    MakeReadRequest(packet, dwAddress + dwDone, n);
-    const BOOL bOk = link.ReadFlash(packet, pOut + dwDone);
-    if (n == FLASH_CHUNK_MAX) ++dwFullChunks;
+    const DWORD n = std::min(FLASHREQ_DATA_MAX, dwLength - dwDone);
+    CommandPacket packet = *MakeFlashRead(FLASHSPACE_DATAFLASH, dwAddress + dwDone, n);
+    const BOOL bOk = link.ReadFlash(packet.data(), pOut + dwDone);
+    if (n == FLASHREQ_DATA_MAX) ++dwFullChunks;
     if (bProgress) {
-      const int nNow = static_cast<int>(static_cast<std::uint64_t>(FLASH_CHUNK_MAX) * dwFullChunks * 100 / dwLength);
+      const int nNow = static_cast<int>(static_cast<std::uint64_t>(FLASHREQ_DATA_MAX) * dwFullChunks * 100 / dwLength);
       if (nNow != nProgress) {
         nProgress = nNow;
         link.SetReadProgress(nProgress);
@@ -71,28 +37,23 @@ bool ReadChunks(IMacroFlashLink& link, DWORD dwAddress, BYTE* pOut, DWORD dwLeng
   return true;
 }
 
-DWORD ReadLe32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-
 }  // namespace
 
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage) {
   DWORD dwSize = 0;
   if (!BuildMacroImage(vecMacros, pImage, dwSize)) return FALSE;
 
-  BYTE packet[FLASH_PACKET_SIZE];
-  for (DWORD p = 0; p < dwSize; p += FLASH_CHUNK_MAX) {
-    const DWORD n = std::min(FLASH_CHUNK_MAX, dwSize - p);
-    MakeWriteRequest(packet, dwBase + MACRO_COMMIT_SIZE + p, pImage + p, n);
-    if (!SendWithRetry(link, packet)) return FALSE;
+  for (DWORD p = 0; p < dwSize; p += FLASHREQ_DATA_MAX) {
+    const DWORD n = std::min(FLASHREQ_DATA_MAX, dwSize - p);
+    const CommandPacket packet =
+        *MakeFlashWrite(FLASHSPACE_DATAFLASH, dwBase + MACRO_COMMIT_SIZE + p, std::span<const BYTE>(pImage + p, n));
+    if (!SendWithRetry(link, packet.data())) return FALSE;
   }
   // The commit word goes last: a write that stopped early leaves a block without it.
   BYTE commit[MACRO_COMMIT_SIZE];
-  PutLe32(commit, MACRO_COMMIT_WORD);
-  MakeWriteRequest(packet, dwBase, commit, MACRO_COMMIT_SIZE);
-  return link.SendCommand(packet) ? TRUE : FALSE;
+  StoreLe32(commit, MACRO_COMMIT_WORD);
+  const CommandPacket packet = *MakeFlashWrite(FLASHSPACE_DATAFLASH, dwBase, commit);
+  return link.SendCommand(packet.data()) ? TRUE : FALSE;
 }
 
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase) {
@@ -105,16 +66,16 @@ BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, 
   vecMacros.clear();
   std::memset(pReadBuf, 0, MACRO_BLOCK_SIZE);
   int nProgress = 0;
-  if (!ReadChunks(link, MACRO_BLOCK_BASE, pReadBuf, MACRO_BLOCK_HEADER_SIZE, nProgress, false)) return FALSE;
+  if (!ReadChunks(link, DATAFLASH_MACRO_BLOCK, pReadBuf, MACRO_BLOCK_HEADER_SIZE, nProgress, false)) return FALSE;
   // 2. No commit word: the block holds no macros.
-  if (ReadLe32(pReadBuf) != MACRO_COMMIT_WORD) return FALSE;
-  if (ReadLe32(pReadBuf + MACRO_COUNT_OFFSET) > MACRO_IMAGE_MAX_MACROS) return FALSE;
+  if (LoadLe32(pReadBuf) != MACRO_COMMIT_WORD) return FALSE;
+  if (LoadLe32(pReadBuf + MACRO_COUNT_OFFSET) > MACRO_IMAGE_MAX_MACROS) return FALSE;
 
   // 3-4. The used part of the block, with progress.
   const DWORD dwLength = MacroAreaReadLength(pReadBuf);
   std::memset(pReadBuf, 0, MACRO_BLOCK_SIZE);
   link.SetReadProgress(0);
-  const bool bRead = ReadChunks(link, MACRO_BLOCK_BASE, pReadBuf, dwLength, nProgress, true);
+  const bool bRead = ReadChunks(link, DATAFLASH_MACRO_BLOCK, pReadBuf, dwLength, nProgress, true);
   link.SetReadProgress(100);
   link.EndReadProgress();
   // A block read only in part yields no list rather than a partial one.
@@ -133,11 +94,11 @@ BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<De
   if (!MacroImageFits(dwSize)) return FALSE;
 
   // 2. Erase every block the commit word and the image occupy.
-  BYTE packet[FLASH_PACKET_SIZE];
   const DWORD dwBlocks = MacroEraseBlockCount(dwSize);
   for (DWORD k = 0; k < dwBlocks; ++k) {
-    MakeEraseRequest(packet, dwBase + k * MACRO_ERASE_BLOCK, MACRO_ERASE_BLOCK);
-    link.SendCommand(packet);
+    const CommandPacket erase =
+        MakeFlashErase(FLASHSPACE_DATAFLASH, dwBase + k * DATAFLASH_ERASE_BLOCK, DATAFLASH_ERASE_BLOCK);
+    link.SendCommand(erase.data());
     link.Pause(MACRO_ERASE_PAUSE_MS);
   }
 
@@ -146,9 +107,8 @@ BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<De
   if (dwSize != 0) bResult = WriteMacroImage(link, dwBase, vecMacros, pImage);
 
   // 4. Close the series of flash writes.
-  std::memset(packet, 0, sizeof packet);
-  packet[0] = CMD_CLOSE_FLASH_WRITES;
-  link.SendCommand(packet);
+  const CommandPacket close = MakeCommand(VCMD_CLOSE_FLASH_WRITES);
+  link.SendCommand(close.data());
   link.Pause(MACRO_CLOSE_PAUSE1_MS);
   link.Pause(MACRO_CLOSE_PAUSE2_MS);
   return bResult;

@@ -25,18 +25,11 @@ class IMacroFlashLink {
   virtual void EndReadProgress() {}
 };
 
-constexpr BYTE FLASH_CMD_ERASE = 0xF1;
-constexpr BYTE FLASH_CMD_WRITE = 0xF2;
-constexpr BYTE FLASH_CMD_READ = 0xF3;
-constexpr BYTE FLASH_SPACE_DATA = 0x03;
-constexpr BYTE CMD_CLOSE_FLASH_WRITES = 0x07;
-constexpr DWORD FLASH_CHUNK_MAX = 56;
-constexpr int FLASH_PACKET_SIZE = 64;
 // A chunk whose send fails is sent again, up to this many sends in all; then the write gives
 // up before the commit word, so the block stays invalid rather than half-written.
 constexpr int MACRO_WRITE_CHUNK_ATTEMPTS = 3;
 // Pauses of the write sequence.
-constexpr DWORD MACRO_ERASE_PAUSE_MS = ((MACRO_ERASE_BLOCK / 2048) + 1) * 40;  // 40 ms per block
+constexpr DWORD MACRO_ERASE_PAUSE_MS = ((DATAFLASH_ERASE_BLOCK / 2048) + 1) * 40;  // 40 ms per block
 constexpr DWORD MACRO_CLOSE_PAUSE1_MS = 500;
 constexpr DWORD MACRO_CLOSE_PAUSE2_MS = 1000;
 
@@ -47,7 +40,7 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<Devi
 // The same for g_vecDeviceMacros and g_MacroImage.
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase);
 
-// Reads the block at 0x60000 into pReadBuf and rebuilds vecMacros from it. FALSE, with
+// Reads the block at DATAFLASH_MACRO_BLOCK into pReadBuf and rebuilds vecMacros from it. FALSE, with
 // vecMacros emptied, when any read request failed (a block read in part yields no list), the
 // commit word is missing or the count is above 24; a count of 0 gives an empty list.
 BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
@@ -57,4 +50,4 @@ BOOL ReadMacroImage(IMacroFlashLink& link);
 // The whole write of the keyboard's macros: erase every 512-byte block the commit word and
 // the image occupy (one block for an empty list), write the image, close with command 07.
 BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage);
-BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase = MACRO_BLOCK_BASE);
+BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase = DATAFLASH_MACRO_BLOCK);

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "device/FlashRequest.h"
 #include "platform/win32/WinTypes.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -42,8 +43,8 @@ inline constexpr std::size_t SETTINGS_OFS_MACRO_AREA = 4254;
 inline constexpr std::size_t SETTINGS_KEY_COUNT = 106;  // device key indices 0..105
 inline constexpr std::size_t SETTINGS_KEY_COLORS_SIZE = SETTINGS_KEY_COUNT * 4;   // 424
 inline constexpr std::size_t SETTINGS_RESERVED442_SIZE = 20;
-inline constexpr std::size_t SETTINGS_REMAP_TABLE_SIZE = 3788;  // one KeyRemapTable
-inline constexpr std::size_t SETTINGS_MACRO_AREA_SIZE = 65536;  // the keyboard's macro block
+inline constexpr std::size_t SETTINGS_REMAP_TABLE_SIZE = DATAFLASH_REMAP_TABLE_SIZE;  // one KeyRemapTable
+inline constexpr std::size_t SETTINGS_MACRO_AREA_SIZE = DATAFLASH_MACRO_BLOCK_SIZE;   // the macro block
 inline constexpr std::size_t SETTINGS_IMAGE_SIZE = 69790;
 
 // Bytes 0..461: settings, per-key colours, lighting block and reserved bytes. The lighting

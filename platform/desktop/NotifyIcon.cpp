@@ -14,7 +14,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 
 namespace tv::desktop {
 namespace {

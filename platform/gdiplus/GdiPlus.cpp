@@ -5,14 +5,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "platform/gdiplus/GdiPlusData.h"
+#include "platform/internal/gdiplus/GdiPlusData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "platform/win32/GdiObjects.h"
+#include "platform/internal/win32/GdiObjects.h"
 
 namespace Gdiplus {
 namespace {

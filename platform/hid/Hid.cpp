@@ -47,6 +47,18 @@ BOOLEAN HidD_GetAttributes(HANDLE device, PHIDD_ATTRIBUTES attributes) {
   return TRUE;
 }
 
+BOOLEAN HidD_FlushQueue(HANDLE device) {
+  auto object = HidHandle(device);
+  if (!object) return FALSE;
+  tv::hid::HidChannel* channel = object->Channel();
+  if (!channel) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  channel->FlushInput();
+  return TRUE;
+}
+
 BOOLEAN HidD_GetPreparsedData(HANDLE device, PHIDP_PREPARSED_DATA* preparsedData) {
   auto object = HidHandle(device);
   if (!object) return FALSE;

@@ -57,6 +57,11 @@ void HidD_GetHidGuid(LPGUID hidGuid);
 // for a handle that is not a HID collection.
 BOOLEAN HidD_GetAttributes(HANDLE device, PHIDD_ATTRIBUTES attributes);
 BOOLEAN HidD_GetPreparsedData(HANDLE device, PHIDP_PREPARSED_DATA* preparsedData);
+// Drops every input report the handle has received and not yet read, including those still on
+// their way from the device, so the next read takes a report sent from now on. FALSE
+// (ERROR_INVALID_HANDLE) for a handle that is not a HID collection, ERROR_ACCESS_DENIED for a
+// query-only one.
+BOOLEAN HidD_FlushQueue(HANDLE device);
 // FALSE for a pointer that HidD_GetPreparsedData did not hand out (or already took back).
 BOOLEAN HidD_FreePreparsedData(PHIDP_PREPARSED_DATA preparsedData);
 // The collection's top-level usage page and usage and its report lengths; the counts of

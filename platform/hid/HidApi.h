@@ -1,11 +1,10 @@
 // The hidapi calls of the input-report listener, over the HID bus. They live in namespace
 // tv (tv::hid_open, ...) so that they never meet the real hidapi's C functions of the same
-// names, which only the hidraw provider inside platform/hid uses. Callers write
-// `using namespace tv;` or qualify the names.
+// names. Callers write `using namespace tv;` or qualify the names.
 //
 // - hid_open(vendor, product, serial) opens the device's vendor collection (the first with
-//   top-level usage 0; the first collection when it has none), on a real keyboard through
-//   hidapi on its hidraw node, on the virtual bus through the collection's socket. Serial
+//   top-level usage 0; the first collection when it has none) for reading, through the bus
+//   like every other handle (a hidraw node, or the collection's socket). Serial
 //   numbers are not known: a non-null serial opens nothing. NULL also when the device is
 //   absent; GetLastError() then tells ERROR_ACCESS_DENIED (no permission on the node) from
 //   ERROR_FILE_NOT_FOUND.

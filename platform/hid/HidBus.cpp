@@ -8,13 +8,6 @@ namespace {
 struct BusShutdown {
   ~BusShutdown() { HidBus::Instance().Shutdown(); }
 };
-
-// The instance part of our paths names the provider ("#h&" or "#v&").
-bool NamesProvider(std::string_view path, char tag) {
-  const std::size_t hash = path.find('#', path.find('#') + 1);
-  return hash != std::string_view::npos && hash + 2 < path.size() &&
-         (path[hash + 1] | 0x20) == tag && path[hash + 2] == '&';
-}
 }  // namespace
 
 HidBus& HidBus::Instance() {
@@ -26,22 +19,80 @@ HidBus& HidBus::Instance() {
 
 HidBus::HidBus() = default;
 
-std::vector<HidCollection> HidBus::Enumerate() {
-  std::vector<HidCollection> all = hidraw_.Scan();
-  std::vector<HidCollection> virtualOnes = virtual_.Scan();
-  all.insert(all.end(), virtualOnes.begin(), virtualOnes.end());
+void HidBus::EnsureMonitorLocked() {
+  // A monitor watching another bus folder (the folder is read from the environment) keeps
+  // nothing valid for this one.
+  if (monitor_ && monitor_->Bus() != VirtualHidProvider::BusFolder()) {
+    std::unique_ptr<HidBusMonitor> stale = std::move(monitor_);
+    stale->Stop();
+  }
+  if (monitor_ || shutDown_) return;
+  Invalidate();
+  monitor_ = std::make_unique<HidBusMonitor>(
+      virtual_, hidraw_, [this](bool arrival, const HidCollection& c) { Dispatch(arrival, c); },
+      [this] { Invalidate(); }, hidrawEvents_);
+  if (!monitor_->Start()) monitor_.reset();
+}
+
+std::vector<HidCollection> HidBus::Collections(bool fresh) {
+  bool keepHidraw = false, keepVirtual = false;
+  {
+    std::lock_guard lock(monitorMu_);
+    keepMonitor_ = true;
+    EnsureMonitorLocked();
+    if (monitor_) {
+      if (monitor_->ChangesPending()) Invalidate();
+      keepHidraw = monitor_->WatchesHidraw();
+      keepVirtual = monitor_->WatchesVirtual();
+    }
+  }
+  const std::string bus = VirtualHidProvider::BusFolder();
+  std::lock_guard lock(keptMu_);
+  // Read before enumerating: a change while enumerating leaves the new lists stale.
+  const std::uint64_t now = generation_.load(std::memory_order_acquire);
+  const bool stale = fresh || !kept_.valid || kept_.generation != now || kept_.bus != bus;
+  if (stale || !keepHidraw) kept_.hidraw = hidraw_.Enumerate();
+  if (stale || !keepVirtual) kept_.virtualOnes = virtual_.Enumerate();
+  kept_.valid = true;
+  kept_.generation = now;
+  kept_.bus = bus;
+  std::vector<HidCollection> all = kept_.hidraw;
+  all.insert(all.end(), kept_.virtualOnes.begin(), kept_.virtualOnes.end());
   return all;
 }
 
+std::vector<HidCollection> HidBus::Enumerate() { return Collections(false); }
+
 std::optional<HidCollection> HidBus::Find(std::string_view path) {
-  std::vector<HidCollection> candidates;
-  if (NamesProvider(path, 'v'))
-    candidates = virtual_.Scan();
-  else if (NamesProvider(path, 'h'))
-    candidates = hidraw_.Scan();
-  for (HidCollection& c : candidates)
-    if (SameInterfacePath(c.path, path)) return std::move(c);
+  for (bool fresh : {false, true}) {
+    for (HidCollection& c : Collections(fresh))
+      if (SameInterfacePath(c.path, path)) return std::move(c);
+  }
   return std::nullopt;
+}
+
+HidProvider& HidBus::ProviderOf(const HidCollection& c) {
+  // The provider that made the collection says so in its field; the bus keeps one of each.
+  HidProvider* const providers[] = {&hidraw_, &virtual_};  // by Provider
+  return *providers[static_cast<int>(c.provider)];
+}
+
+void HidBus::UseHidrawEvents(std::shared_ptr<HidrawEventSource> source) {
+  std::unique_ptr<HidBusMonitor> stopping;
+  {
+    std::lock_guard lock(monitorMu_);
+    stopping = std::move(monitor_);
+    hidrawEvents_ = std::move(source);
+  }
+  if (stopping) stopping->Stop();
+  Invalidate();
+  std::lock_guard lock(monitorMu_);
+  bool listening;
+  {
+    std::lock_guard l(listenersMu_);
+    listening = !listeners_.empty();
+  }
+  if (listening || keepMonitor_) EnsureMonitorLocked();
 }
 
 int HidBus::Subscribe(Listener listener) {
@@ -52,11 +103,7 @@ int HidBus::Subscribe(Listener listener) {
     listeners_[id] = std::move(listener);
   }
   std::lock_guard lock(monitorMu_);
-  if (!monitor_) {
-    monitor_ = std::make_unique<HidBusMonitor>(
-        virtual_, hidraw_, [this](bool arrival, const HidCollection& c) { Dispatch(arrival, c); });
-    if (!monitor_->Start()) monitor_.reset();
-  }
+  EnsureMonitorLocked();
   return id;
 }
 
@@ -81,7 +128,8 @@ void HidBus::Unsubscribe(int id) {
       std::lock_guard l(listenersMu_);
       none = listeners_.empty();
     }
-    if (none) stopping = std::move(monitor_);
+    // The kept lists rely on the monitor too.
+    if (none && !keepMonitor_) stopping = std::move(monitor_);
   }
   if (stopping) stopping->Stop();
 }
@@ -109,6 +157,8 @@ void HidBus::Shutdown() {
   {
     std::lock_guard lock(monitorMu_);
     stopping = std::move(monitor_);
+    keepMonitor_ = false;
+    shutDown_ = true;
   }
   if (stopping) stopping->Stop();
 }

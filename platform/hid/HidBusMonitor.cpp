@@ -33,10 +33,75 @@ void MakeFolders(const std::string& path) {
   }
 }
 
+class UdevEvents : public HidrawEventSource {
+ public:
+  explicit UdevEvents(HidrawProvider& hidraw) : hidraw_(hidraw), udev_(udev_new()) {
+    if (!udev_) return;
+    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (monitor_ && (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
+                     udev_monitor_enable_receiving(monitor_) < 0)) {
+      udev_monitor_unref(monitor_);
+      monitor_ = nullptr;
+    }
+  }
+  ~UdevEvents() override {
+    if (monitor_) udev_monitor_unref(monitor_);
+    if (udev_) udev_unref(udev_);
+  }
+
+  int Fd() const override { return monitor_ ? udev_monitor_get_fd(monitor_) : -1; }
+
+  std::optional<HidrawEvent> Next() override {
+    if (!monitor_) return std::nullopt;
+    while (udev_device* d = udev_monitor_receive_device(monitor_)) {
+      const char* action = udev_device_get_action(d);
+      const char* syspath = udev_device_get_syspath(d);
+      std::optional<HidrawEvent> event;
+      if (action && syspath && (std::strcmp(action, "remove") == 0 || std::strcmp(action, "add") == 0)) {
+        event = HidrawEvent{std::strcmp(action, "add") == 0, syspath, {}};
+        if (event->added) event->collections = hidraw_.Describe(d);
+      }
+      udev_device_unref(d);
+      if (event) return event;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  HidrawProvider& hidraw_;
+  udev* udev_ = nullptr;
+  udev_monitor* monitor_ = nullptr;
+};
+
 }  // namespace
 
-HidBusMonitor::HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit)
-    : virtual_(virtualBus), hidraw_(hidraw), emit_(std::move(emit)) {}
+std::shared_ptr<HidrawEventSource> UdevHidrawEvents(HidrawProvider& hidraw) {
+  return std::make_shared<UdevEvents>(hidraw);
+}
+
+HidBusMonitor::HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit,
+                             std::function<void()> changed,
+                             std::shared_ptr<HidrawEventSource> hidrawEvents)
+    : virtual_(virtualBus), hidraw_(hidraw), emit_(std::move(emit)), changed_(std::move(changed)),
+      hidrawEvents_(std::move(hidrawEvents)) {}
+
+bool HidBusMonitor::ChangesPending() const {
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (inotify_ >= 0) fds[count++] = pollfd{inotify_, POLLIN, 0};
+  if (hidrawEvents_ && hidrawEvents_->Fd() >= 0) fds[count++] = pollfd{hidrawEvents_->Fd(), POLLIN, 0};
+  if (count == 0) return false;
+  int n;
+  do {
+    n = poll(fds, count, 0);
+  } while (n < 0 && errno == EINTR);
+  return n != 0;  // a failed poll counts as a change: better one enumeration too many
+}
+
+void HidBusMonitor::SetBusWatch(int wd) {
+  busWatch_ = wd;
+  watchingBus_.store(wd >= 0, std::memory_order_release);
+}
 
 HidBusMonitor::~HidBusMonitor() { Stop(); }
 
@@ -44,27 +109,20 @@ bool HidBusMonitor::Start() {
   if (thread_.joinable()) return true;
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  udev_ = udev_new();
-  if (udev_) {
-    udevMonitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (udevMonitor_ &&
-        (udev_monitor_filter_add_match_subsystem_devtype(udevMonitor_, "hidraw", nullptr) < 0 ||
-         udev_monitor_enable_receiving(udevMonitor_) < 0)) {
-      udev_monitor_unref(udevMonitor_);
-      udevMonitor_ = nullptr;
-    }
-  }
-  if (wake_ < 0 || (inotify_ < 0 && !udevMonitor_)) {
+  if (!hidrawEvents_) hidrawEvents_ = UdevHidrawEvents(hidraw_);
+  const bool hidrawWatched = hidrawEvents_->Fd() >= 0;
+  if (wake_ < 0 || (inotify_ < 0 && !hidrawWatched)) {
     Stop();
     return false;
   }
   known_.clear();
   deviceWatches_.clear();
-  busWatch_ = -1;
+  SetBusWatch(-1);
   bus_ = VirtualHidProvider::BusFolder();
   MakeFolders(bus_);
   WatchBus();  // also takes the virtual devices present now as known, silently
-  for (const HidCollection& c : hidraw_.Scan()) {
+  watchingHidraw_.store(hidrawWatched, std::memory_order_release);
+  for (const HidCollection& c : hidraw_.Enumerate()) {
     Known& k = known_[c.deviceKey];
     k.identity = 0;
     k.collections.push_back(c);
@@ -81,18 +139,15 @@ void HidBusMonitor::Stop() {
   }
   if (inotify_ >= 0) close(inotify_);
   if (wake_ >= 0) close(wake_);
-  if (udevMonitor_) udev_monitor_unref(udevMonitor_);
-  if (udev_) udev_unref(udev_);
   inotify_ = wake_ = -1;
-  udevMonitor_ = nullptr;
-  udev_ = nullptr;
-  busWatch_ = -1;
+  watchingHidraw_.store(false, std::memory_order_release);
+  SetBusWatch(-1);
   deviceWatches_.clear();
 }
 
 void HidBusMonitor::WatchBus() {
   if (inotify_ < 0) return;
-  busWatch_ = inotify_add_watch(inotify_, bus_.c_str(), kBusEvents);
+  SetBusWatch(inotify_add_watch(inotify_, bus_.c_str(), kBusEvents));
   if (busWatch_ < 0) return;
   const bool initial = !Running();
   // Folders that exist already: watch each, then read it (a device.json renamed in between
@@ -144,8 +199,7 @@ void HidBusMonitor::RescanVirtual() {
   }
   std::vector<std::string> gone;
   for (const auto& [key, known] : known_)
-    if (!known.collections.empty() && known.collections.front().provider == Provider::kVirtual &&
-        !present.count(key))
+    if (key.starts_with(bus_ + "/") && !present.count(key))
       gone.push_back(key);
   for (const std::string& key : gone) Replace(key, 0, {});
   std::set<std::string> watched;
@@ -192,7 +246,7 @@ void HidBusMonitor::HandleInotify() {
         if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
           // The whole bus folder went away: every virtual device with it.
           if (!(e->mask & IN_IGNORED)) inotify_rm_watch(inotify_, busWatch_);
-          busWatch_ = -1;
+          SetBusWatch(-1);
           RescanVirtual();
           continue;
         }
@@ -224,17 +278,11 @@ void HidBusMonitor::HandleInotify() {
 }
 
 void HidBusMonitor::HandleUdev() {
-  while (udev_device* d = udev_monitor_receive_device(udevMonitor_)) {
-    const char* action = udev_device_get_action(d);
-    const char* syspath = udev_device_get_syspath(d);
-    if (action && syspath) {
-      if (std::strcmp(action, "remove") == 0) {
-        Replace(syspath, 0, {});
-      } else if (std::strcmp(action, "add") == 0) {
-        Replace(syspath, nextHidrawIdentity_++, HidrawProvider::Describe(d));
-      }
-    }
-    udev_device_unref(d);
+  while (std::optional<HidrawEvent> e = hidrawEvents_->Next()) {
+    if (e->added)
+      Replace(e->syspath, nextHidrawIdentity_++, std::move(e->collections));
+    else
+      Replace(e->syspath, 0, {});
   }
 }
 
@@ -245,8 +293,9 @@ void HidBusMonitor::Run() {
     fds[count++] = pollfd{wake_, POLLIN, 0};
     const int inotifyIndex = inotify_ >= 0 ? static_cast<int>(count) : -1;
     if (inotify_ >= 0) fds[count++] = pollfd{inotify_, POLLIN, 0};
-    const int udevIndex = udevMonitor_ ? static_cast<int>(count) : -1;
-    if (udevMonitor_) fds[count++] = pollfd{udev_monitor_get_fd(udevMonitor_), POLLIN, 0};
+    const int hidrawFd = hidrawEvents_->Fd();
+    const int udevIndex = hidrawFd >= 0 ? static_cast<int>(count) : -1;
+    if (hidrawFd >= 0) fds[count++] = pollfd{hidrawFd, POLLIN, 0};
     const int timeout = (inotify_ >= 0 && busWatch_ < 0) ? kBusRetryMs : -1;
     const int n = poll(fds, count, timeout);
     if (n < 0 && errno != EINTR) return;
@@ -254,11 +303,15 @@ void HidBusMonitor::Run() {
     if (n == 0 && busWatch_ < 0) {
       struct stat st {};
       if (stat(bus_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        Changed();
         WatchBus();
         RescanVirtual();
       }
       continue;
     }
+    // Stale first, then read: whoever checks ChangesPending() in between sees one or the other.
+    if ((inotifyIndex >= 0 && fds[inotifyIndex].revents) || (udevIndex >= 0 && fds[udevIndex].revents))
+      Changed();
     if (inotifyIndex >= 0 && fds[inotifyIndex].revents) HandleInotify();
     if (udevIndex >= 0 && fds[udevIndex].revents) HandleUdev();
   }

@@ -5,28 +5,53 @@
 // in the device's collection order. Calls come from the monitor's own thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/hid/HidCollection.h"
 
-struct udev;
-struct udev_monitor;
-
 namespace tv::hid {
 
 class VirtualHidProvider;
 class HidrawProvider;
 
+// One hidraw node added or removed.
+struct HidrawEvent {
+  bool added = false;
+  std::string syspath;                      // the node's device key
+  std::vector<HidCollection> collections;  // added: what the node has
+};
+
+// Where the monitor learns of hidraw nodes: the udev monitor, or a stand-in in tests.
+class HidrawEventSource {
+ public:
+  virtual ~HidrawEventSource() = default;
+  // Readable while an event waits; -1 when nothing can be watched.
+  virtual int Fd() const = 0;
+  // The next waiting event; nothing when none waits.
+  virtual std::optional<HidrawEvent> Next() = 0;
+};
+
+// hidraw nodes as udev announces them; Fd() is -1 when udev cannot be watched.
+std::shared_ptr<HidrawEventSource> UdevHidrawEvents(HidrawProvider& hidraw);
+
 class HidBusMonitor {
  public:
   using Emit = std::function<void(bool arrival, const HidCollection& collection)>;
 
-  HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit);
+  // changed: called (on the monitor's thread) before anything the monitor has noticed is
+  // looked at, so that lists kept elsewhere go stale before the change is announced.
+  // hidrawEvents: null for udev.
+  HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit,
+                std::function<void()> changed = {},
+                std::shared_ptr<HidrawEventSource> hidrawEvents = nullptr);
   ~HidBusMonitor();
   HidBusMonitor(const HidBusMonitor&) = delete;
   HidBusMonitor& operator=(const HidBusMonitor&) = delete;
@@ -38,6 +63,15 @@ class HidBusMonitor {
   void Stop();
   bool Running() const { return thread_.joinable(); }
   bool OnMonitorThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+  // Which sides are watched now, so that their lists may be kept between changes.
+  bool WatchesHidraw() const { return watchingHidraw_.load(std::memory_order_acquire); }
+  bool WatchesVirtual() const { return watchingBus_.load(std::memory_order_acquire); }
+  // The bus folder being watched.
+  const std::string& Bus() const { return bus_; }
+  // Whether a change waits that the monitor's thread has not yet begun to look at (any
+  // thread; one poll with no wait).
+  bool ChangesPending() const;
 
  private:
   struct Known {
@@ -56,14 +90,21 @@ class HidBusMonitor {
 
   VirtualHidProvider& virtual_;
   HidrawProvider& hidraw_;
+  void SetBusWatch(int wd);
+  void Changed() {
+    if (changed_) changed_();
+  }
+
   Emit emit_;
+  std::function<void()> changed_;
+  std::shared_ptr<HidrawEventSource> hidrawEvents_;
   std::thread thread_;
   int inotify_ = -1;
   int wake_ = -1;
-  udev* udev_ = nullptr;
-  udev_monitor* udevMonitor_ = nullptr;
   std::string bus_;
   int busWatch_ = -1;
+  std::atomic<bool> watchingBus_{false};
+  std::atomic<bool> watchingHidraw_{false};
   std::map<int, std::string> deviceWatches_;  // watch descriptor -> device folder
   std::map<std::string, Known> known_;        // device key -> what it has
   std::uint64_t nextHidrawIdentity_ = 1;

@@ -1,65 +1,14 @@
 #include "platform/hid/HidChannel.h"
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/hid/HidBus.h"
 #include "platform/hid/HidIoService.h"
 
 namespace tv::hid {
-
-namespace {
-
-int ConnectUnixSocket(const std::string& path, int* err) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    *err = errno;
-    return -1;
-  }
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::string target = path;
-  int dirFd = -1;
-  if (target.size() >= sizeof addr.sun_path) {
-    // Too long for an address: reach the socket through its open folder instead.
-    const std::size_t slash = path.rfind('/');
-    dirFd = open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(),
-                 O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-      *err = errno;
-      close(fd);
-      return -1;
-    }
-    target = "/proc/self/fd/" + std::to_string(dirFd) + "/" + path.substr(slash + 1);
-    if (target.size() >= sizeof addr.sun_path) {
-      close(dirFd);
-      close(fd);
-      *err = ENAMETOOLONG;
-      return -1;
-    }
-  }
-  std::memcpy(addr.sun_path, target.c_str(), target.size() + 1);
-  int rc;
-  do {
-    rc = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-  } while (rc != 0 && errno == EINTR);
-  const int saved = errno;
-  if (dirFd >= 0) close(dirFd);
-  if (rc != 0) {
-    *err = saved;
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-}  // namespace
 
 DWORD Win32ErrorFromErrno(int err) {
   switch (err) {
@@ -86,30 +35,25 @@ DWORD Win32ErrorFromErrno(int err) {
   }
 }
 
-HidChannel::HidChannel(const HidCollection& c, int fd, bool read, bool write)
-    : collection_(c), canRead_(read), canWrite_(write), fd_(fd) {}
+HidChannel::HidChannel(const HidCollection& c, std::unique_ptr<HidEndpoint> endpoint, bool read,
+                       bool write)
+    : collection_(c), canRead_(read), canWrite_(write), endpoint_(std::move(endpoint)),
+      fd_(endpoint_->Fd()) {}
 
 HidChannel::~HidChannel() { Close(); }
 
 std::shared_ptr<HidChannel> HidChannel::Open(const HidCollection& c, bool read, bool write,
                                              DWORD* error) {
   int err = 0;
-  int fd;
-  if (c.provider == Provider::kVirtual) {
-    fd = ConnectUnixSocket(c.endpoint, &err);
-  } else {
-    const int mode = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-    fd = open(c.endpoint.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) err = errno;
-  }
-  if (fd < 0) {
+  std::unique_ptr<HidEndpoint> endpoint = HidBus::Instance().ProviderOf(c).Open(c, read, write, &err);
+  if (!endpoint) {
     *error = Win32ErrorFromErrno(err);
     return nullptr;
   }
-  std::shared_ptr<HidChannel> channel(new HidChannel(c, fd, read, write));
-  // A write-only hidraw node cannot be read; everything else is watched, so that input
-  // reports are queued from the moment of opening and a departure is seen.
-  const bool watch = c.provider == Provider::kVirtual || read;
+  const bool watch = endpoint->Watched();
+  std::shared_ptr<HidChannel> channel(new HidChannel(c, std::move(endpoint), read, write));
+  // Watched from the moment of opening, so that input reports are queued from then on and a
+  // departure is seen.
   if (watch && !HidIoService::Instance().Add(channel)) {
     *error = ERROR_NOT_ENOUGH_MEMORY;
     return nullptr;
@@ -135,32 +79,14 @@ DWORD HidChannel::Write(std::span<const std::uint8_t> report, Completion done, D
   if (report.size() != collection_.outputReportLength) return ERROR_INVALID_PARAMETER;
   const DWORD length = static_cast<DWORD>(report.size());
 
-  if (collection_.provider == Provider::kHidraw) {
-    // The kernel finishes (or fails) the transfer before write returns.
-    ssize_t n;
-    do {
-      n = ::write(fd_, report.data(), report.size());
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      const DWORD e = Win32ErrorFromErrno(errno);
-      if (e == ERROR_DEVICE_NOT_CONNECTED) DisconnectLocked();
-      return e;
-    }
-    if (written) *written = static_cast<DWORD>(n);
-    return ERROR_SUCCESS;
-  }
-
-  auto frame = EncodeFrame(kFrameOutputReport, report);
+  auto frame = endpoint_->Frame(report);
   if (!frame) return ERROR_INVALID_PARAMETER;
   std::size_t sent = 0;
   if (!WantsWritable()) {
     while (sent < frame->size()) {
-      const ssize_t n =
-          send(fd_, frame->data() + sent, frame->size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+      const ssize_t n = endpoint_->Write(frame->data() + sent, frame->size() - sent);
       if (n > 0) {
         sent += static_cast<std::size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         break;
       } else {
@@ -228,7 +154,7 @@ void HidChannel::Close() {
   if (fd_ < 0) return;
   FailPendingLocked(ERROR_OPERATION_ABORTED);
   HidIoService::Instance().Remove(*this);
-  ::close(fd_);
+  endpoint_->Close();
   fd_ = -1;
   reports_.clear();
   outbox_.clear();
@@ -266,8 +192,7 @@ void HidChannel::OnEvents(bool readable, bool writable, bool hangup) {
 
 void HidChannel::FlushLocked() {
   while (outboxSent_ < outbox_.size()) {
-    const ssize_t n = send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,
-                           MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t n = endpoint_->Write(outbox_.data() + outboxSent_, outbox_.size() - outboxSent_);
     if (n > 0) {
       outboxSent_ += static_cast<std::size_t>(n);
       while (!writes_.empty() && writes_.front().endOffset <= outboxSent_) {
@@ -275,8 +200,6 @@ void HidChannel::FlushLocked() {
         writes_.pop_front();
         w.done(ERROR_SUCCESS, w.length);
       }
-    } else if (n < 0 && errno == EINTR) {
-      continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       return;
     } else {
@@ -287,28 +210,6 @@ void HidChannel::FlushLocked() {
   outbox_.clear();
   outboxSent_ = 0;
   HidIoService::Instance().UpdateInterest(*this);
-}
-
-bool HidChannel::AcceptReport(const std::vector<std::uint8_t>& raw,
-                              std::vector<std::uint8_t>* report) const {
-  if (collection_.provider == Provider::kVirtual) {
-    *report = raw;
-    return true;
-  }
-  // hidraw gives unnumbered reports without an id byte; Windows puts a 0 in front.
-  if (collection_.inputReportIds.empty()) {
-    report->reserve(raw.size() + 1);
-    report->push_back(0);
-    report->insert(report->end(), raw.begin(), raw.end());
-    return true;
-  }
-  // A node with several collections carries all their reports; keep this collection's.
-  if (collection_.sharedNode && !raw.empty() &&
-      std::find(collection_.inputReportIds.begin(), collection_.inputReportIds.end(), raw[0]) ==
-          collection_.inputReportIds.end())
-    return false;
-  *report = raw;
-  return true;
 }
 
 void HidChannel::DeliverLocked(std::vector<std::uint8_t> report) {
@@ -326,29 +227,18 @@ void HidChannel::DeliverLocked(std::vector<std::uint8_t> report) {
 }
 
 void HidChannel::ReceiveLocked() {
-  std::uint8_t buf[4096];
-  for (;;) {
-    const ssize_t n = collection_.provider == Provider::kVirtual
-                          ? recv(fd_, buf, sizeof buf, MSG_DONTWAIT)
-                          : ::read(fd_, buf, sizeof buf);
-    if (n > 0) {
-      if (collection_.provider == Provider::kVirtual) {
-        decoder_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)));
-        while (auto frame = decoder_.Next())
-          if (frame->kind == kFrameInputReport) DeliverLocked(std::move(frame->payload));
-      } else {
-        std::vector<std::uint8_t> raw(buf, buf + n), report;
-        if (AcceptReport(raw, &report)) DeliverLocked(std::move(report));
-      }
-      if (disconnected_ || fd_ < 0) return;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    // End of stream (the device's folder went away) or a failed node: the cable is out.
-    DisconnectLocked();
-    return;
-  }
+  const HidEndpoint::ReadState state =
+      endpoint_->Read([this](std::vector<std::uint8_t> report) { DeliverLocked(std::move(report)); });
+  // End of stream (the device's folder went away) or a failed node: the cable is out.
+  if (state == HidEndpoint::ReadState::kGone && fd_ >= 0) DisconnectLocked();
+}
+
+void HidChannel::FlushInput() {
+  std::lock_guard lock(mu_);
+  if (fd_ < 0) return;
+  // What the device sent before now, whether queued or still on its way in the kernel.
+  if (!disconnected_ && endpoint_->Flush() == HidEndpoint::ReadState::kGone) DisconnectLocked();
+  reports_.clear();
 }
 
 }  // namespace tv::hid

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/hid/HidCollection.h"
-#include "platform/hid/VirtualFrame.h"
+#include "platform/hid/HidEndpoint.h"
 #include "platform/win32/WinTypes.h"
 
 #ifndef ERROR_BUSY
@@ -65,6 +65,10 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   // accepted still go out, so the stream to the device keeps its framing.
   void Cancel();
 
+  // Drops every input report received so far, queued or still waiting on the connection, so
+  // that the next read takes only what the device sends from now on.
+  void FlushInput();
+
   // For the listener: one queued report into buffer. >0 its length, 0 none (after waiting
   // for one when `block`), -1 when the device has left and nothing is queued.
   int TakeReport(std::uint8_t* buffer, std::size_t size, bool block);
@@ -83,7 +87,7 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   std::uint64_t ServiceId() const { return serviceId_; }
 
  private:
-  HidChannel(const HidCollection& c, int fd, bool read, bool write);
+  HidChannel(const HidCollection& c, std::unique_ptr<HidEndpoint> endpoint, bool read, bool write);
 
   struct PendingRead {
     std::uint8_t* buffer;
@@ -101,11 +105,11 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   void FlushLocked();
   void DisconnectLocked();
   void FailPendingLocked(DWORD error);
-  bool AcceptReport(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>* report) const;
 
   const HidCollection collection_;
   const bool canRead_;
   const bool canWrite_;
+  const std::unique_ptr<HidEndpoint> endpoint_;
   mutable std::mutex mu_;
   std::condition_variable reportArrived_;
   int fd_ = -1;
@@ -116,7 +120,6 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   std::vector<std::uint8_t> outbox_;
   std::size_t outboxSent_ = 0;
   std::deque<PendingWrite> writes_;
-  FrameDecoder decoder_;
 };
 
 }  // namespace tv::hid

@@ -8,7 +8,10 @@
 
 namespace tv::hid {
 
+// Which side of the bus made a collection (HidEndpoint.h): the bus hands the collection back
+// to it, and its interface path carries the side's letter.
 enum class Provider { kHidraw, kVirtual };
+inline constexpr char kProviderPathTag[] = {'h', 'v'};  // by Provider
 
 struct HidCollection {
   Provider provider = Provider::kVirtual;

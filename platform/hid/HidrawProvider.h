@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/hid/HidCollection.h"
+#include "platform/hid/HidEndpoint.h"
 
 struct udev;
 struct udev_device;
@@ -34,18 +35,28 @@ struct HidrawNodeInfo {
 std::optional<std::vector<HidCollection>> HidrawCollections(const HidrawNodeInfo& node,
                                                             std::span<const std::uint8_t> descriptor);
 
-class HidrawProvider {
+// Input reports of a hidraw node as the bus hands them out: report id first, a 0 in front of
+// an unnumbered report (as Windows gives it); nothing for a report of another collection of a
+// node that carries several.
+std::optional<std::vector<std::uint8_t>> HidrawInputReport(const HidCollection& c,
+                                                           std::span<const std::uint8_t> raw);
+
+class HidrawProvider : public HidProvider {
  public:
   HidrawProvider();
-  ~HidrawProvider();
+  ~HidrawProvider() override;
   HidrawProvider(const HidrawProvider&) = delete;
   HidrawProvider& operator=(const HidrawProvider&) = delete;
 
-  // Every present node's collections, nodes in sysfs order.
-  std::vector<HidCollection> Scan();
+  // Every present node's collections, nodes in sysfs order (one udev scan).
+  std::vector<HidCollection> Enumerate() override;
+  // The node with this sysfs path.
+  std::optional<std::vector<HidCollection>> Describe(const std::string& syspath) override;
+  // Opens the node (O_RDWR, O_RDONLY or O_WRONLY as asked).
+  std::unique_ptr<HidEndpoint> Open(const HidCollection& c, bool read, bool write, int* err) override;
 
   // One node's collections (for hot-plug); empty when it is not a usable HID node.
-  static std::vector<HidCollection> Describe(udev_device* hidraw);
+  std::vector<HidCollection> Describe(udev_device* hidraw);
 
  private:
   std::mutex mu_;

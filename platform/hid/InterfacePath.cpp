@@ -30,7 +30,7 @@ std::string FormatInterfacePath(const HidCollection& c, std::string_view locatio
   }
   char instance[40];
   std::snprintf(instance, sizeof instance, "%c&%08x&0&%04x",
-                c.provider == Provider::kHidraw ? 'h' : 'v',
+                kProviderPathTag[static_cast<int>(c.provider)],
                 static_cast<unsigned>(LocationHash(locationKey)), c.ordinal & 0xFFFF);
   std::string path = "\\\\?\\hid#";
   path += ids;

@@ -2,14 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/hid/VirtualDeviceFile.h"
+#include "platform/hid/VirtualFrame.h"
 
 namespace tv::hid {
 
@@ -23,6 +28,90 @@ std::uint64_t IdentityOf(const struct stat& st) {
          static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u ^
          static_cast<std::uint64_t>(st.st_mtim.tv_nsec) ^ static_cast<std::uint64_t>(st.st_size) << 40;
 }
+
+int ConnectUnixSocket(const std::string& path, int* err) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    *err = errno;
+    return -1;
+  }
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string target = path;
+  int dirFd = -1;
+  if (target.size() >= sizeof addr.sun_path) {
+    // Too long for an address: reach the socket through its open folder instead.
+    const std::size_t slash = path.rfind('/');
+    dirFd = open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(),
+                 O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+      *err = errno;
+      close(fd);
+      return -1;
+    }
+    target = "/proc/self/fd/" + std::to_string(dirFd) + "/" + path.substr(slash + 1);
+    if (target.size() >= sizeof addr.sun_path) {
+      close(dirFd);
+      close(fd);
+      *err = ENAMETOOLONG;
+      return -1;
+    }
+  }
+  std::memcpy(addr.sun_path, target.c_str(), target.size() + 1);
+  int rc;
+  do {
+    rc = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (rc != 0 && errno == EINTR);
+  const int saved = errno;
+  if (dirFd >= 0) close(dirFd);
+  if (rc != 0) {
+    *err = saved;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A connection to a virtual collection's socket: reports travel as frames (VirtualFrame.h),
+// the input reports of every connection as the device sends them.
+class VirtualEndpoint : public HidEndpoint {
+ public:
+  explicit VirtualEndpoint(int fd) : HidEndpoint(fd) {}
+
+  // Always watched: a departure shows as the end of the stream.
+  bool Watched() const override { return true; }
+
+  std::optional<std::vector<std::uint8_t>> Frame(std::span<const std::uint8_t> report) const override {
+    return EncodeFrame(kFrameOutputReport, report);
+  }
+
+  ssize_t Write(const std::uint8_t* data, std::size_t n) override {
+    ssize_t sent;
+    do {
+      sent = send(fd_, data, n, MSG_DONTWAIT | MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
+  ReadState Read(const Deliver& deliver) override {
+    std::uint8_t buf[4096];
+    for (;;) {
+      const ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        decoder_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)));
+        while (auto frame = decoder_.Next())
+          if (frame->kind == kFrameInputReport) deliver(std::move(frame->payload));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadState::kOpen;
+      return ReadState::kGone;
+    }
+  }
+
+ private:
+  FrameDecoder decoder_;
+};
 
 }  // namespace
 
@@ -63,6 +152,7 @@ std::optional<std::vector<HidCollection>> VirtualHidProvider::ReadDevice(const s
   }
   close(fd);
   bytes.resize(got);
+  ++fileReads_;
   auto parsed = ParseVirtualDeviceFile(bytes, folder, nullptr);
   if (!parsed) return std::nullopt;
   std::lock_guard lock(mu_);
@@ -70,7 +160,8 @@ std::optional<std::vector<HidCollection>> VirtualHidProvider::ReadDevice(const s
   return parsed;
 }
 
-std::vector<HidCollection> VirtualHidProvider::Scan() {
+std::vector<HidCollection> VirtualHidProvider::Enumerate() {
+  ++scans_;
   const std::string bus = BusFolder();
   std::vector<std::string> folders;
   if (DIR* d = opendir(bus.c_str())) {
@@ -94,6 +185,14 @@ std::vector<HidCollection> VirtualHidProvider::Scan() {
                                                                           : cache_.erase(it);
   }
   return out;
+}
+
+std::unique_ptr<HidEndpoint> VirtualHidProvider::Open(const HidCollection& c, bool /*read*/,
+                                                      bool /*write*/, int* err) {
+  *err = 0;
+  const int fd = ConnectUnixSocket(c.endpoint, err);
+  if (fd < 0) return nullptr;
+  return std::make_unique<VirtualEndpoint>(fd);
 }
 
 }  // namespace tv::hid

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "platform/hid/HidCollection.h"
+#include "platform/hid/HidEndpoint.h"
 
 namespace tv::hid {
 
-class VirtualHidProvider {
+class VirtualHidProvider : public HidProvider {
  public:
   // $TANDREL_VREL_HID_DIR, else $XDG_RUNTIME_DIR/tandrel-vrel/hid, else
   // /tmp/tandrel-vrel-<uid>/hid; read at every call.
@@ -26,7 +27,13 @@ class VirtualHidProvider {
   static constexpr const char* kDeviceFile = "device.json";
 
   // Every present device's collections, devices in folder-name order.
-  std::vector<HidCollection> Scan();
+  std::vector<HidCollection> Enumerate() override;
+  // The device in this folder.
+  std::optional<std::vector<HidCollection>> Describe(const std::string& folder) override {
+    return ReadDevice(folder);
+  }
+  // Connects to the collection's socket (every connection is one open handle).
+  std::unique_ptr<HidEndpoint> Open(const HidCollection& c, bool read, bool write, int* err) override;
 
   // One device folder's collections; nothing when it holds no valid device.json. *identity
   // receives a value that changes whenever device.json is replaced.

@@ -6,7 +6,7 @@
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace {
 

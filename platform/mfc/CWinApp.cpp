@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "platform/mfc/AppProfile.h"
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 #include "platform/win32/Resources.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::platform {
 std::span<const std::uint8_t> FindIconResource(UINT id) __attribute__((weak));

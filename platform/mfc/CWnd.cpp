@@ -8,8 +8,8 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CScrollBar.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/MessageQueue.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/MessageQueue.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 using tv::win::FindWindowRecord;
 using tv::win::WindowRecord;

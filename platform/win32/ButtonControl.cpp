@@ -2,7 +2,7 @@
 #include <map>
 
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/desktop/DisplayMonitors.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/win32/ListBoxControl.h"
 #include "platform/win32/ToolTips.h"
 #include "platform/win32/CommonControls.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 

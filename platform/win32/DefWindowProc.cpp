@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/win32/WinUser.h"
-#include "platform/win32/WindowRecord.h"
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 namespace tv::win {
 void StartSystemMove(WindowRecord* top);

@@ -14,7 +14,7 @@
 
 #include "platform/win32/Controls.h"
 #include "platform/win32/InputMethod.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 namespace {

@@ -1,5 +1,5 @@
 // GDI drawing: block transfers, fills, lines, shapes, edges, pixels, system colours.
-#include "platform/win32/GdiObjects.h"
+#include "platform/internal/win32/GdiObjects.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Icons: a set of ARGB images of one picture at several sizes.
-#include "platform/win32/GdiObjects.h"
+#include "platform/internal/win32/GdiObjects.h"
 
 #include <algorithm>
 #include <cstdlib>

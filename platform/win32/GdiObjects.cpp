@@ -1,5 +1,5 @@
 // GDI object handles: registry, creation, selection, deletion, stock objects, regions.
-#include "platform/win32/GdiObjects.h"
+#include "platform/internal/win32/GdiObjects.h"
 
 #include <algorithm>
 #include <cstring>

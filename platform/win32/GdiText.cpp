@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-#include "platform/win32/GdiObjects.h"
+#include "platform/internal/win32/GdiObjects.h"
 
 #include <algorithm>
 #include <cmath>

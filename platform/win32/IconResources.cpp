@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 #include "platform/win32/Resources.h"
 #include "platform/win32/WinUser.h"
 

@@ -11,8 +11,8 @@
 #include <unordered_set>
 
 #include "platform/win32/Controls.h"
-#include "platform/win32/GdiObjects.h"
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiObjects.h"
+#include "platform/internal/win32/GdiQt.h"
 #include "platform/win32/Resources.h"
 
 namespace {

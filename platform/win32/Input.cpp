@@ -14,10 +14,10 @@
 #include "platform/desktop/RawInput.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/InputMethod.h"
-#include "platform/win32/MessageQueue.h"
+#include "platform/internal/win32/MessageQueue.h"
 #include "platform/win32/WinUser.h"
-#include "platform/win32/WindowRecord.h"
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 namespace tv::win {
 

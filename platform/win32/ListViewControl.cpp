@@ -12,7 +12,7 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/ImageList.h"
 #include "platform/win32/ListView.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 namespace {

@@ -23,9 +23,9 @@
 
 #include "platform/desktop/DisplayMonitors.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 #include "platform/win32/Resources.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 namespace {

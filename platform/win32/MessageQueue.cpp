@@ -1,6 +1,6 @@
 // The UI thread's queue: posted and cross-thread sent messages, marshalled calls, the message
 // pump, window procedures and the default window procedure.
-#include "platform/win32/MessageQueue.h"
+#include "platform/internal/win32/MessageQueue.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -22,8 +22,8 @@
 #include "platform/hid/DeviceNotification.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Hooks.h"
-#include "platform/win32/WindowRecord.h"
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 namespace tv::win {
 namespace {

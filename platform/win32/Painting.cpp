@@ -8,12 +8,12 @@
 
 #include <optional>
 
-#include "platform/win32/GdiQt.h"
-#include "platform/win32/MessageQueue.h"
+#include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/MessageQueue.h"
 #include "platform/win32/WinUser.h"
-#include "platform/win32/WindowCapture.h"
-#include "platform/win32/WindowRecord.h"
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 namespace tv::win {
 namespace {

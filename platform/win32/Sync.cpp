@@ -12,12 +12,12 @@
 namespace tv::platform {
 namespace {
 
-// One lock and one condition for the state of every waitable object: a wait for several
-// objects sees all of them at one instant, and a change wakes every waiter, which re-checks its
-// own condition. The program has a handful of threads, so waking them all is cheap.
+// One lock for the state of every waitable object, so that a wait for several objects sees all
+// of them at one instant. Each wait has a condition of its own, entered with every object it
+// waits on: a change wakes only the threads that wait on the object that changed (the HID
+// exchanges alone set an event twice per request, and the program has many workers).
 struct WaitState {
   std::mutex mutex;
-  std::condition_variable changed;
 };
 
 WaitState& State() {
@@ -76,9 +76,15 @@ bool IsNamed(LPCWSTR name) { return name && *name; }
 
 std::unique_lock<std::mutex> Waitable::LockState() { return std::unique_lock(State().mutex); }
 
-void Waitable::WakeWaiters() { State().changed.notify_all(); }
+void Waitable::WakeWaiters() {
+  m_changed.notify_all();
+  for (std::condition_variable* cv : m_waiters) cv->notify_all();
+}
 
-std::condition_variable& Waitable::StateChanged() { return State().changed; }
+void Waitable::RemoveWaiter(std::condition_variable* cv) {
+  auto it = std::find(m_waiters.begin(), m_waiters.end(), cv);
+  if (it != m_waiters.end()) m_waiters.erase(it);
+}
 
 void Waitable::OnClose() {
   NameTable& t = Names();
@@ -144,7 +150,6 @@ class OwnedMutexes {
     auto lock = std::unique_lock(State().mutex);
     for (auto& p : held) p->Abandon(m_threadId);
     m_mutexes.clear();
-    State().changed.notify_all();
   }
 
  private:
@@ -188,6 +193,7 @@ void MutexObject::Abandon(DWORD threadId) {
   m_owner = 0;
   m_recursion = 0;
   m_abandoned = true;
+  WakeWaiters();
 }
 
 void AbandonOwnedMutexes() { OwnedMutexes::OfThisThread().AbandonAll(); }
@@ -225,7 +231,11 @@ DWORD WaitForWaitables(std::span<Waitable* const> objects, bool waitAll, DWORD m
   std::unique_lock lock(State().mutex);
   if (takeIfReady()) return result;
   if (ms == 0) return WAIT_TIMEOUT;
-  return clock.WaitUntil(lock, State().changed, deadline, takeIfReady) ? result : WAIT_TIMEOUT;
+  std::condition_variable mine;
+  for (Waitable* w : objects) w->AddWaiter(&mine);
+  const bool taken = clock.WaitUntil(lock, mine, deadline, takeIfReady);
+  for (Waitable* w : objects) w->RemoveWaiter(&mine);
+  return taken ? result : WAIT_TIMEOUT;
 }
 
 HANDLE CreateNamedObject(const std::u16string& name, bool (*isSameKind)(const Waitable&),

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "platform/win32/Clock.h"
-#include "platform/win32/MessageQueue.h"
+#include "platform/internal/win32/MessageQueue.h"
 #include "platform/win32/WinUser.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 namespace {

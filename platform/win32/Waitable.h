@@ -1,7 +1,8 @@
 // The objects a thread can wait for (events, semaphores, mutexes, threads, and whatever else
-// the platform makes waitable) share one design: their state lives under one process-wide lock,
-// every change of state wakes the waiting threads, and a wait is a condition on that state
-// evaluated under the lock, with its time-out on the program's clock. WaitForSingleObject and
+// the platform makes waitable) share one design: their state lives under one process-wide lock
+// (so a wait for several objects sees all of them at one instant), a change of an object's
+// state wakes the threads waiting on that object and no others, and a wait is a condition on
+// that state evaluated under the lock, with its time-out on the program's clock. WaitForSingleObject and
 // WaitForMultipleObjects (Sync.h) are built on it; platform code that keeps an object alive
 // beyond its handle (an I/O thread completing an overlapped request) signals it directly.
 #pragma once
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/WinTypes.h"
@@ -34,13 +36,25 @@ class Waitable : public KernelObject {
   // Frees the object's name (CreateNamedObject). Overrides call it.
   void OnClose() override;
 
- protected:
+  // With the state lock held: a wait on this object (among others, perhaps) is notified
+  // through cv from now on, until it removes itself.
+  void AddWaiter(std::condition_variable* cv) { m_waiters.push_back(cv); }
+  void RemoveWaiter(std::condition_variable* cv);
+
   // Locks the state of every waitable object.
   static std::unique_lock<std::mutex> LockState();
-  // With the state lock held, after a change that may satisfy a wait: wakes the waiters.
-  static void WakeWaiters();
-  // The condition every change of state notifies (for waits that are not on the clock).
-  static std::condition_variable& StateChanged();
+
+ protected:
+  // With the state lock held, after a change that may satisfy a wait: wakes the threads
+  // waiting on this object.
+  void WakeWaiters();
+  // The condition every change of this object's state notifies (for waits that are not on
+  // the clock).
+  std::condition_variable& StateChanged() { return m_changed; }
+
+ private:
+  std::condition_variable m_changed;
+  std::vector<std::condition_variable*> m_waiters;  // under the state lock
 };
 
 // A manual-reset or auto-reset event.

@@ -15,8 +15,8 @@
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowRecord.h"
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 namespace tv::win {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,9 +14,9 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 #include "platform/win32/InputMethod.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace tv::win {
 

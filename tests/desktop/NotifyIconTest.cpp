@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/desktop/NotifyIcon.h"
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 #include "platform/win32/WinGdi.h"
 
 using namespace tv::desktop;

@@ -103,8 +103,12 @@ TEST_F(DeviceMacroCodecTest, MouseItemsBecomeButtonWheelAndMoveEvents) {
 }
 
 TEST_F(DeviceMacroCodecTest, AbsolutePositionsGoHomeThenWalkAcrossTwoMonitors) {
-  // The second monitor lies right of and below the first.
-  m_codec.SetMonitors({RECT{1920, 1080, 3840, 2160}, RECT{0, 0, 1920, 1080}});
+  // The second monitor lies right of and below the first; the codec takes them as given, in
+  // any order, and looks at no desktop.
+  const std::vector<RECT> monitors = {RECT{1920, 1080, 3840, 2160}, RECT{0, 0, 1920, 1080}};
+  auto encode = [&](const MacroItem& item, std::span<const RECT> given) {
+    return m_codec.EncodeMacro(Rec(u"m", {item}), given).vecEvents;
+  };
   struct Case {
     const char* what;
     MacroItem item;
@@ -124,12 +128,14 @@ TEST_F(DeviceMacroCodecTest, AbsolutePositionsGoHomeThenWalkAcrossTwoMonitors) {
        MouseItem(3839, 2159, 0xB200),
        {Move(0x6000, 20, 1, 0), Move(0x5000, 20, 1930, 1090), Move(0x5000, 20, 1909, 1069)}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Encode({c.item}), c.events) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(encode(c.item, monitors), c.events) << c.what;
 
   // Without monitors there is nothing to walk.
-  m_codec.SetMonitors({});
-  EXPECT_EQ(Encode({MouseItem(2500, 1500, 0xB000)}),
+  EXPECT_EQ(encode(MouseItem(2500, 1500, 0xB000), {}),
             (std::vector<DeviceMacroEvent>{Move(0x6000, 20, 1, 0), Move(0x5000, 20, 2500, 1500)}));
+  // The monitors set for the shell are the ones walked there.
+  m_codec.SetMonitors(monitors);
+  EXPECT_EQ(Encode({MouseItem(2500, 1500, 0xB002)}), cases[4].events);
 }
 
 // The desktop the program sees: two monitors, the second right of and below the first.

@@ -5,6 +5,7 @@
 
 #include "macros/MacroFile.h"
 #include "macros/MacroTestSupport.h"
+#include "platform/win32/AtomicFile.h"
 
 namespace {
 
@@ -248,10 +249,17 @@ TEST_F(MacroFileTest, FailedSaveKeepsTheModifiedFlagAndTheOldFile) {
 
   ASSERT_TRUE(SaveMacroFile(m_dir.File("x.mac")));
   const std::vector<BYTE> before = m_dir.Read("x.mac");
-  std::filesystem::create_directory(m_dir.Path("x.mac.tmp"));  // the temporary cannot be created
+  // A stale "x.mac.tmp" (once the fixed temporary name) does not stand in the way any more.
+  std::filesystem::create_directory(m_dir.Path("x.mac.tmp"));
+  ASSERT_TRUE(SaveMacroFile(m_dir.File("x.mac")));
+  EXPECT_EQ(m_dir.Read("x.mac"), before);
+  // The new content never reaches the file (its temporary vanishes before the rename).
+  tv::SetAtomicReplaceHookForTest([](const std::string& temp) { std::filesystem::remove(temp); });
   g_vecMacros.push_back(MacroRecord::CreateNew(u"y"));
   g_bMacroModified = TRUE;
-  EXPECT_FALSE(SaveMacroFile(m_dir.File("x.mac")));
+  const BOOL saved = SaveMacroFile(m_dir.File("x.mac"));
+  tv::SetAtomicReplaceHookForTest(nullptr);
+  EXPECT_FALSE(saved);
   EXPECT_TRUE(g_bMacroModified);
   EXPECT_EQ(m_dir.Read("x.mac"), before);
 }

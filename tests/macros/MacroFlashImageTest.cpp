@@ -86,7 +86,7 @@ TEST(MacroFlashImageTest, EraseCoversTheCommitWordAndTheImage) {
   for (const Case& c : cases) {
     EXPECT_EQ(MacroEraseBlockCount(c.size), c.blocks) << c.size;
     if (c.size != 0) {
-      EXPECT_GE(c.blocks * MACRO_ERASE_BLOCK, 4 + c.size);
+      EXPECT_GE(c.blocks * DATAFLASH_ERASE_BLOCK, 4 + c.size);
     }
   }
 }

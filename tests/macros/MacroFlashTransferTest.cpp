@@ -1,4 +1,5 @@
-// Writing and reading the macro block through flash requests, against a keyboard in memory.
+// Writing and reading the macro block through flash requests, against the software keyboard's
+// protocol handler (no sockets: the shared test link).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,53 +7,44 @@
 #include <functional>
 #include <set>
 
+#include "device/FlashRequest.h"
+#include "device/ReplyReport.h"
 #include "macros/MacroFlashTransfer.h"
 #include "macros/MacroTestSupport.h"
+#include "support/TestKeyboardLink.h"
 
 namespace {
 
-DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-
-// Data flash of space 3 around the macro block: erase to 0xFF, NOR writes clear bits.
-class FakeFlash : public IMacroFlashLink {
+// The macro transfer's link, with the test keyboard behind it. Reads can be made to fail
+// (1-based over the reads), as can any send (over every packet, TestKeyboardLink).
+class KeyboardFlashLink : public IMacroFlashLink {
  public:
-  FakeFlash() : m_flash(MACRO_BLOCK_SIZE, 0xFF) {}
-
-  BOOL SendCommand(const BYTE* pPacket) override {
-    m_packets.emplace_back(pPacket, pPacket + 64);
-    if (m_failSends.count(m_packets.size())) return FALSE;
-    const DWORD a = Le32(pPacket + 4), b = Le32(pPacket + 8);
-    if (pPacket[0] == 0xF1) {
-      EXPECT_EQ(pPacket[1], 3);
-      const DWORD off = b - MACRO_BLOCK_BASE;
-      for (DWORD i = 0; i < a && off + i < m_flash.size(); ++i) m_flash[off + i] = 0xFF;
-    } else if (pPacket[0] == 0xF2) {
-      EXPECT_EQ(pPacket[2], 3);
-      EXPECT_LE(pPacket[1], 56);
-      const DWORD off = a - MACRO_BLOCK_BASE;
-      for (DWORD i = 0; i < pPacket[1]; ++i) m_flash[off + i] &= pPacket[8 + i];
-    }
-    return TRUE;
-  }
+  BOOL SendCommand(const BYTE* pPacket) override { return keyboard.Exchange(pPacket) ? TRUE : FALSE; }
   BOOL ReadFlash(BYTE* pPacket, BYTE* pOut) override {
-    m_reads.emplace_back(Le32(pPacket + 4), pPacket[1]);
-    EXPECT_EQ(pPacket[0], 0xF3);
-    EXPECT_EQ(pPacket[2], 3);
+    m_reads.emplace_back(LoadLe32(pPacket + FLASHREQ_ADDRESS), pPacket[FLASHREQ_LENGTH]);
+    EXPECT_EQ(pPacket[PACKET_COMMAND], VCMD_FLASH_READ);
+    EXPECT_EQ(pPacket[FLASHREQ_SPACE], FLASHSPACE_DATAFLASH);
     if (m_failReads.count(m_reads.size())) return FALSE;
-    std::memcpy(pOut, &m_flash[Le32(pPacket + 4) - MACRO_BLOCK_BASE], pPacket[1]);
+    const auto reply = keyboard.Exchange(pPacket);
+    if (!reply || (*reply)[REPLY_ECHO] != VCMD_FLASH_READ) return FALSE;
+    std::memcpy(pOut, reply->data() + REPLY_BLOCK_DATA, pPacket[FLASHREQ_LENGTH]);
     return TRUE;
   }
   void Pause(DWORD ms) override { m_pauses.push_back(ms); }
   void SetReadProgress(int n) override { m_progress.push_back(n); }
   void EndReadProgress() override { ++m_progressEnds; }
 
-  std::vector<BYTE> m_flash;
-  std::vector<std::vector<BYTE>> m_packets;
+  // The macro block as the keyboard holds it, and a way to change it behind the program's back.
+  std::vector<BYTE> Flash() const { return keyboard.DataFlash(DATAFLASH_MACRO_BLOCK, MACRO_BLOCK_SIZE); }
+  void SetFlash(const std::vector<BYTE>& block) { keyboard.PokeDataFlash(DATAFLASH_MACRO_BLOCK, block); }
+  // The packets the transfer sent (reads included).
+  const std::vector<std::vector<BYTE>>& Packets() const { return keyboard.Packets(); }
+
+  tv::testing::TestKeyboardLink keyboard;
   std::vector<std::pair<DWORD, int>> m_reads;
   std::vector<DWORD> m_pauses;
   std::vector<int> m_progress;
   int m_progressEnds = 0;
-  std::set<std::size_t> m_failSends;  // 1-based packet numbers whose send fails
   std::set<std::size_t> m_failReads;
 };
 
@@ -82,13 +74,13 @@ class MacroFlashTransferTest : public ::testing::Test {
  protected:
   std::vector<BYTE> m_image = std::vector<BYTE>(MACRO_BLOCK_SIZE);
   std::vector<BYTE> m_readBuf = std::vector<BYTE>(MACRO_BLOCK_SIZE);
-  FakeFlash m_link;
+  KeyboardFlashLink m_link;
 };
 
 TEST_F(MacroFlashTransferTest, WriteErasesWritesInChunksCommitsLastAndCloses) {
   const std::vector<DeviceMacro> list = {Macro("one", 1)};  // a 136-byte image
-  ASSERT_TRUE(WriteDeviceMacros(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
-  const auto& p = m_link.m_packets;
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
+  const auto& p = m_link.Packets();
   ASSERT_EQ(p.size(), 1u + 3 + 1 + 1);
   const std::vector<BYTE> erase = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00};
   EXPECT_TRUE(std::equal(erase.begin(), erase.end(), p[0].begin()));
@@ -96,7 +88,7 @@ TEST_F(MacroFlashTransferTest, WriteErasesWritesInChunksCommitsLastAndCloses) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(p[1 + i][0], 0xF2);
     EXPECT_EQ(p[1 + i][1], chunks[i][1]);
-    EXPECT_EQ(Le32(&p[1 + i][4]), chunks[i][0]);
+    EXPECT_EQ(LoadLe32(&p[1 + i][4]), chunks[i][0]);
   }
   const std::vector<BYTE> commit = {0xF2, 0x04, 0x03, 0x00, 0x00, 0x00, 0x06, 0x00, 0x4B, 0x52, 0x41, 0x4D};
   EXPECT_TRUE(std::equal(commit.begin(), commit.end(), p[4].begin()));
@@ -106,8 +98,9 @@ TEST_F(MacroFlashTransferTest, WriteErasesWritesInChunksCommitsLastAndCloses) {
   EXPECT_EQ(m_link.m_pauses, (std::vector<DWORD>{40, 500, 1000}));
 
   const std::vector<BYTE> area = ExpectedArea(list);
-  EXPECT_TRUE(std::equal(area.begin(), area.begin() + 140, m_link.m_flash.begin()));
-  EXPECT_EQ(m_link.m_flash[140], 0xFF);
+  const std::vector<BYTE> flash = m_link.Flash();
+  EXPECT_TRUE(std::equal(area.begin(), area.begin() + 140, flash.begin()));
+  EXPECT_EQ(flash[140], 0xFF);
 }
 
 TEST_F(MacroFlashTransferTest, EraseReachesTheBlockHoldingTheLastImageByte) {
@@ -126,51 +119,51 @@ TEST_F(MacroFlashTransferTest, EraseReachesTheBlockHoldingTheLastImageByte) {
     const std::vector<DeviceMacro> list = {m};
     ASSERT_EQ(CalcMacroImageSize(list), c.size);
 
-    m_link = FakeFlash();
-    std::fill(m_link.m_flash.begin(), m_link.m_flash.end(), 0x00);  // bits that only an erase sets again
-    ASSERT_TRUE(WriteDeviceMacros(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
-    std::size_t erases = 0;
-    for (const auto& pk : m_link.m_packets) erases += pk[0] == 0xF1;
-    EXPECT_EQ(erases, c.blocks) << c.size;
+    KeyboardFlashLink link;
+    link.SetFlash(std::vector<BYTE>(MACRO_BLOCK_SIZE, 0x00));  // bits that only an erase sets again
+    ASSERT_TRUE(WriteDeviceMacros(link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
+    EXPECT_EQ(link.keyboard.Count(VCMD_FLASH_ERASE), c.blocks) << c.size;
     const std::vector<BYTE> area = ExpectedArea(list);
-    EXPECT_TRUE(std::equal(area.begin(), area.begin() + 4 + c.size, m_link.m_flash.begin())) << c.size;
+    const std::vector<BYTE> flash = link.Flash();
+    EXPECT_TRUE(std::equal(area.begin(), area.begin() + 4 + c.size, flash.begin())) << c.size;
     std::vector<DeviceMacro> read;
-    ASSERT_TRUE(ReadMacroImage(m_link, read, m_readBuf.data()));
+    ASSERT_TRUE(ReadMacroImage(link, read, m_readBuf.data()));
     EXPECT_EQ(read, list);
   }
 }
 
 TEST_F(MacroFlashTransferTest, EmptyListErasesOneBlockAndWritesNothing) {
-  ASSERT_TRUE(WriteDeviceMacros(m_link, MACRO_BLOCK_BASE, {}, m_image.data()));
-  ASSERT_EQ(m_link.m_packets.size(), 2u);
-  EXPECT_EQ(m_link.m_packets[0][0], 0xF1);
-  EXPECT_EQ(m_link.m_packets[1][0], 0x07);
-  EXPECT_FALSE(WriteMacroImage(m_link, MACRO_BLOCK_BASE, {}, m_image.data()));
-  EXPECT_EQ(m_link.m_packets.size(), 2u);
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, {}, m_image.data()));
+  ASSERT_EQ(m_link.Packets().size(), 2u);
+  EXPECT_EQ(m_link.Packets()[0][0], 0xF1);
+  EXPECT_EQ(m_link.Packets()[1][0], 0x07);
+  EXPECT_FALSE(WriteMacroImage(m_link, DATAFLASH_MACRO_BLOCK, {}, m_image.data()));
+  EXPECT_EQ(m_link.Packets().size(), 2u);
 }
 
 TEST_F(MacroFlashTransferTest, FailedChunkIsSentAgainAndAChunkThatNeverGoesStopsBeforeTheCommit) {
   const std::vector<DeviceMacro> list = {Macro("one", 10)};
-  m_link.m_failSends = {2};  // the second chunk's first send
-  ASSERT_TRUE(WriteMacroImage(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
-  EXPECT_EQ(m_link.m_packets[1], m_link.m_packets[2]);
-  EXPECT_EQ(Le32(&m_link.m_flash[0]), MACRO_COMMIT_WORD);
+  m_link.keyboard.FailSends({2});  // the second chunk's first send
+  ASSERT_TRUE(WriteMacroImage(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
+  EXPECT_EQ(m_link.Packets()[1], m_link.Packets()[2]);
+  EXPECT_EQ(LoadLe32(m_link.Flash().data()), MACRO_COMMIT_WORD);
 
-  m_link = FakeFlash();
-  m_link.m_failSends = {2, 3, 4};
-  EXPECT_FALSE(WriteMacroImage(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
-  EXPECT_EQ(m_link.m_packets.size(), 4u);
-  EXPECT_EQ(Le32(&m_link.m_flash[0]), 0xFFFFFFFFu);
+  KeyboardFlashLink never;
+  never.keyboard.FailSends({2, 3, 4});
+  EXPECT_FALSE(WriteMacroImage(never, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
+  EXPECT_EQ(never.Packets().size(), 4u);
+  EXPECT_EQ(LoadLe32(never.Flash().data()), 0xFFFFFFFFu);
 }
 
 TEST_F(MacroFlashTransferTest, ReadBackRebuildsTheListWithProgress) {
   const std::vector<DeviceMacro> list = {Macro("a", 3, 0x8001), Macro("b", 40, 0x4001), Macro("c", 2, 0x6000)};
-  ASSERT_TRUE(WriteDeviceMacros(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
   std::vector<DeviceMacro> read = {Macro("stale", 1)};
   ASSERT_TRUE(ReadMacroImage(m_link, read, m_readBuf.data()));
   EXPECT_EQ(read, list);
 
-  const DWORD length = Le32(&m_link.m_flash[8 + 4 * 3]);
+  const std::vector<BYTE> flash = m_link.Flash();
+  const DWORD length = LoadLe32(&flash[8 + 4 * 3]);
   // Header of 104 bytes (56 + 48), then the used length from the block start.
   ASSERT_GE(m_link.m_reads.size(), 3u);
   EXPECT_EQ(m_link.m_reads[0], (std::pair<DWORD, int>{0x60000, 56}));
@@ -178,7 +171,7 @@ TEST_F(MacroFlashTransferTest, ReadBackRebuildsTheListWithProgress) {
   DWORD total = 0;
   for (std::size_t i = 2; i < m_link.m_reads.size(); ++i) total += m_link.m_reads[i].second;
   EXPECT_EQ(total, length);
-  EXPECT_TRUE(std::equal(m_link.m_flash.begin(), m_link.m_flash.begin() + length, m_readBuf.begin()));
+  EXPECT_TRUE(std::equal(flash.begin(), flash.begin() + length, m_readBuf.begin()));
   ASSERT_FALSE(m_link.m_progress.empty());
   EXPECT_EQ(m_link.m_progress.front(), 0);
   EXPECT_EQ(m_link.m_progress.back(), 100);
@@ -190,8 +183,8 @@ TEST_F(MacroFlashTransferTest, FullBlockOfSixMacrosIsReadBackWhole) {
   std::vector<DeviceMacro> list;
   for (int i = 0; i < 5; ++i) list.push_back(Macro("part", 1030));
   list.push_back(Macro("tail", 290));
-  ASSERT_TRUE(WriteDeviceMacros(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
-  EXPECT_GT(Le32(&m_link.m_flash[8 + 4 * 5]), 0xF000u);
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
+  EXPECT_GT(LoadLe32(&m_link.Flash()[8 + 4 * 5]), 0xF000u);
   std::vector<DeviceMacro> read;
   ASSERT_TRUE(ReadMacroImage(m_link, read, m_readBuf.data()));
   EXPECT_EQ(read, list);
@@ -199,7 +192,7 @@ TEST_F(MacroFlashTransferTest, FullBlockOfSixMacrosIsReadBackWhole) {
 
 TEST_F(MacroFlashTransferTest, UnreadableOrUncommittedBlocksYieldNoList) {
   const std::vector<DeviceMacro> list = {Macro("a", 30, 0x8001)};
-  ASSERT_TRUE(WriteDeviceMacros(m_link, MACRO_BLOCK_BASE, list, m_image.data()));
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
   const std::vector<DeviceMacro> before = {Macro("before", 1)};
 
   struct Case {
@@ -214,29 +207,32 @@ TEST_F(MacroFlashTransferTest, UnreadableOrUncommittedBlocksYieldNoList) {
       {"no commit word", {}, [](std::vector<BYTE>& f) { f[0] = 0xFF; }},
       {"count above 24", {}, [](std::vector<BYTE>& f) { f[4] = 25; }},
   };
-  const std::vector<BYTE> flash = m_link.m_flash;
+  const std::vector<BYTE> flash = m_link.Flash();
   for (const Case& c : cases) {
-    FakeFlash link;
-    link.m_flash = flash;
+    KeyboardFlashLink link;
+    std::vector<BYTE> block = flash;
+    if (c.change) c.change(block);
+    link.SetFlash(block);
     link.m_failReads = c.failReads;
-    if (c.change) c.change(link.m_flash);
     std::vector<DeviceMacro> read = before;
     EXPECT_FALSE(ReadMacroImage(link, read, m_readBuf.data())) << c.what;
     EXPECT_TRUE(read.empty()) << c.what;
   }
 
   // Without the commit word the buffer holds the header that was read.
-  FakeFlash link;
-  link.m_flash = flash;
-  link.m_flash[0] = 0xFF;
+  KeyboardFlashLink link;
+  std::vector<BYTE> block = flash;
+  block[0] = 0xFF;
+  link.SetFlash(block);
   std::vector<DeviceMacro> read;
   EXPECT_FALSE(ReadMacroImage(link, read, m_readBuf.data()));
-  EXPECT_TRUE(std::equal(link.m_flash.begin(), link.m_flash.begin() + 104, m_readBuf.begin()));
+  EXPECT_TRUE(std::equal(block.begin(), block.begin() + 104, m_readBuf.begin()));
   EXPECT_EQ(m_readBuf[104], 0);
 
   // A committed block with a count of 0 holds no macros.
-  link.m_flash = flash;
-  link.m_flash[4] = 0;
+  block = flash;
+  block[4] = 0;
+  link.SetFlash(block);
   read = before;
   EXPECT_TRUE(ReadMacroImage(link, read, m_readBuf.data()));
   EXPECT_TRUE(read.empty());
@@ -250,7 +246,7 @@ TEST_F(MacroFlashTransferTest, GlobalsFollowTheSameSequence) {
   ASSERT_TRUE(ReadMacroImage(m_link));
   ASSERT_EQ(g_vecDeviceMacros.size(), 1u);
   EXPECT_EQ(std::string(g_vecDeviceMacros[0].szName), "g");
-  EXPECT_EQ(Le32(g_MacroReadBuf), MACRO_COMMIT_WORD);
+  EXPECT_EQ(LoadLe32(g_MacroReadBuf), MACRO_COMMIT_WORD);
   g_vecDeviceMacros.clear();
 }
 

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 
 #include "platform_hid/FakeHidDevice.h"
@@ -115,6 +119,116 @@ TEST(HidBus, AnnouncesArrivalsAndRemovalsPerCollection) {
   early.Unplug();
   recorder.WaitFor(2);
   EXPECT_EQ(recorder.Pending(), 0u);
+}
+
+// A udev event source without udev: events are handed in by the test, and an eventfd says
+// when one waits, as the udev monitor's socket does.
+class FakeHidrawEvents : public HidrawEventSource {
+ public:
+  FakeHidrawEvents() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~FakeHidrawEvents() override { close(fd_); }
+  int Fd() const override { return fd_; }
+  std::optional<HidrawEvent> Next() override {
+    std::lock_guard lock(mu_);
+    if (events_.empty()) return std::nullopt;
+    HidrawEvent e = std::move(events_.front());
+    events_.pop_front();
+    // Taking the last message leaves nothing to read, as with udev's socket.
+    if (events_.empty()) {
+      std::uint64_t drained;
+      [[maybe_unused]] ssize_t n = read(fd_, &drained, sizeof drained);
+    }
+    return e;
+  }
+  void Push(HidrawEvent e) {
+    std::lock_guard lock(mu_);
+    events_.push_back(std::move(e));
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(fd_, &one, sizeof one);
+  }
+
+ private:
+  const int fd_;
+  std::mutex mu_;
+  std::deque<HidrawEvent> events_;
+};
+
+// A hidraw node that exists nowhere but in the fake event.
+HidCollection FakeNode() {
+  HidCollection c;
+  c.provider = Provider::kHidraw;
+  c.vendorId = 0x5E3B;
+  c.productId = 0x0777;
+  c.usagePage = 0xFF00;
+  c.path = "\\\\?\\hid#vid_5e3b&pid_0777&mi_00#h&00000001&0&0000#fake";
+  c.deviceKey = "/sys/fake/hidraw99";
+  c.endpoint = "/dev/hidraw99-fake";
+  return c;
+}
+
+TEST(HidBus, TheVirtualListIsKeptUntilTheFolderWatchSeesAChange) {
+  TempBus bus;
+  HidBus& hid = HidBus::Instance();
+  HidProvider& virtualSide = hid.Virtual();
+  Recorder recorder;
+  FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
+  hid.Enumerate();
+  const std::uint64_t scans = virtualSide.Scans();
+  // Nothing changed: the kept list is handed out again.
+  EXPECT_TRUE(OfDevice(0xA417).empty());
+  EXPECT_EQ(virtualSide.Scans(), scans);
+  // Arrival: seen by the very next call, however far the monitor has got.
+  device.Plug();
+  const auto c = OfDevice(0xA417);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_GT(virtualSide.Scans(), scans);
+  // Once the monitor has taken it all in, the list is kept again, and a known path is found in
+  // it.
+  ASSERT_EQ(recorder.WaitFor(2).size(), 2u);
+  hid.Enumerate();
+  const std::uint64_t settled = virtualSide.Scans();
+  ASSERT_TRUE(hid.Find(c[1].path));
+  EXPECT_EQ(OfDevice(0xA417).size(), 2u);
+  EXPECT_EQ(virtualSide.Scans(), settled);
+  // Removal: seen by the very next call too.
+  device.Unplug();
+  EXPECT_TRUE(OfDevice(0xA417).empty());
+  EXPECT_FALSE(hid.Find(c[1].path));
+  EXPECT_GT(virtualSide.Scans(), settled);
+}
+
+TEST(HidBus, TheHidrawListIsKeptUntilTheUdevMonitorSeesAChange) {
+  TempBus bus;
+  HidBus& hid = HidBus::Instance();
+  auto events = std::make_shared<FakeHidrawEvents>();
+  hid.UseHidrawEvents(events);
+  Recorder recorder;
+  HidProvider& hidraw = hid.Hidraw();
+  hid.Enumerate();
+  const std::uint64_t scans = hidraw.Scans();
+  const std::uint64_t reads = hidraw.FileReads();
+  hid.Enumerate();
+  hid.Enumerate();
+  EXPECT_EQ(hidraw.Scans(), scans);
+  EXPECT_EQ(hidraw.FileReads(), reads);
+
+  // A node arrives: the next enumeration is a fresh one, even before the monitor has taken
+  // the event; then it is announced, and the list is kept again.
+  const HidCollection node = FakeNode();
+  events->Push(HidrawEvent{true, node.deviceKey, {node}});
+  hid.Enumerate();
+  EXPECT_GE(hidraw.Scans(), scans + 1);
+  EXPECT_EQ(recorder.WaitFor(1), std::vector<std::string>{"+" + node.path});
+  hid.Enumerate();
+  const std::uint64_t afterArrival = hidraw.Scans();
+  hid.Enumerate();
+  EXPECT_EQ(hidraw.Scans(), afterArrival);
+  // It leaves: the same.
+  events->Push(HidrawEvent{false, node.deviceKey, {}});
+  hid.Enumerate();
+  EXPECT_GE(hidraw.Scans(), afterArrival + 1);
+  EXPECT_EQ(recorder.WaitFor(1), std::vector<std::string>{"-" + node.path});
+  hid.UseHidrawEvents(nullptr);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CComboBoxEx.h"
 #include "platform/win32/Resources.h"
-#include "platform/win32/GdiQt.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "res/ResourceIds.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/CommonControls.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 
 namespace {
 

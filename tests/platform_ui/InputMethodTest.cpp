@@ -17,9 +17,9 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
-#include "platform/win32/WindowCapture.h"
-#include "platform/win32/WindowRecord.h"
-#include "platform/win32/WindowWidget.h"
+#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowWidget.h"
 
 namespace {
 

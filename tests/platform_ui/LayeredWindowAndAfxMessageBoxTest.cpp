@@ -9,8 +9,8 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WindowCapture.h"
-#include "platform/win32/WindowRecord.h"
+#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowRecord.h"
 
 namespace {
 

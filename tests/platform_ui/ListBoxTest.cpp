@@ -14,7 +14,7 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CListBox.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/win32/ImageListDrag.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 
 namespace {
 

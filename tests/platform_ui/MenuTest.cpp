@@ -16,7 +16,7 @@
 #include "UiTestSupport.h"
 #include "platform/desktop/DisplayMonitors.h"
 #include "platform/mfc/CMenu.h"
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Controls.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "platform/win32/CommonControls.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "ui/CBitmapSlider.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace {

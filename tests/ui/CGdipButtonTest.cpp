@@ -14,7 +14,7 @@
 #include "UiToolkitSupport.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CGdipButton.h"

@@ -12,7 +12,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "macros/MacroItemText.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "ui/CListCtrlEx.h"
 
 namespace tv::platform {

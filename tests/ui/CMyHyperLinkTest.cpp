@@ -11,7 +11,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/WindowCapture.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "UiToolkitSupport.h"
 #include "ui/CMyHyperLink.h"
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win32/GdiQt.h"
+#include "platform/internal/win32/GdiQt.h"
 
 namespace tv::gdi {
 
