@@ -49,6 +49,7 @@ class ShellSession {
   // Starts one copy of the program (the first copy is App(0), the next App(1) ...).
   ChildProcess& StartProgram(const std::vector<std::string>& args = {});
   ChildProcess& App(size_t index = 0) { return *m_apps.at(index); }
+  size_t AppCount() const { return m_apps.size(); }
   std::string ProgramLog(size_t index = 0) const;
   // True when the program is the stand-in that only prints a line and ends.
   bool ProgramIsPlaceholder(size_t index = 0) const;
