@@ -11,6 +11,10 @@ inline constexpr UINT IDD_BRAKSOWARE_DIALOG = 102;  // CBraksoWareDlg, the main 
 inline constexpr UINT IDD_BRAKSOHUB = 488;          // CBraksoHub, the launcher
 inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
 
+// String-table texts that code names (the rest are looked up by their numbers).
+// Why the program does not end now: the keyboard is being programmed.
+inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
+
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
 inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row
