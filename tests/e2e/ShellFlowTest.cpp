@@ -18,6 +18,8 @@ constexpr int kSkinHeight = 960;
 constexpr Control kLauncherStart{655, 624, 191, 94};                // 1105
 constexpr Control kLauncherClose{kSkinWidth - 30, 10, 20, 20};      // 2
 constexpr Control kMainBack{10, 10, 20, 20};                        // 1132
+constexpr char kAboutTitle[] = "About Tandrel Vrel";
+constexpr Control kAboutOk{169, 66, 75, 22};  // 1 (IDOK) of template 100
 // The model line: the model name when a keyboard is connected, else "Device Not Connected!".
 constexpr Control kModelLine{50, 52, 208, 22};
 
@@ -133,6 +135,30 @@ TEST_F(ShellFlow, LauncherCloseButtonEndsTheProgram) {
   const auto status = session->App().WaitForExit(10s);
   ASSERT_TRUE(status) << "the program is still running after its close button";
   EXPECT_EQ(*status, 0);
+}
+
+// The About box opens from the main window's window menu (Alt+Space, its last item) and
+// closes with OK, leaving the main window as it was.
+TEST_F(ShellFlow, AboutBoxOpensFromTheMainWindowsMenu) {
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  auto main = OpenMainWindow(*launcher);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(session->Focus(main->id));
+  ASSERT_TRUE(session->Keys("alt+space"));
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return session->Screen().TopLevels().back().id != main->id; }, 5s))
+      << "no window menu opened";
+  ASSERT_TRUE(session->Keys("Up Return"));
+  auto about = session->WaitForWindow(kAboutTitle);
+  ASSERT_TRUE(about) << "no About box";
+  EXPECT_GT(session->Screen().StackIndex(about->id), session->Screen().StackIndex(main->id));
+  EXPECT_FALSE(session->Screenshot(about->id, "about-box").empty());
+  ASSERT_TRUE(session->Click(about->id, kAboutOk.CentreX(), kAboutOk.CentreY()));
+  EXPECT_TRUE(session->WaitForUnmapped(about->id)) << "OK did not close the About box";
+  const auto windows = session->ProgramWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].id, main->id);
 }
 
 // A second start finds the running copy, asks it to show itself and ends; the running copy

@@ -160,6 +160,19 @@ std::optional<TopWindow> ShellSession::WaitForProgramWindow(unsigned long other,
   return m_screen->Find(found->id);
 }
 
+std::optional<TopWindow> ShellSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  std::optional<TopWindow> found;
+  XScreen::WaitUntil(
+      [&] {
+        const auto windows = m_screen->Visible(title);
+        if (!windows.empty()) found = windows.back();
+        return found.has_value();
+      },
+      timeout);
+  if (!found || !m_screen->WaitForSettledPicture(found->id, 5s)) return std::nullopt;
+  return m_screen->Find(found->id);
+}
+
 bool ShellSession::WaitForUnmapped(unsigned long id, std::chrono::milliseconds timeout) {
   return XScreen::WaitUntil(
       [&] {
@@ -179,6 +192,10 @@ bool ShellSession::Click(unsigned long window, int x, int y) {
 
 bool ShellSession::Keys(const std::string& keys) {
   return RunCommand({"xdotool", "key", "--delay", "50", keys}, m_env, 10s).status == 0;
+}
+
+bool ShellSession::Focus(unsigned long window) {
+  return RunCommand({"xdotool", "windowfocus", "--sync", HexId(window)}, m_env, 10s).status == 0;
 }
 
 fs::path ShellSession::Screenshot(unsigned long window, const std::string& name) {

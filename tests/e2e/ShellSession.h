@@ -58,6 +58,8 @@ class ShellSession {
   std::vector<TopWindow> ProgramWindows();
   // Waits for exactly one mapped program window other than `other` and returns it, painted.
   std::optional<TopWindow> WaitForProgramWindow(unsigned long other = 0, std::chrono::milliseconds timeout = 20s);
+  // Waits for a mapped window with this title and returns it, painted.
+  std::optional<TopWindow> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s);
   // Waits until no mapped window has this id.
   bool WaitForUnmapped(unsigned long id, std::chrono::milliseconds timeout = 10s);
 
@@ -65,6 +67,8 @@ class ShellSession {
   bool Click(unsigned long window, int x, int y);
   // Keys as xdotool names them ("alt+space", "Escape"), sent to the focused window.
   bool Keys(const std::string& keys);
+  // Gives the window the keyboard focus (as a click on its taskbar entry would).
+  bool Focus(unsigned long window);
   // Captures the window into <artifacts>/<name>.png; returns the file, empty on failure.
   std::filesystem::path Screenshot(unsigned long window, const std::string& name);
 
