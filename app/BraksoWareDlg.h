@@ -553,6 +553,7 @@ class CBraksoWareDlg : public CDialogEx {
   CString m_strDevPath[DEVICE_PATH_COUNT];
   DWORD m_dwFwVersion = 0;  // packed major << 16 | minor << 8 | patch
   HANDLE m_hIdleEvent = nullptr;  // manual reset; reset around device and profile writes
+  HDEVNOTIFY m_hDeviceNotify = nullptr;  // hot-plug notifications, from start-up to OnDestroy
   // The workers this window starts; OnDestroy stops and joins them.
   CWorkerRegistry m_Workers;
 
