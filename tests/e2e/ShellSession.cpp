@@ -111,8 +111,12 @@ bool ShellSession::StartKeyboard(const std::vector<std::string>& extraArgs) {
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   if (!m_keyboardProcess.Start(argv, m_env, (m_artifacts / "emulator.log").string())) return false;
   m_control = std::make_unique<EmulatorControl>((m_bus / kDeviceFolder / "control.sock").string());
+  // device.json is written last: once it is there, the keyboard can be found on the bus.
+  const fs::path description = m_bus / kDeviceFolder / "device.json";
   return XScreen::WaitUntil(
       [&] {
+        std::error_code ec;
+        if (!fs::exists(description, ec)) return false;
         const auto answer = m_control->Send("state", 1000ms);
         return answer && answer->ok;
       },
