@@ -650,8 +650,12 @@ void SetShown(WindowRecord* rec, bool show) {
     } else {
       RaiseTopLevel(rec);
       RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      if (rec->owner && rec->owner->widget && rec->widget->windowHandle() == nullptr) rec->widget->winId();
-      if (rec->owner && rec->owner->widget && rec->widget->windowHandle()) {
+      // An owned window stays above its owner (a transient window), unless it asks for a
+      // taskbar entry of its own (WS_EX_APPWINDOW): such a window must stay reachable when its
+      // owner is hidden.
+      const bool transient = rec->owner && rec->owner->widget && !(rec->exStyle & WS_EX_APPWINDOW);
+      if (transient && rec->widget->windowHandle() == nullptr) rec->widget->winId();
+      if (transient && rec->widget->windowHandle()) {
         rec->owner->widget->winId();
         rec->widget->windowHandle()->setTransientParent(rec->owner->widget->windowHandle());
       }
