@@ -182,15 +182,36 @@ constexpr std::array kMessageBoxItems = std::to_array<DialogItem>({
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0, u""},
 });
 
+// The main window's child pages: borderless, hidden until a page switch shows them. Their
+// pictures and controls are placed at run time.
+constexpr DWORD kChildPage = WS_CHILD | DS_CONTROL;
+
+// 463: the polling-rate page.
+constexpr std::array kPollingRateItems = std::to_array<DialogItem>({
+    HiddenButton(1, 1000, 290, 111, 35, u"Cancel"),
+    HiddenButton(1131, 1009, 290, 111, 35, u"Default"),
+});
+
+// 849: the COLOR page's key picker (its one button stays hidden).
+constexpr std::array kFrontLedItems = std::to_array<DialogItem>({
+    HiddenButton(3, 25, 65, 31, 119, u""),
+});
+
 constexpr DWORD kSkinnedPopup = DS_SHELLFONT | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION;
 
 constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_ABOUTBOX, DluX(170), DluY(62), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
+    {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {IDD_SETTING, 1140, 350, kChildPage, 0, u"", {}},
+    {IDD_POLLINGRATE, 1140, 350, kChildPage, 0, u"", kPollingRateItems},
     {IDD_BRAKSOHUB, 1500, 960, kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kLauncherItems},
+    {IDD_KEYBOARD_SELECT, 614, 199, kChildPage, 0, u"", {}},
     {IDD_CUSTOM_MESSAGEBOX, DluX(309), DluY(176), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"",
      kMessageBoxItems},
+    {IDD_MACRO, 1140, 350, kChildPage, 0, u"", {}},
+    {IDD_FRONT_LED, 1010, 327, kChildPage, 0, u"", kFrontLedItems},
 });
 
 }  // namespace

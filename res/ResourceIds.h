@@ -8,8 +8,14 @@
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;          // CAboutDlg
 inline constexpr UINT IDD_BRAKSOWARE_DIALOG = 102;  // CBraksoWareDlg, the main window
+inline constexpr UINT IDD_ASSIGN_WND = 133;         // CAssignWnd, the assignment picture
+inline constexpr UINT IDD_SETTING = 442;            // CSetting, the settings window
+inline constexpr UINT IDD_POLLINGRATE = 463;        // CPollingrateDlg, the polling-rate page
 inline constexpr UINT IDD_BRAKSOHUB = 488;          // CBraksoHub, the launcher
+inline constexpr UINT IDD_KEYBOARD_SELECT = 533;    // CKeyboardSelect, the key-combination picker
 inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
+inline constexpr UINT IDD_MACRO = 788;              // CMacroDlg, the MACRO page
+inline constexpr UINT IDD_FRONT_LED = 849;          // CFrontLed, the COLOR page's key picker
 
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.

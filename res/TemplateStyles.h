@@ -70,6 +70,9 @@
 #ifndef DS_SHELLFONT
 #define DS_SHELLFONT (DS_SETFONT | DS_FIXEDSYS)
 #endif
+#ifndef DS_CONTROL
+#define DS_CONTROL 0x0400u
+#endif
 
 // Buttons.
 #ifndef BS_PUSHBUTTON

@@ -256,6 +256,12 @@ BOOL RequestThreadStop(HANDLE hThread) {
   return TRUE;
 }
 
+BOOL JoinThread(HANDLE hThread, DWORD dwTimeoutMs) {
+  auto thread = ThreadOf(hThread);
+  if (!thread) return FALSE;
+  return thread->Join(dwTimeoutMs);
+}
+
 bool IsThreadStopRequested() { return t_current && t_current->StopRequested(); }
 
 void SetThreadStopHandler(std::function<void()> handler) {

@@ -59,6 +59,11 @@ namespace tv::platform {
 // ERROR_OPERATION_ABORTED. FALSE with ERROR_INVALID_HANDLE for a handle that is not a thread.
 BOOL RequestThreadStop(HANDLE hThread);
 
+// Waits at most dwTimeoutMs of real time (whatever clock the program runs on) for the thread to
+// end: a bounded join for owners that must not outlive their workers. TRUE once it has ended;
+// FALSE with ERROR_INVALID_HANDLE for a handle that is not a thread.
+BOOL JoinThread(HANDLE hThread, DWORD dwTimeoutMs);
+
 // On a worker thread: whether it has been asked to stop. Always false on other threads.
 bool IsThreadStopRequested();
 
