@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/mfc/CDialog.h"
+#include "app/BraksoHub.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxRegisterClass.h"
 #include "platform/win32/ComInit.h"
@@ -65,7 +65,7 @@ BOOL CBraksoWareApp::InitInstance() {
 
   // 9. The launcher's modal loop is the program's life.
   {
-    CDialog hub(488u);
+    CBraksoHub hub;
     m_pMainWnd = &hub;
     hub.DoModal();
     m_pMainWnd = nullptr;

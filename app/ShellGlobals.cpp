@@ -1,7 +1,7 @@
 #include "app/ShellGlobals.h"
 
 #include "app/BraksoWareApp.h"
-#include "keys/MainWindowGlobals.h"
+#include "app/MainWindowGlobals.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "ui/CNewMenuHook.h"
 

@@ -22,6 +22,8 @@ void CopyField(WCHAR (&field)[N], const CString& str) {
 void ModifyTrayIcon(std::function<void(NOTIFYICONDATAW&)> fnChange) {
   tv::platform::PostToUiThread([fnChange = std::move(fnChange)] {
     if (!g_TrayIconData.hWnd) return;  // no icon (before the launcher starts or after it ends)
+    // A balloon is shown by the change that asks for it, never again by a later change.
+    g_TrayIconData.uFlags &= ~NIF_INFO;
     fnChange(g_TrayIconData);
     Shell_NotifyIconW(NIM_MODIFY, &g_TrayIconData);
   });
@@ -39,8 +41,7 @@ void ShowTrayBalloon(const CString& strTitle, const CString& strText, DWORD dwIn
 
 void SetTrayIcon(HICON hIcon) {
   ModifyTrayIcon([hIcon](NOTIFYICONDATAW& nid) {
-    // The flag of a balloon shown before stays off: the swap shows no balloon again.
-    nid.uFlags = (nid.uFlags & ~NIF_INFO) | NIF_ICON;
+    nid.uFlags |= NIF_ICON;
     nid.hIcon = hIcon;
   });
 }

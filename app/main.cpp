@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
   AfxWinInit(argc, argv);
   int nCode = 0;
   {
-    CGlobalObjectSlots slots;
-    FillMacroGlobalSlots(slots);
-    FillShellGlobalSlots(slots);
-    CGlobalObjects globals(slots);
+    CGlobalObjectSlots rows;
+    FillMacroGlobalSlots(rows);
+    FillShellGlobalSlots(rows);
+    CGlobalObjects globals(rows);
     nCode = AfxWinMain(argc, argv);
     globals.Shutdown();
   }

@@ -14,7 +14,7 @@
 #include "app/BraksoWareApp.h"
 #include "app/ShellGlobals.h"
 #include "app/TrayIcon.h"
-#include "keys/MainWindowGlobals.h"
+#include "app/MainWindowGlobals.h"
 #include "platform/win32/WinUser.h"
 #include "ui/CNewMenuHook.h"
 
@@ -114,6 +114,10 @@ TEST_F(TrayService, BalloonsFromWorkersAreShownByTheUiThread) {
   const auto state = tv::desktop::GetTrayIconState(kOwner, TRAY_ICON_ID);
   EXPECT_EQ(state->balloonText, u"A new firmware version is available.");
   EXPECT_EQ(state->balloonTimeoutMs, TRAY_BALLOON_DEFAULT_MS);
+  // A later change of something else shows no balloon again.
+  SetTrayIcon(nullptr);
+  tv::test::PumpPending();
+  EXPECT_EQ(tv::desktop::GetTrayIconState(kOwner, TRAY_ICON_ID)->balloonCount, 4);
 }
 
 TEST_F(TrayService, TheIconSwapShowsNoBalloonAgainAndNothingReachesAnIconThatIsGone) {
@@ -132,7 +136,7 @@ TEST_F(TrayService, TheIconSwapShowsNoBalloonAgainAndNothingReachesAnIconThatIsG
   ShowTrayBalloon(u"Tandrel Vrel", u"Too late");
   tv::test::PumpPending();
   EXPECT_FALSE(tv::desktop::GetTrayIconState(kOwner, TRAY_ICON_ID));
-  EXPECT_EQ(g_TrayIconData.szInfo[0], 0);
+  EXPECT_EQ(std::u16string(g_TrayIconData.szInfo), u"New software");
 }
 
 TEST(ShellGlobals, TheShellsRowsAreBuiltInOrderAndReleasedAtExit) {
@@ -140,12 +144,12 @@ TEST(ShellGlobals, TheShellsRowsAreBuiltInOrderAndReleasedAtExit) {
   const bool hadApp = theApp.has_value();
   theApp.reset();
   {
-    CGlobalObjectSlots slots;
-    FillShellGlobalSlots(slots);
+    CGlobalObjectSlots rows;
+    FillShellGlobalSlots(rows);
     for (GlobalRow row : {GlobalRow::MenuHook, GlobalRow::GdiplusStartup, GlobalRow::App, GlobalRow::MainWindowTexts,
                           GlobalRow::KeyLists, GlobalRow::AssignTextKeyNames})
-      EXPECT_TRUE(slots.Get(row).fnBuild && slots.Get(row).fnExit) << static_cast<int>(row);
-    CGlobalObjects globals(slots);
+      EXPECT_TRUE(rows.Get(row).fnBuild && rows.Get(row).fnExit) << static_cast<int>(row);
+    CGlobalObjects globals(rows);
     EXPECT_TRUE(theApp.has_value());
     EXPECT_EQ(AfxGetApp(), &*theApp);
     EXPECT_EQ(theApp->m_dwRestartManagerSupport, 1u);

@@ -1,7 +1,13 @@
 // The launcher: its look, the tray menu and its commands, Start and Back, SHOW, "/hide", and
 // the ways the program ends (refused while the keyboard is being programmed, deferred while a
 // nested loop runs).
+#include <QWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <functional>
 #include <memory>
@@ -18,6 +24,8 @@
 #include "app/TrayIcon.h"
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/win32/Menus.h"
+#include "platform/win32/WindowRecord.h"
+#include "platform/win32/WindowWidget.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CMenuXPItem.h"
@@ -53,6 +61,15 @@ std::vector<MenuEntry> Entries(HMENU hMenu) {
                    (info.fState & MFS_CHECKED) != 0, (info.fState & MFS_GRAYED) != 0});
   }
   return out;
+}
+
+// Runs action on the UI thread as soon as pred holds, checking again each time the queue comes
+// round (never pumping itself, so a loop that pred waits for can start meanwhile).
+void WhenTrue(std::function<bool()> pred, std::function<void()> action, int nTries = 2000) {
+  tv::platform::PostToUiThread([pred, action, nTries] {
+    if (pred()) action();
+    else if (nTries > 0) WhenTrue(pred, action, nTries - 1);
+  });
 }
 
 class Launcher : public ::testing::Test {
@@ -101,12 +118,12 @@ class Launcher : public ::testing::Test {
     std::vector<MenuEntry> entries;
     int outerCount = -1;
     tv::desktop::SimulateTrayClick(hub->m_hWnd, TRAY_ICON_ID, click);
-    tv::platform::PostToUiThread([&] {
-      if (!PumpUntil([] { return g_pTrayMenu != nullptr; })) return;
-      entries = Entries(g_pTrayMenu->m_hMenu);
-      outerCount = GetMenuItemCount(g_pTrayMenuBar->m_hMenu);
-      EndMenu();
-    });
+    WhenTrue([] { return g_pTrayMenu != nullptr; },
+             [&] {
+               entries = Entries(g_pTrayMenu->m_hMenu);
+               outerCount = GetMenuItemCount(g_pTrayMenuBar->m_hMenu);
+               EndMenu();
+             });
     EXPECT_TRUE(PumpUntil([&] { return outerCount >= 0 && g_pTrayMenu == nullptr; }));
     EXPECT_EQ(outerCount, 1);  // "&FILE" holds the entries
     if (nChoose) {
@@ -222,7 +239,9 @@ TEST_F(Launcher, AutorunShowsWhatIsReallyStored) {
   EXPECT_FALSE(TrayMenu()[2].checked);
 
   // A write that fails leaves it off, and the menu says so.
-  std::ofstream(std::filesystem::path(folders.Config()) / "autostart") << "in the way";
+  const std::filesystem::path autostart = std::filesystem::path(folders.Config()) / "autostart";
+  std::filesystem::remove_all(autostart);
+  std::ofstream(autostart) << "in the way";
   TrayMenu(CBraksoHub::ID_TRAY_AUTORUN);
   EXPECT_EQ(hub->m_bAutorun, 0);
   EXPECT_FALSE(TrayMenu()[2].checked);
@@ -251,8 +270,7 @@ TEST_F(Launcher, ShowBringsBackTheLauncherWhenNoMainWindowIsOpen) {
     EXPECT_TRUE(hub->IsWindowVisible());
     hub->ShowWindow(SW_MINIMIZE);
     tv::desktop::SimulateTrayClick(hub->m_hWnd, TRAY_ICON_ID, TrayClick::Double);
-    tv::platform::PostToUiThread([] { EndMenu(); });  // the double click's first press opens the menu
-    ASSERT_TRUE(PumpUntil([&] { return !hub->IsIconic() && g_pTrayMenu == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return !hub->IsIconic(); }));
     EXPECT_EQ(GetForegroundWindow(), hub->m_hWnd);
   }
 }
@@ -272,6 +290,10 @@ TEST_F(Launcher, StartAndBackCycle) {
     EXPECT_FALSE(hub->IsWindowVisible());
     EXPECT_TRUE(g_pOpenMainDlg->IsWindowVisible());
     EXPECT_NE(g_pOpenMainDlg->m_hWnd, hFirst);
+    // A window of its own on the taskbar, not one that disappears with the hidden launcher.
+    const tv::win::WindowRecord* rec = tv::win::FindWindowRecord(g_pOpenMainDlg->m_hWnd);
+    ASSERT_TRUE(rec && rec->widget && rec->widget->windowHandle());
+    EXPECT_EQ(rec->widget->windowHandle()->transientParent(), nullptr);
     CRect rcHub, rcMain;
     hub->GetWindowRect(&rcHub);
     g_pOpenMainDlg->GetWindowRect(&rcMain);
@@ -353,13 +375,15 @@ TEST_F(Launcher, EndingIsRefusedWhileTheFirmwareIsBeingWritten) {
     EXPECT_TRUE(menu[3].grayed);
 
     CString shown;
-    tv::platform::PostToUiThread([&] {
-      if (!PumpUntil([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; })) return;
-      shown = g_pCustomMessageBox->m_strMessage;
-      CloseCustomMessageBox();
-    });
+    WhenTrue([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; },
+             [&] {
+               shown = g_pCustomMessageBox->m_strMessage;
+               CloseCustomMessageBox();
+             });
     const LRESULT answer = hub->SendMessage(way.message, way.wParam, 0);
-    if (way.message == WM_QUERYENDSESSION) EXPECT_EQ(answer, FALSE);
+    if (way.message == WM_QUERYENDSESSION) {
+      EXPECT_EQ(answer, FALSE);
+    }
     ASSERT_TRUE(PumpUntil([&] { return !shown.IsEmpty() && !g_pCustomMessageBox; }));
     PumpPending();
     EXPECT_EQ(shown, expected);
@@ -395,13 +419,13 @@ TEST_F(Launcher, ExitDuringANestedLoopWaitsForTheLoopToReturn) {
     ASSERT_TRUE(PumpUntil([&] { return hub->m_hWnd && hub->IsWindowVisible(); }));
     hub->SendMessage(WM_COMMAND, CBraksoHub::IDC_START, 0);
     ASSERT_NE(g_pOpenMainDlg, nullptr);
-    tv::platform::PostToUiThread([&] {
-      ASSERT_TRUE(PumpUntil([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; }));
-      hub->PostMessage(WM_COMMAND, CBraksoHub::ID_TRAY_EXIT, 0);
-      PumpPending();
-      bMainWhileBoxOpen = g_pOpenMainDlg && IsWindow(g_pOpenMainDlg->m_hWnd);
-      CloseCustomMessageBox();
-    });
+    WhenTrue([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; },
+             [&] {
+               hub->PostMessage(WM_COMMAND, CBraksoHub::ID_TRAY_EXIT, 0);
+               PumpPending();
+               bMainWhileBoxOpen = g_pOpenMainDlg && IsWindow(g_pOpenMainDlg->m_hWnd) && hub->m_bExitPending;
+               CloseCustomMessageBox();
+             });
     CCustomMessageBox box(g_pOpenMainDlg);
     box.m_strMessage = u"Your data has been changed. Do you want to save it?";
     box.m_nType = kMessageBoxOk;

@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
   AfxWinInit(argc, argv);
   int nCode = 0;
   {
-    CGlobalObjectSlots slots;
-    FillMacroGlobalSlots(slots);
-    FillShellGlobalSlots(slots);
-    CGlobalObjects globals(slots);
+    CGlobalObjectSlots rows;
+    FillMacroGlobalSlots(rows);
+    FillShellGlobalSlots(rows);
+    CGlobalObjects globals(rows);
     constexpr UINT kWatchMs = 50;
     SetTimer(nullptr, 0, kWatchMs, Watch);
     nCode = AfxWinMain(argc, argv);
