@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "app/BraksoWareDlg.h"
+#include "app/PendingHandler.h"
+#include "platform/win32/WindowRecord.h"
+#include "platform/win32/WindowWidget.h"
 #include "emulator/Emulator.h"
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/mfc/AppProfile.h"
@@ -249,8 +254,72 @@ TEST_F(MainWindow, StartsWithTheFrameThePageColumnResetAndAdd) {
   w.UpdateLanguageTexts();
   EXPECT_EQ(polling->m_strLabel, CString(u"POLLING RATE"));
 
+  // A window of its own with its own taskbar entry: owned by the launcher (which it hides
+  // itself against) but not transient for it, so it stays reachable while the launcher hides.
+  EXPECT_EQ(::GetWindow(w.m_hWnd, GW_OWNER), m_launcher.m_hWnd);
+  tv::win::WindowRecord* rec = tv::win::FindWindowRecord(w.m_hWnd);
+  ASSERT_TRUE(rec && rec->widget && rec->widget->windowHandle());
+  EXPECT_EQ(rec->widget->windowHandle()->transientParent(), nullptr);
+
   PumpPending();
   tv::test::SaveScreenshot(w.m_hWnd, "main-window-start");
+}
+
+TEST_F(MainWindow, KeysThatWouldCloseASkinnedWindowDoNothing) {
+  ObservedMainWindow& w = Open();
+  struct Case {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"Esc", Qt::Key_Escape, Qt::NoModifier},
+      {"Enter", Qt::Key_Return, Qt::NoModifier},
+      {"Space", Qt::Key_Space, Qt::NoModifier},
+      {"Alt+F4", Qt::Key_F4, Qt::AltModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SetFocus(::GetDlgItem(w.m_hWnd, IDC_RESET));
+    tv::test::Key(w.m_hWnd, c.key, QString(), c.modifiers);
+    PumpPending();
+    EXPECT_TRUE(m_launcher.commands.empty());
+    EXPECT_TRUE(MainVisible());
+  }
+}
+
+TEST_F(MainWindow, KnobButtonsTakeThePlaceOfThePalette) {
+  ObservedMainWindow& w = Open();
+  auto visible = [](CWnd& b) { return (b.GetStyle() & WS_VISIBLE) != 0; };
+  w.SendMessage(WM_COMMAND, IDC_KNOB_SHOW, 0);
+  for (CGdipButton& b : w.m_btnKnob) EXPECT_TRUE(visible(b));
+  for (CGdipButton& b : w.m_btnFunction) EXPECT_FALSE(visible(b));
+  w.SendMessage(WM_COMMAND, IDC_KNOB_HIDE, 0);
+  for (CGdipButton& b : w.m_btnKnob) EXPECT_FALSE(visible(b));
+  for (int i = 0; i < FUNCTION_BUTTON_COUNT; ++i) EXPECT_EQ(visible(w.m_btnFunction[i]), i < 5) << i;
+}
+
+TEST_F(MainWindow, DefaultNeedsAKeyboardAndOnTheSettingPageOnlyReenablesTheControls) {
+  ObservedMainWindow& w = Open();
+  w.m_nCurPage = kPageSetting;
+  // No keyboard: nothing happens, the page buttons stay disabled.
+  w.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT, BN_CLICKED), 0);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_PAGE_ASSIGN)));
+  w.m_bConnected = 1;
+  const long pending = GetPendingHandlerCalls();
+  w.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT, BN_CLICKED), 0);
+  EXPECT_EQ(GetPendingHandlerCalls(), pending);
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_PAGE_ASSIGN)));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_PAGE_SETTING)));
+}
+
+TEST_F(MainWindow, OnlyASpectrumPickColoursTheSelectedKeys) {
+  ObservedMainWindow& w = Open();
+  const long before = GetPendingHandlerCalls();
+  EXPECT_EQ(w.SendMessage(WM_SPECTRUM_PICK, 0, 0), 1);
+  EXPECT_EQ(GetPendingHandlerCalls(), before);
+  EXPECT_EQ(w.SendMessage(WM_SPECTRUM_PICK, 1, 0), 1);
+  EXPECT_EQ(GetPendingHandlerCalls(), before + 1);  // the key colours' handler, still to come
 }
 
 TEST_F(MainWindow, ConnectedShowsTheModelAndTheFirmware) {
