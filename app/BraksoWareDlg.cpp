@@ -122,9 +122,12 @@ CBraksoWareDlg::CBraksoWareDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
   m_strDocumentsDir = tv::GetDocumentsFolder();
   m_strDownloadsDir = tv::GetDownloadsFolder();
   m_strProfileDir = tv::PathJoin(m_strDocumentsDir, kProfileFolderName);
-  const DWORD dwAttributes = GetFileAttributesW(m_strProfileDir);
-  if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CreateDirectoryW(m_strProfileDir, nullptr);
+  // A fresh account may have no Documents folder yet: it is made first.
+  for (const CString& strFolder : {m_strDocumentsDir, m_strProfileDir}) {
+    const DWORD dwAttributes = GetFileAttributesW(strFolder);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CreateDirectoryW(strFolder, nullptr);
+    }
   }
   if (AppProfileGetString(kPathSection, kProfileEntry) != m_strProfileDir) {
     AppProfileWriteString(kPathSection, kProfileEntry, m_strProfileDir);
