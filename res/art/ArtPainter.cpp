@@ -1006,8 +1006,8 @@ QImage ArtPainter::OnScreenBackground(QSize size) const {
     const KeyPictureLayout& layout = LayoutOf(KeyPicture::OnScreen);
     QRectF keys, mouse;
     for (const PictureKey& key : layout.keys) (key.nDeviceKey >= 0 ? keys : mouse) |= ToRectF(key.rc);
-    p.setPen(QPen(QColor("#141317"), 1));
-    p.setBrush(QColor("#18171b"));
+    p.setPen(QPen(QColor("#2e2b33"), 1));
+    p.setBrush(QColor("#141317"));
     p.drawRoundedRect(keys.adjusted(-8, -8, 8, 8), 8, 8);
     p.setPen(QPen(QColor("#2c2931"), 1));
     p.drawLine(QPointF(keys.left(), mouse.top() - 10.5), QPointF(keys.right(), mouse.top() - 10.5));
