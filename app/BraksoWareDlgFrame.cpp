@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "app/AboutDlg.h"
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
 #include "app/PendingHandler.h"
@@ -451,8 +452,7 @@ LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM wParam, LPARAM) {
 
 void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-    // The About box has no operations of its own: its template run modally.
-    CDialogEx about(IDD_ABOUTBOX, this);
+    CAboutDlg about;
     about.DoModal();
     return;
   }
