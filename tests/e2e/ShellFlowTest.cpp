@@ -147,8 +147,17 @@ TEST_F(ShellFlow, AboutBoxOpensFromTheMainWindowsMenu) {
   ASSERT_TRUE(main);
   ASSERT_TRUE(session->Focus(main->id));
   ASSERT_TRUE(session->Keys("alt+space"));
-  ASSERT_TRUE(XScreen::WaitUntil([&] { return session->Screen().TopLevels().back().id != main->id; }, 5s))
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const auto top = session->Screen().TopMost();
+        return top && top->id != main->id;
+      },
+      5s))
       << "no window menu opened";
+  const auto menu = session->Screen().TopMost();
+  EXPECT_EQ(menu->x, main->x);
+  EXPECT_EQ(menu->y, main->y) << "the window menu opens at the window's top-left corner";
+  EXPECT_FALSE(session->Screenshot(menu->id, "window-menu").empty());
   ASSERT_TRUE(session->Keys("Up Return"));
   auto about = session->WaitForWindow(kAboutTitle);
   ASSERT_TRUE(about) << "no About box";

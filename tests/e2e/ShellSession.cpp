@@ -195,7 +195,10 @@ bool ShellSession::Click(unsigned long window, int x, int y) {
 }
 
 bool ShellSession::Keys(const std::string& keys) {
-  return RunCommand({"xdotool", "key", "--delay", "50", keys}, m_env, 10s).status == 0;
+  std::vector<std::string> argv{"xdotool", "key", "--delay", "50"};
+  std::istringstream words(keys);
+  for (std::string key; words >> key;) argv.push_back(key);
+  return RunCommand(argv, m_env, 10s).status == 0;
 }
 
 bool ShellSession::Focus(unsigned long window) {

@@ -65,7 +65,8 @@ class ShellSession {
 
   // A left click at a position inside the window (window pixels).
   bool Click(unsigned long window, int x, int y);
-  // Keys as xdotool names them ("alt+space", "Escape"), sent to the focused window.
+  // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
+  // focused window.
   bool Keys(const std::string& keys);
   // Gives the window the keyboard focus (as a click on its taskbar entry would).
   bool Focus(unsigned long window);

@@ -85,6 +85,13 @@ std::optional<TopWindow> XScreen::Find(unsigned long id) {
   return std::nullopt;
 }
 
+std::optional<TopWindow> XScreen::TopMost() {
+  auto all = TopLevels();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (it->viewable) return *it;
+  return std::nullopt;
+}
+
 int XScreen::StackIndex(unsigned long id) {
   const auto all = TopLevels();
   for (size_t i = 0; i < all.size(); ++i)

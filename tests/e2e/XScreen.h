@@ -41,6 +41,8 @@ class XScreen {
   // The mapped top-level windows with exactly this title, bottom of the stack first.
   std::vector<TopWindow> Visible(const std::string& title);
   std::optional<TopWindow> Find(unsigned long id);
+  // The mapped top-level window on top of all others.
+  std::optional<TopWindow> TopMost();
   // Position in the stack among all top-level windows (0 = bottom); -1 when not there.
   int StackIndex(unsigned long id);
   // The whole window, or the part of it at x, y (window pixels) of that size.
