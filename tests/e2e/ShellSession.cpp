@@ -97,11 +97,22 @@ ShellSession::ShellSession(const std::string& caseName) {
   m_env.Set("ASAN_OPTIONS", "detect_leaks=0");
 }
 
+void ShellSession::Note(const std::string& text) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%8.3f s] ", seconds);
+  std::ofstream(m_artifacts / "steps.log", std::ios::app) << stamp << text << "\n";
+}
+
 ShellSession::~ShellSession() {
+  Note("ending everything");
   for (auto it = m_apps.rbegin(); it != m_apps.rend(); ++it) (*it)->Stop();
+  Note("the program has ended");
   StopKeyboard();
+  Note("the keyboard has ended");
   m_screen.reset();
   m_xvfb.reset();
+  Note("the display has ended");
   std::error_code ec;
   if (!m_root.empty()) fs::remove_all(m_root, ec);
 }
@@ -109,11 +120,12 @@ ShellSession::~ShellSession() {
 bool ShellSession::StartKeyboard(const std::vector<std::string>& extraArgs) {
   std::vector<std::string> argv{TV_EMULATOR, "--bus", m_bus.string(), "--name", kDeviceFolder};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  Note("starting the software keyboard");
   if (!m_keyboardProcess.Start(argv, m_env, (m_artifacts / "emulator.log").string())) return false;
   m_control = std::make_unique<EmulatorControl>((m_bus / kDeviceFolder / "control.sock").string());
   // device.json is written last: once it is there, the keyboard can be found on the bus.
   const fs::path description = m_bus / kDeviceFolder / "device.json";
-  return XScreen::WaitUntil(
+  const bool ready = XScreen::WaitUntil(
       [&] {
         std::error_code ec;
         if (!fs::exists(description, ec)) return false;
@@ -121,6 +133,8 @@ bool ShellSession::StartKeyboard(const std::vector<std::string>& extraArgs) {
         return answer && answer->ok;
       },
       10s);
+  Note(ready ? "the keyboard is on the bus" : "the keyboard did not come up");
+  return ready;
 }
 
 void ShellSession::StopKeyboard() {
@@ -132,6 +146,7 @@ ChildProcess& ShellSession::StartProgram(const std::vector<std::string>& args) {
   std::vector<std::string> argv{TV_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
   const size_t index = m_apps.size();
+  Note("starting program copy " + std::to_string(index));
   m_apps.push_back(std::make_unique<ChildProcess>());
   m_apps.back()->Start(argv, m_env, (m_artifacts / ("program-" + std::to_string(index) + ".log")).string());
   return *m_apps.back();
@@ -158,9 +173,17 @@ std::optional<TopWindow> ShellSession::WaitForProgramWindow(unsigned long other,
         return found || (!m_apps.empty() && !m_apps.front()->Running());
       },
       timeout);
-  if (!found) return std::nullopt;
+  if (!found) {
+    Note("no program window appeared");
+    return std::nullopt;
+  }
+  Note("program window " + HexId(found->id) + " mapped");
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  if (!m_screen->WaitForSettledPicture(found->id, std::max(left, std::chrono::milliseconds(2000)))) return std::nullopt;
+  if (!m_screen->WaitForSettledPicture(found->id, std::max(left, std::chrono::milliseconds(2000)))) {
+    Note("its picture did not settle");
+    return std::nullopt;
+  }
+  Note("its picture has settled");
   return m_screen->Find(found->id);
 }
 
@@ -173,20 +196,27 @@ std::optional<TopWindow> ShellSession::WaitForWindow(const std::string& title, s
         return found.has_value();
       },
       timeout);
-  if (!found || !m_screen->WaitForSettledPicture(found->id, 5s)) return std::nullopt;
+  if (!found || !m_screen->WaitForSettledPicture(found->id, 5s)) {
+    Note("no settled window \"" + title + "\"");
+    return std::nullopt;
+  }
+  Note("window \"" + title + "\" " + HexId(found->id) + " settled");
   return m_screen->Find(found->id);
 }
 
 bool ShellSession::WaitForUnmapped(unsigned long id, std::chrono::milliseconds timeout) {
-  return XScreen::WaitUntil(
+  const bool gone = XScreen::WaitUntil(
       [&] {
         const auto w = m_screen->Find(id);
         return !w || !w->viewable;
       },
       timeout);
+  Note(HexId(id) + (gone ? " left the screen" : " is still on the screen"));
+  return gone;
 }
 
 bool ShellSession::Click(unsigned long window, int x, int y) {
+  Note("click at " + std::to_string(x) + ", " + std::to_string(y) + " in " + HexId(window));
   // The pointer arrives first, then the button, as a hand would do it.
   const auto r = RunCommand({"xdotool", "mousemove", "--window", HexId(window), std::to_string(x),
                              std::to_string(y), "sleep", "0.1", "click", "1"},
@@ -195,6 +225,7 @@ bool ShellSession::Click(unsigned long window, int x, int y) {
 }
 
 bool ShellSession::Keys(const std::string& keys) {
+  Note("keys " + keys);
   std::vector<std::string> argv{"xdotool", "key", "--delay", "50"};
   std::istringstream words(keys);
   for (std::string key; words >> key;) argv.push_back(key);
@@ -206,6 +237,7 @@ bool ShellSession::Focus(unsigned long window) {
 }
 
 fs::path ShellSession::Screenshot(unsigned long window, const std::string& name) {
+  Note("screenshot " + name);
   const fs::path file = m_artifacts / (name + ".png");
   const auto r = RunCommand({"import", "-display", m_xvfb->Name(), "-window", HexId(window), file.string()}, m_env, 20s);
   std::error_code ec;

@@ -73,10 +73,15 @@ class ShellSession {
   // Captures the window into <artifacts>/<name>.png; returns the file, empty on failure.
   std::filesystem::path Screenshot(unsigned long window, const std::string& name);
 
+  // Appends a line to <artifacts>/steps.log with the time since the session began: what the
+  // case did and waited for, to read after a failure.
+  void Note(const std::string& text);
+
   // The environment the programs run with.
   const Environment& ProgramEnvironment() const { return m_env; }
 
  private:
+  std::chrono::steady_clock::time_point m_began = std::chrono::steady_clock::now();
   std::string m_setupError;
   std::filesystem::path m_root, m_home, m_bus, m_artifacts;
   std::unique_ptr<XvfbDisplay> m_xvfb;

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstddef>
 #include <set>
 #include <thread>
 
@@ -118,9 +119,11 @@ std::optional<PictureSummary> XScreen::Summarize(unsigned long id, int left, int
   PictureSummary s;
   uint64_t hash = 1469598103934665603ull;  // FNV-1a over every pixel
   std::set<unsigned long> colours;
+  const bool direct = image->bits_per_pixel == 32;  // the usual 24-bit screen: read the rows as they are
   for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
     for (int x = 0; x < width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
+      const unsigned long p = direct ? (row[x] & 0xFFFFFFu) : XGetPixel(image, x, y);
       hash = (hash ^ p) * 1099511628211ull;
       if (x % 7 == 0 && y % 7 == 0 && colours.size() < 4096) colours.insert(p);
     }

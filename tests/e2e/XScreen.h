@@ -56,7 +56,7 @@ class XScreen {
   static bool WaitUntil(const std::function<bool()>& test, std::chrono::milliseconds timeout);
   // Waits for a mapped window's picture to be painted and to stay the same for `quiet`.
   bool WaitForSettledPicture(unsigned long id, std::chrono::milliseconds timeout,
-                             std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+                             std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
 
  private:
   std::string Title(unsigned long id);
