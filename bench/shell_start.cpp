@@ -1,7 +1,8 @@
 // The program as a person starts it, measured from outside on a private Xvfb display with the
 // software keyboard attached (the e2e harness of tests/e2e):
 //  - start to the launcher's first paint: from starting the process to the launcher's window
-//    being mapped with its picture painted (the area around Start holds more than one colour);
+//    being mapped with its picture painted (the area around Start holds more than one colour),
+//    with the part until the window was mapped as the counter to_mapped_ms;
 //  - resident memory (VmRSS) with the main window open and the keyboard connected, one second
 //    after the main window's picture has settled.
 //
@@ -38,11 +39,18 @@ long ResidentKiB(pid_t pid) {
   return -1;
 }
 
-// The launcher, once mapped and painted; polls as fast as the X server answers.
-std::optional<TopWindow> WaitForPaintedLauncher(ShellSession& session, std::chrono::milliseconds timeout) {
+// The launcher, once mapped and painted; polls as fast as the X server answers. `mapped` is
+// when the window was first seen mapped.
+std::optional<TopWindow> WaitForPaintedLauncher(ShellSession& session, std::chrono::milliseconds timeout,
+                                                std::chrono::steady_clock::time_point& mapped) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool seen = false;
   while (std::chrono::steady_clock::now() < deadline) {
     for (const auto& w : session.Screen().Visible(kTitle)) {
+      if (!seen) {
+        seen = true;
+        mapped = std::chrono::steady_clock::now();
+      }
       const auto s = session.Screen().Summarize(w.id, kProbeX, kProbeY, kProbeWidth, kProbeHeight);
       if (s && s->sampledColours > 1) return w;
     }
@@ -59,18 +67,22 @@ void BM_StartToLauncherFirstPaint(benchmark::State& state) {
     state.SkipWithError("no Xvfb or no software keyboard");
     return;
   }
+  double mappedMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     tv::e2e::ChildProcess& app = session.StartProgram();
-    const auto launcher = WaitForPaintedLauncher(session, 20s);
+    auto mapped = start;
+    const auto launcher = WaitForPaintedLauncher(session, 20s, mapped);
     const auto end = std::chrono::steady_clock::now();
     if (!launcher) {
       state.SkipWithError("the launcher did not appear");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    mappedMs = std::chrono::duration<double, std::milli>(mapped - start).count();
     app.Stop();
   }
+  state.counters["to_mapped_ms"] = mappedMs;  // the part of the time before the window was mapped
 }
 BENCHMARK(BM_StartToLauncherFirstPaint)
     ->UseManualTime()
