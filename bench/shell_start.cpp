@@ -10,9 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -37,6 +40,22 @@ long ResidentKiB(pid_t pid) {
   while (std::getline(in, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
   return -1;
+}
+
+// CPU time (user + system) the process has used so far, in milliseconds.
+double CpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');  // the name may hold blanks
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // The launcher, once mapped and painted; polls as fast as the X server answers. `mapped` is
@@ -67,13 +86,14 @@ void BM_StartToLauncherFirstPaint(benchmark::State& state) {
     state.SkipWithError("no Xvfb or no software keyboard");
     return;
   }
-  double mappedMs = 0;
+  double mappedMs = 0, cpuMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     tv::e2e::ChildProcess& app = session.StartProgram();
     auto mapped = start;
     const auto launcher = WaitForPaintedLauncher(session, 20s, mapped);
     const auto end = std::chrono::steady_clock::now();
+    cpuMs = CpuMs(app.Pid());
     if (!launcher) {
       state.SkipWithError("the launcher did not appear");
       break;
@@ -83,6 +103,7 @@ void BM_StartToLauncherFirstPaint(benchmark::State& state) {
     app.Stop();
   }
   state.counters["to_mapped_ms"] = mappedMs;  // the part of the time before the window was mapped
+  state.counters["program_cpu_ms"] = cpuMs;   // the program's own CPU time until then (load-proof)
 }
 BENCHMARK(BM_StartToLauncherFirstPaint)
     ->UseManualTime()
