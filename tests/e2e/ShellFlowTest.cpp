@@ -2,6 +2,11 @@
 // launcher, Start, the main window, Back, the About box, a second start, and closing.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "e2e/ShellSession.h"
 
 namespace tv::e2e {
@@ -45,10 +50,8 @@ class ShellFlow : public ::testing::Test {
 
   // Starts the program as scripts/run does (keyboard first) and waits for the launcher.
   // Skips the case when the program is still the stand-in that prints a line and ends.
-  std::optional<TopWindow> StartToLauncher(bool withKeyboard = true) {
-    if (withKeyboard) {
-      EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
-    }
+  std::optional<TopWindow> StartToLauncher() {
+    EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
     session->StartProgram();
     auto launcher = session->WaitForProgramWindow();
     if (!launcher && !session->App().Running() && session->ProgramIsPlaceholder()) {
