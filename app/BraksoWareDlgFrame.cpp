@@ -265,11 +265,17 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   skinDC.CreateCompatibleDC(pDC);
   HGDIOBJ oldSkin = m_hSkin ? ::SelectObject(skinDC.m_hDC, m_hSkin) : nullptr;
 
+  // The back buffer lives as long as the window: a fresh bitmap per paint would cost more than
+  // the whole paint.
+  BITMAP frameInfo{};
+  if (!m_bmFrame.m_hObject || !m_bmFrame.GetBitmap(&frameInfo) || frameInfo.bmWidth < rcClient.Width() ||
+      frameInfo.bmHeight < rcClient.Height()) {
+    m_bmFrame.DeleteObject();
+    m_bmFrame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
+  }
   CDC mem;
   mem.CreateCompatibleDC(pDC);
-  CBitmap frame;
-  frame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
-  CBitmap* oldFrame = mem.SelectObject(&frame);
+  CBitmap* oldFrame = mem.SelectObject(&m_bmFrame);
   mem.IntersectClipRect(&clip);
   if (m_hSkin)
     mem.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &skinDC, clip.left, clip.top, SRCCOPY);
