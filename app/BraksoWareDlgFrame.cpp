@@ -119,6 +119,25 @@ void DrawIn(CDC& dc, const CString& text, const PaintedText& where) {
   dc.DrawText(text, &rc, where.format);
 }
 
+// A one-line caption in the bold face, a little smaller when it would run out of its place.
+void DrawFitted(CDC& dc, const CString& text, const PaintedText& where, LONG lHeight) {
+  constexpr LONG kSmallestHeight = 12;
+  const int width = where.right - where.left;
+  LOGFONTW lf = NotoSansBold(lHeight);
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* old = dc.SelectObject(&font);
+  while (lf.lfHeight > kSmallestHeight && dc.GetTextExtent(text).cx > width) {
+    --lf.lfHeight;
+    dc.SelectObject(old);
+    font.DeleteObject();
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+  }
+  DrawIn(dc, text, where);
+  dc.SelectObject(old);
+}
+
 // The images the painting draws, decoded once.
 Gdiplus::Bitmap* PaintImage(UINT id) {
   struct Cache {
@@ -247,11 +266,17 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   skinDC.CreateCompatibleDC(pDC);
   HGDIOBJ oldSkin = m_hSkin ? ::SelectObject(skinDC.m_hDC, m_hSkin) : nullptr;
 
+  // The back buffer lives as long as the window: a fresh bitmap per paint would cost more than
+  // the whole paint.
+  BITMAP frameInfo{};
+  if (!m_bmFrame.m_hObject || !m_bmFrame.GetBitmap(&frameInfo) || frameInfo.bmWidth < rcClient.Width() ||
+      frameInfo.bmHeight < rcClient.Height()) {
+    m_bmFrame.DeleteObject();
+    m_bmFrame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
+  }
   CDC mem;
   mem.CreateCompatibleDC(pDC);
-  CBitmap frame;
-  frame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
-  CBitmap* oldFrame = mem.SelectObject(&frame);
+  CBitmap* oldFrame = mem.SelectObject(&m_bmFrame);
   mem.IntersectClipRect(&clip);
   if (m_hSkin)
     mem.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &skinDC, clip.left, clip.top, SRCCOPY);
@@ -286,8 +311,13 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   }
   DrawIn(mem, LoadText(353), kProfileTitle);
   if (m_nCurPage == kPageColor) {
-    for (const SectionCaption& c : kColorPageCaptions)
-      DrawIn(mem, c.stringId ? LoadText(c.stringId) : CString(c.text.data()), c.place);
+    for (const SectionCaption& c : kColorPageCaptions) {
+      const CString text = c.stringId ? LoadText(c.stringId) : CString(c.text.data());
+      if (c.place.format == kLeftLine)
+        DrawFitted(mem, text, c.place, kTextFont);
+      else
+        DrawIn(mem, text, c.place);
+    }
   }
   if (m_bConnected) {
     DrawImage(g, kConnectedPicturePng, kConnectedPictureX, kConnectedPictureY);
