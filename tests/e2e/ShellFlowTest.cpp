@@ -24,7 +24,8 @@ constexpr Control kLauncherStart{655, 624, 191, 94};                // 1105
 constexpr Control kLauncherClose{kSkinWidth - 30, 10, 20, 20};      // 2
 constexpr Control kMainBack{10, 10, 20, 20};                        // 1132
 constexpr char kAboutTitle[] = "About Tandrel Vrel";
-constexpr Control kAboutOk{169, 66, 75, 22};  // 1 (IDOK) of template 100
+// The About box's OK (1) sits in its bottom-right corner, 24 pixels in, 100 x 32.
+constexpr int kAboutOkMargin = 24, kAboutOkWidth = 100, kAboutOkHeight = 32;
 // The model line: the model name when a keyboard is connected, else "Device Not Connected!".
 constexpr Control kModelLine{50, 52, 208, 22};
 
@@ -166,7 +167,9 @@ TEST_F(ShellFlow, AboutBoxOpensFromTheMainWindowsMenu) {
   ASSERT_TRUE(about) << "no About box";
   EXPECT_GT(session->Screen().StackIndex(about->id), session->Screen().StackIndex(main->id));
   EXPECT_FALSE(session->Screenshot(about->id, "about-box").empty());
-  ASSERT_TRUE(session->Click(about->id, kAboutOk.CentreX(), kAboutOk.CentreY()));
+  const Control ok{about->width - kAboutOkMargin - kAboutOkWidth, about->height - kAboutOkMargin - kAboutOkHeight,
+                   kAboutOkWidth, kAboutOkHeight};
+  ASSERT_TRUE(session->Click(about->id, ok.CentreX(), ok.CentreY()));
   EXPECT_TRUE(session->WaitForUnmapped(about->id)) << "OK did not close the About box";
   const auto windows = session->ProgramWindows();
   ASSERT_EQ(windows.size(), 1u);
