@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/ShellSession.h"
 
@@ -51,9 +52,9 @@ class ShellFlow : public ::testing::Test {
 
   // Starts the program as scripts/run does (keyboard first) and waits for the launcher.
   // Skips the case when the program is still the stand-in that prints a line and ends.
-  std::optional<TopWindow> StartToLauncher() {
+  std::optional<TopWindow> StartToLauncher(const std::vector<std::string>& args = {}) {
     EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
-    session->StartProgram();
+    session->StartProgram(args);
     auto launcher = session->WaitForProgramWindow();
     if (!launcher && !session->App().Running() && session->ProgramIsPlaceholder()) {
       placeholder = true;
@@ -129,6 +130,16 @@ TEST_F(ShellFlow, StartOpensMainWindowAndBackReturnsToLauncherWhereTheWindowWas)
   ASSERT_TRUE(notConnectedLine);
   EXPECT_NE(notConnectedLine->hash, connectedLine->hash)
       << "the model line reads the same with and without the keyboard";
+}
+
+// Autorun starts the program with "/hide"; with no tray to hide into (none runs on this
+// display) the launcher shows as at any start, so the program never becomes unreachable.
+TEST_F(ShellFlow, HideWithoutATrayStillShowsTheLauncher) {
+  auto launcher = StartToLauncher({"/hide"});
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  EXPECT_EQ(launcher->width, kSkinWidth);
+  EXPECT_FALSE(session->Screenshot(launcher->id, "launcher-hide-without-tray").empty());
 }
 
 TEST_F(ShellFlow, LauncherCloseButtonEndsTheProgram) {
