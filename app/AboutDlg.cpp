@@ -4,7 +4,6 @@
 
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CStatic.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/Controls.h"
 #include "res/ResourceIds.h"
@@ -49,7 +48,9 @@ BOOL CAboutDlg::OnInitDialog() {
       pChild->MoveWindow(kClientCx - kMargin - kButtonCx, kClientCy - kMargin - kButtonCy, kButtonCx, kButtonCy);
     } else if ((pChild->GetStyle() & SS_TYPEMASK) == SS_ICON) {
       pChild->MoveWindow(kMargin, kMargin, kIconSize, kIconSize);
-      static_cast<CStatic*>(pChild)->SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr);
+      // The child is a plain CWnd wrapper, not a CStatic: the icon goes by message.
+      const HICON hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+      pChild->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon));
     } else if (nLine < static_cast<int>(std::size(kLineY))) {
       pChild->MoveWindow(kTextX, kLineY[nLine++], kClientCx - kTextX - kMargin, kTextCy);
     }
