@@ -9,8 +9,11 @@
 
 #include "app/AboutDlg.h"
 #include "app/BraksoWareDlg.h"
+#include "app/AboutDlg.h"
+#include "app/BraksoHub.h"
+#include "app/BraksoWareApp.h"
+#include "app/TrayIcon.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "app/ServerSettings.h"
 #include "assign/AssignWnd.h"
 #include "assign/KeyboardSelect.h"
@@ -22,6 +25,8 @@
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/ProcessInfo.h"
+#include "platform/win32/Registry.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "profiles/SettingsImages.h"
@@ -44,14 +49,9 @@ constexpr UINT kLongBadgePng = 540;
 constexpr LONG kTextFont = 23, kSmallFont = 16, kBigFont = 38;
 constexpr DWORD kMessageBoxSettleMs = 20;
 constexpr WORD kEnglishLanguageId = 0x409;
-constexpr char16_t kProfileSection[] = u"Tandrel Vrel";
 // WM_SHOWWINDOW lParam of a request from elsewhere: 4 on close, 2 for "/hide" and show.
 constexpr LPARAM kShowReasonClose = 4;
 constexpr LPARAM kShowReasonShow = 2;
-// The tray icon's callback message (the icon reports to the launcher).
-constexpr UINT kTrayCallbackMessage = 0x99B;
-// "A firmware update is in progress. ..."
-constexpr UINT kFirmwareUpdateRunningText = 396;
 constexpr char16_t kContactPagePath[] = u"pages/contact-us";
 constexpr int kPaletteCategoryCount = 5;
 
@@ -182,7 +182,7 @@ BOOL RefuseWhileFirmwareUpdate(const CBraksoWareDlg& dlg) {
   if (!dlg.m_bLdromMode) return FALSE;
   CloseOpenMessageBox();
   CCustomMessageBox box;
-  box.m_strMessage = LoadText(kFirmwareUpdateRunningText);
+  box.m_strMessage = LoadText(IDS_FIRMWARE_UPDATE_RUNNING);
   box.DoModal();
   return TRUE;
 }
@@ -375,7 +375,7 @@ LRESULT CBraksoWareDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     PostMessage(WM_COMMAND, ID_TRAY_EXIT, 0);
     return 0;
   }
-  if (message == kTrayCallbackMessage) {
+  if (message == WM_TRAYICON) {
     // The icon reports to the launcher; should it report here, a double click shows.
     if (lParam == WM_LBUTTONDBLCLK) OnTrayShow();
     return 0;
@@ -402,9 +402,24 @@ void CBraksoWareDlg::OnTrayShow() {
 }
 
 void CBraksoWareDlg::OnTrayAutorun() {
-  // Only the main window's own tray menu sends this, and the icon reports to the launcher,
-  // whose autorun command is the one that runs.
-  PendingHandler();
+  // As the launcher's: the value is read afresh before the toggle, and afterwards the flag
+  // says what is really stored.
+  WCHAR szValue[kPathChars] = {};
+  if (IsAutorunEnabled(szValue)) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyW(HKEY_CURRENT_USER, kAutorunKey, &hKey) == ERROR_SUCCESS) {
+      RegDeleteValueW(hKey, kProgramName);
+      RegCloseKey(hKey);
+    }
+  } else {
+    WCHAR szPath[kPathChars] = {};
+    GetModuleFileNameW(nullptr, szPath, kPathChars);
+    CString strValue;
+    strValue.Format(u"\"%s\" /hide", szPath);
+    WriteAutorunValue(strValue);
+  }
+  WCHAR szNow[kPathChars] = {};
+  m_bAutorun = IsAutorunEnabled(szNow) ? 1 : 0;
 }
 
 void CBraksoWareDlg::OnTrayTopmost() {
@@ -492,22 +507,14 @@ void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 // ---------------------------------------------------------------- keys and raw input
 
 BOOL CBraksoWareDlg::PreTranslateMessage(MSG* pMsg) {
-  // A skinned window closes by its own buttons only: Enter, Esc, Space and the Windows keys
-  // lose their meaning, Alt+F4 is swallowed, F1 asks for no help and Alt opens no menu.
-  const UINT message = pMsg->message;
-  const WPARAM key = pMsg->wParam;
-  if (message == WM_KEYDOWN && (key == VK_ESCAPE || key == VK_LWIN || key == VK_RWIN || key == VK_SPACE ||
-                                key == VK_RETURN))
-    pMsg->wParam = 0;
-  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == VK_F1) {
-    pMsg->wParam = 0;
-    return FALSE;
-  }
-  if (message == WM_SYSKEYDOWN && key == VK_F4) return TRUE;
-  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_MENU) {
-    pMsg->wParam = 0;
-    SetFocus();
-    return FALSE;
+  // The launcher's key filter: no key closes or switches a skinned window.
+  switch (FilterShellKeys(this, pMsg)) {
+    case ShellKeyFilter::Drop:
+      return TRUE;
+    case ShellKeyFilter::PassOn:
+      return FALSE;
+    case ShellKeyFilter::Translate:
+      break;
   }
   return CDialogEx::PreTranslateMessage(pMsg);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
 #include "app/PendingHandler.h"
 #include "platform/win32/WindowRecord.h"
@@ -291,6 +292,22 @@ TEST_F(MainWindow, PageControlsSitInTheirPlaces) {
     tv::test::SaveScreenshot(w.m_hWnd, shot.name);
     w.DestroyWindow();
     m_main.reset();
+  }
+}
+
+TEST_F(MainWindow, AutorunAndTopmostFollowWhatIsStored) {
+  ObservedMainWindow& w = Open();
+  for (int expected : {1, 0}) {
+    w.SendMessage(WM_COMMAND, ID_TRAY_AUTORUN, 0);
+    WCHAR value[kPathChars] = {};
+    EXPECT_EQ(IsAutorunEnabled(value), expected);
+    EXPECT_EQ(w.m_bAutorun, expected);
+    if (expected) {
+      EXPECT_NE(CString(value).Find(u"/hide"), -1);
+    }
+    w.SendMessage(WM_COMMAND, ID_TRAY_TOPMOST, 0);
+    EXPECT_EQ(w.m_bTopmost, expected);
+    EXPECT_EQ(static_cast<int>(AppProfileGetInt(u"Tandrel Vrel", u"Topmost", -1)), expected);
   }
 }
 
