@@ -15,6 +15,7 @@
 #include "keys/RegisteredMessages.h"
 #include "lighting/FrontLed.h"
 #include "macros/MacroDlg.h"
+#include "platform/hid/DeviceNotification.h"
 #include "platform/hid/HidApi.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CDataExchange.h"
@@ -276,8 +277,12 @@ void CBraksoWareDlg::EnableControls(BOOL bEnable) {
 // Release order: stop the device work and the workers, then what they used, then the pages
 // and the drawing resources.
 void CBraksoWareDlg::OnDestroy() {
-  // 1.
+  // 1. No more hot-plug notifications for this window.
   CDialogEx::OnDestroy();
+  if (m_hDeviceNotify) {
+    UnregisterDeviceNotification(m_hDeviceNotify);
+    m_hDeviceNotify = nullptr;
+  }
 
   // 2. Tell the listener to end. The channel is closed outside the lock: closing waits for an
   //    exchange in flight, and the lock is never held across a device exchange.

@@ -565,6 +565,7 @@ class CBraksoWareDlg : public CDialogEx {
   CString m_strDevPath[DEVICE_PATH_COUNT];
   DWORD m_dwFwVersion = 0;  // packed major << 16 | minor << 8 | patch
   HANDLE m_hIdleEvent = nullptr;  // manual reset; reset around device and profile writes
+  HDEVNOTIFY m_hDeviceNotify = nullptr;  // hot-plug notifications, from start-up to OnDestroy
   // The workers this window starts; OnDestroy stops and joins them.
   CWorkerRegistry m_Workers;
 
@@ -648,6 +649,7 @@ class CBraksoWareDlg : public CDialogEx {
   LOGFONTW m_lfCaptionBold{};       // 24 px "Noto Sans", weight 700
   Gdiplus::Bitmap* m_pSkin = nullptr;  // PNG 419
   HBITMAP m_hSkin = nullptr;
+  CBitmap m_bmFrame;                // the paint's back buffer, made at the first paint and kept
   BOOL m_bEraseBackground = TRUE;   // until the first background hand-off to the buttons
   CFont m_fontProfileList;
   Gdiplus::Bitmap* m_pUserImage = nullptr;  // the COLOR page's loaded image

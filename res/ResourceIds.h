@@ -17,6 +17,10 @@ inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
 inline constexpr UINT IDD_MACRO = 788;              // CMacroDlg, the MACRO page
 inline constexpr UINT IDD_FRONT_LED = 849;          // CFrontLed, the COLOR page's key picker
 
+// String-table texts that code names (the rest are looked up by their numbers).
+// Why the program does not end now: the keyboard is being programmed.
+inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
+
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
 inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row

@@ -196,6 +196,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {393, u"Do you want to load the saved macro?"},
     {394, u"Enter a delay time value between 10 and 65535."},
     {395, u"Please wait... Loading operation in progress."},
+    // The program refuses to end while the keyboard's firmware is being written.
+    {396, u"A firmware update is in progress. Please wait until it has finished: the keyboard "
+          u"would otherwise stay in its boot loader."},
 });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -151,7 +152,17 @@ bool Apply(TrayIconState& s, const NOTIFYICONDATAW& d) {
 
 }  // namespace
 
-bool IsTrayAvailable() { return HaveGui() && QSystemTrayIcon::isSystemTrayAvailable(); }
+namespace {
+std::atomic<int> g_trayOverride{-1};  // -1: ask the desktop
+}  // namespace
+
+bool IsTrayAvailable() {
+  const int forced = g_trayOverride.load();
+  if (forced >= 0) return forced != 0;
+  return HaveGui() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void OverrideTrayAvailable(std::optional<bool> available) { g_trayOverride.store(available ? (*available ? 1 : 0) : -1); }
 
 std::optional<TrayIconState> GetTrayIconState(HWND owner, UINT id) {
   std::lock_guard lock(R().mutex);

@@ -79,6 +79,8 @@ namespace tv::desktop {
 
 // Whether a tray shows the icon (a GUI runs and the desktop has a notification area).
 bool IsTrayAvailable();
+// Tests declare whether a tray exists; nullopt asks the desktop again.
+void OverrideTrayAvailable(std::optional<bool> available);
 
 // What was last asked of one icon (tests read it offscreen).
 struct TrayIconState {

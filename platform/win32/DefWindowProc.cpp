@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/Menus.h"
 #include "platform/win32/WinUser.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
@@ -85,6 +86,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MOVE:
           StartSystemMove(rec->TopLevel());
           break;
+        case SC_KEYMENU:
+          if (lParam == ' ') TrackSystemMenu(hwnd);
+          break;
         default:
           break;
       }
@@ -110,6 +114,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4) PostMessageW(rec->TopLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Alt+Space: the window menu.
+      if (wParam == VK_SPACE) SendMessageW(rec->TopLevel()->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:
@@ -326,14 +332,23 @@ INT_PTR RunModalLoop(HWND dialog) {
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   if ((rec = FindWindowRecord(dialog)) && !rec->dialogEnded) {
-    ShowWindow(dialog, SW_SHOW);
-    SetForegroundWindow(dialog);
+    // As on Windows, a dialog may refuse to be shown when its modal loop starts by clearing
+    // SWP_SHOWWINDOW in WM_WINDOWPOSCHANGING (a program that starts hidden in the tray).
+    WINDOWPOS pos{};
+    pos.hwnd = dialog;
+    pos.flags = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    SendMessageW(dialog, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if ((pos.flags & SWP_SHOWWINDOW) && IsWindow(dialog)) {
+      ShowWindow(dialog, SW_SHOW);
+      SetForegroundWindow(dialog);
+    }
   }
   INT_PTR result = -1;
   rec = FindWindowRecord(dialog);
   if (rec && !rec->dialogEnded && !QuitPosted()) {
     QEventLoop loop;
     rec->modalLoop = &loop;
+    tv::platform::NestedLoopScope nested;
     loop.exec(QEventLoop::AllEvents);
     if ((rec = FindWindowRecord(dialog))) rec->modalLoop = nullptr;
   }

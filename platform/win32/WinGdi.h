@@ -1,6 +1,6 @@
 // GDI: device contexts, bitmaps, fonts, pens, brushes, regions, icons, text and the system
 // colours, with the Win32 names and semantics the program's drawing code relies on.
-// Everything is drawn with QPainter into QImage surfaces (see platform/win32/GdiQt.h for the
+// Everything is drawn with QPainter into QImage surfaces (see platform/internal/win32/GdiQt.h for the
 // seam with the window layer). Coordinates are logical pixels (MM_TEXT); a DC maps them to its
 // surface through its window and viewport origins.
 //

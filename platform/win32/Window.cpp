@@ -15,6 +15,7 @@
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/Menus.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
 
@@ -320,6 +321,7 @@ void DetachWidgets(WindowRecord* rec) {
 
 void FreeRecord(WindowRecord* rec) {
   for (WindowRecord* c : rec->children) FreeRecord(c);
+  if (rec->systemMenu) DestroyMenu(rec->systemMenu);
   delete rec;
 }
 
@@ -650,8 +652,12 @@ void SetShown(WindowRecord* rec, bool show) {
     } else {
       RaiseTopLevel(rec);
       RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      if (rec->owner && rec->owner->widget && rec->widget->windowHandle() == nullptr) rec->widget->winId();
-      if (rec->owner && rec->owner->widget && rec->widget->windowHandle()) {
+      // An owned window stays above its owner (a transient window), unless it asks for a
+      // taskbar entry of its own (WS_EX_APPWINDOW): such a window must stay reachable when its
+      // owner is hidden.
+      const bool transient = rec->owner && rec->owner->widget && !(rec->exStyle & WS_EX_APPWINDOW);
+      if (transient && rec->widget->windowHandle() == nullptr) rec->widget->winId();
+      if (transient && rec->widget->windowHandle()) {
         rec->owner->widget->winId();
         rec->widget->windowHandle()->setTransientParent(rec->owner->widget->windowHandle());
       }
