@@ -1,9 +1,10 @@
 // tv-artgen: renders every image of the PNG manifest and writes them as a C++ source of PNG
 // byte arrays for the resource library. With --sheet it also draws every image on one contact
 // sheet; with --preview, the launcher, the main window and the message box with their images
-// in place (launcher-preview.png, main-preview.png, messagebox-preview.png in <dir>).
+// in place (launcher-preview.png, main-preview.png, messagebox-preview.png in <dir>); with
+// --dump, every image as <dir>/<id>.png, to look at one at its own size.
 //
-//   tv-artgen <manifest.json> <output.cpp> [--sheet <sheet.png> | --preview <dir>]
+//   tv-artgen <manifest.json> <output.cpp> [--sheet <sheet.png> | --preview <dir> | --dump <dir>]
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
@@ -114,11 +115,13 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     p.setPen(colour);
     p.drawText(box, flags, text);
   };
-  {
+  // The main window's frame and side bar with the page button `litPage` (its selected image) lit,
+  // the keyboard picture `picture` on the stage.
+  auto mainFrame = [&](unsigned litPage, unsigned picture) {
     QImage main = img[419].copy();
     QPainter p(&main);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawPlaced(p, img, {{394, 100, 420}, {42, 277, 566}, {1470, 10, 542}, {1440, 10, 543}, {10, 10, 548},
+    DrawPlaced(p, img, {{394, 100, picture}, {42, 277, 566}, {1470, 10, 542}, {1440, 10, 543}, {10, 10, 548},
                         {274, 90, 495}, {239, 90, 494}});
     caption(p, 23, true, Qt::white, QRect(50, 52, 208, 22), Qt::AlignVCenter | Qt::AlignLeft, "QX4410ZT");
     p.setFont(font(22, true));
@@ -133,13 +136,19 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
                           {426, 424, 474, 46, "LED COLOR"}, {429, 427, 520, 46, "MACRO"}, {449, 447, 566, 46, "SETTING"}};
     p.setFont(font(24, true));
     for (const Page& pg : pages) {
-      const bool lit = pg.lit == 424;
+      const bool lit = pg.lit == static_cast<int>(litPage);
       p.drawImage(30, pg.y, img[lit ? pg.lit : pg.normal]);
       p.setPen(lit ? QColor("#ffffff") : QColor("#62626c"));
       p.drawText(QRect(30, pg.y, 284, pg.h), Qt::AlignCenter, pg.text);
     }
     p.drawImage(QRect(73, 800, 198, 50), img[306]);
     caption(p, 16, true, Qt::white, QRect(73, 800, 198, 50), Qt::AlignCenter, "Reset Software Setting");
+    return main;
+  };
+  {
+    QImage main = mainFrame(424, 420);
+    QPainter p(&main);
+    p.setRenderHint(QPainter::Antialiasing);
     // COLOR page.
     struct Fx { int x, y, w, image; const char* text; };
     const Fx fx[] = {{355, 560, 190, 556, "LED"}, {557, 560, 190, 570, "SIDE LED"}, {783, 560, 170, 477, "RGB EFFECT 3"},
@@ -167,6 +176,65 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     caption(p, 24, true, Qt::white, QRect(1344, 825, 111, 35), Qt::AlignCenter, "Cancel");
     p.end();
     main.save(dir + "/main-preview.png");
+  }
+  // The lower panel's pages, at (335, 530) of the main window.
+  constexpr int kPageX = 335, kPageY = 530;
+  {
+    // Polling-rate page, 4,000 Hz in force, the mouse over 8,000 Hz; the UK keyboard on the stage.
+    QImage main = mainFrame(444, 951);
+    QPainter p(&main);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(kPageX, kPageY);
+    DrawPlaced(p, img, {{0, 0, 472}, {20, 30, 513}, {20, 86, 511}, {20, 142, 512}, {20, 198, 545}, {280, 30, 563},
+                        {1009, 295, 433}});
+    const char* rows[] = {"1,000 Hz", "2,000 Hz", "4,000 Hz", "8,000 Hz"};
+    for (int i = 0; i < 4; ++i) caption(p, 24, true, Qt::white, QRect(20, 30 + 56 * i, 240, 56), Qt::AlignCenter, rows[i]);
+    caption(p, 24, true, Qt::white, QRect(282, 58, 178, 24), Qt::AlignVCenter | Qt::AlignLeft, "MATCHING GAME");
+    caption(p, 24, true, Qt::white, QRect(1009, 295, 111, 35), Qt::AlignCenter, "Default");
+    p.end();
+    main.save(dir + "/polling-preview.png");
+  }
+  {
+    // Settings window on its program-settings tab; the compact keyboard on the stage.
+    QImage main = mainFrame(447, 954);
+    QPainter p(&main);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(kPageX, kPageY);
+    DrawPlaced(p, img, {{0, 0, 472}, {20, 30, 503}, {20, 70, 497}, {20, 110, 497}, {20, 150, 497}, {20, 190, 497},
+                        {20, 230, 496}});
+    const char* tabs[] = {"Program Setting", "Language", "Brakso Homepage", "Version Information", "Keyboard Manual",
+                          "FeedBack"};
+    for (int i = 0; i < 6; ++i)
+      caption(p, 26, true, i == 0 ? QColor(0xE4, 0xE4, 0xE6) : QColor(0x62, 0x62, 0x6C), QRect(20, 30 + 40 * i, 240, 40),
+              Qt::AlignCenter, tabs[i]);
+    p.translate(280, 0);
+    DrawPlaced(p, img, {{0, 0, 473}, {0, 30, 504}, {0, 160, 504}, {430, 73, 524}, {430, 203, 523}});
+    caption(p, 24, true, Qt::white, QRect(25, 76, 438, 22), Qt::AlignVCenter | Qt::AlignLeft,
+            "Software behavior at Windows startup");
+    caption(p, 24, true, Qt::white, QRect(25, 206, 438, 22), Qt::AlignVCenter | Qt::AlignLeft,
+            "Minimize when closing software windows");
+    p.end();
+    main.save(dir + "/settings-preview.png");
+  }
+  {
+    // The other sub-pages of the settings window, side by side: language, version, a link page.
+    QImage pages(3 * 520, 290, QImage::Format_ARGB32);
+    pages.fill(QColor("#1f1c22"));
+    QPainter p(&pages);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawPlaced(p, img, {{10, 10, 473}, {10, 40, 507}, {10, 40, 503}, {10, 80, 497}, {10, 120, 497}, {10, 160, 497}});
+    const char* languages[] = {"English", "Espa\u00F1ol", "Fran\u00E7ais", "Deutsch"};
+    for (int i = 0; i < 4; ++i)
+      caption(p, 32, true, Qt::white, QRect(10, 40 + 40 * i, 240, 40), Qt::AlignCenter, QString::fromUtf8(languages[i]));
+    DrawPlaced(p, img, {{530, 10, 473}, {530, 40, 504}, {530, 170, 504}, {893, 75, 505}, {893, 205, 506}});
+    caption(p, 24, true, Qt::white, QRect(555, 72, 330, 40), Qt::AlignVCenter | Qt::AlignLeft, "Tandrel Vrel 1.37");
+    caption(p, 24, true, Qt::white, QRect(555, 202, 330, 40), Qt::AlignVCenter | Qt::AlignLeft, "FW 1.02");
+    caption(p, 24, true, Qt::white, QRect(893, 75, 100, 40), Qt::AlignCenter, "Update");
+    caption(p, 24, true, Qt::white, QRect(893, 205, 100, 40), Qt::AlignCenter, "Update");
+    DrawPlaced(p, img, {{1050, 10, 473}, {1050, 40, 497}});
+    caption(p, 32, true, Qt::white, QRect(1050, 40, 240, 40), Qt::AlignCenter, "Link To Manual");
+    p.end();
+    pages.save(dir + "/settings-pages-preview.png");
   }
   {
     QImage hub = img[491].copy();
@@ -199,10 +267,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() == 5 && args[3] == "--preview") {
+  if (args.size() == 5 && (args[3] == "--preview" || args[3] == "--dump")) {
     // handled below, after rendering
   } else if (args.size() != 3 && !(args.size() == 5 && args[3] == "--sheet")) {
-    std::fprintf(stderr, "usage: tv-artgen <manifest.json> <output.cpp> [--sheet <sheet.png> | --preview <dir>]\n");
+    std::fprintf(stderr,
+                 "usage: tv-artgen <manifest.json> <output.cpp> [--sheet <sheet.png> | --preview <dir> | --dump <dir>]\n");
     return 2;
   }
   tv::art::ArtManifest manifest;
@@ -259,6 +328,16 @@ int main(int argc, char** argv) {
     for (const Rendered& r : sheet) byId.insert(r.id, r.image);
     for (const ArtEntry& e : manifest.Icons()) byId.insert(e.id, painter.Render(e, 16));
     WritePreviews(byId, args[4]);
+    return 0;
+  }
+  if (args.size() == 5 && args[3] == "--dump") {
+    for (const Rendered& r : sheet) {
+      const QString path = QStringLiteral("%1/%2-%3x%4.png").arg(args[4]).arg(r.id).arg(r.image.width()).arg(r.image.height());
+      if (!r.image.save(path, "PNG")) {
+        std::fprintf(stderr, "tv-artgen: cannot write %s\n", qPrintable(path));
+        return 1;
+      }
+    }
     return 0;
   }
   if (args.size() == 5 && !ContactSheet(sheet).save(args[4], "PNG")) {

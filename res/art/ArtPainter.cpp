@@ -1,5 +1,7 @@
 #include "res/art/ArtPainter.h"
 
+#include "keys/KeyGeometry.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -138,65 +140,52 @@ void DrawGlyph(QPainter& p, const QString& name, const QRectF& box, const QColor
   p.restore();
 }
 
-// The full-size keyboard of the key pictures: keys at the places of the key rectangles
-// (26-pixel keys, rows at y 74 to 265, starting at x 102) and the knob at the top right.
-struct Key {
-  QRectF rect;
-  QString legend;
+// The legend printed on each key of the key pictures, by device key. The UK pictures print "#"
+// on the key left of Enter and "\" on the ISO key beside left Shift.
+constexpr const char* kLegends[106] = {
+    "Esc", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "PrtSc", "ScrLk", "Pause",
+    "`", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Ins", "Home", "PgUp", "Num",
+    "/", "*", "-",
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "\\", "Del", "End", "PgDn", "7", "8", "9",
+    "+",
+    "Caps", "A", "S", "D", "F", "G", "H", "J", "K", "L", ";", "'", "Enter", "4", "5", "6",
+    "Shift", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "/", "Shift", "\u2191", "1", "2", "3", "Enter",
+    "Ctrl", "Win", "Alt", "", "Alt", "Fn", "Menu", "Ctrl", "\u2190", "\u2193", "\u2192", "0", ".",
+    "\\", "",
 };
+constexpr int kIsoHashKey = 50;  // "\" on the US pictures, "#" left of Enter on the UK ones
 
-QList<Key> FullSizeKeys() {
-  constexpr qreal kPitch = 35.85, kGap = 9.85, kLeft = 102;
-  const qreal rows[] = {74, 122, 158, 194, 229, 265};
-  QList<Key> keys;
-  auto add = [&](qreal unit, int row, qreal units, const char* legend, qreal tallRows = 1) {
-    const qreal x = std::round(kLeft + unit * kPitch);
-    const qreal w = std::round(units * kPitch - kGap);
-    const qreal h = tallRows > 1 ? 62 : 26;
-    keys.append({QRectF(x, rows[row], w, h), QString::fromUtf8(legend)});
-  };
-  auto line = [&](qreal start, int row, std::initializer_list<std::pair<const char*, qreal>> list) {
-    qreal u = start;
-    for (const auto& [legend, units] : list) {
-      add(u, row, units, legend);
-      u += units;
-    }
-  };
-  // Function row.
-  add(0, 0, 1, "Esc");
-  line(2, 0, {{"F1", 1}, {"F2", 1}, {"F3", 1}, {"F4", 1}});
-  line(6.5, 0, {{"F5", 1}, {"F6", 1}, {"F7", 1}, {"F8", 1}});
-  line(11, 0, {{"F9", 1}, {"F10", 1}, {"F11", 1}, {"F12", 1}});
-  line(15.3, 0, {{"PrtSc", 1}, {"ScrLk", 1}, {"Pause", 1}});
-  // Main block.
-  line(0, 1, {{"`", 1}, {"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"6", 1}, {"7", 1}, {"8", 1}, {"9", 1},
-              {"0", 1}, {"-", 1}, {"=", 1}, {"Backspace", 2}});
-  line(0, 2, {{"Tab", 1.5}, {"Q", 1}, {"W", 1}, {"E", 1}, {"R", 1}, {"T", 1}, {"Y", 1}, {"U", 1}, {"I", 1},
-              {"O", 1}, {"P", 1}, {"[", 1}, {"]", 1}, {"\\", 1.5}});
-  line(0, 3, {{"Caps", 1.75}, {"A", 1}, {"S", 1}, {"D", 1}, {"F", 1}, {"G", 1}, {"H", 1}, {"J", 1}, {"K", 1},
-              {"L", 1}, {";", 1}, {"'", 1}, {"Enter", 2.25}});
-  line(0, 4, {{"Shift", 2.25}, {"Z", 1}, {"X", 1}, {"C", 1}, {"V", 1}, {"B", 1}, {"N", 1}, {"M", 1}, {",", 1},
-              {".", 1}, {"/", 1}, {"Shift", 2.75}});
-  line(0, 5, {{"Ctrl", 1.25}, {"Win", 1.25}, {"Alt", 1.25}, {"", 6.25}, {"Alt", 1.25}, {"Fn", 1.25},
-              {"Menu", 1.25}, {"Ctrl", 1.25}});
-  // Navigation cluster and arrows.
-  line(15.3, 1, {{"Ins", 1}, {"Home", 1}, {"PgUp", 1}});
-  line(15.3, 2, {{"Del", 1}, {"End", 1}, {"PgDn", 1}});
-  add(16.3, 4, 1, "\u2191");
-  line(15.3, 5, {{"\u2190", 1}, {"\u2193", 1}, {"\u2192", 1}});
-  // Numeric keypad.
-  line(18.65, 1, {{"Num", 1}, {"/", 1}, {"*", 1}, {"-", 1}});
-  line(18.65, 2, {{"7", 1}, {"8", 1}, {"9", 1}});
-  add(21.65, 2, 1, "+", 2);
-  line(18.65, 3, {{"4", 1}, {"5", 1}, {"6", 1}});
-  line(18.65, 4, {{"1", 1}, {"2", 1}, {"3", 1}});
-  add(21.65, 4, 1, "Enter", 2);
-  line(18.65, 5, {{"0", 2}, {".", 1}});
-  return keys;
+QString LegendOf(const PictureKey& key, bool iso) {
+  if (key.nDeviceKey < 0 || key.nDeviceKey >= 106) return {};
+  if (iso && key.nDeviceKey == kIsoHashKey) return QStringLiteral("#");
+  return QString::fromUtf8(kLegends[key.nDeviceKey]);
 }
 
-const QRectF kKnob(857, 50, 62, 62);
-const QRectF kCase(80, 34, 860, 276);
+bool IsIso(KeyPicture picture) {
+  return picture == KeyPicture::FullUk || picture == KeyPicture::Compact85 || picture == KeyPicture::Compact87;
+}
+
+QRectF ToRectF(const KeyRect& rc) { return QRectF(rc.x, rc.y, rc.width, rc.height); }
+
+QRectF KnobRect(const KeyPictureLayout& layout) { return layout.knob.IsEmpty() ? QRectF() : ToRectF(layout.knob); }
+
+// The case around the keys: every key and the knob with a margin of most of a key.
+struct KeyboardFrame {
+  QRectF keys;  // the keys' bounds
+  QRectF body;  // the case
+  qreal keySize;
+};
+
+KeyboardFrame FrameOf(const KeyPictureLayout& layout) {
+  QRectF bounds;
+  for (const PictureKey& key : layout.keys)
+    if (key.nDeviceKey >= 0 && key.nDeviceKey != 105) bounds = bounds.united(ToRectF(key.rc));
+  const qreal keySize = DeviceKeyRect(layout, 1).height;  // F1, one unit high
+  const qreal m = std::round(keySize * 0.8);
+  QRectF body = bounds.united(KnobRect(layout)).adjusted(-m, -m, m, m);
+  body = body.intersected(QRectF(1, 1, layout.nWidth - 2, layout.nHeight - 2));
+  return {bounds, body, keySize};
+}
 
 void DrawKeycap(QPainter& p, const QRectF& r, qreal scale, bool legends, const QString& legend, const QColor& text) {
   const qreal rad = 3.5 * scale;
@@ -210,11 +199,12 @@ void DrawKeycap(QPainter& p, const QRectF& r, qreal scale, bool legends, const Q
   p.drawRoundedRect(top, rad * 0.8, rad * 0.8);
   if (legends && !legend.isEmpty()) {
     // The largest size up to the usual one at which the legend fits on the key's top.
-    qreal size = legend.size() <= 1 ? 11.5 : 9.5;
-    QFont font = Font(size * scale, legend.size() <= 1 ? QFont::DemiBold : QFont::Medium);
-    while (size > 6 && QFontMetricsF(font).horizontalAdvance(legend) > top.width() - 2) {
+    qreal size = (legend.size() <= 1 ? 11.5 : 9.5) * scale;
+    const qreal smallest = std::max(6.0, 6.5 * scale);
+    QFont font = Font(size, legend.size() <= 1 ? QFont::DemiBold : QFont::Medium);
+    while (size > smallest && QFontMetricsF(font).horizontalAdvance(legend) > top.width() - 2) {
       size -= 0.5;
-      font = Font(size * scale, QFont::Medium);
+      font = Font(size, QFont::Medium);
     }
     p.setFont(font);
     p.setPen(text);
@@ -222,10 +212,56 @@ void DrawKeycap(QPainter& p, const QRectF& r, qreal scale, bool legends, const Q
   }
 }
 
-// Draws the keyboard of the key pictures in picture coordinates, mapped by the painter's transform.
-void DrawKeyboardBody(QPainter& p, bool legends, qreal scale, const QColor& glow) {
-  // Case with its under-glow (the side light) and a brushed top plate.
-  QRectF glowRect = kCase.adjusted(30, kCase.height() - 30, -30, 26);
+void DrawKnob(QPainter& p, const QRectF& knob, const QColor& glow) {
+  if (knob.isEmpty()) return;
+  if (knob.width() > knob.height() * 1.4) {
+    // A wheel seen from above: a ribbed roller in its slot.
+    p.setPen(QPen(QColor("#141317"), 1));
+    p.setBrush(QColor("#111014"));
+    p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 6, 6);
+    QLinearGradient g(knob.topLeft(), knob.bottomLeft());
+    g.setColorAt(0, QColor("#3a3740"));
+    g.setColorAt(0.45, QColor("#6e6a74"));
+    g.setColorAt(1, QColor("#222025"));
+    p.setPen(QPen(QColor("#57535e"), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(knob, knob.height() / 2.6, knob.height() / 2.6);
+    p.setPen(QPen(QColor(0, 0, 0, 90), 1));
+    for (qreal x = knob.left() + 5; x < knob.right() - 3; x += 4) p.drawLine(QPointF(x, knob.top() + 3), QPointF(x, knob.bottom() - 3));
+    p.setPen(QPen(glow, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(knob.center().x(), knob.top() + 4), QPointF(knob.center().x(), knob.bottom() - 4));
+    return;
+  }
+  // A round knob: knurled metal with a red mark.
+  QRadialGradient kg(knob.center() - QPointF(knob.width() * 0.16, knob.height() * 0.2), knob.width() * 0.8);
+  kg.setColorAt(0, QColor("#6e6a74"));
+  kg.setColorAt(0.6, QColor("#3a3740"));
+  kg.setColorAt(1, QColor("#222025"));
+  p.setPen(QPen(QColor("#57535e"), 1.2));
+  p.setBrush(kg);
+  p.drawEllipse(knob);
+  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+  const QPointF c = knob.center();
+  const qreal r = knob.width() / 2;
+  for (int i = 0; i < 36; ++i) {
+    const qreal a = i * M_PI / 18;
+    p.drawLine(QPointF(c.x() + (r - r * 0.13) * std::cos(a), c.y() + (r - r * 0.13) * std::sin(a)),
+               QPointF(c.x() + (r - 1) * std::cos(a), c.y() + (r - 1) * std::sin(a)));
+  }
+  p.setPen(QPen(glow, std::max(1.5, r * 0.1), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c + QPointF(0, -r * 0.39), c + QPointF(0, -r * 0.77));
+}
+
+// Draws the keyboard of a key picture in picture coordinates (mapped by the painter's
+// transform): every key at its place in the picture's table, so the picture and its hit test
+// agree key by key.
+void DrawKeyboardBody(QPainter& p, KeyPicture picture, bool legends, const QColor& glow) {
+  const KeyPictureLayout& layout = LayoutOf(picture);
+  const KeyboardFrame frame = FrameOf(layout);
+  const QRectF body = frame.body;
+  const qreal scale = frame.keySize / 26.0;
+  // Case with its under-glow (the side light) and a dark plate under the keys.
+  QRectF glowRect = body.adjusted(30 * scale, body.height() - 30 * scale, -30 * scale, 26 * scale);
   QRadialGradient rg(glowRect.center(), glowRect.width() / 2);
   rg.setColorAt(0, Alpha(glow, 110));
   rg.setColorAt(1, Alpha(glow, 0));
@@ -239,42 +275,43 @@ void DrawKeyboardBody(QPainter& p, bool legends, qreal scale, const QColor& glow
                        glowRect.width(), glowRect.width()));
   p.restore();
 
-  DrawFace(p, kCase, 18, QColor("#2c2930"), QColor("#1c1a20"), QColor("#44404b"), 30);
-  p.setPen(QPen(Alpha(glow, 220), 2.5));
-  p.drawLine(QPointF(kCase.left() + 24, kCase.bottom() - 1.5), QPointF(kCase.right() - 24, kCase.bottom() - 1.5));
-  const QRectF plate = kCase.adjusted(14, 30, -14, -12);
+  DrawFace(p, body, 18 * scale, QColor("#2c2930"), QColor("#1c1a20"), QColor("#44404b"), 30);
+  p.setPen(QPen(Alpha(glow, 220), 2.5 * scale));
+  p.drawLine(QPointF(body.left() + 24 * scale, body.bottom() - 1.5 * scale),
+             QPointF(body.right() - 24 * scale, body.bottom() - 1.5 * scale));
+  const qreal inset = frame.keySize * 0.3;
   p.setPen(QPen(QColor("#141317"), 1));
   p.setBrush(QColor("#18171b"));
-  p.drawRoundedRect(plate, 8, 8);
+  p.drawRoundedRect(frame.keys.adjusted(-inset, -inset, inset, inset), 8 * scale, 8 * scale);
 
   const QColor text("#d9d8de");
-  for (const Key& k : FullSizeKeys()) DrawKeycap(p, k.rect, scale, legends, k.legend, text);
+  const bool iso = IsIso(picture);
+  for (const PictureKey& key : layout.keys)
+    if (key.nDeviceKey >= 0 && key.nDeviceKey != 105) DrawKeycap(p, ToRectF(key.rc), scale, legends, LegendOf(key, iso), text);
 
-  // Indicator lights above the keypad, left of the knob.
-  for (int i = 0; i < 3; ++i) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(i == 0 ? Alpha(glow, 230) : QColor("#3a3640"));
-    p.drawEllipse(QPointF(782 + i * 18, 58), 3, 3);
+  const QRectF knob = KnobRect(layout);
+  if (!knob.isEmpty()) {
+    // Indicator lights left of the knob.
+    for (int i = 0; i < 3; ++i) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(i == 0 ? Alpha(glow, 230) : QColor("#3a3640"));
+      p.drawEllipse(QPointF(knob.left() - 75 * scale + i * 18 * scale, knob.top() + 8 * scale), 3 * scale, 3 * scale);
+    }
   }
+  DrawKnob(p, knob, glow);
+}
 
-  // The knob: knurled metal with a red mark.
-  QRadialGradient kg(kKnob.center() - QPointF(10, 12), kKnob.width() * 0.8);
-  kg.setColorAt(0, QColor("#6e6a74"));
-  kg.setColorAt(0.6, QColor("#3a3740"));
-  kg.setColorAt(1, QColor("#222025"));
-  p.setPen(QPen(QColor("#57535e"), 1.2));
-  p.setBrush(kg);
-  p.drawEllipse(kKnob);
-  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-  for (int i = 0; i < 36; ++i) {
-    const qreal a = i * M_PI / 18;
-    const QPointF c = kKnob.center();
-    const qreal r = kKnob.width() / 2;
-    p.drawLine(QPointF(c.x() + (r - 4) * std::cos(a), c.y() + (r - 4) * std::sin(a)),
-               QPointF(c.x() + (r - 1) * std::cos(a), c.y() + (r - 1) * std::sin(a)));
-  }
-  p.setPen(QPen(glow, 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(kKnob.center() + QPointF(0, -12), kKnob.center() + QPointF(0, -24));
+KeyPicture PictureNamed(const QString& name) {
+  static const struct {
+    const char* name;
+    KeyPicture picture;
+  } kNames[] = {{"FullUs", KeyPicture::FullUs},       {"FullUk", KeyPicture::FullUk},
+                {"Compact84", KeyPicture::Compact84}, {"Compact85", KeyPicture::Compact85},
+                {"Compact86", KeyPicture::Compact86}, {"Compact87", KeyPicture::Compact87},
+                {"Combination", KeyPicture::Combination}};
+  for (const auto& n : kNames)
+    if (name == QLatin1String(n.name)) return n.picture;
+  return KeyPicture::FullUs;
 }
 
 }  // namespace
@@ -288,13 +325,19 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   if (kind == "dialog") return DialogPanel(s);
   if (kind == "face") return Face(s, p);
   if (kind == "effect") return Effect(s, p.value("lit").toBool());
-  if (kind == "segment") return Segment(s, p.value("position").toString(), p.value("lit").toBool());
+  if (kind == "segment")
+    return Segment(s, p.value("position").toString(), p.value("lit").toBool(), p.value("hover").toBool());
+  if (kind == "pagepanel") return PagePanel(s);
+  if (kind == "subpage") return SubPage(s);
+  if (kind == "strip") return Strip(s, p.value("glyph").toString());
+  if (kind == "switch") return Switch(s, p.value("on").toBool());
+  if (kind == "rate") return RatePicture(s, p.value("rate").toInt());
   if (kind == "page") return PageButton(s, p.value("glyph").toString(), p.value("lit").toBool());
   if (kind == "frame") return Frame(s, p.value("glyph").toString());
   if (kind == "start") return Start(s, p.value("text").toString());
   if (kind == "card") return Card(s, p.value("text").toString());
   if (kind == "check") return Check(s, p.value("checked").toBool());
-  if (kind == "keyboard") return Keyboard(s);
+  if (kind == "keyboard") return Keyboard(s, p.value("picture").toString());
   if (kind == "device") return Device(s);
   if (kind == "keycap") return Keycap(s);
   if (kind == "track") return Track(s, p.value("active").toBool());
@@ -336,9 +379,10 @@ QImage ArtPainter::Launcher(QSize size) const {
     // The keyboard.
     p.save();
     const qreal scale = 0.9;
-    p.translate(w / 2 - (kCase.center().x()) * scale, 255);
+    const QRectF body = FrameOf(LayoutOf(KeyPicture::FullUs)).body;
+    p.translate(w / 2 - body.center().x() * scale, 255);
     p.scale(scale, scale);
-    DrawKeyboardBody(p, true, 1.0, C("accentBright"));
+    DrawKeyboardBody(p, KeyPicture::FullUs, true, C("accentBright"));
     p.restore();
     // Halo behind the START button (655, 624, 191 x 94).
     QRadialGradient halo(QPointF(750, 671), 190);
@@ -476,7 +520,7 @@ QImage ArtPainter::Effect(QSize size, bool lit) const {
   });
 }
 
-QImage ArtPainter::Segment(QSize size, const QString& position, bool lit) const {
+QImage ArtPainter::Segment(QSize size, const QString& position, bool lit, bool hover) const {
   return Painted(size, [&](QPainter& p) {
     const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
     const qreal rad = 7;
@@ -492,18 +536,18 @@ QImage ArtPainter::Segment(QSize size, const QString& position, bool lit) const 
     if (roundBottom) path.arcTo(QRectF(r.left(), r.bottom() - 2 * rad, 2 * rad, 2 * rad), 270, -90);
     path.closeSubpath();
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, lit ? QColor("#561116") : QColor("#2b2830"));
-    g.setColorAt(1, lit ? QColor("#3a0b0e") : QColor("#222026"));
-    p.setPen(QPen(lit ? QColor("#b8242a") : QColor("#393540"), 1));
+    g.setColorAt(0, lit ? QColor("#561116") : hover ? QColor("#3a3641") : QColor("#2b2830"));
+    g.setColorAt(1, lit ? QColor("#3a0b0e") : hover ? QColor("#2c2932") : QColor("#222026"));
+    p.setPen(QPen(lit ? QColor("#b8242a") : hover ? QColor("#6a6572") : QColor("#393540"), 1));
     p.setBrush(g);
     p.drawPath(path);
     if (!roundBottom) {
       p.setPen(QPen(QColor("#18171b"), 1));
       p.drawLine(QPointF(8, size.height() - 1.5), QPointF(size.width() - 8, size.height() - 1.5));
     }
-    if (lit) {
+    if (lit || hover) {
       p.setPen(Qt::NoPen);
-      p.setBrush(QColor("#ff3a40"));
+      p.setBrush(lit ? QColor("#ff3a40") : QColor("#8f8b96"));
       p.drawRoundedRect(QRectF(4, 8, 4, size.height() - 16), 2, 2);
     }
   });
@@ -566,10 +610,11 @@ QImage ArtPainter::Card(QSize size, const QString& text) const {
     const QRectF r(0, 0, size.width(), size.height());
     DrawFace(p, r, 12, QColor("#26232a"), QColor("#1b1a1f"), QColor("#45414c"), 20);
     p.save();
-    const qreal scale = (r.width() - 40) / kCase.width();
-    p.translate(20 - kCase.left() * scale, 90);
+    const QRectF body = FrameOf(LayoutOf(KeyPicture::FullUs)).body;
+    const qreal scale = (r.width() - 40) / body.width();
+    p.translate(20 - body.left() * scale, 90);
     p.scale(scale, scale);
-    DrawKeyboardBody(p, false, 1.0, C("accentBright"));
+    DrawKeyboardBody(p, KeyPicture::FullUs, false, C("accentBright"));
     p.restore();
     p.setFont(Font(26, QFont::Black, 4));
     p.setPen(C("text"));
@@ -592,23 +637,46 @@ QImage ArtPainter::Check(QSize size, bool checked) const {
   });
 }
 
-QImage ArtPainter::Keyboard(QSize size) const {
+QImage ArtPainter::Keyboard(QSize size, const QString& pictureName) const {
+  const KeyPicture picture = PictureNamed(pictureName);
   return Painted(size, C("background"), [&](QPainter& p) {
     // A soft light on the stage, fading into the window's background at the edges.
     QRadialGradient stage(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() / 2.0);
     stage.setColorAt(0, QColor("#25222a"));
     stage.setColorAt(1, C("background"));
     p.fillRect(QRect(QPoint(), size), stage);
-    DrawKeyboardBody(p, true, 1.0, C("accentBright"));
+    DrawKeyboardBody(p, picture, true, C("accentBright"));
+    // The compact keyboards leave the right of the stage free: their key count and layout go there.
+    const struct {
+      KeyPicture picture;
+      const char* count;
+      const char* layout;
+    } kCompactNames[] = {{KeyPicture::Compact84, "84", "ANSI"}, {KeyPicture::Compact85, "85", "ISO"},
+                         {KeyPicture::Compact86, "86", "ANSI"}, {KeyPicture::Compact87, "87", "ISO"}};
+    for (const auto& n : kCompactNames) {
+      if (n.picture != picture) continue;
+      const QRectF body = FrameOf(LayoutOf(picture)).body;
+      const QRectF free(body.right() + 10, body.top(), size.width() - body.right() - 20, body.height());
+      p.setFont(Font(72, QFont::Black));
+      p.setPen(QColor("#46424d"));
+      p.drawText(QRectF(free.left(), free.center().y() - 70, free.width(), 90), Qt::AlignCenter, n.count);
+      p.setFont(Font(16, QFont::Bold, 4));
+      p.setPen(QColor("#6c6872"));
+      p.drawText(QRectF(free.left(), free.center().y() + 20, free.width(), 24), Qt::AlignCenter,
+                 QStringLiteral("KEYS \u00B7 %1").arg(QLatin1String(n.layout)));
+      p.setPen(QPen(Alpha(C("accent"), 200), 2));
+      p.drawLine(QPointF(free.center().x() - 24, free.center().y() + 54), QPointF(free.center().x() + 24, free.center().y() + 54));
+    }
   });
 }
 
 QImage ArtPainter::Device(QSize size) const {
   return Painted(size, [&](QPainter& p) {
-    const qreal scale = std::min((size.width() - 8) / kCase.width(), (size.height() - 10) / kCase.height());
-    p.translate((size.width() - kCase.width() * scale) / 2 - kCase.left() * scale, 2 - kCase.top() * scale);
+    const QRectF body = FrameOf(LayoutOf(KeyPicture::FullUs)).body;
+    const qreal scale = std::min((size.width() - 8) / body.width(), (size.height() - 10) / body.height());
+    p.translate((size.width() - body.width() * scale) / 2 - body.left() * scale, 2 - body.top() * scale);
     p.scale(scale, scale);
-    DrawKeyboardBody(p, false, 1.0, C("accentBright"));
+    DrawKeyboardBody(p, KeyPicture::FullUs, false, C("accentBright"));
   });
 }
 
@@ -785,6 +853,119 @@ QImage ArtPainter::Mouse(int size, const QString& button) const {
       p.drawLine(QPointF(tip, 8), QPointF(tip + d, 5.8));
       p.drawLine(QPointF(tip, 8), QPointF(tip + d, 10.2));
     }
+  });
+}
+
+QImage ArtPainter::PagePanel(QSize size) const {
+  // Lies on the main window's lower panel: the same panel colour, a darker column for the tabs
+  // or rows at the left (x 10..270) and a frame around the content at the right.
+  return Painted(size, C("panel"), [&](QPainter& p) {
+    const qreal w = size.width(), h = size.height();
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 10, 10);
+    DrawFace(p, QRectF(10, 20, 260, h - 40), 8, QColor("#19181c"), QColor("#17161a"), QColor("#2a2730"), 0);
+    p.setPen(QPen(QColor("#2a2730"), 1));
+    p.drawLine(QPointF(275.5, 24), QPointF(275.5, h - 24));
+    p.setPen(QPen(Alpha(C("accent"), 200), 2));
+    p.drawLine(QPointF(15, 1), QPointF(135, 1));
+  });
+}
+
+QImage ArtPainter::SubPage(QSize size) const {
+  return Painted(size, C("panel"), [&](QPainter& p) {
+    Q_UNUSED(p);
+  });
+}
+
+QImage ArtPainter::Strip(QSize size, const QString& glyph) const {
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0, 0, size.width(), size.height());
+    DrawFace(p, r.adjusted(0, 2, 0, -2), 8, QColor("#2a272f"), QColor("#222026"), QColor("#37333d"), 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(C("accent"));
+    p.drawRoundedRect(QRectF(0, 14, 4, r.height() - 28), 2, 2);
+    if (glyph == "globe") {
+      // A globe in the free space right of the language buttons.
+      const qreal d = r.height() - 40;
+      const QRectF g(r.right() - d - 60, 20, d, d);
+      p.setPen(QPen(QColor("#5d5965"), 2.5));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(g);
+      p.drawEllipse(g.adjusted(d * 0.28, 0, -d * 0.28, 0));
+      p.drawLine(QPointF(g.center().x(), g.top()), QPointF(g.center().x(), g.bottom()));
+      p.drawLine(QPointF(g.left(), g.center().y()), QPointF(g.right(), g.center().y()));
+      const qreal off = d * 0.25, half = std::sqrt(0.25 - 0.0625) * d;
+      p.drawLine(QPointF(g.center().x() - half, g.center().y() - off), QPointF(g.center().x() + half, g.center().y() - off));
+      p.drawLine(QPointF(g.center().x() - half, g.center().y() + off), QPointF(g.center().x() + half, g.center().y() + off));
+    }
+  });
+}
+
+QImage ArtPainter::Switch(QSize size, bool on) const {
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(1, 1, size.width() - 2, size.height() - 2);
+    const qreal rad = r.height() / 2;
+    if (on)
+      DrawFace(p, r, rad, QColor("#dc1a20"), QColor("#930b10"), QColor("#ff4a50"), 0);
+    else
+      DrawFace(p, r, rad, QColor("#1b1a1f"), QColor("#25222a"), QColor("#5a5560"), 0);
+    const qreal d = r.height() - 6;
+    const QRectF knob(on ? r.right() - d - 3 : r.left() + 3, r.top() + 3, d, d);
+    QRadialGradient disc(knob.center() - QPointF(2, 2), d);
+    disc.setColorAt(0, on ? QColor("#ffffff") : QColor("#b9b6bf"));
+    disc.setColorAt(1, on ? QColor("#dcdae0") : QColor("#86828d"));
+    p.setPen(QPen(QColor("#111014"), 1));
+    p.setBrush(disc);
+    p.drawEllipse(knob);
+  });
+}
+
+QImage ArtPainter::RatePicture(QSize size, int rate) const {
+  // The report interval seen on a time line: one bar per report the keyboard sends in 4 ms,
+  // and the interval in large type. The page writes "MATCHING GAME" over the top left corner.
+  return Painted(size, C("panel"), [&](QPainter& p) {
+    const qreal w = size.width(), h = size.height();
+    DrawFace(p, QRectF(0, 0, w, h), 10, QColor("#1d1b21"), QColor("#18171b"), QColor("#2c2931"), 0);
+    const QRectF plot(24, 96, w - 300, h - 140);
+    // Time line with a tick per millisecond.
+    p.setPen(QPen(QColor("#3a3640"), 1));
+    p.drawLine(QPointF(plot.left(), plot.bottom() + 0.5), QPointF(plot.right(), plot.bottom() + 0.5));
+    p.setFont(Font(13, QFont::Medium));
+    for (int ms = 0; ms <= 4; ++ms) {
+      const qreal x = plot.left() + plot.width() * ms / 4.0;
+      p.setPen(QPen(QColor("#4a4652"), 1));
+      p.drawLine(QPointF(x + 0.5, plot.bottom()), QPointF(x + 0.5, plot.bottom() + 8));
+      p.setPen(QColor("#8f8b96"));
+      p.drawText(QRectF(x - 30, plot.bottom() + 10, 60, 20), Qt::AlignCenter, QStringLiteral("%1 ms").arg(ms));
+    }
+    // One bar per report.
+    const int reports = 4 * rate;
+    const qreal step = plot.width() / reports;
+    const qreal bar = std::max(2.0, std::min(10.0, step * 0.45));
+    for (int i = 0; i < reports; ++i) {
+      const qreal x = plot.left() + step * (i + 0.5);
+      QLinearGradient g(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+      g.setColorAt(0, C("accentBright"));
+      g.setColorAt(1, Alpha(C("accent"), 120));
+      p.setPen(Qt::NoPen);
+      p.setBrush(g);
+      p.drawRoundedRect(QRectF(x - bar / 2, plot.top() + 20, bar, plot.height() - 20), bar / 2, bar / 2);
+    }
+    // The rate and its interval.
+    const QRectF side(w - 260, 40, 236, h - 80);
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.drawLine(QPointF(side.left() - 10.5, side.top()), QPointF(side.left() - 10.5, side.bottom()));
+    p.setFont(Font(64, QFont::Black));
+    p.setPen(C("text"));
+    p.drawText(QRectF(side.left(), side.top() + 10, side.width(), 80), Qt::AlignCenter, QString::number(rate * 1000));
+    p.setFont(Font(20, QFont::Bold, 3));
+    p.setPen(C("accentBright"));
+    p.drawText(QRectF(side.left(), side.top() + 88, side.width(), 30), Qt::AlignCenter, QStringLiteral("Hz"));
+    p.setFont(Font(18, QFont::Medium));
+    p.setPen(QColor("#8f8b96"));
+    p.drawText(QRectF(side.left(), side.top() + 124, side.width(), 30), Qt::AlignCenter,
+               QStringLiteral("%1 ms per report").arg(1.0 / rate, 0, 'f', 3));
   });
 }
 

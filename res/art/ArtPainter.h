@@ -22,18 +22,23 @@ class ArtPainter {
   QImage DialogPanel(QSize size) const;
   QImage Face(QSize size, const QJsonObject& p) const;
   QImage Effect(QSize size, bool lit) const;
-  QImage Segment(QSize size, const QString& position, bool lit) const;
+  QImage Segment(QSize size, const QString& position, bool lit, bool hover) const;
   QImage PageButton(QSize size, const QString& glyph, bool lit) const;
   QImage Frame(QSize size, const QString& glyph) const;
   QImage Start(QSize size, const QString& text) const;
   QImage Card(QSize size, const QString& text) const;
   QImage Check(QSize size, bool checked) const;
-  QImage Keyboard(QSize size) const;
+  QImage Keyboard(QSize size, const QString& pictureName) const;  // "FullUs", "FullUk", "Compact84"…
   QImage Device(QSize size) const;
   QImage Keycap(QSize size) const;
   QImage Track(QSize size, bool active) const;
   QImage Thumb(QSize size, bool active) const;
   QImage Spectrum(QSize size) const;
+  QImage PagePanel(QSize size) const;
+  QImage SubPage(QSize size) const;
+  QImage Strip(QSize size, const QString& glyph) const;
+  QImage Switch(QSize size, bool on) const;
+  QImage RatePicture(QSize size, int rate) const;
   QImage HexBackground(QSize size) const;
   QImage AppIcon(int size) const;
   QImage Marker(int size) const;
