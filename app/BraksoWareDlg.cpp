@@ -15,6 +15,7 @@
 #include "keys/RegisteredMessages.h"
 #include "lighting/FrontLed.h"
 #include "macros/MacroDlg.h"
+#include "platform/hid/DeviceNotification.h"
 #include "platform/hid/HidApi.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CDataExchange.h"
@@ -121,9 +122,12 @@ CBraksoWareDlg::CBraksoWareDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
   m_strDocumentsDir = tv::GetDocumentsFolder();
   m_strDownloadsDir = tv::GetDownloadsFolder();
   m_strProfileDir = tv::PathJoin(m_strDocumentsDir, kProfileFolderName);
-  const DWORD dwAttributes = GetFileAttributesW(m_strProfileDir);
-  if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CreateDirectoryW(m_strProfileDir, nullptr);
+  // A fresh account may have no Documents folder yet: it is made first.
+  for (const CString& strFolder : {m_strDocumentsDir, m_strProfileDir}) {
+    const DWORD dwAttributes = GetFileAttributesW(strFolder);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CreateDirectoryW(strFolder, nullptr);
+    }
   }
   if (AppProfileGetString(kPathSection, kProfileEntry) != m_strProfileDir) {
     AppProfileWriteString(kPathSection, kProfileEntry, m_strProfileDir);
@@ -273,8 +277,12 @@ void CBraksoWareDlg::EnableControls(BOOL bEnable) {
 // Release order: stop the device work and the workers, then what they used, then the pages
 // and the drawing resources.
 void CBraksoWareDlg::OnDestroy() {
-  // 1.
+  // 1. No more hot-plug notifications for this window.
   CDialogEx::OnDestroy();
+  if (m_hDeviceNotify) {
+    UnregisterDeviceNotification(m_hDeviceNotify);
+    m_hDeviceNotify = nullptr;
+  }
 
   // 2. Tell the listener to end. The channel is closed outside the lock: closing waits for an
   //    exchange in flight, and the lock is never held across a device exchange.

@@ -41,6 +41,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include "app/DeviceLock.h"
 #include "app/WorkerRegistry.h"
@@ -462,12 +463,19 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   // Effect families: one handler per family over its menu commands; the effect number comes
-  // from the command id.
-  afx_msg void OnWaveMode(UINT nID);      // 32809..32815, 32882..32884: RGB effect 1..10
-  afx_msg void OnKeyTouchMode(UINT nID);  // 32817, 32819..32824: key-touch mode 0..6
-  afx_msg void OnSideLedMode(UINT nID);   // 32837..32844, 32850..32853: side light 0..11
-  afx_msg void OnBottomLedMode(UINT nID); // 32826..32830: bottom light 0..4
-  afx_msg void OnPresetMode(UINT nID);    // 32855..32861: static preset 1..7
+  // from the command id through a table.
+  // OnWaveMode1..OnWaveMode10: 32809..32815, 32882..32884, RGB effect 1..10.
+  afx_msg void OnWaveMode(UINT nID);
+  // OnKeyTouchOneKey, OnKeyTouchOneKeyLong, OnKeyTouchWave, OnKeyTouchSplit, OnKeyTouchSpear,
+  // OnKeyTouchLightening, OnKeyTouchOff: 32817, 32824, 32819..32823, key-touch mode 0..6.
+  afx_msg void OnKeyTouchMode(UINT nID);
+  // OnSideLedMode0..OnSideLedMode11: 32837..32844, 32850..32853, side light 0..11.
+  afx_msg void OnSideLedMode(UINT nID);
+  // OnBottomLedStatic, OnBottomLedFlow, OnBottomLedBreath, OnBottomLedRandomColorMove,
+  // OnBottomLedRotateColor: 32826..32830, bottom light 0..4.
+  afx_msg void OnBottomLedMode(UINT nID);
+  // OnPresetMode1..OnPresetMode7: 32855..32861, static preset 0..6.
+  afx_msg void OnPresetMode(UINT nID);
   afx_msg void OnWaveOff();     // 32889
   afx_msg void OnPresetOff();   // 32890
   afx_msg void OnLedOnOff();    // 32804
@@ -533,19 +541,23 @@ class CBraksoWareDlg : public CDialogEx {
   int m_nLedTestStep = 0;
   int m_bLedButtonsHold = 0;  // the profile writer leaves the effect buttons hidden (LED reset)
   int& m_bLedResetting = m_bLedButtonsHold;
+  WORD m_wLastColor16 = 0;    // the last LedColor16 the colour upload built
+  int m_nReadBackPercent = 0; // last progress value the colour read-back showed
 
   // ==== State: device ====
+  // The flags that the UI thread and the device workers (listener, profile writer) both read
+  // and write are atomic; changes that must go together with a record copy take the device lock.
   CDeviceUpdate m_DeviceUpdate;
   CHidControl m_HidControl;
-  int m_bConnected = 0;
-  int m_bLdromMode = 0;  // boot loader present or a firmware update running
-  int m_bBusy = 0;       // a profile file is being applied
-  int m_bApplyPending = 0;
+  std::atomic<int> m_bConnected{0};
+  std::atomic<int> m_bLdromMode{0};  // boot loader present or a firmware update running
+  std::atomic<int> m_bBusy{0};       // a profile file is being applied
+  std::atomic<int> m_bApplyPending{0};
   int m_bFirstSync = 1;
   int m_bReloadAfterSync = 0;
-  int m_bListenPause = 0;
-  int m_bListenRun = 0;
-  int m_bListenStop = 0;
+  std::atomic<int> m_bListenPause{0};
+  std::atomic<int> m_bListenRun{0};
+  std::atomic<int> m_bListenStop{0};
   WORD m_usKbdVID = KEYBOARD_VENDOR_ID;
   WORD m_usKbdPID = KEYBOARD_PRODUCT_ID;
   WORD m_usBootVID = BOOTLOADER_VENDOR_ID;
@@ -553,6 +565,7 @@ class CBraksoWareDlg : public CDialogEx {
   CString m_strDevPath[DEVICE_PATH_COUNT];
   DWORD m_dwFwVersion = 0;  // packed major << 16 | minor << 8 | patch
   HANDLE m_hIdleEvent = nullptr;  // manual reset; reset around device and profile writes
+  HDEVNOTIFY m_hDeviceNotify = nullptr;  // hot-plug notifications, from start-up to OnDestroy
   // The workers this window starts; OnDestroy stops and joins them.
   CWorkerRegistry m_Workers;
 

@@ -1,27 +1,320 @@
-// CBraksoWareDlg, the frame: painting, the background hand-off to the buttons, close, minimise,
-// Back and Default, the tray commands, the raw-input relays, the spectrum pick and the small
-// framework forwarders.
+// The main window's frame: painting of the skin and its texts, the background hand-off to the
+// buttons, closing and hiding under the "Min" setting, the tray commands, Back and Default,
+// the knob buttons, the raw-input relays and the small framework forwarders.
+//
+// No window may become unreachable: the main window hides only into a tray that exists, and
+// nothing ends the program (or drops the main window) while the keyboard is being programmed.
+#include <array>
+#include <cstring>
+
 #include "app/BraksoWareDlg.h"
+#include "app/MainWindowGlobals.h"
+#include "app/PendingHandler.h"
+#include "app/ServerSettings.h"
+#include "assign/AssignWnd.h"
+#include "assign/KeyboardSelect.h"
+#include "lighting/FrontLed.h"
+#include "macros/MacroDlg.h"
+#include "platform/desktop/DisplayMonitors.h"
+#include "platform/desktop/NotifyIcon.h"
+#include "platform/desktop/Shell.h"
+#include "platform/mfc/AppProfile.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Clock.h"
+#include "ui/CCustomMessageBox.h"
+#include "ui/CGdiPlusBitmap.h"
+#include "ui/CMemCDC.h"
+#include "profiles/SettingsImages.h"
+#include "res/ResourceIds.h"
 
-BOOL CBraksoWareDlg::PreTranslateMessage(MSG* pMsg) { return CDialogEx::PreTranslateMessage(pMsg); }
+namespace {
 
-LRESULT CBraksoWareDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CDialogEx::WindowProc(message, wParam, lParam);
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kHint = 0x0069FF;  // orange
+constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
+constexpr UINT kLeftLine = DT_VCENTER | DT_SINGLELINE;                 // 0x24
+constexpr UINT kWrapped = DT_WORDBREAK | DT_VCENTER;                   // 0x14
+
+constexpr UINT kKeyboardPicturePng = 420;
+constexpr UINT kConnectedPicturePng = 566;
+constexpr UINT kShortBadgePng = 539;
+constexpr UINT kLongBadgePng = 540;
+
+// The paint's fonts: the texts, the firmware line, the hover and combination texts.
+constexpr LONG kTextFont = 23, kSmallFont = 16, kBigFont = 38;
+constexpr DWORD kMessageBoxSettleMs = 20;
+constexpr WORD kEnglishLanguageId = 0x409;
+constexpr char16_t kProfileSection[] = u"Tandrel Vrel";
+// WM_SHOWWINDOW lParam of a request from elsewhere: 4 on close, 2 for "/hide" and show.
+constexpr LPARAM kShowReasonClose = 4;
+constexpr LPARAM kShowReasonShow = 2;
+// The tray icon's callback message (the icon reports to the launcher).
+constexpr UINT kTrayCallbackMessage = 0x99B;
+// "A firmware update is in progress. ..."
+constexpr UINT kFirmwareUpdateRunningText = 396;
+constexpr char16_t kContactPagePath[] = u"pages/contact-us";
+constexpr int kPaletteCategoryCount = 5;
+
+constexpr char16_t kModelName[] = u"QX4410ZT";
+
+LOGFONTW NotoSansBold(LONG height) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = FW_BOLD;
+  constexpr char16_t kFace[] = u"Noto Sans";
+  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
+  return lf;
 }
 
-BOOL CBraksoWareDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  return CDialogEx::OnNotify(wParam, lParam, pResult);
+CString LoadText(UINT id) {
+  CString s;
+  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
+  return s;
 }
 
-void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) { CDialogEx::OnSysCommand(nID, lParam); }
+// A text drawn by the painting: where, how and in which colour.
+struct PaintedText {
+  int left, top, right, bottom;
+  UINT format;
+  COLORREF colour;
+};
 
-void CBraksoWareDlg::OnPaint() { CDialogEx::OnPaint(); }
+// The COLOR page's fixed section captions.
+struct SectionCaption {
+  std::u16string_view text;
+  UINT stringId;
+  PaintedText place;
+};
+constexpr auto kColorPageCaptions = std::to_array<SectionCaption>({
+    {u"SIDE LED", 0, {559, 538, 739, 560, kLeftLine, kWhite}},
+    {u"RGB EFFECT", 0, {795, 538, 967, 560, kLeftLine, kWhite}},
+    {u"STATIC LED ON", 0, {977, 538, 1149, 560, kLeftLine, kWhite}},
+    {u"", 371, {357, 626, 537, 648, kLeftLine, kWhite}},
+    {u"", 372, {559, 626, 739, 648, kLeftLine, kWhite}},
+    {u"REACTION EFFECT", 0, {795, 626, 975, 648, kLeftLine, kWhite}},
+    {u"STATIC PRESET", 0, {977, 626, 1157, 648, kLeftLine, kWhite}},
+    {u"", 373, {357, 713, 537, 735, kLeftLine, kWhite}},
+    {u"", 374, {559, 713, 759, 735, kLeftLine, kWhite}},
+    {u"GAME MODE ON / OFF", 0, {795, 713, 975, 735, kLeftLine, kWhite}},
+    {u"", 387, {358, 798, 1238, 866, kWrapped, kHint}},
+});
+
+constexpr PaintedText kKeyInfoShort{368, 489, 396, 517, kCentredLine, kWhite};
+constexpr PaintedText kKeyInfoLong{368, 489, 428, 517, kCentredLine, kWhite};
+constexpr int kKeyInfoBadgeX = 366, kKeyInfoBadgeY = 489;
+constexpr PaintedText kKeyTestLine{404, 73, 1384, 95, kCentredLine, kWhite};
+constexpr PaintedText kSelectKeyHint{404, 429, 1384, 451, kCentredLine, kWhite};
+constexpr PaintedText kAssignHints{345, 448, 1027, 526, kWrapped, kHint};
+constexpr PaintedText kProfileTitle{30, 427, 309, 467, kCentredLine, kWhite};
+constexpr PaintedText kModelLine{50, 52, 258, 74, kLeftLine, kWhite};
+constexpr PaintedText kFirmwareLine{973, 27, 1083, 47, kLeftLine, kWhite};
+constexpr PaintedText kHoverText{404, 60, 1384, 100, kCentredLine, kWhite};
+constexpr PaintedText kComboText{1260, 560, 1446, 760, kCentredLine, kWhite};
+constexpr int kConnectedPictureX = 42, kConnectedPictureY = 277;
+constexpr int kKeyboardPictureX = 394, kKeyboardPictureY = 100;
+
+void DrawIn(CDC& dc, const CString& text, const PaintedText& where) {
+  CRect rc(where.left, where.top, where.right, where.bottom);
+  dc.SetTextColor(where.colour);
+  dc.DrawText(text, &rc, where.format);
+}
+
+// The images the painting draws, decoded once.
+Gdiplus::Bitmap* PaintImage(UINT id) {
+  struct Cache {
+    UINT id;
+    CGdiPlusBitmapResource bitmap;
+    bool tried = false;
+  };
+  static std::array<Cache, 4> cache{{{kKeyboardPicturePng, {}, false},
+                                     {kConnectedPicturePng, {}, false},
+                                     {kShortBadgePng, {}, false},
+                                     {kLongBadgePng, {}, false}}};
+  for (Cache& c : cache) {
+    if (c.id != id) continue;
+    if (!c.tried) {
+      c.tried = true;
+      c.bitmap.Load(id);
+    }
+    return c.bitmap.m_pBitmap;
+  }
+  return nullptr;
+}
+
+void DrawImage(Gdiplus::Graphics& g, UINT id, int x, int y) {
+  if (Gdiplus::Bitmap* image = PaintImage(id))
+    g.DrawImage(image, x, y, static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
+}
+
+CGdipButton* SkinButton(const CBraksoWareDlg& dlg, UINT nId) {
+  return dynamic_cast<CGdipButton*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, static_cast<int>(nId))));
+}
+
+// The launcher: the parent given at construction, else the owner.
+CWnd* Launcher(const CBraksoWareDlg& dlg) { return dlg.m_pParentWnd ? dlg.m_pParentWnd : dlg.GetOwner(); }
+
+void CloseOpenMessageBox() {
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
+}
+
+// While the keyboard is being programmed nothing ends the program or drops the main window:
+// the keyboard would stay in its boot loader. Tells the user why and answers TRUE.
+BOOL RefuseWhileFirmwareUpdate(const CBraksoWareDlg& dlg) {
+  if (!dlg.m_bLdromMode) return FALSE;
+  CloseOpenMessageBox();
+  CCustomMessageBox box;
+  box.m_strMessage = LoadText(kFirmwareUpdateRunningText);
+  box.DoModal();
+  return TRUE;
+}
+
+// Asks the launcher to end the program.
+void EndProgram(CBraksoWareDlg& dlg) {
+  if (RefuseWhileFirmwareUpdate(dlg)) return;
+  if (CWnd* launcher = Launcher(dlg)) launcher->PostMessage(WM_COMMAND, ID_TRAY_EXIT, 0);
+}
+
+// Buttons 1 and 2: into the tray under "Min" (read afresh) when a tray exists, else the end.
+void CloseByButton(CBraksoWareDlg& dlg) {
+  dlg.m_bMinToTray = static_cast<int>(AppProfileGetInt(kProfileSection, u"Min", 0));
+  if (dlg.m_bMinToTray && tv::desktop::IsTrayAvailable())
+    dlg.PostMessage(WM_SHOWWINDOW, FALSE, kShowReasonClose);
+  else
+    EndProgram(dlg);
+}
+
+CString FirmwareText(DWORD dwVersion) {
+  CString text;
+  text.Format(u"FW %d.%d%d", static_cast<int>((dwVersion >> 16) & 0xFF), static_cast<int>((dwVersion >> 8) & 0xFF),
+              static_cast<int>(dwVersion & 0xFF));
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- painting
+
+BOOL CBraksoWareDlg::OnEraseBkgnd(CDC* pDC) {
+  // Once: the buttons keep the skin they get now as the background of their transparent parts.
+  if (!m_bEraseBackground) return TRUE;
+  {
+    CRect rc;
+    GetClientRect(&rc);
+    CMemCDC mem(pDC, FALSE, rc);
+    HGDIOBJ old = m_hSkin ? ::SelectObject(mem.m_hDC, m_hSkin) : nullptr;
+    SetButtonsBackground(&mem);
+    if (old) ::SelectObject(mem.m_hDC, old);
+  }
+  m_bEraseBackground = FALSE;
+  return CDialogEx::OnEraseBkgnd(pDC);
+}
+
+void CBraksoWareDlg::SetButtonsBackground(CDC* pDC) {
+  // The layout, key-count and rate buttons, 1036, 1033 to 1035, 1065, 1076 and the knob
+  // buttons take their background from the window when they first draw.
+  static constexpr auto kHandedOff = std::to_array<UINT>({
+      1041, 1039, 1040, 1009, 1037, 1008, 1132, 1131, 1103, 1,    2,    1004, 1005, 1003, 1000, 1001,
+      1002, 1006, 1023, 1024, 1028, 1029, 1030, 1063, 1021, 1016, 1017, 1020, 1046, 1018, 1019, 1045,
+      1043, 1015, 1031, 1081, 1080, 1067, 1068, 1069, 1070, 1071, 1072, 1073, 1074, 1075,
+  });
+  for (UINT id : kHandedOff)
+    if (CGdipButton* button = SkinButton(*this, id)) button->CopyParentBackground(pDC);
+  for (CGdipButton& button : m_btnFunction) button.CopyParentBackground(pDC);
+}
+
+void CBraksoWareDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  if (IsIconic()) {
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    dc.DrawIcon((rc.Width() - cx + 1) / 2, (rc.Height() - cy + 1) / 2, m_hIcon);
+    return;
+  }
+  DrawMainWindow(&dc, rc);
+}
+
+void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
+  // Only the paint's clip box is composed: the skin under it, the texts and pictures over it,
+  // then one copy to the window.
+  CRect clip;
+  pDC->GetClipBox(&clip);
+  clip.IntersectRect(&clip, &rcClient);
+  if (clip.IsRectEmpty()) return;
+
+  CDC skinDC;
+  skinDC.CreateCompatibleDC(pDC);
+  HGDIOBJ oldSkin = m_hSkin ? ::SelectObject(skinDC.m_hDC, m_hSkin) : nullptr;
+
+  CDC mem;
+  mem.CreateCompatibleDC(pDC);
+  CBitmap frame;
+  frame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
+  CBitmap* oldFrame = mem.SelectObject(&frame);
+  mem.IntersectClipRect(&clip);
+  if (m_hSkin)
+    mem.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &skinDC, clip.left, clip.top, SRCCOPY);
+  else
+    mem.FillSolidRect(&clip, 0x1D191A);
+
+  Gdiplus::Graphics g(mem.m_hDC);
+  g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+  mem.SetBkMode(TRANSPARENT);
+
+  const LOGFONTW lfText = NotoSansBold(kTextFont), lfSmall = NotoSansBold(kSmallFont), lfBig = NotoSansBold(kBigFont);
+  CFont textFont, smallFont, bigFont;
+  textFont.CreateFontIndirect(&lfText);
+  smallFont.CreateFontIndirect(&lfSmall);
+  bigFont.CreateFontIndirect(&lfBig);
+  CFont* oldFont = mem.SelectObject(&textFont);
+
+  // The key-info badge: the small one for up to two characters.
+  if (!g_strKeyInfoText.IsEmpty()) {
+    const bool isShort = g_strKeyInfoText.GetLength() <= 2;
+    DrawImage(g, isShort ? kShortBadgePng : kLongBadgePng, kKeyInfoBadgeX, kKeyInfoBadgeY);
+    DrawIn(mem, g_strKeyInfoText, isShort ? kKeyInfoShort : kKeyInfoLong);
+  }
+  // The key-test line, while the assignment picture selects keys for assignment.
+  if (g_pAssignWnd && g_pAssignWnd->m_nSelectMode == 0 && !g_strKeyTestText.IsEmpty() && m_bKeyTestShown)
+    DrawIn(mem, g_strKeyTestText, kKeyTestLine);
+  if (m_nCurPage == kPageAssign && !m_bFuncButtonsEnabled) DrawIn(mem, LoadText(377), kSelectKeyHint);
+  if (m_nCurPage == kPageAssign && g_strKeyInfoText.IsEmpty()) {
+    CString hints;
+    hints.Format(u"%s\n%s\n", static_cast<LPCTSTR>(LoadText(385)), static_cast<LPCTSTR>(LoadText(386)));
+    DrawIn(mem, hints, kAssignHints);
+  }
+  DrawIn(mem, LoadText(353), kProfileTitle);
+  if (m_nCurPage == kPageColor) {
+    for (const SectionCaption& c : kColorPageCaptions)
+      DrawIn(mem, c.stringId ? LoadText(c.stringId) : CString(c.text.data()), c.place);
+  }
+  if (m_bConnected) {
+    DrawImage(g, kConnectedPicturePng, kConnectedPictureX, kConnectedPictureY);
+    DrawIn(mem, CString(kModelName), kModelLine);
+    mem.SelectObject(&smallFont);
+    DrawIn(mem, FirmwareText(m_dwFwVersion), kFirmwareLine);
+    mem.SelectObject(&textFont);
+  } else {
+    DrawIn(mem, CString(u"Device Not Connected!"), kModelLine);
+  }
+  DrawImage(g, kKeyboardPicturePng, kKeyboardPictureX, kKeyboardPictureY);
+  mem.SelectObject(&bigFont);
+  if (!g_strHoverKeyText.IsEmpty()) DrawIn(mem, g_strHoverKeyText, kHoverText);
+  if (!g_strComboKeyText.IsEmpty()) DrawIn(mem, g_strComboKeyText, kComboText);
+
+  mem.SelectObject(oldFont);
+  pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &mem, clip.left, clip.top, SRCCOPY);
+  mem.SelectObject(oldFrame);
+  if (oldSkin) ::SelectObject(skinDC.m_hDC, oldSkin);
+}
 
 HCURSOR CBraksoWareDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
 
-BOOL CBraksoWareDlg::OnEraseBkgnd(CDC* pDC) { return CDialogEx::OnEraseBkgnd(pDC); }
-
-LRESULT CBraksoWareDlg::OnNcHitTest(CPoint point) { return CDialogEx::OnNcHitTest(point); }
+LRESULT CBraksoWareDlg::OnNcHitTest(CPoint point) {
+  // The window is dragged by any point of its body that is not a control.
+  const LRESULT hit = CDialogEx::OnNcHitTest(point);
+  return hit == HTCLIENT ? HTCAPTION : hit;
+}
 
 void CBraksoWareDlg::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 
@@ -33,40 +326,180 @@ void CBraksoWareDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
   CDialogEx::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 
-void CBraksoWareDlg::OnRawInput(UINT nInputcode, HRAWINPUT hRawInput) { CDialogEx::OnRawInput(nInputcode, hRawInput); }
+BOOL CBraksoWareDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return CDialogEx::OnNotify(wParam, lParam, pResult);
+}
 
-LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM, LPARAM) { return 1; }
+// ---------------------------------------------------------------- closing, hiding, the tray
 
-void CBraksoWareDlg::OnBnClickedOk() {}
+void CBraksoWareDlg::OnBnClickedOk() { CloseByButton(*this); }
 
-void CBraksoWareDlg::OnBnClickedCancel() {}
+void CBraksoWareDlg::OnBnClickedCancel() {
+  CloseOpenMessageBox();
+  CloseByButton(*this);
+}
 
-void CBraksoWareDlg::OnBnClickedMin() {}
+LRESULT CBraksoWareDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND && wParam == SC_CLOSE) {
+    PostMessage(WM_COMMAND, ID_TRAY_EXIT, 0);
+    return 0;
+  }
+  if (message == kTrayCallbackMessage) {
+    // The icon reports to the launcher; should it report here, a double click shows.
+    if (lParam == WM_LBUTTONDBLCLK) OnTrayShow();
+    return 0;
+  }
+  return CDialogEx::WindowProc(message, wParam, lParam);
+}
 
-void CBraksoWareDlg::OnBnClickedHome() {}
+void CBraksoWareDlg::OnTrayExit() {
+  // Close from the taskbar or the window menu: into the tray when there is one (whatever "Min"
+  // says), else the program ends; neither while the keyboard is being programmed.
+  if (RefuseWhileFirmwareUpdate(*this)) return;
+  if (tv::desktop::IsTrayAvailable())
+    CDialogEx::OnOK();
+  else
+    EndProgram(*this);
+}
 
-void CBraksoWareDlg::OnBnClickedLanguage() {}
+void CBraksoWareDlg::OnTrayShow() {
+  // Shows only: the connection state is the hot-plug handling's to keep.
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  PostMessage(WM_SHOWWINDOW, TRUE, kShowReasonShow);
+  ShowWindow(SW_SHOW);
+  SetForegroundWindow();
+}
 
-void CBraksoWareDlg::OnBnClickedDefault() {}
+void CBraksoWareDlg::OnTrayAutorun() {
+  // Only the main window's own tray menu sends this, and the icon reports to the launcher,
+  // whose autorun command is the one that runs.
+  PendingHandler();
+}
 
-void CBraksoWareDlg::OnBnClickedBack() {}
+void CBraksoWareDlg::OnTrayTopmost() {
+  m_bTopmost = AppProfileGetInt(kProfileSection, u"Topmost", 0) ? 0 : 1;
+  AppProfileWriteInt(kProfileSection, u"Topmost", m_bTopmost);
+  SetWindowPos(m_bTopmost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
-void CBraksoWareDlg::OnBnClickedKnobShow() {}
+void CBraksoWareDlg::OnBnClickedHome() {
+  const CString url = GetWebHostUrl() + kContactPagePath;
+  ShellExecuteW(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
 
-void CBraksoWareDlg::OnBnClickedKnobHide() {}
+void CBraksoWareDlg::OnBnClickedLanguage() {
+  m_nLanguage = static_cast<int>(AppProfileGetInt(kProfileSection, u"Language", 0));
+}
 
-void CBraksoWareDlg::OnTrayShow() {}
+void CBraksoWareDlg::OnBnClickedMin() { ShowWindow(SW_MINIMIZE); }
 
-void CBraksoWareDlg::OnTrayExit() {}
+void CBraksoWareDlg::OnBnClickedDefault() {
+  if (!m_bConnected) return;
+  EnableControls(FALSE);
+  switch (m_nCurPage) {
+    case kPageAssign:
+      ResetRemapTable();
+      PostMessage(WM_COMMAND, IDC_PAGE_ASSIGN, 0);
+      break;
+    case kPageColor:
+      ResetLedSettings();
+      break;
+    case kPageMacro:
+      g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = 1; });
+      if (g_pMacroDlg) {
+        g_pMacroDlg->DeleteAllDeviceMacros(FALSE);
+        SaveProfile(m_nCurProfile);
+      }
+      break;
+    case kPagePolling:
+      OnBnClickedRate8000();
+      break;
+    default:
+      break;
+  }
+  EnableControls(TRUE);
+}
 
-void CBraksoWareDlg::OnTrayAutorun() {}
+void CBraksoWareDlg::OnBnClickedBack() {
+  // Dropping the main window would abort a firmware update half-way.
+  if (RefuseWhileFirmwareUpdate(*this)) return;
+  CWnd* launcher = Launcher(*this);
+  if (!launcher) return;
+  CRect here;
+  GetWindowRect(&here);
+  launcher->SetWindowPos(nullptr, here.left, here.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  launcher->ShowWindow(SW_SHOW);
+  launcher->PostMessage(WM_COMMAND, IDC_CLOSE_MAIN_WINDOW, 0);
+}
 
-void CBraksoWareDlg::OnTrayTopmost() {}
+void CBraksoWareDlg::OnBnClickedKnobShow() {
+  if (g_pKeyboardSelect) g_pKeyboardSelect->ShowWindow(SW_HIDE);
+  for (CGdipButton& b : m_btnKnob) b.ShowWindow(SW_SHOW);
+  for (CGdipButton& b : m_btnFunction) b.ShowWindow(SW_HIDE);
+}
 
-void CBraksoWareDlg::DrawMainWindow(CDC*, const CRect&) {}
+void CBraksoWareDlg::OnBnClickedKnobHide() {
+  for (CGdipButton& b : m_btnKnob) b.ShowWindow(SW_HIDE);
+  // The five categories lead the palette.
+  for (int i = 0; i < kPaletteCategoryCount; ++i) m_btnFunction[i].ShowWindow(SW_SHOW);
+}
 
-void CBraksoWareDlg::SetButtonsBackground(CDC*) {}
+LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM wParam, LPARAM) {
+  if (wParam == 1) SetSelectedKeysColor(m_wndSpectrum.m_crSelected);
+  return 1;
+}
 
-void CBraksoWareDlg::RelayRawMouse(const RAWMOUSE*) {}
+void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    // The About box has no operations of its own: its template run modally.
+    CDialogEx about(IDD_ABOUTBOX, this);
+    about.DoModal();
+    return;
+  }
+  CDialogEx::OnSysCommand(nID, lParam);
+}
 
-void RelayRawKeyboard(const RAWKEYBOARD*) {}
+// ---------------------------------------------------------------- keys and raw input
+
+BOOL CBraksoWareDlg::PreTranslateMessage(MSG* pMsg) {
+  // A skinned window closes by its own buttons only: Enter, Esc, Space and the Windows keys
+  // lose their meaning, Alt+F4 is swallowed, F1 asks for no help and Alt opens no menu.
+  const UINT message = pMsg->message;
+  const WPARAM key = pMsg->wParam;
+  if (message == WM_KEYDOWN && (key == VK_ESCAPE || key == VK_LWIN || key == VK_RWIN || key == VK_SPACE ||
+                                key == VK_RETURN))
+    pMsg->wParam = 0;
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == VK_F1) {
+    pMsg->wParam = 0;
+    return FALSE;
+  }
+  if (message == WM_SYSKEYDOWN && key == VK_F4) return TRUE;
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_MENU) {
+    pMsg->wParam = 0;
+    SetFocus();
+    return FALSE;
+  }
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+void CBraksoWareDlg::OnRawInput(UINT nInputcode, HRAWINPUT hRawInput) {
+  // Raw input is registered for the launcher, which relays it (below); nothing comes here.
+  CDialogEx::OnRawInput(nInputcode, hRawInput);
+}
+
+void CBraksoWareDlg::RelayRawMouse(const RAWMOUSE* pMouse) {
+  if (!pMouse) return;
+  // A drag over the COLOR key picker ends even when the button is released outside it.
+  if (m_nCurPage == kPageColor && !m_bFrontLedZones && g_pFrontLed &&
+      pMouse->usButtonFlags == RI_MOUSE_LEFT_BUTTON_UP && g_pFrontLed->m_bDragging == 1) {
+    g_pFrontLed->m_bDragging = 0;
+    g_pFrontLed->Invalidate();
+  }
+  if (g_pMacroDlg) g_pMacroDlg->DispatchRawMouse(pMouse);
+}
+
+void RelayRawKeyboard(const RAWKEYBOARD* pKeyboard) {
+  if (!pKeyboard) return;
+  if (g_pMacroDlg) DispatchRawKeyboard(pKeyboard);
+  // The on-screen keyboard's key-up relay joins here when that keyboard exists.
+}
