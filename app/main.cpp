@@ -1,9 +1,24 @@
-// Program entry. Until the application object exists this starts nothing and exits.
-#include <cstdio>
+// The program's entry: builds the process-wide objects in their fixed order, runs the
+// application object (the launcher's loop is the program's life) and tears the objects down in
+// the reverse order.
+#include "app/ShellGlobals.h"
+#include "keys/GlobalObjects.h"
+#include "macros/MacroGlobals.h"
+#include "platform/mfc/CWinApp.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::puts("Tandrel Vrel: the application window is not built yet.");
-  return 0;
+  // The GUI exists before the first object (the macro settings take their defaults from the
+  // screen) and after the last.
+  AfxWinInit(argc, argv);
+  int nCode = 0;
+  {
+    CGlobalObjectSlots rows;
+    FillMacroGlobalSlots(rows);
+    FillShellGlobalSlots(rows);
+    CGlobalObjects globals(rows);
+    nCode = AfxWinMain(argc, argv);
+    globals.Shutdown();
+  }
+  AfxWinTerm();
+  return nCode;
 }

@@ -23,6 +23,10 @@ inline constexpr UINT IDD_DOWNLOAD = 456;           // CDownloadDlg, the setting
 inline constexpr UINT IDD_FEEDBACK = 457;           // CFeedbackDlg, the settings window's feedback page
 inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the settings window's first page
 
+// String-table texts that code names (the rest are looked up by their numbers).
+// Why the program does not end now: the keyboard is being programmed.
+inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
+
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
 inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/mfc/CString.h"
+#include "platform/win32/WinUser.h"
 
 namespace tv::desktop {
 namespace {
@@ -119,12 +120,14 @@ FileDialogAnswer Ask(const FileDialogRequest& req) {
                     Q(req.fileName) + " already exists.\nDo you want to replace it?", QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     ApplyDarkLook(&box);
+    tv::platform::NestedLoopScope nested;
     answer.accepted = box.exec() == QMessageBox::Yes;
     return answer;
   }
   std::unique_ptr<QFileDialog> made = MakeDialog(req);
   QFileDialog& dlg = *made;
   const QStringList filters = dlg.nameFilters();
+  tv::platform::NestedLoopScope nested;
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return answer;
   answer.accepted = true;
   answer.path = dlg.selectedFiles().first().toStdU16String();

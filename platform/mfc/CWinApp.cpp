@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSessionManager>
 
 #include <memory>
 
@@ -100,10 +101,46 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 HINSTANCE AfxGetInstanceHandle() { return kInstance; }
 HINSTANCE AfxGetResourceHandle() { return kInstance; }
 
+namespace {
+
+std::unique_ptr<QApplication>& EarlyApplication() {
+  static std::unique_ptr<QApplication> s_app;
+  return s_app;
+}
+
+// The session manager's question goes to the main window as WM_QUERYENDSESSION.
+void ConnectSessionEnd(QApplication* qapp) {
+#ifndef QT_NO_SESSIONMANAGER
+  QObject::connect(qapp, &QGuiApplication::commitDataRequest, qapp, [](QSessionManager& manager) {
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->m_hWnd) return;
+    if (main->SendMessage(WM_QUERYENDSESSION, 0, 0) == 0) {
+      if (manager.allowsInteraction()) {
+        manager.cancel();
+        manager.release();
+      }
+      return;
+    }
+    main->SendMessage(WM_ENDSESSION, TRUE, 0);
+  });
+#else
+  (void)qapp;
+#endif
+}
+
+}  // namespace
+
+void AfxWinInit(int& argc, char** argv) {
+  if (!QApplication::instance()) EarlyApplication() = std::make_unique<QApplication>(argc, argv);
+}
+
+void AfxWinTerm() { EarlyApplication().reset(); }
+
 int AfxWinMain(int argc, char** argv) {
   std::unique_ptr<QApplication> qapp;
   if (!QApplication::instance()) qapp = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  if (auto* gui = qobject_cast<QApplication*>(QCoreApplication::instance())) ConnectSessionEnd(gui);
   CWinApp* app = AfxGetApp();
   if (!app) return 1;
   app->SetCommandLine(argc, argv);

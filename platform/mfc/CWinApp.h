@@ -55,4 +55,10 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 // The program's entry: runs the application object as described above; returns the exit code.
+// When the desktop session is about to end, the main window gets WM_QUERYENDSESSION; an answer
+// of 0 asks the session to cancel, any other answer is followed by WM_ENDSESSION (TRUE).
 int AfxWinMain(int argc, char** argv);
+// Makes the GUI application before AfxWinMain, for a program whose process-wide objects need
+// it while they are built and destroyed; AfxWinTerm ends it. argc must outlive it.
+void AfxWinInit(int& argc, char** argv);
+void AfxWinTerm();

@@ -326,14 +326,23 @@ INT_PTR RunModalLoop(HWND dialog) {
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   if ((rec = FindWindowRecord(dialog)) && !rec->dialogEnded) {
-    ShowWindow(dialog, SW_SHOW);
-    SetForegroundWindow(dialog);
+    // As on Windows, a dialog may refuse to be shown when its modal loop starts by clearing
+    // SWP_SHOWWINDOW in WM_WINDOWPOSCHANGING (a program that starts hidden in the tray).
+    WINDOWPOS pos{};
+    pos.hwnd = dialog;
+    pos.flags = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    SendMessageW(dialog, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if ((pos.flags & SWP_SHOWWINDOW) && IsWindow(dialog)) {
+      ShowWindow(dialog, SW_SHOW);
+      SetForegroundWindow(dialog);
+    }
   }
   INT_PTR result = -1;
   rec = FindWindowRecord(dialog);
   if (rec && !rec->dialogEnded && !QuitPosted()) {
     QEventLoop loop;
     rec->modalLoop = &loop;
+    tv::platform::NestedLoopScope nested;
     loop.exec(QEventLoop::AllEvents);
     if ((rec = FindWindowRecord(dialog))) rec->modalLoop = nullptr;
   }

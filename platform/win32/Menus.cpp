@@ -727,7 +727,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       tracking.loop = &loop;
       popup.show();
       popup.activateWindow();
-      if (!tracking.done) loop.exec();
+      if (!tracking.done) {
+        tv::platform::NestedLoopScope nested;
+        loop.exec();
+      }
       tracking.loop = nullptr;
       popup.CloseChild();
       chosen = tracking.chosen;

@@ -33,8 +33,10 @@
 #define WM_GETTEXTLENGTH 0x000Eu
 #define WM_PAINT 0x000Fu
 #define WM_CLOSE 0x0010u
+#define WM_QUERYENDSESSION 0x0011u  // the desktop session asks whether it may end
 #define WM_QUIT 0x0012u
 #define WM_ERASEBKGND 0x0014u
+#define WM_ENDSESSION 0x0016u  // wParam TRUE: the session ends now
 #define WM_SHOWWINDOW 0x0018u
 #define WM_ACTIVATEAPP 0x001Cu
 #define WM_SETCURSOR 0x0020u
@@ -796,5 +798,21 @@ void RunOnUiThread(const std::function<void()>& fn);
 // Queues fn to the UI thread and returns at once.
 void PostToUiThread(std::function<void()> fn);
 bool IsUiThread();
+
+// Nested event loops on the UI thread: modal dialogs and tracked popup menus. The depth is the
+// number of such loops running now (0 when only the application's own loop runs).
+int NestedLoopDepth();
+// Runs fn on the UI thread once no more than nDepth nested loops run: at once (queued) when
+// that holds now, else when the loop that brings the depth down to nDepth has returned.
+void CallWhenLoopDepthAtMost(int nDepth, std::function<void()> fn);
+
+// Counts one nested loop for as long as it lives (the platform's modal loops use it).
+class NestedLoopScope {
+ public:
+  NestedLoopScope();
+  ~NestedLoopScope();
+  NestedLoopScope(const NestedLoopScope&) = delete;
+  NestedLoopScope& operator=(const NestedLoopScope&) = delete;
+};
 
 }  // namespace tv::platform

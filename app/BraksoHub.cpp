@@ -1,0 +1,557 @@
+#include "app/BraksoHub.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/BraksoWareApp.h"
+#include "app/BraksoWareDlg.h"
+#include "app/ServerSettings.h"
+#include "app/TrayIcon.h"
+#include "platform/desktop/DisplayMonitors.h"
+#include "platform/desktop/Shell.h"
+#include "platform/mfc/AfxMsg.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMessageBoxDialog.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/KnownFolders.h"
+#include "platform/win32/Menus.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/ProcessInfo.h"
+#include "platform/win32/Registry.h"
+#include "res/ResourceIds.h"
+#include "ui/CCustomMessageBox.h"
+#include "ui/CMemCDC.h"
+#include "ui/CMenuXPText.h"
+
+CBraksoWareDlg* g_pOpenMainDlg = nullptr;
+CMenuXP* g_pTrayMenuBar = nullptr;
+CMenuXP* g_pTrayMenu = nullptr;
+
+namespace {
+
+constexpr DWORD kNoCaptionMask = 0xFF3FFFFF;  // the style without WS_CAPTION
+constexpr COLORREF kOpaqueBlack = 0xFF000000;
+constexpr UINT IDS_ALWAYS_ON_TOP = 280;
+constexpr char16_t kTopmostEntry[] = u"Topmost";
+constexpr char16_t kMinEntry[] = u"Min";
+
+// Button placement on the 1,500 x 960 skin; the frame buttons hang from the right edge.
+struct ButtonPlace {
+  UINT nId;
+  UINT nImage;
+  int x;  // negative: from the right edge
+  int y;
+  int cx;
+  int cy;
+};
+constexpr ButtonPlace kButtons[] = {
+    {CBraksoHub::IDC_START, CBraksoHub::IDB_START, 655, 624, 191, 94},
+    {CBraksoHub::IDC_HOME, CBraksoHub::IDB_HOME, 30, 32, 33, 37},
+    {CBraksoHub::IDC_UPDATELOG, CBraksoHub::IDB_UPDATELOG, 750, 140, 360, 380},
+    {IDCANCEL, CBraksoHub::IDB_CLOSE, -30, 10, 20, 20},
+    {CBraksoHub::IDC_MINIMIZE, CBraksoHub::IDB_MINIMIZE, -60, 10, 20, 20},
+};
+
+// The information link.
+constexpr char16_t kInfoLinkText[] = u"For Get More information for QX4410ZT, Please Click this.";
+constexpr COLORREF kLinkNormal = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kLinkHover = RGB(0xFA, 0xFA, 0xFA);
+constexpr COLORREF kLinkVisited = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kLinkTipBack = RGB(0, 0, 0);
+constexpr COLORREF kLinkTipText = RGB(0, 0xFF, 0);
+constexpr int kLinkX = 555, kLinkY = 93, kLinkCx = 1401, kLinkCy = 24;
+
+// The maker's pages, on the web host.
+constexpr char16_t kHomePagePath[] = u"";
+constexpr char16_t kInstallGuidePath[] = u"pages/installation-guide";
+constexpr char16_t kGamingCategoryPath[] = u"main-category-list/gaming";
+
+// Raw input: the keyboard and the mouse of the generic desktop page.
+constexpr USHORT kUsagePageGeneric = 1;
+constexpr USHORT kUsageMouse = 2;
+constexpr USHORT kUsageKeyboard = 6;
+
+CString AppString(UINT nId) {
+  CString s;
+  s.LoadString(AfxGetInstanceHandle(), nId, GetUiLanguageId());
+  return s;
+}
+
+UINT ProfileInt(LPCWSTR pszEntry) {
+  CWinApp* app = AfxGetApp();
+  return app ? app->GetProfileInt(kProfileSection, pszEntry, 0) : 0;
+}
+
+// The address of a page on the maker's web host.
+CString WebPageAddress(LPCWSTR pszPath) { return GetWebHostUrl() + pszPath; }
+
+void OpenWebPage(HWND hWnd, LPCWSTR pszPath) {
+  const CString url = WebPageAddress(pszPath);
+  ShellExecuteW(hWnd, u"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg) {
+  constexpr WPARAM kEsc = 0x1B, kLeftWin = 0x5B, kRightWin = 0x5C, kSpace = 0x20, kEnter = 0x0D;
+  constexpr WPARAM kF1 = 0x70, kF4 = 0x73, kAlt = 0x12;
+  const UINT msg = pMsg->message;
+  const WPARAM vk = pMsg->wParam;
+  if (msg == WM_KEYDOWN && (vk == kEsc || vk == kLeftWin || vk == kRightWin || vk == kSpace || vk == kEnter)) {
+    pMsg->wParam = 0;
+    return ShellKeyFilter::Translate;
+  }
+  if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && vk == kF1) {
+    pMsg->wParam = 0;
+    return ShellKeyFilter::PassOn;
+  }
+  if (msg == WM_SYSKEYDOWN && vk == kF4) return ShellKeyFilter::Drop;
+  if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && vk == kAlt) {
+    pMsg->wParam = 0;
+    if (pWnd) pWnd->SetFocus();
+    return ShellKeyFilter::PassOn;
+  }
+  return ShellKeyFilter::Translate;
+}
+
+BEGIN_MESSAGE_MAP(CBraksoHub, CDialogEx)
+  ON_COMMAND(IDOK, &CBraksoHub::OnTrayExit)
+  ON_COMMAND(CBraksoHub::ID_TRAY_EXIT, &CBraksoHub::OnTrayExit)
+  ON_COMMAND(IDCANCEL, &CBraksoHub::OnBnClickedCancel)
+  ON_COMMAND(CBraksoHub::IDC_HOME, &CBraksoHub::OnBnClickedHome)
+  ON_COMMAND(CBraksoHub::IDC_START, &CBraksoHub::OnBnClickedStart)
+  ON_COMMAND(CBraksoHub::IDC_MINIMIZE, &CBraksoHub::OnBnClickedMinimize)
+  ON_COMMAND(CBraksoHub::IDC_CLOSE_MAIN, &CBraksoHub::OnBnClickedClose)
+  ON_COMMAND(CBraksoHub::IDC_UPDATELOG, &CBraksoHub::OnBnClickedUpdateLog)
+  ON_COMMAND(CBraksoHub::ID_TRAY_SHOW, &CBraksoHub::OnTrayShow)
+  ON_COMMAND(CBraksoHub::ID_TRAY_AUTORUN, &CBraksoHub::OnTrayAutorun)
+  ON_COMMAND(CBraksoHub::ID_TRAY_TOPMOST, &CBraksoHub::OnTrayTopmost)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+  ON_WM_NCHITTEST()
+  ON_WM_INPUT()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CBraksoHub::CBraksoHub(CWnd* pParent) : CDialogEx(IDD_BRAKSOHUB, pParent) {
+  // The program's folder in Documents, created when missing.
+  WCHAR szDocuments[kPathChars];
+  std::memset(szDocuments, 0, sizeof(szDocuments));
+  PIDLIST_ABSOLUTE pidl = nullptr;
+  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &pidl))) {
+    SHGetPathFromIDListW(pidl, szDocuments);
+    ILFree(pidl);
+  }
+  m_strDocFolder = tv::PathJoin(CString(szDocuments), CString(kProgramName)) + u"/";
+  const DWORD dwAttr = GetFileAttributesW(m_strDocFolder);
+  if (dwAttr == INVALID_FILE_ATTRIBUTES || !(dwAttr & FILE_ATTRIBUTE_DIRECTORY))
+    CreateDirectoryW(m_strDocFolder, nullptr);
+  m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+}
+
+CBraksoHub::~CBraksoHub() {
+  if (m_hBackground) DeleteObject(m_hBackground);
+  m_bmpBackground.Empty();
+}
+
+void CBraksoHub::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_START, m_btnStart);
+  DDX_Control(pDX, IDC_HOME, m_btnHome);
+  DDX_Control(pDX, IDC_UPDATELOG, m_btnUpdateLog);
+  DDX_Control(pDX, IDCANCEL, m_btnClose);
+  DDX_Control(pDX, IDC_MINIMIZE, m_btnMinimize);
+  DDX_Control(pDX, IDC_INFO_LINK, m_linkInfo);
+}
+
+INT_PTR CBraksoHub::DoModal() {
+  m_bRunModal = TRUE;
+  // Handlers that run in the launcher's own loop see one more loop than now.
+  m_nOwnLoopDepth = tv::platform::NestedLoopDepth() + 1;
+  return CDialogEx::DoModal();
+}
+
+BOOL CBraksoHub::OnInitDialog() {
+  // 1.
+  CDialogEx::OnInitDialog();
+  if (!m_bRunModal) m_nOwnLoopDepth = tv::platform::NestedLoopDepth();
+  SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(GetStyle() & kNoCaptionMask));
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+
+  // 2.
+  m_bTopmost = static_cast<int>(ProfileInt(kTopmostEntry));
+
+  // 3. The skin.
+  m_bmpBackground.Load(IDB_LAUNCHER);
+  if (m_bmpBackground.m_pBitmap)
+    m_bmpBackground.m_pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
+
+  // 4. The skin's size, centred in the work area.
+  const int cx = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetWidth()) : 1500;
+  const int cy = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetHeight()) : 960;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = std::max(0, static_cast<int>(work.right - cx / 2 - (work.right - work.left) / 2));
+  const int y = std::max(0, static_cast<int>(work.bottom - cy / 2 - (work.bottom - work.top) / 2));
+  SetWindowPos(m_bTopmost ? &wndTopMost : &wndTop, x, y, cx, cy, 0);
+
+  // 5. The buttons.
+  CGdipButton* buttons[] = {&m_btnStart, &m_btnHome, &m_btnUpdateLog, &m_btnClose, &m_btnMinimize};
+  for (size_t i = 0; i < std::size(kButtons); ++i) {
+    const ButtonPlace& place = kButtons[i];
+    CGdipButton& button = *buttons[i];
+    button.m_nImageId = place.nImage;
+    button.m_pszImageType = u"PNG";
+    button.MoveWindow(place.x < 0 ? cx + place.x : place.x, place.y, place.cx, place.cy);
+  }
+  m_btnUpdateLog.ShowWindow(SW_HIDE);
+
+  // 6. The information link.
+  m_linkInfo.SetWindowText(kInfoLinkText);
+  m_linkInfo.m_strURL = WebPageAddress(kInstallGuidePath);
+  m_linkInfo.m_bToolTip = true;
+  m_linkInfo.m_ToolTip.UpdateTipText(kInfoLinkText, &m_linkInfo, CMyHyperLink::kToolId);
+  m_linkInfo.m_ToolTip.SetTipBkColor(kLinkTipBack);
+  m_linkInfo.m_ToolTip.SetTipTextColor(kLinkTipText);
+  m_linkInfo.m_crLink = kLinkNormal;
+  m_linkInfo.m_crHover = kLinkHover;
+  m_linkInfo.m_crVisited = kLinkVisited;
+  m_linkInfo.MoveWindow(kLinkX, kLinkY, kLinkCx, kLinkCy);
+
+  // 7. The tray icon.
+  g_TrayIconData = NOTIFYICONDATAW{};
+  g_TrayIconData.cbSize = 0x3BC;
+  g_TrayIconData.hWnd = m_hWnd;
+  g_TrayIconData.uID = TRAY_ICON_ID;
+  g_TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  g_TrayIconData.uCallbackMessage = WM_TRAYICON;
+  g_TrayIconData.hIcon = m_hIcon;
+  std::char_traits<char16_t>::copy(g_TrayIconData.szTip, kProgramName, std::size(kProgramName));
+  Shell_NotifyIconW(NIM_ADD, &g_TrayIconData);
+
+  // 8. Raw input from anywhere comes here.
+  const RAWINPUTDEVICE devices[2] = {
+      {kUsagePageGeneric, kUsageKeyboard, RIDEV_INPUTSINK, m_hWnd},
+      {kUsagePageGeneric, kUsageMouse, RIDEV_INPUTSINK, m_hWnd},
+  };
+  if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
+    CString msg;
+    msg.Format(u"RegisterRawInputDevices Error %d", static_cast<int>(GetLastError()));
+    AfxMessageBox(msg, MB_OK);
+  }
+
+  // "/hide" starts the program in the tray, but only when there is a tray to find it in.
+  CWinApp* app = AfxGetApp();
+  m_bStartHidden = app && app->m_lpCmdLine && CString(app->m_lpCmdLine) == kHideSwitch &&
+                   tv::desktop::IsTrayAvailable();
+
+  // 9.
+  return TRUE;
+}
+
+BOOL CBraksoHub::PreTranslateMessage(MSG* pMsg) {
+  switch (FilterShellKeys(this, pMsg)) {
+    case ShellKeyFilter::Drop: return TRUE;
+    case ShellKeyFilter::PassOn: return FALSE;
+    case ShellKeyFilter::Translate: break;
+  }
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+LRESULT CBraksoHub::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if (wParam == SC_CLOSE) {
+        PostMessage(WM_COMMAND, ID_TRAY_EXIT, 0);
+        return 0;
+      }
+      break;
+    case WM_TRAYICON:
+      if (lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) ShowTrayMenu();
+      else if (lParam == WM_LBUTTONDBLCLK) OnTrayShow();
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      // The first show of a "/hide" start is refused: the launcher waits in the tray.
+      if (m_bStartHidden && lParam) {
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+        m_bStartHidden = FALSE;
+      }
+      break;
+    case WM_QUERYENDSESSION:
+      if (IsFirmwareUpdateRunning()) {
+        // The session waits for no answer; the user is told once the question is over.
+        const HWND hWnd = m_hWnd;
+        tv::platform::PostToUiThread([this, hWnd] {
+          if (::IsWindow(hWnd)) ShowFirmwareUpdateRefusal();
+        });
+        return FALSE;
+      }
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) EndProgram(IDOK);
+      return 0;
+    default:
+      break;
+  }
+  return CDialogEx::WindowProc(message, wParam, lParam);
+}
+
+BOOL CBraksoHub::IsFirmwareUpdateRunning() { return g_pOpenMainDlg && g_pOpenMainDlg->m_bLdromMode; }
+
+void CBraksoHub::ShowFirmwareUpdateRefusal() {
+  static bool s_bShown = false;
+  if (s_bShown) return;  // one notice at a time
+  s_bShown = true;
+  CCustomMessageBox box(this);
+  box.m_strMessage = AppString(IDS_FIRMWARE_UPDATE_RUNNING);
+  box.m_nType = kMessageBoxOk;
+  box.DoModal();
+  s_bShown = false;
+}
+
+void CBraksoHub::DestroyMainWindow() {
+  CBraksoWareDlg* pDlg = g_pOpenMainDlg;
+  if (!pDlg) return;
+  pDlg->DestroyWindow();
+  delete pDlg;
+  g_pOpenMainDlg = nullptr;
+}
+
+void CBraksoHub::EndProgram(int nResult) {
+  if (IsFirmwareUpdateRunning()) {
+    ShowFirmwareUpdateRefusal();
+    return;
+  }
+  if (tv::platform::NestedLoopDepth() > m_nOwnLoopDepth) {
+    // A dialog or menu loop runs above the launcher's (a message box of the main window, a
+    // file dialog): destroying its owner now would pull the window out from under it.
+    if (m_bExitPending) return;
+    m_bExitPending = TRUE;
+    const HWND hWnd = m_hWnd;
+    tv::platform::CallWhenLoopDepthAtMost(m_nOwnLoopDepth, [this, hWnd, nResult] {
+      if (!::IsWindow(hWnd)) return;
+      m_bExitPending = FALSE;
+      EndProgram(nResult);
+    });
+    return;
+  }
+  DestroyMainWindow();
+  if (nResult == IDOK) CDialogEx::OnOK();
+  else CDialogEx::OnCancel();
+}
+
+void CBraksoHub::OnTrayExit() { EndProgram(IDOK); }
+
+void CBraksoHub::OnBnClickedCancel() { EndProgram(IDCANCEL); }
+
+void CBraksoHub::OnBnClickedHome() { OpenWebPage(m_hWnd, kHomePagePath); }
+
+void CBraksoHub::OnBnClickedUpdateLog() { OpenWebPage(m_hWnd, kGamingCategoryPath); }
+
+void CBraksoHub::OnBnClickedMinimize() { ShowWindow(SW_MINIMIZE); }
+
+void CBraksoHub::OnBnClickedStart() {
+  // 1-2.
+  ShowWindow(SW_HIDE);
+  if (!g_pOpenMainDlg) {
+    g_pOpenMainDlg = new CBraksoWareDlg(this);
+    g_pOpenMainDlg->Create(IDD_BRAKSOWARE_DIALOG, this);
+  }
+  // 3.
+  PostMessage(WM_SHOWWINDOW, 1, 2);
+  // 4.
+  if (g_pOpenMainDlg && g_pOpenMainDlg->m_hWnd) {
+    g_pOpenMainDlg->PostMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    CRect rcHub;
+    GetWindowRect(&rcHub);
+    CRect rcMain;
+    g_pOpenMainDlg->GetWindowRect(&rcMain);
+    g_pOpenMainDlg->MoveWindow(rcHub.left, rcHub.top, rcMain.Width(), rcMain.Height());
+    g_pOpenMainDlg->ShowWindow(SW_SHOW);
+    g_pOpenMainDlg->SetFocus();
+  }
+}
+
+void CBraksoHub::OnBnClickedClose() {
+  if (IsFirmwareUpdateRunning()) {
+    // The main window stays; it comes back in front of the launcher the Back had shown.
+    ShowFirmwareUpdateRefusal();
+    BringBack();
+    return;
+  }
+  DestroyMainWindow();
+}
+
+void CBraksoHub::BringBack() {
+  if (g_pOpenMainDlg && g_pOpenMainDlg->m_hWnd) {
+    // The main window is shown here, also when its own SHOW handling would not (with "Min"
+    // off); its SHOW then does what else it does on showing.
+    ShowWindow(SW_HIDE);
+    if (g_pOpenMainDlg->IsIconic()) g_pOpenMainDlg->ShowWindow(SW_RESTORE);
+    else g_pOpenMainDlg->ShowWindow(SW_SHOW);
+    g_pOpenMainDlg->SetForegroundWindow();
+    g_pOpenMainDlg->PostMessage(WM_COMMAND, ID_TRAY_SHOW, 0);
+    return;
+  }
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  else ShowWindow(SW_SHOW);
+  SetForegroundWindow();
+}
+
+void CBraksoHub::OnTrayShow() {
+  // Whatever "Min" says, Show never leaves a window unreachable: the open main window comes
+  // back, else the launcher.
+  BringBack();
+}
+
+void CBraksoHub::OnTrayTopmost() {
+  const BOOL bWasTopmost = ProfileInt(kTopmostEntry) != 0;
+  m_bTopmost = bWasTopmost ? 0 : 1;
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kProfileSection, kTopmostEntry, m_bTopmost);
+  SetWindowPos(m_bTopmost ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CBraksoHub::OnTrayAutorun() {
+  // The value is read afresh: another program or the settings page may have changed it since
+  // the menu was built. Afterwards the flag says what is really stored.
+  WCHAR szValue[kPathChars];
+  std::memset(szValue, 0, sizeof(szValue));
+  if (IsAutorunEnabled(szValue)) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyW(HKEY_CURRENT_USER, kAutorunKey, &hKey) == ERROR_SUCCESS) {
+      RegDeleteValueW(hKey, kProgramName);
+      RegCloseKey(hKey);
+    }
+  } else {
+    WCHAR szPath[kPathChars];
+    std::memset(szPath, 0, sizeof(szPath));
+    GetModuleFileNameW(nullptr, szPath, kPathChars);
+    CString strValue;
+    strValue.Format(u"\"%s\" /hide", szPath);
+    WriteAutorunValue(strValue);
+  }
+  std::memset(szValue, 0, sizeof(szValue));
+  m_bAutorun = IsAutorunEnabled(szValue) ? 1 : 0;
+}
+
+CMenuXP* CBraksoHub::BuildTrayMenu() {
+  g_pTrayMenuBar = new CMenuXP;
+  g_pTrayMenuBar->CreatePopupMenu();
+  g_pTrayMenu = new CMenuXP;
+  g_pTrayMenu->CreatePopupMenu();
+  const struct {
+    UINT nId;
+    CString strText;
+  } items[] = {
+      {ID_TRAY_SHOW, u"&Show"},
+      {ID_TRAY_TOPMOST, AppString(IDS_ALWAYS_ON_TOP)},
+      {ID_TRAY_AUTORUN, u"&Autorun"},
+      {ID_TRAY_EXIT, u"&Exit..."},
+  };
+  for (const auto& item : items) {
+    auto* pItem = new CMenuXPText;
+    pItem->m_nID = item.nId;
+    pItem->m_strText = item.strText;
+    g_pTrayMenu->AppendItem(MF_OWNERDRAW, pItem);
+  }
+  if (m_bTopmost) g_pTrayMenu->CheckMenuItem(ID_TRAY_TOPMOST, MF_BYCOMMAND | MF_CHECKED);
+  auto* pFile = new CMenuXPText;
+  pFile->m_strText = u"&FILE";
+  g_pTrayMenuBar->AppendItem(MF_OWNERDRAW | MF_POPUP, pFile, g_pTrayMenu->m_hMenu);
+
+  WCHAR szValue[kPathChars];
+  std::memset(szValue, 0, sizeof(szValue));
+  m_bAutorun = IsAutorunEnabled(szValue) ? 1 : 0;
+  if (m_bAutorun) g_pTrayMenu->CheckMenuItem(ID_TRAY_AUTORUN, MF_BYCOMMAND | MF_CHECKED);
+  // While the keyboard is being programmed the program cannot end.
+  if (IsFirmwareUpdateRunning()) g_pTrayMenu->EnableMenuItem(ID_TRAY_EXIT, MF_BYCOMMAND | MF_GRAYED);
+  return g_pTrayMenu;
+}
+
+void CBraksoHub::ShowTrayMenu() {
+  if (g_pTrayMenuBar) return;  // the menu is open already
+  POINT pt{};
+  GetCursorPos(&pt);
+  CMenuXP* pMenu = BuildTrayMenu();
+  SetForegroundWindow();
+  pMenu->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+  SetForegroundWindow();
+  // The popup's object goes before the object of the menu that holds it.
+  delete g_pTrayMenu;
+  g_pTrayMenu = nullptr;
+  delete g_pTrayMenuBar;
+  g_pTrayMenuBar = nullptr;
+}
+
+void CBraksoHub::OnRawInput(UINT /*nInputCode*/, HRAWINPUT hRawInput) {
+  RAWINPUT raw{};
+  UINT cbSize = sizeof(raw);
+  if (GetRawInputData(hRawInput, RID_INPUT, &raw, &cbSize, sizeof(RAWINPUTHEADER)) != static_cast<UINT>(-1) &&
+      g_pOpenMainDlg) {
+    if (raw.header.dwType == RIM_TYPEMOUSE) g_pOpenMainDlg->RelayRawMouse(&raw.data.mouse);
+    else if (raw.header.dwType == RIM_TYPEKEYBOARD) RelayRawKeyboard(&raw.data.keyboard);
+  }
+  Default();
+}
+
+BOOL CBraksoHub::OnEraseBkgnd(CDC* pDC) {
+  if (!m_nEraseBackground) return TRUE;
+  // The buttons copy their part of the skin once, for their transparent pixels.
+  CRect rc;
+  GetClientRect(&rc);
+  CMemCDC memDC(pDC, FALSE, rc);
+  if (m_hBackground) {
+    CDC src;
+    src.CreateCompatibleDC(pDC);
+    const HGDIOBJ hOld = src.SelectObject(static_cast<HGDIOBJ>(m_hBackground));
+    memDC.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
+    src.SelectObject(hOld);
+  }
+  SetButtonsBackground(&memDC);
+  m_nEraseBackground = 0;
+  return CDialogEx::OnEraseBkgnd(pDC);
+}
+
+void CBraksoHub::SetButtonsBackground(CDC* pDC) {
+  for (CGdipButton* b : {&m_btnStart, &m_btnHome, &m_btnUpdateLog, &m_btnClose, &m_btnMinimize})
+    b->CopyParentBackground(pDC);
+}
+
+void CBraksoHub::OnPaint() {
+  CPaintDC dc(this);
+  if (IsIconic()) {
+    CRect rc;
+    GetClientRect(&rc);
+    dc.DrawIcon((rc.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2, (rc.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2,
+                m_hIcon);
+    return;
+  }
+  DrawBackground(&dc);
+}
+
+void CBraksoHub::DrawBackground(CDC* pDC) {
+  if (!m_hBackground) return;
+  CRect rc;
+  GetClientRect(&rc);
+  CDC mem;
+  mem.CreateCompatibleDC(pDC);
+  const HGDIOBJ hOld = mem.SelectObject(static_cast<HGDIOBJ>(m_hBackground));
+  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(hOld);
+}
+
+LRESULT CBraksoHub::OnNcHitTest(CPoint /*point*/) { return HTCAPTION; }
+
+void CBraksoHub::OnDestroy() {
+  CDialogEx::OnDestroy();
+  Shell_NotifyIconW(NIM_DELETE, &g_TrayIconData);
+  // No tray change queued from now on finds an icon to change.
+  g_TrayIconData.hWnd = nullptr;
+  const RAWINPUTDEVICE device{kUsagePageGeneric, kUsageKeyboard, RIDEV_REMOVE, nullptr};
+  if (!RegisterRawInputDevices(&device, 1, sizeof(RAWINPUTDEVICE))) {
+    CString msg;
+    msg.Format(u"RegisterRawInputDevices RIDEV_REMOVE Error %d", static_cast<int>(GetLastError()));
+    AfxMessageBox(msg, MB_OK);
+  }
+}

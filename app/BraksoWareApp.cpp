@@ -1,0 +1,118 @@
+#include "app/BraksoWareApp.h"
+
+#include <cstring>
+
+#include "app/BraksoHub.h"
+#include "platform/gdiplus/GdiPlus.h"
+#include "platform/mfc/AfxRegisterClass.h"
+#include "platform/win32/ComInit.h"
+#include "platform/win32/CommonControls.h"
+#include "platform/win32/ProcessInfo.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/Sync.h"
+
+std::optional<CBraksoWareApp> theApp;
+CWnd* g_pPrevInstanceWnd = nullptr;
+
+namespace {
+
+constexpr UINT ID_TRAY_SHOW = 32771;  // WM_COMMAND SHOW
+constexpr WORD kLanguageEnglish = 0x409;
+constexpr char16_t kDialogClass[] = u"#32770";
+constexpr char16_t kExecuteFileEntry[] = u"ExecuteFile";
+
+}  // namespace
+
+CBraksoWareApp::CBraksoWareApp() {
+  m_dwRestartManagerSupport = 1;
+  m_gdiplusToken = 0;
+}
+
+BOOL CBraksoWareApp::InitInstance() {
+  // 1-3. Graphics and the controls.
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+  INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  CWinApp::InitInstance();
+
+  // 4. Only one copy runs: a second start asks the first to show itself and ends silently.
+  // The mutex handle is held for the life of the process.
+  CreateMutexW(nullptr, TRUE, kProgramName);
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    g_pPrevInstanceWnd = CWnd::FindWindow(nullptr, kProgramName);
+    if (g_pPrevInstanceWnd) g_pPrevInstanceWnd->PostMessage(WM_COMMAND, ID_TRAY_SHOW, 0);
+    return FALSE;
+  }
+
+  // 5-6. The application profile, and where the program lives now.
+  SetRegistryKey(kProgramName);
+  WCHAR szPath[kPathChars];
+  std::memset(szPath, 0, sizeof(szPath));
+  GetModuleFileNameW(nullptr, szPath, kPathChars);
+  WriteProfileString(kProfileSection, kExecuteFileEntry, szPath);
+
+  // 7. A copy of the standard dialog class under the program's name.
+  GetClassInfoW(m_hInstance, kDialogClass, &m_wndClass);
+  m_wndClass.lpszClassName = kProgramName;
+  AfxRegisterClass(&m_wndClass);
+
+  // 8.
+  if (FAILED(CoInitialize(nullptr))) {
+    m_bStartFailed = TRUE;
+    return FALSE;
+  }
+
+  // 9. The launcher's modal loop is the program's life.
+  {
+    CBraksoHub hub;
+    m_pMainWnd = &hub;
+    hub.DoModal();
+    m_pMainWnd = nullptr;
+  }
+
+  // 10.
+  CoUninitialize();
+  return FALSE;
+}
+
+int CBraksoWareApp::ExitInstance() {
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  const int nCode = CWinApp::ExitInstance();
+  return m_bStartFailed ? 1 : nCode;
+}
+
+void PurgeUrlCache() {}
+
+BOOL IsAutorunEnabled(LPWSTR pszBuffer) {
+  HKEY hKey = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &hKey,
+                      nullptr) != ERROR_SUCCESS)
+    return FALSE;
+  DWORD cbData = kPathChars * sizeof(WCHAR);
+  DWORD dwType = 0;
+  const LSTATUS status =
+      RegQueryValueExW(hKey, kProgramName, nullptr, &dwType, reinterpret_cast<LPBYTE>(pszBuffer), &cbData);
+  RegCloseKey(hKey);
+  if (status != ERROR_SUCCESS || dwType != REG_SZ) {
+    pszBuffer[0] = 0;
+    return FALSE;
+  }
+  // A value that fills the buffer exactly may lack its terminator.
+  pszBuffer[kPathChars - 1] = 0;
+  return TRUE;
+}
+
+BOOL WriteAutorunValue(LPCWSTR pszText) {
+  HKEY hKey = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey,
+                      nullptr) != ERROR_SUCCESS)
+    return FALSE;
+  const DWORD cbData = static_cast<DWORD>((std::char_traits<char16_t>::length(pszText) + 1) * sizeof(WCHAR));
+  const LSTATUS status =
+      RegSetValueExW(hKey, kProgramName, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszText), cbData);
+  RegCloseKey(hKey);
+  return status == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+WORD GetUiLanguageId() { return kLanguageEnglish; }
