@@ -12,6 +12,7 @@
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
 #include "app/ModeCaptions.h"
+#include "app/BraksoWareApp.h"
 #include "app/ServerSettings.h"
 #include "app/Setting.h"
 #include "assign/AssignWnd.h"
@@ -360,7 +361,7 @@ void CBraksoWareDlg::OnBnClickedMacro() {
   if (g_bMacroModified) {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
-    box.m_strMessage.LoadString(nullptr, kIdsDataChanged, 0x409);
+    box.m_strMessage.LoadString(nullptr, kIdsDataChanged, GetUiLanguageId());
     box.m_nType = kMessageBoxOkCancel;
     if (box.DoModal() == IDOK && g_pMacroDlg) {
       // A save that fails keeps the edits on the page rather than reading the file over them.

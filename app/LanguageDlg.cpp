@@ -1,5 +1,6 @@
 #include "app/LanguageDlg.h"
 
+#include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CDataExchange.h"
@@ -51,7 +52,7 @@ void CLanguageDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CLanguageDlg::OnInitDialog() {
   // 1.
   CSettingPage::OnInitDialog();
-  m_nLanguage = static_cast<int>(AppProfileGetInt(kProgramSettingsSection, kLanguageEntry, 0));
+  m_nLanguage = static_cast<int>(AppProfileGetInt(kProfileSection, kLanguageEntry, 0));
   // 2-3. Only English is offered.
   for (int i = 0; i < LANGUAGE_COUNT; ++i) {
     const LanguageButton& b = kLanguageButtons[i];
@@ -75,7 +76,7 @@ void CLanguageDlg::MarkLanguageButtons() {
 void CLanguageDlg::ChooseLanguage(int nLanguage) {
   // 1. The choice is kept; the texts stay English.
   m_nLanguage = nLanguage;
-  AppProfileWriteInt(kProgramSettingsSection, kLanguageEntry, nLanguage);
+  AppProfileWriteInt(kProfileSection, kLanguageEntry, nLanguage);
   // 2.
   MarkLanguageButtons();
   // 3.

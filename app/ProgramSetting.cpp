@@ -1,5 +1,6 @@
 #include "app/ProgramSetting.h"
 
+#include "app/BraksoWareApp.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/ProcessInfo.h"
@@ -11,9 +12,6 @@ CProgramSetting* g_pProgramSetting = nullptr;
 namespace {
 
 constexpr char16_t kMinEntry[] = u"Min";
-constexpr char16_t kAutorunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char16_t kAutorunValue[] = u"Tandrel Vrel";
-constexpr DWORD kPathChars = 260;
 
 constexpr UINT kAutorunOnId = 1096;
 constexpr UINT kMinOnId = 1097;
@@ -48,38 +46,23 @@ void MarkSwitch(CGdipButton& button, int bOn) {
 // program's path in double quotes followed by " /hide", so a start with the session goes to the
 // tray.
 bool IsProgramAutorunOn() {
-  HKEY hKey = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
   WCHAR szValue[kPathChars] = {};
-  DWORD cbData = sizeof(szValue);
-  DWORD dwType = 0;
-  const LSTATUS status =
-      RegQueryValueExW(hKey, kAutorunValue, nullptr, &dwType, reinterpret_cast<LPBYTE>(szValue), &cbData);
-  RegCloseKey(hKey);
-  return status == ERROR_SUCCESS && dwType == REG_SZ && szValue[0] != 0;
+  return IsAutorunEnabled(szValue) && szValue[0] != 0;
 }
 
 BOOL SetProgramAutorun(bool bOn) {
+  if (bOn) {
+    WCHAR szPath[kPathChars] = {};
+    if (GetModuleFileNameW(nullptr, szPath, kPathChars) == 0) return FALSE;
+    CString strCommand;
+    strCommand.Format(u"\"%s\" %s", szPath, kHideSwitch);
+    return WriteAutorunValue(strCommand);
+  }
   HKEY hKey = nullptr;
-  if (!bOn) {
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS) return FALSE;
-    const LSTATUS status = RegDeleteValueW(hKey, kAutorunValue);
-    RegCloseKey(hKey);
-    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
-  }
-  WCHAR szPath[kPathChars] = {};
-  if (GetModuleFileNameW(nullptr, szPath, kPathChars) == 0) return FALSE;
-  CString strCommand;
-  strCommand.Format(u"\"%s\" /hide", szPath);
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey,
-                      nullptr) != ERROR_SUCCESS) {
-    return FALSE;
-  }
-  const DWORD cbData = static_cast<DWORD>((strCommand.GetLength() + 1) * sizeof(WCHAR));
-  const LSTATUS status =
-      RegSetValueExW(hKey, kAutorunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(strCommand.GetString()), cbData);
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS) return FALSE;
+  const LSTATUS status = RegDeleteValueW(hKey, kProgramName);
   RegCloseKey(hKey);
-  return status == ERROR_SUCCESS;
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
@@ -108,7 +91,7 @@ BOOL CProgramSetting::OnInitDialog() {
   // 1.
   CSettingPage::OnInitDialog();
   // 2.
-  m_bMin = static_cast<int>(AppProfileGetInt(kProgramSettingsSection, kMinEntry, 0));
+  m_bMin = static_cast<int>(AppProfileGetInt(kProfileSection, kMinEntry, 0));
   m_bAutorun = IsProgramAutorunOn() ? 1 : 0;
   // 3.
   m_btnOK.m_nImageId = kCancelPng;
@@ -138,7 +121,7 @@ void CProgramSetting::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
   dc.SetTextColor(kSettingsWhite);
   for (const auto& [nId, rc] : {std::pair{kIdsAutorunCaption, kAutorunCaptionRect}, std::pair{kIdsMinCaption, kMinCaptionRect}}) {
     CString strText;
-    strText.LoadString(nullptr, nId, 0x409);
+    strText.LoadString(nullptr, nId, GetUiLanguageId());
     CRect rcText = rc;
     dc.DrawText(strText, &rcText, DT_VCENTER | DT_SINGLELINE);
   }
@@ -163,13 +146,13 @@ void CProgramSetting::OnBnClickedAutorunOff() {
 
 void CProgramSetting::OnBnClickedMinOn() {
   m_bMin = m_bMin ? 0 : 1;
-  AppProfileWriteInt(kProgramSettingsSection, kMinEntry, m_bMin);
+  AppProfileWriteInt(kProfileSection, kMinEntry, m_bMin);
   MarkSwitch(m_btnMinOn, m_bMin);
 }
 
 void CProgramSetting::OnBnClickedMinOff() {
   m_bMin = 0;
-  AppProfileWriteInt(kProgramSettingsSection, kMinEntry, 0);
+  AppProfileWriteInt(kProfileSection, kMinEntry, 0);
   m_btnMinOn.SetToggle(FALSE, m_btnMinOn.m_crCaption);
   m_btnMinOff.SetToggle(TRUE, m_btnMinOff.m_crCaption);
   m_btnMinOn.EnableWindow(TRUE);

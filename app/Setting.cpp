@@ -1,5 +1,6 @@
 #include "app/Setting.h"
 
+#include "app/BraksoWareApp.h"
 #include "app/DownloadDlg.h"
 #include "app/FeedbackDlg.h"
 #include "app/HomepageDlg.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr UINT kWindowBackgroundPng = 472;
-constexpr WORD kEnglish = 0x409;
 
 // The tabs' labels: 28-pixel bold, light when selected, dim otherwise; the FEEDBACK tab's
 // selected caption is white.
@@ -115,7 +115,7 @@ void CSetting::UpdateLanguageTexts() { SetTabTexts(); }
 void CSetting::SetTabTexts() {
   for (int i = 0; i < SETTING_TAB_COUNT; ++i) {
     CString strLabel;
-    strLabel.LoadString(nullptr, kSettingTabs[i].nLabelStringId, kEnglish);
+    strLabel.LoadString(nullptr, kSettingTabs[i].nLabelStringId, GetUiLanguageId());
     const COLORREF cr = i == kTabProgram ? kTabSelected : kTabUnselected;
     LabelButton(TabButton(i), strLabel, kTabLabelHeight, cr);
     if (TabButton(i).GetSafeHwnd()) TabButton(i).Invalidate();

@@ -19,8 +19,6 @@
 inline constexpr char16_t kSettingsFontFace[] = u"Noto Sans";
 inline constexpr COLORREF kSettingsWhite = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 0x25
-// The section of the program's own settings ("Min", "Language"...).
-inline constexpr char16_t kProgramSettingsSection[] = u"Tandrel Vrel";
 
 // A bold "Noto Sans" font of the given pixel height.
 LOGFONTW SettingsFont(LONG lHeight, LONG lWeight = FW_BOLD);
