@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "app/AboutDlg.h"
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
 #include "app/PendingHandler.h"
@@ -23,7 +24,6 @@
 #include "platform/win32/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 
@@ -196,14 +196,15 @@ CString FirmwareText(DWORD dwVersion) {
 
 BOOL CBraksoWareDlg::OnEraseBkgnd(CDC* pDC) {
   // Once: the buttons keep the skin they get now as the background of their transparent parts.
+  // A memory DC holding the skin is their source; nothing is copied back to the window, whose
+  // paint draws the skin itself.
   if (!m_bEraseBackground) return TRUE;
-  {
-    CRect rc;
-    GetClientRect(&rc);
-    CMemCDC mem(pDC, FALSE, rc);
-    HGDIOBJ old = m_hSkin ? ::SelectObject(mem.m_hDC, m_hSkin) : nullptr;
-    SetButtonsBackground(&mem);
-    if (old) ::SelectObject(mem.m_hDC, old);
+  if (m_hSkin) {
+    CDC skin;
+    skin.CreateCompatibleDC(pDC);
+    HGDIOBJ old = ::SelectObject(skin.m_hDC, m_hSkin);
+    SetButtonsBackground(&skin);
+    ::SelectObject(skin.m_hDC, old);
   }
   m_bEraseBackground = FALSE;
   return CDialogEx::OnEraseBkgnd(pDC);
@@ -451,8 +452,7 @@ LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM wParam, LPARAM) {
 
 void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-    // The About box has no operations of its own: its template run modally.
-    CDialogEx about(IDD_ABOUTBOX, this);
+    CAboutDlg about;
     about.DoModal();
     return;
   }

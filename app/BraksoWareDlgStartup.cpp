@@ -480,8 +480,14 @@ BOOL CBraksoWareDlg::OnInitDialog() {
   m_DeviceUpdate.m_usPID = m_usKbdPID;
   m_DeviceUpdate.m_bIdsSet = 1;
 
-  // 2. The platform's windows have no system menu to add the About entry to; the window still
-  //    answers IDM_ABOUTBOX (OnSysCommand).
+  // 2. The About entry at the end of the window menu (Alt+Space); OnSysCommand opens the box.
+  if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+    const CString strAbout = LoadText(101);  // "Information(&A)..."
+    if (!strAbout.IsEmpty()) {
+      pSysMenu->AppendMenu(MF_SEPARATOR);
+      pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAbout);
+    }
+  }
 
   // 3. The assignment texts name keys by the mouse-extended US legends.
   for (int i = 0; i < ASSIGN_TEXT_KEY_COUNT; ++i) g_AssignTextKeyNames[i] = g_KeyLabelsUsMouse[i];

@@ -102,3 +102,8 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
   rString = buffer;
   return n;
 }
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
+  const HMENU menu = ::GetSystemMenu(m_hWnd, bRevert);
+  return menu ? CMenu::FromHandle(menu) : nullptr;
+}

@@ -96,6 +96,8 @@ class CWnd : public CCmdTarget {
   CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
   CWnd* SetParent(CWnd* pWndNewParent) { return FromHandle(::SetParent(m_hWnd, (pWndNewParent ? pWndNewParent->m_hWnd : nullptr))); }
   CWnd* GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
+  // The window menu (a temporary CMenu); nullptr without one or after bRevert (CMenu.cpp).
+  CMenu* GetSystemMenu(BOOL bRevert) const;
   CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
   void GetDlgItem(int nID, HWND* phWnd) const { *phWnd = ::GetDlgItem(m_hWnd, nID); }
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }

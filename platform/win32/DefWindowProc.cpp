@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/Menus.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/WindowRecord.h"
 #include "platform/win32/WindowWidget.h"
@@ -85,6 +86,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MOVE:
           StartSystemMove(rec->TopLevel());
           break;
+        case SC_KEYMENU:
+          if (lParam == ' ') TrackSystemMenu(hwnd);
+          break;
         default:
           break;
       }
@@ -110,6 +114,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4) PostMessageW(rec->TopLevel()->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Alt+Space: the window menu.
+      if (wParam == VK_SPACE) SendMessageW(rec->TopLevel()->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:

@@ -108,6 +108,16 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int count, UINT flags);
 HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 BOOL EndMenu();
+
+// The window menu of a top-level window with WS_SYSMENU (Move, Minimize with WS_MINIMIZEBOX,
+// Close), made on first use and destroyed with the window; a program may add items to it.
+// bRevert TRUE drops the program's changes and returns nullptr. nullptr for other windows.
+// Alt+Space opens it at the window's top-left corner (DefWindowProc: WM_SYSKEYDOWN of
+// VK_SPACE -> WM_SYSCOMMAND SC_KEYMENU); the chosen item reaches the window as a posted
+// WM_SYSCOMMAND with the item's id.
+HMENU GetSystemMenu(HWND hwnd, BOOL bRevert);
+// Shows the window menu of hwnd's top-level window (DefWindowProc's SC_KEYMENU).
+void TrackSystemMenu(HWND hwnd);
 #define AppendMenu AppendMenuW
 #define InsertMenu InsertMenuW
 #define ModifyMenu ModifyMenuW

@@ -15,6 +15,7 @@
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/Menus.h"
 #include "platform/win32/WindowRecord.h"
 #include "platform/win32/WindowWidget.h"
 
@@ -320,6 +321,7 @@ void DetachWidgets(WindowRecord* rec) {
 
 void FreeRecord(WindowRecord* rec) {
   for (WindowRecord* c : rec->children) FreeRecord(c);
+  if (rec->systemMenu) DestroyMenu(rec->systemMenu);
   delete rec;
 }
 

@@ -46,6 +46,7 @@ class WindowRecord {
   std::map<std::u16string, HANDLE> props;
   HFONT font = nullptr;
   HICON icons[2] = {nullptr, nullptr};
+  HMENU systemMenu = nullptr;  // the window menu (GetSystemMenu), made on first use
   CWnd* cwnd = nullptr;  // the MFC object attached to the window (permanent map)
 
   WindowWidget* widget = nullptr;

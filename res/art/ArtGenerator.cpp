@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "keys/KeyGeometry.h"
 #include "res/art/ArtManifest.h"
 #include "res/art/ArtPainter.h"
 
@@ -177,6 +178,30 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     p.end();
     main.save(dir + "/main-preview.png");
   }
+  {
+    // Key-assignment page with the Keyboard category open: the palette and the combination picker.
+    QImage main = mainFrame(421, 420);
+    QPainter p(&main);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawPlaced(p, img, {{442, 52, 311}, {521, 52, 312}, {600, 52, 311}, {650, 52, 307}, {1344, 825, 433}, {1100, 825, 433},
+                        {615, 561, 535}});
+    const char* layouts[] = {"ANSI", "ISO", "KR"};
+    for (int i = 0; i < 3; ++i)
+      caption(p, 14, true, i == 1 ? QColor(Qt::white) : QColor(0x67, 0x67, 0x67), QRect(442 + 79 * i, 52, 73, 18),
+              Qt::AlignCenter, layouts[i]);
+    const unsigned categories[] = {498, 503, 497, 497, 496};
+    const char* names[] = {"Single Key Default", "Keyboard", "Mouse", "Multimedia", "Macro"};
+    for (int i = 0; i < 5; ++i) {
+      p.drawImage(355, 560 + 40 * i, img[categories[i]]);
+      caption(p, 22, true, i == 1 ? QColor(Qt::white) : QColor(0x6C, 0x62, 0x62), QRect(355, 560 + 40 * i, 240, 40),
+              Qt::AlignCenter, names[i]);
+    }
+    caption(p, 38, true, Qt::white, QRect(1260, 560, 186, 200), Qt::AlignCenter, "Ctrl+C");
+    caption(p, 24, true, Qt::white, QRect(1344, 825, 111, 35), Qt::AlignCenter, "Cancel");
+    caption(p, 24, true, Qt::white, QRect(1100, 825, 111, 35), Qt::AlignCenter, "Reset all");
+    p.end();
+    main.save(dir + "/assign-preview.png");
+  }
   // The lower panel's pages, at (335, 530) of the main window.
   constexpr int kPageX = 335, kPageY = 530;
   {
@@ -235,6 +260,34 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     caption(p, 32, true, Qt::white, QRect(1050, 40, 240, 40), Qt::AlignCenter, "Link To Manual");
     p.end();
     pages.save(dir + "/settings-pages-preview.png");
+  }
+  {
+    // The on-screen keyboard with Ctrl, Shift and C ticked.
+    QImage osk = img[136].copy();
+    QPainter p(&osk);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Button size -> its images (normal, ticked).
+    const struct {
+      int w, h;
+      unsigned normal, ticked;
+    } faces[] = {{40, 40, 137, 138}, {62, 40, 160, 172}, {84, 40, 151, 162}, {73, 40, 152, 164}, {51, 40, 153, 165},
+                 {95, 40, 154, 166}, {40, 84, 155, 167}, {117, 40, 158, 170}, {271, 40, 159, 171}};
+    const char* mouse[] = {"M-L", "M-M", "M-R", "Scroll Up", "Scroll Down"};
+    for (const PictureKey& key : LayoutOf(KeyPicture::OnScreen).keys) {
+      const bool ticked = key.nDeviceKey == 91 || key.nDeviceKey == 74 || key.nDeviceKey == 77;
+      unsigned id = ticked ? 138 : 137;
+      for (const auto& f : faces)
+        if (f.w == key.rc.width && f.h == key.rc.height) id = ticked ? f.ticked : f.normal;
+      const QRect r(key.rc.x, key.rc.y, key.rc.width, key.rc.height);
+      p.drawImage(r, img[id]);
+      const QString text = key.nDeviceKey >= 0 ? tv::art::ArtPainter::KeyLegend(key.nDeviceKey)
+                                               : QString::fromLatin1(mouse[key.nSlot - 105]);
+      caption(p, 13, true, Qt::white, r.adjusted(0, 0, 0, -4), Qt::AlignHCenter | Qt::AlignBottom, text);
+    }
+    DrawPlaced(p, img, {{900, 315, 346}, {1010, 10, 542}});
+    caption(p, 16, true, Qt::white, QRect(900, 315, 58, 27), Qt::AlignCenter, "OK");
+    p.end();
+    osk.save(dir + "/onscreen-keyboard-preview.png");
   }
   {
     QImage hub = img[491].copy();

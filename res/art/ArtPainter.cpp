@@ -316,6 +316,8 @@ KeyPicture PictureNamed(const QString& name) {
 
 }  // namespace
 
+QString ArtPainter::KeyLegend(int nDeviceKey) { return LegendOf(PictureKey{0, nDeviceKey, {}}, false); }
+
 QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   const QJsonObject& p = e.params;
   const QString kind = e.kind;
@@ -332,12 +334,14 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   if (kind == "strip") return Strip(s, p.value("glyph").toString());
   if (kind == "switch") return Switch(s, p.value("on").toBool());
   if (kind == "rate") return RatePicture(s, p.value("rate").toInt());
+  if (kind == "key") return KeyFace(s, p.value("ticked").toBool());
+  if (kind == "keyboardbg") return OnScreenBackground(s);
   if (kind == "page") return PageButton(s, p.value("glyph").toString(), p.value("lit").toBool());
   if (kind == "frame") return Frame(s, p.value("glyph").toString());
   if (kind == "start") return Start(s, p.value("text").toString());
   if (kind == "card") return Card(s, p.value("text").toString());
   if (kind == "check") return Check(s, p.value("checked").toBool());
-  if (kind == "keyboard") return Keyboard(s, p.value("picture").toString());
+  if (kind == "keyboard") return Keyboard(s, p.value("picture").toString(), p.value("backdrop").toString());
   if (kind == "device") return Device(s);
   if (kind == "keycap") return Keycap(s);
   if (kind == "track") return Track(s, p.value("active").toBool());
@@ -637,13 +641,15 @@ QImage ArtPainter::Check(QSize size, bool checked) const {
   });
 }
 
-QImage ArtPainter::Keyboard(QSize size, const QString& pictureName) const {
+QImage ArtPainter::Keyboard(QSize size, const QString& pictureName, const QString& backdrop) const {
   const KeyPicture picture = PictureNamed(pictureName);
-  return Painted(size, C("background"), [&](QPainter& p) {
-    // A soft light on the stage, fading into the window's background at the edges.
+  // What the picture lies on: the window's background, or the lower panel.
+  const QColor ground = backdrop == "panel" ? C("panel") : C("background");
+  return Painted(size, ground, [&](QPainter& p) {
+    // A soft light on the stage, fading into the ground at the edges.
     QRadialGradient stage(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() / 2.0);
     stage.setColorAt(0, QColor("#25222a"));
-    stage.setColorAt(1, C("background"));
+    stage.setColorAt(1, ground);
     p.fillRect(QRect(QPoint(), size), stage);
     DrawKeyboardBody(p, picture, true, C("accentBright"));
     // The compact keyboards leave the right of the stage free: their key count and layout go there.
@@ -966,6 +972,45 @@ QImage ArtPainter::RatePicture(QSize size, int rate) const {
     p.setPen(QColor("#8f8b96"));
     p.drawText(QRectF(side.left(), side.top() + 124, side.width(), 30), Qt::AlignCenter,
                QStringLiteral("%1 ms per report").arg(1.0 / rate, 0, 'f', 3));
+  });
+}
+
+QImage ArtPainter::KeyFace(QSize size, bool ticked) const {
+  // A button of the on-screen keyboard: a keycap without legend (the button writes its own
+  // caption), red when the key is ticked.
+  return Painted(size, [&](QPainter& p) {
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    if (ticked)
+      DrawFace(p, r, 5, QColor("#8e0d12"), QColor("#5c080b"), QColor("#ff4a50"), 0);
+    else
+      DrawFace(p, r, 5, QColor("#2a272f"), QColor("#211f25"), QColor("#4a4652"), 0);
+    const QRectF top = r.adjusted(3, 2, -3, -5);
+    QLinearGradient g(top.topLeft(), top.bottomLeft());
+    g.setColorAt(0, ticked ? QColor("#d41a20") : QColor("#413d48"));
+    g.setColorAt(1, ticked ? QColor("#a51217") : QColor("#35313b"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(top, 4, 4);
+  });
+}
+
+QImage ArtPainter::OnScreenBackground(QSize size) const {
+  // The on-screen keyboard's window: a dark panel with a red top edge, a plate under the keys
+  // (from the key geometry) and a line above the mouse entries.
+  return Painted(size, C("background"), [&](QPainter& p) {
+    const qreal w = size.width(), h = size.height();
+    p.setPen(QPen(QColor("#3d3942"), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    p.fillRect(QRectF(0, 0, w, 3), C("accent"));
+    const KeyPictureLayout& layout = LayoutOf(KeyPicture::OnScreen);
+    QRectF keys, mouse;
+    for (const PictureKey& key : layout.keys) (key.nDeviceKey >= 0 ? keys : mouse) |= ToRectF(key.rc);
+    p.setPen(QPen(QColor("#2e2b33"), 1));
+    p.setBrush(QColor("#141317"));
+    p.drawRoundedRect(keys.adjusted(-8, -8, 8, 8), 8, 8);
+    p.setPen(QPen(QColor("#2c2931"), 1));
+    p.drawLine(QPointF(keys.left(), mouse.top() - 10.5), QPointF(keys.right(), mouse.top() - 10.5));
   });
 }
 

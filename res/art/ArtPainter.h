@@ -14,6 +14,9 @@ class ArtPainter {
   // The image of an entry at its size (icons: at `size`); a null image for an unknown kind.
   QImage Render(const ArtEntry& entry, int size = 0) const;
 
+  // The legend the key pictures print on a device key (US form), for the previews.
+  static QString KeyLegend(int nDeviceKey);
+
  private:
   QColor C(const char* name) const { return m_manifest.Colour(QString::fromLatin1(name)); }
 
@@ -28,7 +31,7 @@ class ArtPainter {
   QImage Start(QSize size, const QString& text) const;
   QImage Card(QSize size, const QString& text) const;
   QImage Check(QSize size, bool checked) const;
-  QImage Keyboard(QSize size, const QString& pictureName) const;  // "FullUs", "FullUk", "Compact84"…
+  QImage Keyboard(QSize size, const QString& pictureName, const QString& backdrop) const;  // "FullUs", "FullUk", "Compact84"…
   QImage Device(QSize size) const;
   QImage Keycap(QSize size) const;
   QImage Track(QSize size, bool active) const;
@@ -39,6 +42,8 @@ class ArtPainter {
   QImage Strip(QSize size, const QString& glyph) const;
   QImage Switch(QSize size, bool on) const;
   QImage RatePicture(QSize size, int rate) const;
+  QImage KeyFace(QSize size, bool ticked) const;
+  QImage OnScreenBackground(QSize size) const;
   QImage HexBackground(QSize size) const;
   QImage AppIcon(int size) const;
   QImage Marker(int size) const;

@@ -1,0 +1,211 @@
+// The application shell as a person meets it: start with the software keyboard attached, the
+// launcher, Start, the main window, Back, the About box, a second start, and closing.
+#include <gtest/gtest.h>
+
+#include "e2e/ShellSession.h"
+
+namespace tv::e2e {
+namespace {
+
+// Window pixels of the controls (templates 488 and 102; both windows are 1,500 x 960).
+struct Control {
+  int x, y, width, height;
+  int CentreX() const { return x + width / 2; }
+  int CentreY() const { return y + height / 2; }
+};
+constexpr int kSkinWidth = 1500;
+constexpr int kSkinHeight = 960;
+constexpr Control kLauncherStart{655, 624, 191, 94};                // 1105
+constexpr Control kLauncherClose{kSkinWidth - 30, 10, 20, 20};      // 2
+constexpr Control kMainBack{10, 10, 20, 20};                        // 1132
+constexpr char kAboutTitle[] = "About Tandrel Vrel";
+constexpr Control kAboutOk{169, 66, 75, 22};  // 1 (IDOK) of template 100
+// The model line: the model name when a keyboard is connected, else "Device Not Connected!".
+constexpr Control kModelLine{50, 52, 208, 22};
+
+class ShellFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = MissingTools();
+    if (!missing.empty()) GTEST_SKIP() << "e2e needs " << missing << " (scripts/setup installs them)";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    session = std::make_unique<ShellSession>(name);
+    ASSERT_EQ(session->SetupError(), "");
+  }
+  void TearDown() override {
+    if (session && HasFailure()) {
+      std::cerr << "artifacts and logs: " << session->Artifacts() << "\n"
+                << "program log:\n" << session->ProgramLog() << "\n";
+    }
+    session.reset();
+  }
+
+  // Starts the program as scripts/run does (keyboard first) and waits for the launcher.
+  // Skips the case when the program is still the stand-in that prints a line and ends.
+  std::optional<TopWindow> StartToLauncher(bool withKeyboard = true) {
+    if (withKeyboard) {
+      EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
+    }
+    session->StartProgram();
+    auto launcher = session->WaitForProgramWindow();
+    if (!launcher && !session->App().Running() && session->ProgramIsPlaceholder()) {
+      placeholder = true;
+      return std::nullopt;
+    }
+    EXPECT_TRUE(launcher) << "no launcher window appeared";
+    return launcher;
+  }
+
+  // Clicks Start and waits for the main window in place of the launcher.
+  std::optional<TopWindow> OpenMainWindow(const TopWindow& launcher) {
+    EXPECT_TRUE(session->Click(launcher.id, kLauncherStart.CentreX(), kLauncherStart.CentreY()));
+    EXPECT_TRUE(session->WaitForUnmapped(launcher.id)) << "the launcher stayed on the screen after Start";
+    auto main = session->WaitForProgramWindow(launcher.id);
+    EXPECT_TRUE(main) << "no main window appeared after Start";
+    return main;
+  }
+
+  std::unique_ptr<ShellSession> session;
+  bool placeholder = false;
+};
+
+#define SKIP_IF_PLACEHOLDER() \
+  if (placeholder) GTEST_SKIP() << "tandrel-vrel is still the stand-in that prints a line and ends"
+
+TEST_F(ShellFlow, StartOpensMainWindowAndBackReturnsToLauncherWhereTheWindowWas) {
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  // The launcher has its skin's size and sits in the middle of the screen.
+  EXPECT_EQ(launcher->width, kSkinWidth);
+  EXPECT_EQ(launcher->height, kSkinHeight);
+  EXPECT_EQ(launcher->x, (XvfbDisplay::kWidth - kSkinWidth) / 2);
+  EXPECT_EQ(launcher->y, (XvfbDisplay::kHeight - kSkinHeight) / 2);
+  EXPECT_FALSE(session->Screenshot(launcher->id, "launcher").empty());
+
+  auto main = OpenMainWindow(*launcher);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->width, kSkinWidth);
+  EXPECT_EQ(main->height, kSkinHeight);
+  EXPECT_EQ(session->ProgramWindows().size(), 1u) << "the launcher and the main window are both shown";
+  EXPECT_FALSE(session->Screenshot(main->id, "main-window-connected").empty());
+  const auto connectedLine = session->Screen().Summarize(main->id, kModelLine.x, kModelLine.y, kModelLine.width,
+                                                         kModelLine.height);
+  ASSERT_TRUE(connectedLine);
+  EXPECT_GT(connectedLine->sampledColours, 1) << "the model line shows nothing";
+
+  // The person moves the main window; Back brings the launcher up where it now is.
+  constexpr int kMovedX = 120, kMovedY = 40;
+  ASSERT_EQ(RunCommand({"xdotool", "windowmove", "--sync", std::to_string(main->id), std::to_string(kMovedX),
+                        std::to_string(kMovedY)},
+                       session->ProgramEnvironment())
+                .status,
+            0);
+  ASSERT_TRUE(session->Click(main->id, kMainBack.CentreX(), kMainBack.CentreY()));
+  EXPECT_TRUE(session->WaitForUnmapped(main->id)) << "the main window stayed after Back";
+  auto back = session->WaitForProgramWindow(main->id);
+  ASSERT_TRUE(back) << "the launcher did not come back";
+  EXPECT_EQ(back->id, launcher->id) << "Back shows the launcher, not a new window";
+  EXPECT_EQ(back->x, kMovedX);
+  EXPECT_EQ(back->y, kMovedY);
+  EXPECT_FALSE(session->Screenshot(back->id, "launcher-after-back").empty());
+
+  // The keyboard leaves; Start builds a new main window, which finds no keyboard.
+  const auto unplugged = session->Keyboard().Send("unplug");
+  ASSERT_TRUE(unplugged && unplugged->ok);
+  auto second = OpenMainWindow(*back);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second->id, main->id) << "Start after Back builds a new main window";
+  EXPECT_FALSE(session->Screenshot(second->id, "main-window-not-connected").empty());
+  const auto notConnectedLine = session->Screen().Summarize(second->id, kModelLine.x, kModelLine.y,
+                                                            kModelLine.width, kModelLine.height);
+  ASSERT_TRUE(notConnectedLine);
+  EXPECT_NE(notConnectedLine->hash, connectedLine->hash)
+      << "the model line reads the same with and without the keyboard";
+}
+
+TEST_F(ShellFlow, LauncherCloseButtonEndsTheProgram) {
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  ASSERT_TRUE(session->Click(launcher->id, kLauncherClose.CentreX(), kLauncherClose.CentreY()));
+  const auto status = session->App().WaitForExit(10s);
+  ASSERT_TRUE(status) << "the program is still running after its close button";
+  EXPECT_EQ(*status, 0);
+}
+
+// The About box opens from the main window's window menu (Alt+Space, its last item) and
+// closes with OK, leaving the main window as it was.
+TEST_F(ShellFlow, AboutBoxOpensFromTheMainWindowsMenu) {
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  auto main = OpenMainWindow(*launcher);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(session->Focus(main->id));
+  ASSERT_TRUE(session->Keys("alt+space"));
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const auto top = session->Screen().TopMost();
+        return top && top->id != main->id;
+      },
+      5s))
+      << "no window menu opened";
+  const auto menu = session->Screen().TopMost();
+  EXPECT_EQ(menu->x, main->x);
+  EXPECT_EQ(menu->y, main->y) << "the window menu opens at the window's top-left corner";
+  EXPECT_FALSE(session->Screenshot(menu->id, "window-menu").empty());
+  ASSERT_TRUE(session->Keys("Up Return"));
+  auto about = session->WaitForWindow(kAboutTitle);
+  ASSERT_TRUE(about) << "no About box";
+  EXPECT_GT(session->Screen().StackIndex(about->id), session->Screen().StackIndex(main->id));
+  EXPECT_FALSE(session->Screenshot(about->id, "about-box").empty());
+  ASSERT_TRUE(session->Click(about->id, kAboutOk.CentreX(), kAboutOk.CentreY()));
+  EXPECT_TRUE(session->WaitForUnmapped(about->id)) << "OK did not close the About box";
+  const auto windows = session->ProgramWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].id, main->id);
+}
+
+// A second start finds the running copy, asks it to show itself and ends; the running copy
+// comes forward with the window it shows (launcher or main window), and no second one appears.
+class SecondStart : public ShellFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondStart, PostsShowToTheRunningCopyAndEnds) {
+  const bool mainWindowOpen = GetParam();
+  auto shown = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(shown);
+  if (mainWindowOpen) {
+    shown = OpenMainWindow(*shown);
+    ASSERT_TRUE(shown);
+  }
+  // Something else covers the program's window.
+  const unsigned long cover = session->Screen().CoverScreen();
+  ASSERT_NE(cover, 0u);
+  ASSERT_GT(session->Screen().StackIndex(cover), session->Screen().StackIndex(shown->id));
+
+  ChildProcess& second = session->StartProgram();
+  const auto status = second.WaitForExit(20s);
+  ASSERT_TRUE(status) << "the second copy did not end";
+  EXPECT_EQ(*status, 0);
+  EXPECT_TRUE(session->App(0).Running()) << "the running copy ended";
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] { return session->Screen().StackIndex(shown->id) > session->Screen().StackIndex(cover); }, 5s))
+      << "the running copy's window did not come forward";
+  const auto windows = session->ProgramWindows();
+  ASSERT_EQ(windows.size(), 1u) << "a second program window appeared";
+  EXPECT_EQ(windows[0].id, shown->id);
+  EXPECT_FALSE(session->Screenshot(shown->id, mainWindowOpen ? "main-window-after-second-start"
+                                                             : "launcher-after-second-start")
+                   .empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, SecondStart, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MainWindow" : "Launcher"; });
+
+}  // namespace
+}  // namespace tv::e2e
