@@ -333,8 +333,12 @@ TEST_F(MainWindowTest, MacroPageAsksBeforeReadingTheFileOverUnsavedEdits) {
     const bool bReloaded = std::string(GetLastPendingHandler()).find("ReloadMacroLists") != std::string::npos;
     EXPECT_EQ(bReloaded, c.bReloaded);
     EXPECT_EQ(fs::exists(file), c.bSaved);
-    if (c.bSaved) EXPECT_FALSE(g_bMacroModified);
-    if (!c.bReloaded) EXPECT_TRUE(g_bMacroModified);
+    if (c.bSaved) {
+      EXPECT_FALSE(g_bMacroModified);
+    }
+    if (!c.bReloaded) {
+      EXPECT_TRUE(g_bMacroModified);
+    }
     EXPECT_TRUE(HasVisibleStyle(g_pMacroDlg));
   }
 }
