@@ -452,17 +452,22 @@ TEST_F(MainWindowTest, CaptionSettersLabelTheirButtonsAndLeaveOutOfRangeValuesAl
 TEST_F(MainWindowTest, SpeedSliderFollowsTheEffectCaptionOnTheColorPage) {
   Click(1005);
   struct Case {
-    void (CBraksoWareDlg::*setter)();
+    bool bPreset;  // else an RGB effect
     int nMode;
     bool bSlider;
-  } steps[] = {{&CBraksoWareDlg::SetRgbEffectCaption, 10, false},
-               {&CBraksoWareDlg::SetRgbEffectCaption, 3, true},
-               {&CBraksoWareDlg::SetRgbEffectCaption, 10, false},
-               {&CBraksoWareDlg::SetRgbEffectCaption, 12, false},  // out of range: untouched
-               {&CBraksoWareDlg::SetStaticPresetCaption, 2, true}};
+  } steps[] = {{false, 10, false},
+               {false, 3, true},
+               {false, 10, false},
+               {false, 12, false},  // out of range: untouched
+               {true, 2, true}};
+  CBraksoWareDlg& dlg = *m_pDlg;
   for (const Case& c : steps) {
-    m_pDlg->m_nEffectMode = c.nMode;
-    (m_pDlg->*c.setter)();
+    dlg.m_nEffectMode = c.nMode;
+    if (c.bPreset) {
+      dlg.SetStaticPresetCaption();
+    } else {
+      dlg.SetRgbEffectCaption();
+    }
     EXPECT_EQ(Shown(IDC_SLIDER_LED_SPEED), c.bSlider) << c.nMode;
   }
 }
@@ -531,10 +536,11 @@ TEST_F(MainWindowTest, EachMenuBuilderListsItsItemsInOrder) {
       {"tray", &CBraksoWareDlg::BuildTrayMenu, 0,
        {{32771, "&Show"}, {32803, "Always on top"}, {32774, "&Autorun"}, {32772, "&Exit..."}, {32786, "&Factory Reset"}}},
   };
+  CBraksoWareDlg& dlg = *m_pDlg;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_pDlg->m_nLayout = c.nLayout;
-    CMenuXP* pBar = (m_pDlg->*c.builder)();
+    dlg.m_nLayout = c.nLayout;
+    CMenuXP* pBar = (dlg.*c.builder)();
     ASSERT_NE(pBar, nullptr);
     EXPECT_EQ(pBar, g_pPopupMenuBar);
     // The outer menu holds one popup, "&FILE", which is the item menu.
