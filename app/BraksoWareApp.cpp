@@ -23,7 +23,9 @@ constexpr char16_t kExecuteFileEntry[] = u"ExecuteFile";
 
 }  // namespace
 
-CBraksoWareApp::CBraksoWareApp() {
+// The application name is the one the Windows program's executable carries, so the settings
+// live under Software\Tandrel Vrel\Tandrel Vrel whatever the program file is called here.
+CBraksoWareApp::CBraksoWareApp() : CWinApp(kProgramName) {
   m_dwRestartManagerSupport = 1;
   m_gdiplusToken = 0;
 }

@@ -9,8 +9,11 @@
 
 #include "app/AboutDlg.h"
 #include "app/BraksoWareDlg.h"
+#include "app/AboutDlg.h"
+#include "app/BraksoHub.h"
+#include "app/BraksoWareApp.h"
+#include "app/TrayIcon.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "app/ServerSettings.h"
 #include "assign/AssignWnd.h"
 #include "assign/KeyboardSelect.h"
@@ -22,6 +25,8 @@
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/ProcessInfo.h"
+#include "platform/win32/Registry.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "profiles/SettingsImages.h"
@@ -44,14 +49,9 @@ constexpr UINT kLongBadgePng = 540;
 constexpr LONG kTextFont = 23, kSmallFont = 16, kBigFont = 38;
 constexpr DWORD kMessageBoxSettleMs = 20;
 constexpr WORD kEnglishLanguageId = 0x409;
-constexpr char16_t kProfileSection[] = u"Tandrel Vrel";
 // WM_SHOWWINDOW lParam of a request from elsewhere: 4 on close, 2 for "/hide" and show.
 constexpr LPARAM kShowReasonClose = 4;
 constexpr LPARAM kShowReasonShow = 2;
-// The tray icon's callback message (the icon reports to the launcher).
-constexpr UINT kTrayCallbackMessage = 0x99B;
-// "A firmware update is in progress. ..."
-constexpr UINT kFirmwareUpdateRunningText = 396;
 constexpr char16_t kContactPagePath[] = u"pages/contact-us";
 constexpr int kPaletteCategoryCount = 5;
 
@@ -119,6 +119,25 @@ void DrawIn(CDC& dc, const CString& text, const PaintedText& where) {
   dc.DrawText(text, &rc, where.format);
 }
 
+// A one-line caption in the bold face, a little smaller when it would run out of its place.
+void DrawFitted(CDC& dc, const CString& text, const PaintedText& where, LONG lHeight) {
+  constexpr LONG kSmallestHeight = 12;
+  const int width = where.right - where.left;
+  LOGFONTW lf = NotoSansBold(lHeight);
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* old = dc.SelectObject(&font);
+  while (lf.lfHeight > kSmallestHeight && dc.GetTextExtent(text).cx > width) {
+    --lf.lfHeight;
+    dc.SelectObject(old);
+    font.DeleteObject();
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+  }
+  DrawIn(dc, text, where);
+  dc.SelectObject(old);
+}
+
 // The images the painting draws, decoded once.
 Gdiplus::Bitmap* PaintImage(UINT id) {
   struct Cache {
@@ -163,7 +182,7 @@ BOOL RefuseWhileFirmwareUpdate(const CBraksoWareDlg& dlg) {
   if (!dlg.m_bLdromMode) return FALSE;
   CloseOpenMessageBox();
   CCustomMessageBox box;
-  box.m_strMessage = LoadText(kFirmwareUpdateRunningText);
+  box.m_strMessage = LoadText(IDS_FIRMWARE_UPDATE_RUNNING);
   box.DoModal();
   return TRUE;
 }
@@ -247,11 +266,17 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   skinDC.CreateCompatibleDC(pDC);
   HGDIOBJ oldSkin = m_hSkin ? ::SelectObject(skinDC.m_hDC, m_hSkin) : nullptr;
 
+  // The back buffer lives as long as the window: a fresh bitmap per paint would cost more than
+  // the whole paint.
+  BITMAP frameInfo{};
+  if (!m_bmFrame.m_hObject || !m_bmFrame.GetBitmap(&frameInfo) || frameInfo.bmWidth < rcClient.Width() ||
+      frameInfo.bmHeight < rcClient.Height()) {
+    m_bmFrame.DeleteObject();
+    m_bmFrame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
+  }
   CDC mem;
   mem.CreateCompatibleDC(pDC);
-  CBitmap frame;
-  frame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
-  CBitmap* oldFrame = mem.SelectObject(&frame);
+  CBitmap* oldFrame = mem.SelectObject(&m_bmFrame);
   mem.IntersectClipRect(&clip);
   if (m_hSkin)
     mem.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &skinDC, clip.left, clip.top, SRCCOPY);
@@ -286,8 +311,13 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   }
   DrawIn(mem, LoadText(353), kProfileTitle);
   if (m_nCurPage == kPageColor) {
-    for (const SectionCaption& c : kColorPageCaptions)
-      DrawIn(mem, c.stringId ? LoadText(c.stringId) : CString(c.text.data()), c.place);
+    for (const SectionCaption& c : kColorPageCaptions) {
+      const CString text = c.stringId ? LoadText(c.stringId) : CString(c.text.data());
+      if (c.place.format == kLeftLine)
+        DrawFitted(mem, text, c.place, kTextFont);
+      else
+        DrawIn(mem, text, c.place);
+    }
   }
   if (m_bConnected) {
     DrawImage(g, kConnectedPicturePng, kConnectedPictureX, kConnectedPictureY);
@@ -345,7 +375,7 @@ LRESULT CBraksoWareDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     PostMessage(WM_COMMAND, ID_TRAY_EXIT, 0);
     return 0;
   }
-  if (message == kTrayCallbackMessage) {
+  if (message == WM_TRAYICON) {
     // The icon reports to the launcher; should it report here, a double click shows.
     if (lParam == WM_LBUTTONDBLCLK) OnTrayShow();
     return 0;
@@ -372,9 +402,24 @@ void CBraksoWareDlg::OnTrayShow() {
 }
 
 void CBraksoWareDlg::OnTrayAutorun() {
-  // Only the main window's own tray menu sends this, and the icon reports to the launcher,
-  // whose autorun command is the one that runs.
-  PendingHandler();
+  // As the launcher's: the value is read afresh before the toggle, and afterwards the flag
+  // says what is really stored.
+  WCHAR szValue[kPathChars] = {};
+  if (IsAutorunEnabled(szValue)) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyW(HKEY_CURRENT_USER, kAutorunKey, &hKey) == ERROR_SUCCESS) {
+      RegDeleteValueW(hKey, kProgramName);
+      RegCloseKey(hKey);
+    }
+  } else {
+    WCHAR szPath[kPathChars] = {};
+    GetModuleFileNameW(nullptr, szPath, kPathChars);
+    CString strValue;
+    strValue.Format(u"\"%s\" /hide", szPath);
+    WriteAutorunValue(strValue);
+  }
+  WCHAR szNow[kPathChars] = {};
+  m_bAutorun = IsAutorunEnabled(szNow) ? 1 : 0;
 }
 
 void CBraksoWareDlg::OnTrayTopmost() {
@@ -462,22 +507,14 @@ void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 // ---------------------------------------------------------------- keys and raw input
 
 BOOL CBraksoWareDlg::PreTranslateMessage(MSG* pMsg) {
-  // A skinned window closes by its own buttons only: Enter, Esc, Space and the Windows keys
-  // lose their meaning, Alt+F4 is swallowed, F1 asks for no help and Alt opens no menu.
-  const UINT message = pMsg->message;
-  const WPARAM key = pMsg->wParam;
-  if (message == WM_KEYDOWN && (key == VK_ESCAPE || key == VK_LWIN || key == VK_RWIN || key == VK_SPACE ||
-                                key == VK_RETURN))
-    pMsg->wParam = 0;
-  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == VK_F1) {
-    pMsg->wParam = 0;
-    return FALSE;
-  }
-  if (message == WM_SYSKEYDOWN && key == VK_F4) return TRUE;
-  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && key == VK_MENU) {
-    pMsg->wParam = 0;
-    SetFocus();
-    return FALSE;
+  // The launcher's key filter: no key closes or switches a skinned window.
+  switch (FilterShellKeys(this, pMsg)) {
+    case ShellKeyFilter::Drop:
+      return TRUE;
+    case ShellKeyFilter::PassOn:
+      return FALSE;
+    case ShellKeyFilter::Translate:
+      break;
   }
   return CDialogEx::PreTranslateMessage(pMsg);
 }

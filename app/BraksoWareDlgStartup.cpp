@@ -276,11 +276,12 @@ Gdiplus::Bitmap* LoadPngBitmap(UINT id) {
 
 // A caption keeps its font unless it would run past the button's edges; then the font shrinks
 // until the caption fits (a few pixels of margin each side).
-LOGFONTW FittedFont(CWnd& button, const CString& text, LOGFONTW lf) {
+LOGFONTW FittedFont(CWnd& button, const CString& text, LOGFONTW lf, int nIndent = 0) {
   constexpr LONG kSmallestHeight = 12;
   constexpr int kMargin = 6;
   CRect rc;
   button.GetClientRect(&rc);
+  rc.left += nIndent;
   CClientDC screen(&button);
   CDC dc;
   dc.CreateCompatibleDC(&screen);
@@ -353,7 +354,7 @@ void SetUpButtons(CBraksoWareDlg& dlg) {
       case Look::Lighting: {
         CRect rc(0, 0, spec.cx, spec.cy);
         rc.left += kLightingLabelIndent;
-        button->SetLabel(text, rc, caption, kLeftLine, spec.colour);
+        button->SetLabel(text, rc, FittedFont(*button, text, caption, kLightingLabelIndent), kLeftLine, spec.colour);
         break;
       }
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
 #include "app/PendingHandler.h"
 #include "platform/win32/WindowRecord.h"
@@ -263,6 +264,51 @@ TEST_F(MainWindow, StartsWithTheFrameThePageColumnResetAndAdd) {
 
   PumpPending();
   tv::test::SaveScreenshot(w.m_hWnd, "main-window-start");
+}
+
+// The pages' controls in the places and looks start-up gave them, shown as their page would
+// (the page switch itself is not needed for that): for looking at, in the test artifacts.
+TEST_F(MainWindow, PageControlsSitInTheirPlaces) {
+  struct Shot {
+    const char* name;
+    int page;
+    std::vector<UINT> ids;
+  };
+  const Shot shots[] = {
+      {"main-window-color-controls", kPageColor,
+       {1021, 1043, 1016, 1017, 1015, 1045, 1020, 1063, 1011, 1032, 1013, 1042, 1037, 1, 1008, 1028, 1029}},
+      {"main-window-assign-controls", kPageAssign,
+       {1107, 1106, 1108, 1109, 1110, 1111, 1112, 1113, 1114, 1115, 1130, 1129, 1065, 1025, 1026, 1044, 1036, 1006,
+        1131}},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    ObservedMainWindow& w = Open();
+    w.m_nCurPage = shot.page;
+    for (UINT id : shot.ids) ::ShowWindow(::GetDlgItem(w.m_hWnd, static_cast<int>(id)), SW_SHOW);
+    w.Invalidate();
+    PumpPending();
+    EXPECT_EQ(PlaceOf(w.m_hWnd, shot.ids.front()).TopLeft(), CPoint(355, 560));
+    tv::test::SaveScreenshot(w.m_hWnd, shot.name);
+    w.DestroyWindow();
+    m_main.reset();
+  }
+}
+
+TEST_F(MainWindow, AutorunAndTopmostFollowWhatIsStored) {
+  ObservedMainWindow& w = Open();
+  for (int expected : {1, 0}) {
+    w.SendMessage(WM_COMMAND, ID_TRAY_AUTORUN, 0);
+    WCHAR value[kPathChars] = {};
+    EXPECT_EQ(IsAutorunEnabled(value), expected);
+    EXPECT_EQ(w.m_bAutorun, expected);
+    if (expected) {
+      EXPECT_NE(CString(value).Find(u"/hide"), -1);
+    }
+    w.SendMessage(WM_COMMAND, ID_TRAY_TOPMOST, 0);
+    EXPECT_EQ(w.m_bTopmost, expected);
+    EXPECT_EQ(static_cast<int>(AppProfileGetInt(u"Tandrel Vrel", u"Topmost", -1)), expected);
+  }
 }
 
 TEST_F(MainWindow, KeysThatWouldCloseASkinnedWindowDoNothing) {

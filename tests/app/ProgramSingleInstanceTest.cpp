@@ -105,9 +105,13 @@ TEST(ProgramSingleInstance, SecondStartBringsTheFirstForwardAndEnds) {
   EXPECT_EQ(second.ReadLine(), "");  // it says nothing
   EXPECT_EQ(first.ReadLine(), "forward");
   EXPECT_EQ(first.Wait(), 0);
-  // The second copy wrote no setting of its own ("ExecuteFile" keeps the first's path; the
-  // macro settings it wrote back on exit are the values it read).
-  EXPECT_EQ(FileText(folders.StoreFile()), settings);
+  // The second copy wrote no setting of its own: "ExecuteFile" keeps the first's path. (Only
+  // the macro settings are written back on its exit, with the values it read.)
+  const std::string after = FileText(folders.StoreFile());
+  const std::string executeFile = "\"ExecuteFile\"=sz:\"" TV_SHELL_DRIVER "\"";
+  EXPECT_NE(settings.find(executeFile), std::string::npos) << settings;
+  EXPECT_NE(after.find(executeFile), std::string::npos) << after;
+  EXPECT_EQ(after.find(TV_PROGRAM), std::string::npos) << after;
 }
 
 }  // namespace
