@@ -49,7 +49,7 @@ BOOL CAboutDlg::OnInitDialog() {
       pChild->MoveWindow(kClientCx - kMargin - kButtonCx, kClientCy - kMargin - kButtonCy, kButtonCx, kButtonCy);
     } else if ((pChild->GetStyle() & SS_TYPEMASK) == SS_ICON) {
       pChild->MoveWindow(kMargin, kMargin, kIconSize, kIconSize);
-      static_cast<CStatic*>(pChild)->SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr);
+      pChild->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr));
     } else if (nLine < static_cast<int>(std::size(kLineY))) {
       pChild->MoveWindow(kTextX, kLineY[nLine++], kClientCx - kTextX - kMargin, kTextCy);
     }

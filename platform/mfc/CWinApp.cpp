@@ -134,7 +134,11 @@ void AfxWinInit(int& argc, char** argv) {
   if (!QApplication::instance()) EarlyApplication() = std::make_unique<QApplication>(argc, argv);
 }
 
-void AfxWinTerm() { EarlyApplication().reset(); }
+void AfxWinTerm() {
+  // Windows destroyed last are deleted by the event loop, which no longer runs: do it now.
+  if (EarlyApplication()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EarlyApplication().reset();
+}
 
 int AfxWinMain(int argc, char** argv) {
   std::unique_ptr<QApplication> qapp;
