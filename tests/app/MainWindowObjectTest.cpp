@@ -152,7 +152,8 @@ TEST_F(MainWindowObject, ConstructionTagsTheRemapTablesAndBuildsTheDefaultRecord
   EXPECT_EQ(std::memcmp(pDefault.get(), &expected, sizeof(SettingsImage)), 0);
   EXPECT_EQ(std::memcmp(pDefault->abyRemapTable, &dlg.m_RemapTableDefault, sizeof(KeyRemapTable)), 0);
   EXPECT_EQ(pDefault->byPollingRate, 8);
-  EXPECT_EQ(pDefault->dwWriteMacros, 1u);
+  const DWORD dwWriteMacros = pDefault->dwWriteMacros;  // a packed field: read by value
+  EXPECT_EQ(dwWriteMacros, 1u);
   EXPECT_EQ(pDefault->abyMacroArea[99], 0xFF);
   EXPECT_EQ(pDefault->abyMacroArea[100], 0x00);
 }
