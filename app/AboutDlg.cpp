@@ -4,7 +4,6 @@
 
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CStatic.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/Controls.h"
 #include "res/ResourceIds.h"

@@ -2,6 +2,12 @@
 // launcher, Start, the main window, Back, the About box, a second start, and closing.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "e2e/ShellSession.h"
 
 namespace tv::e2e {
@@ -19,7 +25,8 @@ constexpr Control kLauncherStart{655, 624, 191, 94};                // 1105
 constexpr Control kLauncherClose{kSkinWidth - 30, 10, 20, 20};      // 2
 constexpr Control kMainBack{10, 10, 20, 20};                        // 1132
 constexpr char kAboutTitle[] = "About Tandrel Vrel";
-constexpr Control kAboutOk{169, 66, 75, 22};  // 1 (IDOK) of template 100
+// The About box's OK (1) sits in its bottom-right corner, 24 pixels in, 100 x 32.
+constexpr int kAboutOkMargin = 24, kAboutOkWidth = 100, kAboutOkHeight = 32;
 // The model line: the model name when a keyboard is connected, else "Device Not Connected!".
 constexpr Control kModelLine{50, 52, 208, 22};
 
@@ -45,11 +52,9 @@ class ShellFlow : public ::testing::Test {
 
   // Starts the program as scripts/run does (keyboard first) and waits for the launcher.
   // Skips the case when the program is still the stand-in that prints a line and ends.
-  std::optional<TopWindow> StartToLauncher(bool withKeyboard = true) {
-    if (withKeyboard) {
-      EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
-    }
-    session->StartProgram();
+  std::optional<TopWindow> StartToLauncher(const std::vector<std::string>& args = {}) {
+    EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
+    session->StartProgram(args);
     auto launcher = session->WaitForProgramWindow();
     if (!launcher && !session->App().Running() && session->ProgramIsPlaceholder()) {
       placeholder = true;
@@ -127,6 +132,16 @@ TEST_F(ShellFlow, StartOpensMainWindowAndBackReturnsToLauncherWhereTheWindowWas)
       << "the model line reads the same with and without the keyboard";
 }
 
+// Autorun starts the program with "/hide"; with no tray to hide into (none runs on this
+// display) the launcher shows as at any start, so the program never becomes unreachable.
+TEST_F(ShellFlow, HideWithoutATrayStillShowsTheLauncher) {
+  auto launcher = StartToLauncher({"/hide"});
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  EXPECT_EQ(launcher->width, kSkinWidth);
+  EXPECT_FALSE(session->Screenshot(launcher->id, "launcher-hide-without-tray").empty());
+}
+
 TEST_F(ShellFlow, LauncherCloseButtonEndsTheProgram) {
   auto launcher = StartToLauncher();
   SKIP_IF_PLACEHOLDER();
@@ -163,7 +178,9 @@ TEST_F(ShellFlow, AboutBoxOpensFromTheMainWindowsMenu) {
   ASSERT_TRUE(about) << "no About box";
   EXPECT_GT(session->Screen().StackIndex(about->id), session->Screen().StackIndex(main->id));
   EXPECT_FALSE(session->Screenshot(about->id, "about-box").empty());
-  ASSERT_TRUE(session->Click(about->id, kAboutOk.CentreX(), kAboutOk.CentreY()));
+  const Control ok{about->width - kAboutOkMargin - kAboutOkWidth, about->height - kAboutOkMargin - kAboutOkHeight,
+                   kAboutOkWidth, kAboutOkHeight};
+  ASSERT_TRUE(session->Click(about->id, ok.CentreX(), ok.CentreY()));
   EXPECT_TRUE(session->WaitForUnmapped(about->id)) << "OK did not close the About box";
   const auto windows = session->ProgramWindows();
   ASSERT_EQ(windows.size(), 1u);
