@@ -197,6 +197,46 @@ constexpr std::array kFrontLedItems = std::to_array<DialogItem>({
     HiddenButton(3, 25, 65, 31, 119, u""),
 });
 
+// 442: the settings window: the tab column (the pages are created at run time).
+constexpr std::array kSettingItems = std::to_array<DialogItem>({
+    HiddenButton(1, 1009, 295, 111, 35, u"Cancel"),
+    Button(1095, 20, 30, 240, 40, u"PROGRAM SETTING"),
+    Button(1083, 20, 70, 240, 40, u"LANGUAGE"),
+    Button(1084, 20, 110, 240, 40, u"HOMEPAGE"),
+    Button(1085, 20, 150, 240, 40, u"VERSION INFO."),
+    Button(5, 20, 190, 240, 40, u"DOWNLOAD"),
+    Button(1087, 20, 230, 240, 40, u"FEEDBACK"),
+});
+
+// 453: the language page; only English is ever shown.
+constexpr std::array kLanguageItems = std::to_array<DialogItem>({
+    Button(1088, 0, 30, 240, 40, u"English"),
+    HiddenButton(1089, 0, 70, 240, 40, u"Spanish"),
+    HiddenButton(1090, 0, 110, 240, 40, u"French"),
+    HiddenButton(1094, 0, 150, 240, 40, u"German"),
+});
+
+// 454, 456, 457: the link pages: one button and a hyperlink that stays hidden.
+constexpr std::array kLinkPageItems = std::to_array<DialogItem>({
+    {u"Static", 1089, 202, 165, 328, 31, WS_CHILD | SS_LEFT | SS_NOTIFY, 0, u""},
+    Button(1115, 0, 30, 240, 40, u"Link"),
+});
+
+// 455: the version page.
+constexpr std::array kVersionItems = std::to_array<DialogItem>({
+    HiddenButton(1101, 363, 65, 100, 40, u"SW UPDATE"),
+    HiddenButton(1102, 363, 195, 100, 40, u"FW UPDATE"),
+});
+
+// 468: the program-settings page: two switches (the OFF buttons are never shown).
+constexpr std::array kProgramSettingItems = std::to_array<DialogItem>({
+    Button(1096, 430, 73, 40, 24, u"ON"),
+    HiddenButton(1098, 430, 73, 40, 24, u"OFF"),
+    Button(1097, 430, 203, 40, 24, u"ON"),
+    HiddenButton(1099, 430, 203, 40, 24, u"OFF"),
+    HiddenButton(1, 1009, 295, 111, 35, u"Cancel"),
+});
+
 constexpr DWORD kSkinnedPopup = DS_SHELLFONT | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION;
 
 constexpr std::array kTemplates = std::to_array<DialogTemplate>({
@@ -204,8 +244,14 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
-    {IDD_SETTING, 1140, 350, kChildPage, 0, u"", {}},
+    {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
+    {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},
+    {IDD_HOMEPAGE, 500, 270, kChildPage, 0, u"", kLinkPageItems},
+    {IDD_VERSION_INFO, 500, 270, kChildPage, 0, u"", kVersionItems},
+    {IDD_DOWNLOAD, 500, 270, kChildPage, 0, u"", kLinkPageItems},
+    {IDD_FEEDBACK, 500, 270, kChildPage, 0, u"", kLinkPageItems},
     {IDD_POLLINGRATE, 1140, 350, kChildPage, 0, u"", kPollingRateItems},
+    {IDD_PROGRAM_SETTING, 500, 270, kChildPage, 0, u"", kProgramSettingItems},
     {IDD_BRAKSOHUB, 1500, 960, kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kLauncherItems},
     {IDD_KEYBOARD_SELECT, 614, 199, kChildPage, 0, u"", {}},
     {IDD_CUSTOM_MESSAGEBOX, DluX(309), DluY(176), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"",

@@ -16,6 +16,12 @@ inline constexpr UINT IDD_KEYBOARD_SELECT = 533;    // CKeyboardSelect, the key-
 inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
 inline constexpr UINT IDD_MACRO = 788;              // CMacroDlg, the MACRO page
 inline constexpr UINT IDD_FRONT_LED = 849;          // CFrontLed, the COLOR page's key picker
+inline constexpr UINT IDD_LANGUAGE = 453;           // CLanguageDlg, the settings window's language page
+inline constexpr UINT IDD_HOMEPAGE = 454;           // CHomepageDlg, the settings window's homepage page
+inline constexpr UINT IDD_VERSION_INFO = 455;       // CVersionInfoDlg, the settings window's version page
+inline constexpr UINT IDD_DOWNLOAD = 456;           // CDownloadDlg, the settings window's manual page
+inline constexpr UINT IDD_FEEDBACK = 457;           // CFeedbackDlg, the settings window's feedback page
+inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the settings window's first page
 
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.

@@ -652,9 +652,9 @@ void SetShown(WindowRecord* rec, bool show) {
     } else {
       RaiseTopLevel(rec);
       RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      // An owned window stays above its owner (a transient window), unless it asks for a
-      // taskbar entry of its own (WS_EX_APPWINDOW): such a window must stay reachable when its
-      // owner is hidden.
+      // An owned window stays above its owner; one with WS_EX_APPWINDOW is an application
+      // window of its own (its own taskbar entry), which must stay reachable while its owner
+      // is hidden, so it is not made transient for it.
       const bool transient = rec->owner && rec->owner->widget && !(rec->exStyle & WS_EX_APPWINDOW);
       if (transient && rec->widget->windowHandle() == nullptr) rec->widget->winId();
       if (transient && rec->widget->windowHandle()) {

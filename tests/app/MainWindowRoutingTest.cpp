@@ -29,7 +29,7 @@ TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   CString strText = u"left alone";
   EXPECT_FALSE(dlg.GetRemapText(3, strText));
   EXPECT_EQ(dlg.FindRemapKey(), 0);
-  EXPECT_EQ(dlg.BuildWheelMenu(), nullptr);
+  EXPECT_FALSE(dlg.ShowKeyAssign(3, strText));
   EXPECT_TRUE(dlg.FormatAssignText().IsEmpty());
   EXPECT_EQ(GetPendingHandlerCalls(), 5);
   ResetPendingHandlerCalls();
@@ -75,7 +75,7 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       {WM_COMMAND, IDC_UPDATE_PROFILE, 0, "OnBnClickedUpdateprofile"},
       {WM_COMMAND, IDC_REFRESH_DEVICE, 0, "OnBnClickedRefreshDevice"},
       {WM_COMMAND, IDC_UPDATE_MACRO, 0, "OnBnClickedUpdatemacro"},
-      {WM_COMMAND, IDC_PAGE_POLLING, 0, "OnBnClickedPollingRate"},
+      {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
       {WM_COMMAND, IDC_RATE_8000, 0, "OnBnClickedRate8000"},
       {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
       // Families over command ranges, at both ends and between the parts of a split range.
