@@ -8,6 +8,7 @@
 
 #include "platform/mfc/AppProfile.h"
 #include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/MessageQueue.h"
 #include "platform/win32/Resources.h"
 #include "platform/internal/win32/WindowRecord.h"
 
@@ -136,7 +137,11 @@ void AfxWinInit(int& argc, char** argv) {
 
 void AfxWinTerm() {
   // Windows destroyed last are deleted by the event loop, which no longer runs: do it now.
-  if (EarlyApplication()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Their records are freed by queued calls, their widgets by deferred deletes.
+  if (EarlyApplication()) {
+    tv::win::MessageQueue::Instance().RunQueuedCalls();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   EarlyApplication().reset();
 }
 

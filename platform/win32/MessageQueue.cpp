@@ -122,6 +122,8 @@ void MessageQueue::CallLater(std::function<void()> fn) {
   QCoreApplication::postEvent(this, new CallEvent(std::move(fn), nullptr), Qt::LowEventPriority);
 }
 
+void MessageQueue::RunQueuedCalls() { QCoreApplication::sendPostedEvents(this, kCallEvent); }
+
 bool MessageQueue::event(QEvent* e) {
   if (e->type() == kPostedEvent) {
     MSG msg = static_cast<PostedEvent*>(e)->msg;

@@ -240,11 +240,9 @@ class MainWindowEnable : public MainWindowObject {
  protected:
   void SetUp() override {
     MainWindowObject::SetUp();
-    m_pDlg = CreateMainWindow();
-    g_pAssignWnd = new CAssignWnd(m_pDlg.get());
-    ASSERT_TRUE(g_pAssignWnd->Create(CAssignWnd::IDD, m_pDlg.get()));
-    g_pPollingrateDlg = new CPollingrateDlg(m_pDlg.get());
-    ASSERT_TRUE(g_pPollingrateDlg->Create(CPollingrateDlg::IDD, m_pDlg.get()));
+    m_pDlg = CreateMainWindow();  // its start-up creates the pages
+    ASSERT_NE(g_pAssignWnd, nullptr);
+    ASSERT_NE(g_pPollingrateDlg, nullptr);
   }
   void TearDown() override {
     m_pDlg->DestroyWindow();  // OnDestroy deletes the pages
@@ -303,13 +301,7 @@ TEST_F(MainWindowEnable, DisableHidesTheProfileListAndDisablesTheDeviceControls)
 }
 
 TEST_F(MainWindowObject, ThePagesAreHiddenChildrenMadeFromTheirTemplates) {
-  auto pDlg = CreateMainWindow();
-  g_pFrontLed = new CFrontLed(pDlg.get());
-  g_pAssignWnd = new CAssignWnd(pDlg.get());
-  g_pKeyboardSelect = new CKeyboardSelect(pDlg.get());
-  g_pMacroDlg = new CMacroDlg(pDlg.get());
-  g_pSetting = new CSetting(pDlg.get());
-  g_pPollingrateDlg = new CPollingrateDlg(pDlg.get());
+  auto pDlg = CreateMainWindow();  // its start-up creates the six pages
   struct Case {
     CDialog* pPage;
     UINT nTemplate;
@@ -320,7 +312,9 @@ TEST_F(MainWindowObject, ThePagesAreHiddenChildrenMadeFromTheirTemplates) {
       {g_pMacroDlg, 788, 1140, 350},      {g_pSetting, 442, 1140, 350},   {g_pPollingrateDlg, 463, 1140, 350},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(c.pPage->Create(c.nTemplate, pDlg.get())) << c.nTemplate;
+    ASSERT_NE(c.pPage, nullptr) << c.nTemplate;
+    ASSERT_NE(c.pPage->GetSafeHwnd(), nullptr) << c.nTemplate;
+    EXPECT_EQ(::GetParent(c.pPage->GetSafeHwnd()), pDlg->GetSafeHwnd()) << c.nTemplate;
     CRect rc;
     c.pPage->GetClientRect(&rc);
     EXPECT_EQ(rc.Width(), c.cx) << c.nTemplate;
@@ -361,8 +355,7 @@ UINT ProbeWorker(LPVOID pParam) {
 
 TEST_F(MainWindowObject, DestroyStopsAndJoinsTheWorkersBeforeReleasingThePages) {
   auto pDlg = CreateMainWindow();
-  g_pPollingrateDlg = new CPollingrateDlg(pDlg.get());
-  ASSERT_TRUE(g_pPollingrateDlg->Create(CPollingrateDlg::IDD, pDlg.get()));
+  ASSERT_NE(g_pPollingrateDlg, nullptr);
   g_vecSelectedKeys = {1, 2, 3};
   g_vecRemapKeyMarks = {4};
 

@@ -20,6 +20,9 @@ class MessageQueue : public QObject {
   void Call(std::function<void()> fn, bool wait);
   // Runs fn on the UI thread after the messages queued so far (paints, timers).
   void CallLater(std::function<void()> fn);
+  // Runs the calls queued so far (not the queued window messages); used when the event loop
+  // has ended and the windows destroyed last still wait for their records to be freed.
+  void RunQueuedCalls();
 
   // The hook through which every queued or input message passes before it is dispatched
   // (the MFC layer installs its PreTranslateMessage walk). Returns true when consumed.
