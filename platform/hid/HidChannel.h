@@ -72,6 +72,10 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   // For the listener: one queued report into buffer. >0 its length, 0 none (after waiting
   // for one when `block`), -1 when the device has left and nothing is queued.
   int TakeReport(std::uint8_t* buffer, std::size_t size, bool block);
+  // The same with a bounded wait: timeoutMs real milliseconds at most (negative: no bound, 0:
+  // none). Real time, not the program's clock: the bound only says how soon a reader that
+  // waits for reports gets to look at its own stop request.
+  int TakeReportWithin(std::uint8_t* buffer, std::size_t size, int timeoutMs);
 
   // Cancels what is pending and disconnects. Idempotent.
   void Close();
