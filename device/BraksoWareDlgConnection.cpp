@@ -267,13 +267,15 @@ void CBraksoWareDlg::ReopenDevice() {
     }
   }
 
-  // 9. One follow-up: the waiting profile, the read-back, or another try.
-  if (m_bApplyPending)
-    StartTimerOrWarn(*this, IDT_PROFILE_APPLY, kOneSecondMs);
-  else if (m_dwFwVersion != 0)
-    StartTimerOrWarn(*this, IDT_DEVICE_SYNC, kSyncDelayMs);
-  else
+  // 9. One follow-up: another try while the keyboard does not answer (a waiting profile is
+  //    not written to a keyboard that gives no version), else the waiting profile, else the
+  //    read-back.
+  if (m_dwFwVersion == 0)
     StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
+  else if (m_bApplyPending)
+    StartTimerOrWarn(*this, IDT_PROFILE_APPLY, kOneSecondMs);
+  else
+    StartTimerOrWarn(*this, IDT_DEVICE_SYNC, kSyncDelayMs);
 
   // The keyboard is there but may not be opened: say so once, naming the udev rule, rather
   // than retrying in silence as if it were absent.
@@ -289,9 +291,8 @@ void CBraksoWareDlg::ReopenDevice() {
   }
   if (bVersion) m_bAccessDeniedTold = 0;
 
-  // No version and nothing to apply: the retry goes on without a box; one left open by an
-  // earlier reopen closes.
-  if (m_dwFwVersion == 0 && !m_bApplyPending) {
+  // No version: the retry goes on without a box; one left open by an earlier reopen closes.
+  if (m_dwFwVersion == 0) {
     CloseReopenWaitBox(*this);
     return;
   }
