@@ -46,9 +46,8 @@ constexpr DWORD kReopenSettleMs = 100;
 // After posting IDOK to an open message box, the box gets this long to close.
 constexpr DWORD kMessageBoxCloseWaitMs = 20;
 
-// The listener waits this long (real time) for a report before it looks at its stop flags
-// again; a stop is seen within it, so the join below is bounded by it plus one post.
-constexpr int kListenWaitMs = 100;
+// The listener waits for a report without a bound (no polling); a stop cancels its read.
+constexpr int kListenWaitForever = -1;
 // How long a stop waits for the listener, in real time.
 constexpr DWORD kListenerJoinBoundMs = 2000;
 
@@ -152,11 +151,14 @@ void CBraksoWareDlg::OnDeviceArrival(CString strPath) {
   // 3. All eight present: the keyboard is there; it is reopened 3,000 ms later.
   for (const CString& strTail : m_strDevPath)
     if (strTail.IsEmpty()) return;
+  const bool bWasConnected = m_bConnected != 0;
   {
     CDeviceLockGuard lock;
     m_bConnected = 1;
   }
   if (!m_bLdromMode) StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
+  // The window shows the keyboard as connected (its model line) from now on.
+  if (!bWasConnected && GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CBraksoWareDlg::OnDeviceRemove(CString strPath) {
@@ -322,13 +324,19 @@ UINT HidListenThreadProc(LPVOID pParam) {
 // same collection, whose replies every open handle receives) what arrives is dropped.
 UINT CBraksoWareDlg::HidListenLoop() {
   const HWND hWnd = m_hWnd;
+  // A stop request from the exit sequence ends the wait as StopListener does.
+  tv::hid_device* const pListened = m_HidControl.m_pDevice;
+  tv::platform::SetThreadStopHandler([this, pListened] {
+    m_bListenStop = 1;
+    tv::hid_cancel_reads(pListened);
+  });
   for (;;) {
     if (m_bListenStop || !m_bListenRun || tv::platform::IsThreadStopRequested()) return 0;
     // The device is replaced only while no listener runs.
     tv::hid_device* pDevice = m_HidControl.m_pDevice;
-    if (!pDevice) return 0;
+    if (!pDevice || pDevice != pListened) return 0;
     std::memset(g_InputReport, 0, sizeof g_InputReport);
-    const int nRead = tv::hid_read_timeout(pDevice, g_InputReport, INPUT_REPORT_READ_SIZE, kListenWaitMs);
+    const int nRead = tv::hid_read_timeout(pDevice, g_InputReport, INPUT_REPORT_READ_SIZE, kListenWaitForever);
     if (nRead == 0) continue;
     // The device has left: nothing more will come on this handle; the removal or the next
     // reopen opens a new one and starts a new listener.
@@ -379,6 +387,9 @@ BOOL CBraksoWareDlg::StopListener() {
     m_bListenStop = 1;
     m_bListenRun = 0;
   }
+  // The device stays open until the listener has been joined, so its read may be cancelled.
+  if (m_HidControl.m_pDevice && (m_hListenThread || g_pHidListenThread.load()))
+    tv::hid_cancel_reads(m_HidControl.m_pDevice);
   if (!m_hListenThread) return g_pHidListenThread.load() == nullptr;
   if (!tv::platform::JoinThread(m_hListenThread, kListenerJoinBoundMs)) return FALSE;
   CloseHandle(m_hListenThread);

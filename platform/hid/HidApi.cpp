@@ -104,6 +104,10 @@ int hid_read_timeout(hid_device* device, unsigned char* data, std::size_t length
   return n > 0 ? StripUnnumbered(data, n) : n;
 }
 
+void hid_cancel_reads(hid_device* device) {
+  if (device && device->channel) device->channel->CancelTakes();
+}
+
 void hid_close(hid_device* device) {
   if (!device) return;
   if (device->channel) device->channel->Close();

@@ -16,6 +16,10 @@
 //   id of 0 (reports not numbered) is left out. 0 when none is waiting in non-blocking mode,
 //   -1 when the device has left. hid_read_timeout waits at most milliseconds (real time;
 //   -1 without limit, 0 not at all) for a report, whatever the blocking mode.
+// - hid_cancel_reads(device) (not in hidapi): a read waiting on the device in another thread,
+//   and every later read, returns 0 at once; for a listener that blocks without a bound and
+//   must be told to stop before its device is closed. Safe from any thread while the device
+//   is open.
 // - hid_close must not run while another thread is inside hid_read on the same device.
 #pragma once
 
@@ -32,6 +36,7 @@ hid_device* hid_open_path(const char* path);
 int hid_set_nonblocking(hid_device* device, int nonblock);
 int hid_read(hid_device* device, unsigned char* data, std::size_t length);
 int hid_read_timeout(hid_device* device, unsigned char* data, std::size_t length, int milliseconds);
+void hid_cancel_reads(hid_device* device);
 void hid_close(hid_device* device);
 
 }  // namespace tv

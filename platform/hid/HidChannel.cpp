@@ -137,11 +137,12 @@ int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {
 
 int HidChannel::TakeReportWithin(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
   std::unique_lock lock(mu_);
-  const auto ready = [&] { return !reports_.empty() || disconnected_ || fd_ < 0; };
+  const auto ready = [&] { return takesCancelled_ || !reports_.empty() || disconnected_ || fd_ < 0; };
   if (timeoutMs < 0)
     reportArrived_.wait(lock, ready);
   else if (timeoutMs > 0)
     reportArrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+  if (takesCancelled_) return 0;
   if (!reports_.empty()) {
     const std::vector<std::uint8_t>& r = reports_.front();
     const std::size_t n = std::min(size, r.size());
@@ -150,6 +151,12 @@ int HidChannel::TakeReportWithin(std::uint8_t* buffer, std::size_t size, int tim
     return static_cast<int>(n);
   }
   return (disconnected_ || fd_ < 0) ? -1 : 0;
+}
+
+void HidChannel::CancelTakes() {
+  std::lock_guard lock(mu_);
+  takesCancelled_ = true;
+  reportArrived_.notify_all();
 }
 
 void HidChannel::Cancel() {

@@ -76,6 +76,9 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   // none). Real time, not the program's clock: the bound only says how soon a reader that
   // waits for reports gets to look at its own stop request.
   int TakeReportWithin(std::uint8_t* buffer, std::size_t size, int timeoutMs);
+  // Ends a TakeReport that waits on another thread, and every later one, with 0 at once: how a
+  // reader that blocks without a bound is told to stop. Nothing is dropped.
+  void CancelTakes();
 
   // Cancels what is pending and disconnects. Idempotent.
   void Close();
@@ -118,6 +121,7 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   std::condition_variable reportArrived_;
   int fd_ = -1;
   bool disconnected_ = false;
+  bool takesCancelled_ = false;
   std::uint64_t serviceId_ = 0;
   std::deque<std::vector<std::uint8_t>> reports_;
   std::deque<PendingRead> reads_;

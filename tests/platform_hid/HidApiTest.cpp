@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "emulator/Emulator.h"
@@ -119,8 +120,18 @@ TEST_F(HidApiTest, OpensOneCollectionByItsPathAndReadsWithATimeOut) {
   EXPECT_EQ(report[1], 0x08);
   EXPECT_EQ(hid_read_timeout(bootKeyboard, report.data(), report.size(), 20), 0);
 
+  // A read that waits without a bound ends with 0 when another thread cancels the reads; so
+  // does every later one.
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    hid_cancel_reads(command);
+  });
+  EXPECT_EQ(hid_read_timeout(command, report.data(), report.size(), -1), 0);
+  canceller.join();
+  EXPECT_EQ(hid_read_timeout(command, report.data(), report.size(), -1), 0);
+
   emu_->Unplug();
-  EXPECT_EQ(hid_read_timeout(command, report.data(), report.size(), 5000), -1);
+  EXPECT_EQ(hid_read_timeout(bootKeyboard, report.data(), report.size(), 5000), -1);
   hid_close(command);
   hid_close(bootKeyboard);
   SetLastError(0);
