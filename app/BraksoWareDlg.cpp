@@ -293,8 +293,9 @@ void CBraksoWareDlg::OnDestroy() {
   }
   m_DeviceUpdate.CloseChannel();
 
-  // 3. Every worker of this window ends before anything it uses goes.
-  const BOOL bWorkersEnded = m_Workers.StopAndJoin(kWorkerJoinBoundMs);
+  // 3. Every worker of this window ends before anything it uses goes, the listener first.
+  const BOOL bListenerEnded = StopListener();
+  const BOOL bWorkersEnded = m_Workers.StopAndJoin(kWorkerJoinBoundMs) && bListenerEnded;
 
   // 4. The idle event, then the listener's device. A listener still running (it missed the
   //    bound) may be inside a read on the device, so its device is left open rather than
@@ -348,6 +349,7 @@ BEGIN_MESSAGE_MAP(CBraksoWareDlg, CDialogEx)
   // Device connection and timers.
   ON_WM_DEVICECHANGE()
   ON_WM_TIMER()
+  ON_MESSAGE(WM_HID_INPUT_REPORT, &CBraksoWareDlg::OnHidInputReport)
   // Frame.
   ON_WM_SYSCOMMAND()
   ON_WM_PAINT()

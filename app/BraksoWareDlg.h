@@ -70,6 +70,8 @@ class CKeyboardSelect;
 class CMacroDlg;
 class CSetting;
 class CPollingrateDlg;
+class CCustomMessageBox;
+class CWinThread;
 
 // ---- Timers of the main window (the dispatcher is OnTimer) ----------------------------------
 inline constexpr UINT_PTR IDT_UPDATE_CHECK_DELAY = 100;  // 1,000 ms once: then timer 101
@@ -99,6 +101,9 @@ inline constexpr UINT IDC_REFRESH_DEVICE = 1077;     // listener / profile page:
 inline constexpr UINT IDC_UPDATE_MACRO = 1078;       // macro page: save the current profile
 inline constexpr UINT IDC_UPDATE_PROFILE = 1146;     // timer 110: write the whole profile
 inline constexpr UINT WM_SPECTRUM_PICK = WM_USER + 1;  // from m_wndSpectrum, wParam 1: a colour was picked
+// From the input listener: one input report for the UI thread. wParam its id (byte 0), lParam
+// its bytes 1, 2 and 3 as byte 1 << 16 | byte 2 << 8 | byte 3.
+inline constexpr UINT WM_HID_INPUT_REPORT = WM_APP + 0x103;
 inline constexpr UINT IDM_ABOUTBOX = 0x0010;           // system-menu item of the About box
 
 // ---- Control ids of template 102 ------------------------------------------------------------
@@ -333,6 +338,13 @@ class CBraksoWareDlg : public CDialogEx {
   void UpdateKeyTestText();
   // The input listener's loop (runs on the listener thread); returns 0.
   UINT HidListenLoop();
+  // One input report the listener passed on (WM_HID_INPUT_REPORT), handled on the UI thread.
+  afx_msg LRESULT OnHidInputReport(WPARAM wParam, LPARAM lParam);
+  // Stops the listener and waits for it (a bounded real-time wait). TRUE when no listener runs
+  // any more, so its device may be closed.
+  BOOL StopListener();
+  // Stops the listener, then closes its device.
+  void CloseListenerDevice();
 
   // ==== Read-back (device/BraksoWareDlgSync.cpp) ====
   void SyncFromDevice();
@@ -566,6 +578,9 @@ class CBraksoWareDlg : public CDialogEx {
   DWORD m_dwFwVersion = 0;  // packed major << 16 | minor << 8 | patch
   HANDLE m_hIdleEvent = nullptr;  // manual reset; reset around device and profile writes
   HDEVNOTIFY m_hDeviceNotify = nullptr;  // hot-plug notifications, from start-up to OnDestroy
+  HANDLE m_hListenThread = nullptr;      // the running listener's thread, to join it
+  CCustomMessageBox* m_pReopenWaitBox = nullptr;  // the reopen's wait box while it is open
+  int m_bAccessDeniedTold = 0;           // the user was told that the keyboard may not be opened
   // The workers this window starts; OnDestroy stops and joins them.
   CWorkerRegistry m_Workers;
 
@@ -667,6 +682,14 @@ extern CKeyboardSelect* g_pKeyboardSelect;
 extern CMacroDlg* g_pMacroDlg;
 extern CSetting* g_pSetting;
 extern CPollingrateDlg* g_pPollingrateDlg;
+
+// The input listener: its thread entry (the parameter is the main window), the thread while
+// it runs (it clears the pointer when it ends) and the buffer it reads reports into.
+UINT HidListenThreadProc(LPVOID pParam);
+extern std::atomic<CWinThread*> g_pHidListenThread;
+inline constexpr std::size_t INPUT_REPORT_BUFFER_SIZE = 256;
+inline constexpr std::size_t INPUT_REPORT_READ_SIZE = 68;
+extern BYTE g_InputReport[INPUT_REPORT_BUFFER_SIZE];
 
 // The launcher's raw-input relay for keyboard records (the main window must exist).
 void RelayRawKeyboard(const RAWKEYBOARD* pKeyboard);

@@ -69,6 +69,36 @@ HidFailure HidFailureFromError(DWORD dwError) {
   }
 }
 
+BOOL FindCommandCollectionPath(WORD wVendorId, WORD wProductId, std::u16string& strPath) {
+  GUID hidGuid{};
+  HidD_GetHidGuid(&hidGuid);
+  HDEVINFO set = SetupDiGetClassDevsW(&hidGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+  if (set == INVALID_HANDLE_VALUE || set == nullptr) return FALSE;
+  BOOL bFound = FALSE;
+  SP_DEVICE_INTERFACE_DATA data{};
+  data.cbSize = sizeof(data);
+  for (DWORD index = 0; !bFound && SetupDiEnumDeviceInterfaces(set, nullptr, &hidGuid, index, &data); ++index) {
+    std::u16string path;
+    const PathResult found = InterfacePath(set, data, path);
+    if (found == PathResult::OutOfMemory) break;
+    if (found == PathResult::Skip) continue;
+    HANDLE hProbe = OpenPath(path, 0);  // query only
+    if (hProbe == INVALID_HANDLE_VALUE) continue;
+    HIDD_ATTRIBUTES attributes{};
+    attributes.Size = sizeof(attributes);
+    USAGE usage = 0;
+    if (HidD_GetAttributes(hProbe, &attributes) && attributes.VendorID == wVendorId &&
+        attributes.ProductID == wProductId && CollectionUsage(hProbe, usage) &&
+        usage == HID_COMMAND_COLLECTION_USAGE) {
+      strPath = std::move(path);
+      bFound = TRUE;
+    }
+    CloseHandle(hProbe);
+  }
+  SetupDiDestroyDeviceInfoList(set);
+  return bFound;
+}
+
 CHidIO::~CHidIO() { Close(); }
 
 BOOL CHidIO::OpenDevice(WORD wVendorId, WORD wProductId) { return Open(wVendorId, wProductId, false); }

@@ -58,5 +58,10 @@ class CHidIO {
   HidFailure m_eLastFailure = HIDFAIL_NONE;
 };
 
+// The interface path of the device's command collection (the first present interface with
+// both ids and top-level usage 0), found as OpenDevice finds it; nothing is opened for
+// reading or writing. FALSE when there is none.
+BOOL FindCommandCollectionPath(WORD wVendorId, WORD wProductId, std::u16string& strPath);
+
 // The failure an open or a transfer that ended with this Win32 error stands for.
 HidFailure HidFailureFromError(DWORD dwError);

@@ -3,6 +3,7 @@
 #include "app/BraksoWareDlg.h"
 
 #include "app/PendingHandler.h"
+#include "platform/mfc/CMessageBoxDialog.h"
 
 void CBraksoWareDlg::OnNMClickProfileList(NMHDR*, LRESULT*) { PendingHandler(); }
 
@@ -18,7 +19,11 @@ void CBraksoWareDlg::OnProfileRename() { PendingHandler(); }
 
 void CBraksoWareDlg::OnBnClickedAdd() { PendingHandler(); }
 
-void CBraksoWareDlg::OnBnClickedRefreshDevice() { PendingHandler(); }
+// Refresh (also the keyboard's own request, input report 2A): everything is read back 100 ms
+// later (timer 103).
+void CBraksoWareDlg::OnBnClickedRefreshDevice() {
+  if (SetTimer(IDT_DEVICE_SYNC, 100, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+}
 
 void CBraksoWareDlg::OnBnClickedUpdatemacro() { PendingHandler(); }
 

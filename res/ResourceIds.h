@@ -26,6 +26,8 @@ inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the sett
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.
 inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
+// The keyboard is attached but this user may not open it (no udev rule).
+inline constexpr UINT IDS_KEYBOARD_ACCESS_DENIED = 397;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

@@ -199,6 +199,10 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The program refuses to end while the keyboard's firmware is being written.
     {396, u"A firmware update is in progress. Please wait until it has finished: the keyboard "
           u"would otherwise stay in its boot loader."},
+    // The keyboard is attached, but its device node may not be opened by this user.
+    {397, u"The keyboard is connected, but this user may not open it. Install the udev rule "
+          u"packaging/70-tandrel-vrel.rules (copy it to /etc/udev/rules.d/, then run "
+          u"\"udevadm control --reload\" and \"udevadm trigger\"), and plug the keyboard in again."},
 });
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/hid/HidApi.h"
 
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/hid/HidBus.h"
@@ -60,6 +62,28 @@ hid_device* hid_open(unsigned short vendor_id, unsigned short product_id,
   return device.release();
 }
 
+hid_device* hid_open_path(const char* path) {
+  if (!path) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  std::optional<hid::HidCollection> found = hid::HidBus::Instance().Find(path);
+  if (!found) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  auto device = std::make_unique<hid_device>();
+  device->collection = std::move(*found);
+  DWORD error = ERROR_SUCCESS;
+  device->channel = hid::HidChannel::Open(device->collection, true, false, &error);
+  if (!device->channel) {
+    SetLastError(error);
+    return nullptr;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return device.release();
+}
+
 int hid_set_nonblocking(hid_device* device, int nonblock) {
   if (!device) return -1;
   device->nonblocking = nonblock != 0;
@@ -72,6 +96,16 @@ int hid_read(hid_device* device, unsigned char* data, std::size_t length) {
   // that hidapi does not give.
   const int n = device->channel->TakeReport(data, length, !device->nonblocking);
   return n > 0 ? StripUnnumbered(data, n) : n;
+}
+
+int hid_read_timeout(hid_device* device, unsigned char* data, std::size_t length, int milliseconds) {
+  if (!device || !data) return -1;
+  const int n = device->channel->TakeReportWithin(data, length, milliseconds < 0 ? -1 : milliseconds);
+  return n > 0 ? StripUnnumbered(data, n) : n;
+}
+
+void hid_cancel_reads(hid_device* device) {
+  if (device && device->channel) device->channel->CancelTakes();
 }
 
 void hid_close(hid_device* device) {

@@ -1,6 +1,7 @@
 #include "platform/hid/HidChannel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -131,9 +132,17 @@ DWORD HidChannel::Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD*
 }
 
 int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {
+  return TakeReportWithin(buffer, size, block ? -1 : 0);
+}
+
+int HidChannel::TakeReportWithin(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
   std::unique_lock lock(mu_);
-  if (block)
-    reportArrived_.wait(lock, [&] { return !reports_.empty() || disconnected_ || fd_ < 0; });
+  const auto ready = [&] { return takesCancelled_ || !reports_.empty() || disconnected_ || fd_ < 0; };
+  if (timeoutMs < 0)
+    reportArrived_.wait(lock, ready);
+  else if (timeoutMs > 0)
+    reportArrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+  if (takesCancelled_) return 0;
   if (!reports_.empty()) {
     const std::vector<std::uint8_t>& r = reports_.front();
     const std::size_t n = std::min(size, r.size());
@@ -142,6 +151,12 @@ int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {
     return static_cast<int>(n);
   }
   return (disconnected_ || fd_ < 0) ? -1 : 0;
+}
+
+void HidChannel::CancelTakes() {
+  std::lock_guard lock(mu_);
+  takesCancelled_ = true;
+  reportArrived_.notify_all();
 }
 
 void HidChannel::Cancel() {

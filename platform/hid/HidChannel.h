@@ -72,6 +72,13 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   // For the listener: one queued report into buffer. >0 its length, 0 none (after waiting
   // for one when `block`), -1 when the device has left and nothing is queued.
   int TakeReport(std::uint8_t* buffer, std::size_t size, bool block);
+  // The same with a bounded wait: timeoutMs real milliseconds at most (negative: no bound, 0:
+  // none). Real time, not the program's clock: the bound only says how soon a reader that
+  // waits for reports gets to look at its own stop request.
+  int TakeReportWithin(std::uint8_t* buffer, std::size_t size, int timeoutMs);
+  // Ends a TakeReport that waits on another thread, and every later one, with 0 at once: how a
+  // reader that blocks without a bound is told to stop. Nothing is dropped.
+  void CancelTakes();
 
   // Cancels what is pending and disconnects. Idempotent.
   void Close();
@@ -114,6 +121,7 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   std::condition_variable reportArrived_;
   int fd_ = -1;
   bool disconnected_ = false;
+  bool takesCancelled_ = false;
   std::uint64_t serviceId_ = 0;
   std::deque<std::vector<std::uint8_t>> reports_;
   std::deque<PendingRead> reads_;

@@ -65,15 +65,14 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
     const char* handler;
   };
   const Case cases[] = {
-      // Device connection and the timers.
-      {WM_TIMER, IDT_DEVICE_SYNC, 0, "OnTimer"},
-      {WM_DEVICECHANGE, 0x8000, 0, "OnDeviceChange"},
+      // The timer dispatcher hands timer 103 to the read-back (the device connection's own
+      // handlers are tested with the keyboard, tests/device/ConnectionTest.cpp).
+      {WM_TIMER, IDT_DEVICE_SYNC, 0, "SyncFromDevice"},
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
       {WM_COMMAND, IDC_UPDATE_PROFILE, 0, "OnBnClickedUpdateprofile"},
-      {WM_COMMAND, IDC_REFRESH_DEVICE, 0, "OnBnClickedRefreshDevice"},
       {WM_COMMAND, IDC_UPDATE_MACRO, 0, "OnBnClickedUpdatemacro"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
       {WM_COMMAND, IDC_RATE_8000, 0, "OnBnClickedRate8000"},

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "emulator/Emulator.h"
@@ -86,6 +88,55 @@ TEST_F(HidApiTest, OpensTheCommandCollectionAndReadsReportsWithoutTheZeroId) {
   EXPECT_EQ(hid_read(d, none.data(), none.size()), -1);
   hid_close(d);
   EXPECT_EQ(hid_exit(), 0);
+}
+
+// By path: exactly the collection named, whatever else the device has. The command collection
+// gets the keyboard's reports; its boot-keyboard collection (interface 0) gets none of them.
+// hid_read_timeout waits for a report at most as long as it is told.
+TEST_F(HidApiTest, OpensOneCollectionByItsPathAndReadsWithATimeOut) {
+  std::string commandPath, bootKeyboardPath;
+  for (const HidCollection& c : HidBus::Instance().Enumerate()) {
+    if (c.vendorId != 0x5E3B || c.productId != 0xA417) continue;
+    if (c.usage == 0 && c.usagePage == 0xFF00) commandPath = c.path;
+    if (c.interfaceNumber == 0) bootKeyboardPath = c.path;
+  }
+  ASSERT_FALSE(commandPath.empty());
+  ASSERT_FALSE(bootKeyboardPath.empty());
+  // Paths compare without regard to case, as Windows paths do.
+  std::string upper = commandPath;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  hid_device* command = hid_open_path(upper.c_str());
+  hid_device* bootKeyboard = hid_open_path(bootKeyboardPath.c_str());
+  ASSERT_NE(command, nullptr);
+  ASSERT_NE(bootKeyboard, nullptr);
+
+  Bytes report(68);
+  EXPECT_EQ(hid_read_timeout(command, report.data(), report.size(), 20), 0) << "nothing came within the time";
+  Command({0xF0});  // makes the keyboard know the handle
+  ASSERT_GT(hid_read_timeout(command, report.data(), report.size(), -1), 0);
+  emu_->SendInputReport(Bytes{0x25, 0x08});
+  ASSERT_EQ(hid_read_timeout(command, report.data(), report.size(), 5000), 64);
+  EXPECT_EQ(report[0], 0x25);
+  EXPECT_EQ(report[1], 0x08);
+  EXPECT_EQ(hid_read_timeout(bootKeyboard, report.data(), report.size(), 20), 0);
+
+  // A read that waits without a bound ends with 0 when another thread cancels the reads; so
+  // does every later one.
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    hid_cancel_reads(command);
+  });
+  EXPECT_EQ(hid_read_timeout(command, report.data(), report.size(), -1), 0);
+  canceller.join();
+  EXPECT_EQ(hid_read_timeout(command, report.data(), report.size(), -1), 0);
+
+  emu_->Unplug();
+  EXPECT_EQ(hid_read_timeout(bootKeyboard, report.data(), report.size(), 5000), -1);
+  hid_close(command);
+  hid_close(bootKeyboard);
+  SetLastError(0);
+  EXPECT_EQ(hid_open_path(commandPath.c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(HidApiTest, AbsentDeviceOrASerialNumberOpensNothing) {
