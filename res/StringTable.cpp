@@ -199,6 +199,16 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The program refuses to end while the keyboard's firmware is being written.
     {396, u"A firmware update is in progress. Please wait until it has finished: the keyboard "
           u"would otherwise stay in its boot loader."},
+    // Profile files that cannot be written or read, and why.
+    {430, u"The profile could not be saved:"},
+    {431, u"The profile file is damaged or cannot be read. It was not loaded and is left as it is:"},
+    {432, u"Permission denied: the folder or the file may not be written or read."},
+    {433, u"The folder does not exist."},
+    {434, u"The disk is full."},
+    {435, u"The file does not exist."},
+    {436, u"The file holds %u bytes; a profile holds %u."},
+    {437, u"System error %u."},
+    {438, u"The profile folder does not exist."},
 });
 
 }  // namespace
