@@ -117,19 +117,20 @@ void CBraksoWareDlg::SaveProfile(int nItem) {
   // 1. - 3. No current profile or no folder: nothing is written.
   const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
   const CString strName = ProfileItemName(m_listProfile, nItem);
+  CString strFailure;
   if (!strFolder.IsEmpty() && !strName.IsEmpty()) {
     const CString strPath = FormatProfilePath(strFolder, strName);
     // 4. g_SettingsSaved follows the file: it changes only when the record is on the disk.
     DWORD dwError = ERROR_SUCCESS;
-    BOOL bWritten = FALSE;
-    {
-      CIdleEventHold idle(m_hIdleEvent);
-      bWritten = WriteProfileFile(strPath, g_Settings, &g_SettingsSaved, dwError);
+    CIdleEventHold idle(m_hIdleEvent);
+    if (!WriteProfileFile(strPath, g_Settings, &g_SettingsSaved, dwError)) {
+      strFailure = FormatFailure(kIdsProfileNotSaved, strPath, ErrorReason(dwError));
     }
-    if (!bWritten) ShowProfileMessage(FormatFailure(kIdsProfileNotSaved, strPath, ErrorReason(dwError)));
   }
-  // 5. A wait box closes once the save is over.
+  // 5. A wait box closes once the save is over; only then is a failure shown, so that this
+  //    close cannot take the failure's box instead.
   CloseCustomMessageBox();
+  if (!strFailure.IsEmpty()) ShowProfileMessage(strFailure);
 }
 
 void CBraksoWareDlg::ListProfiles(CString strFolder, BOOL bFill) {
