@@ -3,13 +3,17 @@
 // the message box that the operation opens.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -270,6 +274,36 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
   EXPECT_NE(shown.Find(u"folder does not exist"), -1) << shown.ToUtf8();
   EXPECT_EQ(RecordBytes(g_SettingsSaved), Filled('s'));
   EXPECT_EQ(WaitForSingleObject(m_pDlg->m_hIdleEvent, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+
+  // A save on a worker (the profile writer, the colour upload) does not wait for the user: the
+  // box comes up on the UI thread, where it runs modally; a second thread reads and closes it.
+  std::atomic<bool> bSaved{false};
+  std::atomic<bool> bClosed{false};
+  CString shownFromWorker;
+  std::thread worker([&] {
+    m_pDlg->SaveProfile(0);
+    bSaved = true;
+  });
+  std::thread closer([&] {
+    for (int i = 0; i < 5000; ++i) {
+      {
+        std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+        if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd) shownFromWorker = g_pCustomMessageBox->m_strMessage;
+      }
+      if (!shownFromWorker.IsEmpty()) {
+        CloseCustomMessageBox();
+        bClosed = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const bool bShownAndClosed = PumpUntil([&] { return bClosed.load() && g_pCustomMessageBox == nullptr; });
+  worker.join();
+  closer.join();
+  EXPECT_TRUE(bShownAndClosed);
+  EXPECT_EQ(shownFromWorker, shown);
+  EXPECT_EQ(RecordBytes(g_SettingsSaved), Filled('s'));
 
   // With the folder back, the same save writes the record and moves g_SettingsSaved.
   AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(m_folder.string()));
