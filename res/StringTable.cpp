@@ -203,6 +203,16 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {397, u"The keyboard is connected, but this user may not open it. Install the udev rule "
           u"packaging/70-tandrel-vrel.rules (copy it to /etc/udev/rules.d/, then run "
           u"\"udevadm control --reload\" and \"udevadm trigger\"), and plug the keyboard in again."},
+    // Profile files that cannot be written or read, and why.
+    {430, u"The profile could not be saved:"},
+    {431, u"The profile file is damaged or cannot be read. It was not loaded and is left as it is:"},
+    {432, u"Permission denied: the folder or the file may not be written or read."},
+    {433, u"The folder does not exist."},
+    {434, u"The disk is full."},
+    {435, u"The file does not exist."},
+    {436, u"The file holds %u bytes; a profile holds %u."},
+    {437, u"System error %u."},
+    {438, u"The profile folder does not exist."},
 });
 
 }  // namespace
