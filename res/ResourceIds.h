@@ -26,6 +26,9 @@ inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the sett
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.
 inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
+// A transfer into the keyboard's data flash stopped part-way: the keyboard did not get it.
+inline constexpr UINT IDS_REMAP_WRITE_FAILED = 440;
+inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
