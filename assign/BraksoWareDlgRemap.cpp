@@ -9,40 +9,9 @@
 #include "assign/AssignWnd.h"
 #include "assign/RemapTransfer.h"
 #include "macros/DeviceMacro.h"
-#include "platform/mfc/CWinApp.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
-
-namespace {
-
-constexpr WORD kEnglishLanguageId = 0x409;
-
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
-  return s;
-}
-
-// Tells the user that the keyboard did not get the table. The box runs on the UI thread; a
-// worker (Apply) queues it there and goes on.
-void ReportRemapWriteFailure() {
-  auto show = [] {
-    if (CloseCustomMessageBox()) Sleep(20);
-    CCustomMessageBox box;
-    box.m_strMessage = LoadText(IDS_REMAP_WRITE_FAILED);
-    box.DoModal();
-  };
-  if (tv::platform::IsUiThread()) {
-    show();
-  } else {
-    tv::platform::PostToUiThread(show);
-  }
-}
-
-}  // namespace
+#include "ui/FailureMessage.h"
 
 void CBraksoWareDlg::SelectKeyToAssign(int) { PendingHandler(); }
 
@@ -122,7 +91,7 @@ void CBraksoWareDlg::WriteRemapTable() {
 
   // The table stays as it is in memory and in the record; the keyboard holds no valid table
   // until the next write, and the user is told so.
-  if (!bWritten) ReportRemapWriteFailure();
+  if (!bWritten) ShowFailureMessage(IDS_REMAP_WRITE_FAILED);
 }
 
 void CBraksoWareDlg::ReadRemapTable() {

@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -50,8 +53,10 @@ class ObservedMainWindow : public CBraksoWareDlg {
       KillTimer(wParam);
       return 0;
     }
+    if (message == WM_DEVICECHANGE) ++deviceChanges;
     return CBraksoWareDlg::WindowProc(message, wParam, lParam);
   }
+  std::atomic<int> deviceChanges{0};
   bool Fired(UINT_PTR id) const { return std::count(timers.begin(), timers.end(), id) > 0; }
   std::vector<UINT_PTR> timers;
 };
@@ -345,6 +350,18 @@ TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {
   m_keyboard->ClearLog();
   w.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RATE_1000 + 1, BN_CLICKED), 0);
   EXPECT_TRUE(Commands().empty());
+
+  // The keyboard re-enumerated after 23 02: its removal and arrival notifications are all
+  // taken before the window goes.
+  EXPECT_TRUE(m_keyboard->WaitArrivals(2, std::chrono::seconds(10)));
+  int seen = -1;
+  for (int quiet = 0; quiet < 10;) {
+    PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    quiet = m_main->deviceChanges == seen ? quiet + 1 : 0;
+    seen = m_main->deviceChanges;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace
