@@ -213,6 +213,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {436, u"The file holds %u bytes; a profile holds %u."},
     {437, u"System error %u."},
     {438, u"The profile folder does not exist."},
+    // A write into the keyboard's data flash that stopped part-way.
+    {440, u"The key assignments could not be written to the keyboard. Your settings are kept; "
+          u"check the connection and apply them again."},
+    {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
+          u"connection and write them again."},
 });
 
 }  // namespace
