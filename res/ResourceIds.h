@@ -26,6 +26,11 @@ inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the sett
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.
 inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
+// Why a profile was not applied, or was applied only in part.
+inline constexpr UINT IDS_PROFILE_FILE_OPEN = 410;
+inline constexpr UINT IDS_PROFILE_FILE_SIZE = 411;
+inline constexpr UINT IDS_PROFILE_FILE_CONTENT = 412;
+inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 413;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

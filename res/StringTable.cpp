@@ -199,6 +199,14 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The program refuses to end while the keyboard's firmware is being written.
     {396, u"A firmware update is in progress. Please wait until it has finished: the keyboard "
           u"would otherwise stay in its boot loader."},
+    // A profile that could not be applied; the current profile stays current.
+    {410, u"The profile file could not be opened. The current profile stays in use."},
+    {411, u"The profile file is damaged (its size is wrong). It was left as it is, and the current "
+          u"profile stays in use."},
+    {412, u"The profile file holds settings the keyboard cannot take. It was left as it is, and the "
+          u"current profile stays in use."},
+    {413, u"The profile could not be written to the keyboard completely. Check the keyboard's "
+          u"connection; the profile is written again when the keyboard is next connected."},
 });
 
 }  // namespace
