@@ -451,11 +451,14 @@ void CBraksoWareDlg::SyncFromDevice() {
       m_nCurProfile = -1;
       AppProfileWriteInt(u"Profile", u"Index", -1);
     }
-    if (m_nCurProfile != -1) {
+    const auto markCurrent = [this] {
       m_listProfile.SetItemState(m_nCurProfile, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       m_listProfile.SetItemText(m_nCurProfile, 1, u"1");
       m_listProfile.EnsureVisible(m_nCurProfile, FALSE);
       m_listProfile.Invalidate();
+    };
+    if (m_nCurProfile != -1) {
+      markCurrent();
     } else {
       if (nItems == 0) {
         // A first start: ".Default" keeps what the keyboard holds, and nothing is sent back.
@@ -468,7 +471,9 @@ void CBraksoWareDlg::SyncFromDevice() {
           SaveProfile(m_nCurProfile);
         }
       } else {
+        // The last profile becomes current, and is shown so.
         m_nCurProfile = nItems - 1;
+        markCurrent();
       }
       AppProfileWriteInt(u"Profile", u"Index", m_nCurProfile);
     }
