@@ -225,8 +225,9 @@ CString IncomingProfileName() {
 // ---- File loaders ------------------------------------------------------------------------------
 
 void CBraksoWareDlg::LoadProfileFile(CString strPath) {
-  // 1-2. Wait for a write in progress (bounded), hold the close button.
-  WaitForSingleObject(m_hIdleEvent, kIdleWaitMs);
+  // 1-2. Wait for a write in progress (bounded; not for the profile writer, see
+  //      ApplyProfileFile), hold the close button.
+  if (!IsProfileWriterRunning()) WaitForSingleObject(m_hIdleEvent, kIdleWaitMs);
   CWaitCursor wait;
   const int bBusyBefore = m_bBusy;
   EnableCloseButton(*this, FALSE);
@@ -256,8 +257,10 @@ void CBraksoWareDlg::LoadProfileFile(CString strPath) {
 }
 
 void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
-  // 1-2. Wait for a write in progress (bounded), hold the close button.
-  WaitForSingleObject(m_hIdleEvent, kIdleWaitMs);
+  // 1-2. Wait for a write in progress (bounded), hold the close button. A profile writer works
+  //      from its own copy of the records and needs the UI thread for its windows, so a load
+  //      on the UI thread does not wait for it.
+  if (!IsProfileWriterRunning()) WaitForSingleObject(m_hIdleEvent, kIdleWaitMs);
   const int bBusyBefore = m_bBusy;
   EnableCloseButton(*this, FALSE);
 
@@ -416,11 +419,12 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
   // 3. The write.
   pDlg->WriteProfileToDevice();
 
-  // 4-7. The assignment display follows the table now in the working record.
+  // 4-7. The assignment display follows the table now in the working record (the applied
+  //      profile's; a loader that ran meanwhile has only replaced g_SettingsIncoming).
   WORD wCount = 0;
   {
     CDeviceLockGuard lock;
-    g_SettingsIncoming.Read(SETTINGS_OFS_REMAP_COUNT, &wCount, sizeof(wCount));
+    g_Settings.Read(SETTINGS_OFS_REMAP_COUNT, &wCount, sizeof(wCount));
   }
   OnUi([&] {
     if (wCount <= KEY_REMAP_MAX_ENTRIES) {
@@ -746,7 +750,9 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   if (!bFailed) {
     OnUi([&] { MakeProfileCurrent(*this, strName); });
     g_SettingsSaved.Store(*pRec);
-    m_bApplyPending = 0;
+    // A profile whose apply waits for this writer is still to be written.
+    std::scoped_lock lock(s_applyLock);
+    m_bApplyPending = s_bApplyDeferred ? 1 : 0;
   }
   {
     CDeviceLockGuard lock;
