@@ -356,6 +356,11 @@ class CBraksoWareDlg : public CDialogEx {
   // The profile writer (runs on its worker thread).
   void WriteProfileToDevice();
   afx_msg void OnBnClickedUpdateprofile();  // 1146
+  // What timer 110 does (the timer dispatcher calls it): the applied profile becomes the
+  // working record and the profile writer is started; a writer still running defers it.
+  void OnProfileApplyTimer();
+  // What timer 111 does: the selected profile is loaded (ReloadProfile).
+  void OnProfileLoadTimer();
 
   // ==== Update checks and downloads (device/BraksoWareDlgUpdates.cpp) ====
   afx_msg void OnSwinfo();    // 32777

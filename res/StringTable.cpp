@@ -218,6 +218,14 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
           u"check the connection and apply them again."},
     {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
           u"connection and write them again."},
+    // A profile that could not be applied; the current profile stays current.
+    {410, u"The profile file could not be opened. The current profile stays in use."},
+    {411, u"The profile file is damaged (its size is wrong). It was left as it is, and the current "
+          u"profile stays in use."},
+    {412, u"The profile file holds settings the keyboard cannot take. It was left as it is, and the "
+          u"current profile stays in use."},
+    {413, u"The profile could not be written to the keyboard completely. Check the keyboard's "
+          u"connection; the profile is written again when the keyboard is next connected."},
 });
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Whether a settings record read from a profile file may be applied to the keyboard. A profile
+// file is data from outside the program: its polling-rate code, its remap-table entry count and
+// its macro area (count, offsets, event lengths) are checked before anything is sent.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win32/WinTypes.h"
+#include "profiles/SettingsImage.h"
+
+enum class ProfileRecordFault {
+  None,
+  Size,         // the file does not hold exactly one record
+  PollingRate,  // byte 0 is not 1, 2, 4 or 8
+  RemapCount,   // the remap table holds more than 110 entries
+  MacroCount,   // a committed macro area with more than 24 macros
+  MacroLayout,  // a committed macro area whose offsets or events leave the area
+};
+
+// Checks a record of nSize bytes (only SETTINGS_IMAGE_SIZE is a record).
+ProfileRecordFault CheckProfileRecord(const BYTE* pRecord, std::size_t nSize);

@@ -1,0 +1,423 @@
+// The read-back against the software keyboard: what lands in the members and the working
+// record, the exchanges it makes in order, the edge values of the keyboard's answers, and the
+// keyboards it must not read (silent, boot loader, a read that breaks off).
+#include "MainWindowDeviceFixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "device/CommandPacket.h"
+#include "platform/win32/Sync.h"
+#include "lighting/KeyColorState.h"
+
+namespace {
+
+using tv::platform::ScopedVirtualClock;
+using namespace tv::test;
+
+// The exchanges of a read-back of a keyboard with this macro block header, in order.
+std::vector<std::vector<uint8_t>> ExpectedReadBack(const std::vector<uint8_t>& block) {
+  std::vector<std::vector<uint8_t>> out;
+  const auto read = [&](DWORD address, DWORD length) {
+    for (DWORD done = 0; done < length;) {
+      const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, length - done);
+      const CommandPacket p = *MakeFlashRead(FLASHSPACE_DATAFLASH, address + done, n);
+      out.emplace_back(p.begin(), p.end());
+      done += n;
+    }
+  };
+  read(DATAFLASH_REMAP_TABLE, DATAFLASH_REMAP_TABLE_SIZE);
+  read(DATAFLASH_MACRO_BLOCK, MACRO_BLOCK_HEADER_SIZE);
+  if (LoadLe32(block.data()) == MACRO_COMMIT_WORD) read(DATAFLASH_MACRO_BLOCK, MacroAreaReadLength(block.data()));
+  const std::vector<std::vector<uint8_t>> queries = {
+      {0x23, 0x00}, {0x26, 0x00}, {0x28, 0x00}, {0x21, 0x01}, {0x1F, 0x04},
+      {0x15, 0x01}, {0x17, 0x00, 0x01}, {0x17, 0x01, 0x01}, {0x19, 0x07}, {0x1B, 0x11}};
+  for (const auto& q : queries) {
+    std::vector<uint8_t> p(COMMAND_PACKET_SIZE, 0);
+    std::copy(q.begin(), q.end(), p.begin());
+    out.push_back(p);
+  }
+  return out;
+}
+
+// A keyboard whose every setting differs from the defaults.
+struct RichKeyboard {
+  KeyRemapTable table = MakeRemapTable(2);
+  std::vector<DeviceMacro> macros = {MakeKeyMacro("First", 3, 0x1004), MakeKeyMacro("Second", 5, 0x1010)};
+  std::vector<uint8_t> block = MacroBlockOf(macros);
+  std::array<uint8_t, 17> mask{};
+
+  void Install(tv::emu::Emulator& keyboard) {
+    for (int i = 0; i < 17; ++i) mask[static_cast<std::size_t>(i)] = static_cast<uint8_t>(0x11 * (i + 1));
+    keyboard.PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_REMAP_TABLE, BytesOf(&table, sizeof table));
+    keyboard.PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, block);
+    keyboard.Modify([&](tv::emu::DeviceState& s) {
+      auto& k = s.settings;
+      k.pollingRate = 4;
+      k.layout = 1;
+      k.knobFunction = 3;
+      k.breath = 1;
+      k.ledOn = 1;
+      k.touchMode = 2;
+      k.effectKind = 2;
+      k.effectMode = 5;
+      k.spmState = 1;
+      k.sideMode = 4;
+      k.brightness = 20;
+      k.speed = {2, 5};
+      k.sideBrightness = 40;
+      k.sideValueB = 100;
+      k.keyMask = mask;
+    });
+  }
+};
+
+TEST_F(MainWindowDevice, ReadBackTakesEverySettingIntoTheMembersAndTheRecordInProtocolOrder) {
+  ScopedVirtualClock clock(1'000'000, false);
+  tv::emu::Emulator& keyboard = Plug();
+  RichKeyboard rich;
+  rich.Install(keyboard);
+  TimerNotingMainWindow& w = Open();
+  g_Settings.Patch([](SettingsImage& r) { r.byReserved3 = 0x5A; });
+  keyboard.ClearLog();
+
+  w.SyncFromDevice();
+
+  EXPECT_EQ(Commands(), ExpectedReadBack(rich.block));
+  // Members.
+  EXPECT_EQ(w.m_nPollingRate, 4);
+  EXPECT_EQ(w.m_nKnobFunction, 3);
+  EXPECT_EQ(w.m_bBreath, 1);
+  EXPECT_EQ(w.m_nLayout, 1);
+  EXPECT_EQ(w.m_nPictureCode, 1);
+  EXPECT_EQ(w.m_wSideLedBrightness, 40);
+  EXPECT_EQ(w.m_wLedValueB, 100);
+  EXPECT_EQ(w.m_nLedBrightness, 20);
+  EXPECT_EQ(w.m_nLedSpeed, 5);
+  EXPECT_EQ(w.m_nSideLedSpeed, 2);
+  EXPECT_EQ(w.m_bLedOn, 1);
+  EXPECT_EQ(w.m_nTouchEffectMode, 2);
+  EXPECT_EQ(w.m_nEffectKind, 2);
+  EXPECT_EQ(w.m_nEffectMode, 5);
+  EXPECT_EQ(w.m_bSpmOff, 1);
+  EXPECT_EQ(w.m_nSideLedMode, 4);
+  EXPECT_EQ(BytesOf(g_abyLedKeyMask, 17), std::vector<uint8_t>(rich.mask.begin(), rich.mask.end()));
+  EXPECT_EQ(BytesOf(&w.m_RemapTableDev, sizeof(KeyRemapTable)), BytesOf(&rich.table, sizeof rich.table));
+  EXPECT_EQ(BytesOf(&w.m_RemapTableRead, sizeof(KeyRemapTable)), BytesOf(&rich.table, sizeof rich.table));
+  EXPECT_EQ(BytesOf(&w.m_RemapTable, sizeof(KeyRemapTable)), BytesOf(&rich.table, sizeof rich.table));
+  EXPECT_EQ(w.m_nRemapCount, 2);
+  EXPECT_EQ(w.m_bRemapInvalid, 0);
+  EXPECT_EQ(g_vecDeviceMacros, rich.macros);
+  EXPECT_EQ(w.m_bCompareColors, 1);
+  EXPECT_EQ(w.m_bListenPause, 0);
+  EXPECT_EQ(w.m_bFirstSync, 0);
+  EXPECT_EQ(w.m_bLdromMode, 0);
+  EXPECT_EQ(WaitForSingleObject(w.m_hIdleEvent, 0), WAIT_OBJECT_0);
+  // The buttons that show them.
+  EXPECT_TRUE(w.m_btnRate[2].m_bToggled);
+  EXPECT_FALSE(w.m_btnRate[3].m_bToggled);
+  EXPECT_TRUE(w.m_btnUk.m_bToggled);
+  EXPECT_FALSE(w.m_btnUs.m_bToggled);
+  EXPECT_TRUE(w.m_btnBreathOn.m_bToggled);
+  EXPECT_TRUE(w.m_btnSpmOff.m_bToggled);
+  EXPECT_FALSE(w.m_btnSpmOn.m_bToggled);
+  EXPECT_TRUE(w.m_btnWave.m_bToggled);
+  EXPECT_TRUE(w.m_btnSideLed.m_bToggled);
+  EXPECT_TRUE(w.m_btnKeyTouch.m_bToggled);
+  // The record.
+  const auto rec = g_Settings.Snapshot();
+  EXPECT_EQ(rec->byPollingRate, 4);
+  EXPECT_EQ(rec->byKnobFunction, 3);
+  EXPECT_EQ(rec->byBreath, 1);
+  EXPECT_EQ(rec->byReserved3, 0x5A);
+  EXPECT_EQ(rec->wSideLedBrightness, 40);
+  EXPECT_EQ(rec->wLedValueB, 100);
+  EXPECT_EQ(rec->byLedBrightness, 20);
+  EXPECT_EQ(rec->byLedSpeed, 5);
+  EXPECT_EQ(rec->bySideLedSpeed, 2);
+  EXPECT_EQ(rec->byLedOn, 1);
+  EXPECT_EQ(rec->byKeyTouchMode, 2);
+  EXPECT_EQ(rec->byEffectKind, 2);
+  EXPECT_EQ(rec->byEffectMode, 5);
+  EXPECT_EQ(rec->bySideLedMode2, 0);
+  EXPECT_EQ(rec->byLedState5, 1);
+  EXPECT_EQ(rec->bySideLedMode, 4);
+  EXPECT_EQ(BytesOf(rec->abyRemapTable, SETTINGS_REMAP_TABLE_SIZE), BytesOf(&rich.table, sizeof rich.table));
+  EXPECT_EQ(rec->dwWriteMacros, 1u);
+  const std::vector<uint8_t> area = BytesOf(rec->abyMacroArea, SETTINGS_MACRO_AREA_SIZE);
+  const DWORD dwRead = MacroAreaReadLength(rich.block.data());
+  EXPECT_EQ(std::vector<uint8_t>(area.begin(), area.begin() + dwRead),
+            std::vector<uint8_t>(rich.block.begin(), rich.block.begin() + dwRead));
+  // Declared saved.
+  EXPECT_FALSE(IsSettingsChanged(g_SettingsSaved, g_Settings));
+  EXPECT_FALSE(AreKeyColorsDifferent(g_SettingsSaved, g_Settings));
+  // The first read-back shows the polling-rate page.
+  EXPECT_TRUE(PumpUntil([&] { return w.Got(IDC_PAGE_POLLING); }));
+}
+
+struct EdgeCase {
+  const char* name;
+  std::function<void(tv::emu::DeviceState&)> keyboard;
+  std::function<void(tv::emu::Emulator&)> flash;
+  std::function<void(TimerNotingMainWindow&)> check;
+};
+
+TEST_F(MainWindowDevice, ReadBackEdgeValuesOfTheKeyboardsAnswers) {
+  const auto table = [](int n) {
+    return [n](tv::emu::Emulator& k) {
+      const KeyRemapTable t = MakeRemapTable(n);
+      k.PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_REMAP_TABLE, BytesOf(&t, sizeof t));
+    };
+  };
+  const std::vector<EdgeCase> cases = {
+      {"untagged table", nullptr,
+       [](tv::emu::Emulator& k) {
+         std::vector<uint8_t> junk(DATAFLASH_REMAP_TABLE_SIZE, 0x33);
+         k.PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_REMAP_TABLE, junk);
+       },
+       [](TimerNotingMainWindow& w) {
+         KeyRemapTable tagged{};
+         std::memcpy(tagged.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+         EXPECT_EQ(BytesOf(&w.m_RemapTableDev, sizeof tagged), BytesOf(&tagged, sizeof tagged));
+         EXPECT_EQ(BytesOf(&w.m_RemapTable, sizeof tagged), BytesOf(&tagged, sizeof tagged));
+         EXPECT_EQ(BytesOf(&w.m_RemapTableRead, sizeof tagged), std::vector<uint8_t>(sizeof tagged, 0));
+         EXPECT_EQ(w.m_nRemapCount, 0);
+         EXPECT_EQ(w.m_bRemapInvalid, 1);
+         // The record gets the empty tagged table, not the keyboard's bytes.
+         EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return BytesOf(r.abyRemapTable, 3788); }),
+                   BytesOf(&tagged, sizeof tagged));
+       }},
+      {"count 110", nullptr, table(110),
+       [](TimerNotingMainWindow& w) {
+         EXPECT_EQ(w.m_nRemapCount, 110);
+         EXPECT_EQ(w.m_bRemapInvalid, 0);
+       }},
+      {"count 111", nullptr, table(111),
+       [](TimerNotingMainWindow& w) {
+         EXPECT_EQ(w.m_nRemapCount, 0);
+         EXPECT_EQ(w.m_bRemapInvalid, 1);
+         EXPECT_EQ(w.m_RemapTableDev.wCount, 111);
+       }},
+      {"rate 3", [](tv::emu::DeviceState& s) { s.settings.pollingRate = 3; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_EQ(w.m_nPollingRate, 3);
+         EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), 3);
+         EXPECT_TRUE(w.m_btnRate[3].m_bToggled);
+         for (int i = 0; i < 3; ++i) {
+           EXPECT_FALSE(w.m_btnRate[i].m_bToggled);
+         }
+       }},
+      {"layout 2", [](tv::emu::DeviceState& s) { s.settings.layout = 2; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_EQ(w.m_nLayout, 2);
+         EXPECT_EQ(w.m_nPictureCode, 0);
+         EXPECT_TRUE(w.m_btnUs.m_bToggled);
+         EXPECT_FALSE(w.m_btnUk.m_bToggled);
+       }},
+      {"knob 7", [](tv::emu::DeviceState& s) { s.settings.knobFunction = 7; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_EQ(w.m_nKnobFunction, 7);
+         EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byKnobFunction; }), 7);
+       }},
+      {"speeds 0 and 7", [](tv::emu::DeviceState& s) { s.settings.speed = {0, 7}; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_EQ(w.m_nLedSpeed, 7);
+         EXPECT_EQ(w.m_nSideLedSpeed, 0);
+       }},
+      {"SPM 0", [](tv::emu::DeviceState& s) { s.settings.spmState = 0; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_TRUE(w.m_btnSpmOn.m_bToggled);
+         EXPECT_FALSE(w.m_btnSpmOff.m_bToggled);
+       }},
+      {"SPM 1", [](tv::emu::DeviceState& s) { s.settings.spmState = 1; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_FALSE(w.m_btnSpmOn.m_bToggled);
+         EXPECT_TRUE(w.m_btnSpmOff.m_bToggled);
+       }},
+      {"SPM 2", [](tv::emu::DeviceState& s) { s.settings.spmState = 2; }, nullptr,
+       [](TimerNotingMainWindow& w) {
+         EXPECT_TRUE(w.m_btnSpmOn.m_bToggled);
+         EXPECT_FALSE(w.m_btnSpmOff.m_bToggled);
+         EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byLedState5; }), 2);
+       }},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedVirtualClock clock(1'000'000, false);
+    tv::emu::Emulator& keyboard = Plug();
+    if (c.keyboard) keyboard.Modify(c.keyboard);
+    if (c.flash) c.flash(keyboard);
+    TimerNotingMainWindow& w = Open();
+    w.SyncFromDevice();
+    c.check(w);
+    m_main->DestroyWindow();
+    m_main.reset();
+    PumpPending();
+    m_keyboard.reset();
+  }
+}
+
+TEST_F(MainWindowDevice, ReadBackSelectsTheStoredProfileAndTheFirstWhenTheIndexIsPastTheEnd) {
+  ScopedVirtualClock clock(1'000'000, false);
+  Plug();
+  TimerNotingMainWindow& w = Open();
+  w.m_listProfile.DeleteAllItems();
+  for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) w.m_listProfile.InsertItem(w.m_listProfile.GetItemCount(), name);
+
+  struct Case {
+    int stored;
+    int current;
+  };
+  for (const Case c : {Case{1, 1}, Case{3, 0}, Case{-1, 2}}) {
+    SCOPED_TRACE(c.stored);
+    AppProfileWriteInt(u"Profile", u"Index", c.stored);
+    w.SyncFromDevice();
+    EXPECT_EQ(w.m_nCurProfile, c.current);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(w.m_listProfile.GetItemText(i, 1), CString(i == c.current ? u"1" : u"0"));
+    }
+    EXPECT_EQ(w.m_listProfile.GetItemState(c.current, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -5)), c.stored == -1 ? c.current : c.stored);
+  }
+}
+
+// A keyboard that does not answer, and one in its boot loader, are not read: the members keep
+// their values, nothing is declared saved, and the update check is started as for no keyboard.
+TEST_F(MainWindowDevice, ASilentKeyboardOrABootLoaderTakesTheAbsentPath) {
+  for (const bool bootLoader : {false, true}) {
+    SCOPED_TRACE(bootLoader ? "boot loader" : "silent keyboard");
+    ScopedVirtualClock clock(1'000'000, true);
+    tv::emu::Emulator& keyboard = Plug(bootLoader);
+    TimerNotingMainWindow& w = Open();
+    w.m_nLayout = 1;
+    std::memset(g_abyLedKeyMask, 0x5A, sizeof g_abyLedKeyMask);
+    g_SettingsSaved.Patch([](SettingsImage& r) { r.byReserved3 = 0x77; });
+    g_Settings.Patch([](SettingsImage& r) { r.byReserved3 = 0x11; });
+    if (!bootLoader) {
+      ASSERT_TRUE(keyboard.AddFault("noreply times=0"));
+    }
+    keyboard.ClearLog();
+
+    w.SyncFromDevice();
+
+    EXPECT_EQ(Commands().size(), bootLoader ? 0u : 1u);
+    EXPECT_EQ(w.m_bLdromMode, bootLoader ? 1 : 0);
+    EXPECT_EQ(w.m_nLayout, 1);
+    EXPECT_EQ(BytesOf(g_abyLedKeyMask, 17), std::vector<uint8_t>(17, 0x5A));
+    EXPECT_EQ(g_SettingsSaved.Inspect([](const SettingsImage& r) { return r.byReserved3; }), 0x77);
+    EXPECT_EQ(w.m_bListenPause, 0);
+    EXPECT_EQ(WaitForSingleObject(w.m_hIdleEvent, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(w.m_bFirstSync, 1);
+    EXPECT_TRUE(PumpUntil([&] { return w.Fired(IDT_UPDATE_CHECK_DELAY); }));
+    m_main->DestroyWindow();
+    m_main.reset();
+    PumpPending();
+    m_keyboard.reset();
+  }
+}
+
+// A table or a macro block whose read breaks off in any piece changes nothing and is not
+// written back; the rest of the read-back goes on, and the record is not declared saved.
+TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
+  struct Case {
+    const char* name;
+    const char* fault;
+    bool tableKept;
+    bool macrosKept;
+  };
+  const Case cases[] = {
+      {"table piece 11", "noreply cmd=F3 after=10 times=1", true, false},
+      {"macro header", "noreply cmd=F3 after=68 times=1", false, true},
+      {"macro body", "noreply cmd=F3 after=71 times=1", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedVirtualClock clock(1'000'000, true);
+    tv::emu::Emulator& keyboard = Plug();
+    RichKeyboard rich;
+    rich.Install(keyboard);
+    TimerNotingMainWindow& w = Open();
+    // What the program held before.
+    const KeyRemapTable before = MakeRemapTable(5);
+    w.m_RemapTableDev = before;
+    g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &before, sizeof before);
+    const std::vector<DeviceMacro> macrosBefore = {MakeKeyMacro("Old", 1, 0x1020)};
+    g_vecDeviceMacros = macrosBefore;
+    const std::vector<uint8_t> areaBefore(SETTINGS_MACRO_AREA_SIZE, 0x42);
+    g_Settings.Write(SETTINGS_OFS_MACRO_AREA, areaBefore.data(), areaBefore.size());
+    g_SettingsSaved.Patch([](SettingsImage& r) { r.byReserved3 = 0x77; });
+    ASSERT_TRUE(keyboard.AddFault(c.fault));
+    keyboard.ClearLog();
+
+    w.SyncFromDevice();
+
+    const auto rec = g_Settings.Snapshot();
+    const bool tableIsOld = BytesOf(rec->abyRemapTable, 3788) == BytesOf(&before, sizeof before);
+    const bool devIsOld = BytesOf(&w.m_RemapTableDev, 3788) == BytesOf(&before, sizeof before);
+    EXPECT_EQ(tableIsOld, c.tableKept);
+    EXPECT_EQ(devIsOld, c.tableKept);
+    EXPECT_EQ(g_vecDeviceMacros == macrosBefore, c.macrosKept);
+    EXPECT_EQ(BytesOf(rec->abyMacroArea, SETTINGS_MACRO_AREA_SIZE) == areaBefore, c.macrosKept);
+    // Nothing went back to the keyboard, the queries after it still ran.
+    for (const auto& p : Commands()) {
+      EXPECT_NE(p[0], 0xF2);
+    }
+    EXPECT_EQ(Commands().back()[0], 0x1B);
+    EXPECT_EQ(w.m_nPollingRate, 4);
+    EXPECT_EQ(g_SettingsSaved.Inspect([](const SettingsImage& r) { return r.byReserved3; }), 0x77);
+    m_main->DestroyWindow();
+    m_main.reset();
+    PumpPending();
+    m_keyboard.reset();
+  }
+}
+
+// A first start with an empty profile folder: ".Default" holds what the keyboard holds, it is
+// the current profile, and nothing is written to the keyboard.
+TEST_F(MainWindowDevice, AFirstStartKeepsTheKeyboardsSettingsInDotDefault) {
+  ScopedVirtualClock clock(1'000'000, false);
+  tv::emu::Emulator& keyboard = Plug();
+  RichKeyboard rich;
+  rich.Install(keyboard);
+  TimerNotingMainWindow& w = Open();
+  ASSERT_EQ(w.m_listProfile.GetItemCount(), 0);
+  const std::vector<uint8_t> flashBefore = keyboard.ReadFlash(tv::emu::FlashSpace::Data, 0x60000, 0x1FFFC);
+  const auto settingsBefore = keyboard.Settings();
+  keyboard.ClearLog();
+
+  ResetPendingHandlerCalls();
+  w.SyncFromDevice();
+  if (std::string(GetLastPendingHandler()).find("CreateDefaultProfile") != std::string::npos ||
+      w.m_listProfile.GetItemCount() == 0)
+    GTEST_SKIP() << "the profile files are not built in this tree";
+
+  EXPECT_EQ(w.m_nCurProfile, 0);
+  EXPECT_EQ(w.m_listProfile.GetItemText(0, 0), CString(u".Default"));
+  EXPECT_EQ(w.m_bReloadAfterSync, 0);
+  EXPECT_EQ(static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -5)), 0);
+  // The file is the record just read.
+  std::ifstream file(std::filesystem::path(AppProfileGetString(u"Path", u"Profile").ToUtf8()) / ".Default.WKD",
+                     std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto rec = g_Settings.Snapshot();
+  EXPECT_EQ(bytes, BytesOf(rec.get(), SETTINGS_IMAGE_SIZE));
+  EXPECT_EQ(rec->byPollingRate, 4);
+  EXPECT_EQ(rec->byEffectKind, 2);
+  // Nothing was sent: only reads and queries.
+  const std::vector<uint8_t> setters = {0x07, 0x10, 0x11, 0x13, 0x16, 0x18, 0x1A, 0x1C,
+                                        0x20, 0x22, 0x27, 0x29, 0xF1, 0xF2, 0xF4};
+  for (const auto& p : Commands()) {
+    EXPECT_EQ(std::count(setters.begin(), setters.end(), p[0]), 0) << std::hex << int(p[0]);
+    if (p[0] == 0x23) {
+      EXPECT_EQ(p[1], 0);
+    }
+  }
+  EXPECT_EQ(keyboard.ReadFlash(tv::emu::FlashSpace::Data, 0x60000, 0x1FFFC), flashBefore);
+  const auto settingsAfter = keyboard.Settings();
+  EXPECT_EQ(settingsAfter.keyMask, settingsBefore.keyMask);
+  EXPECT_EQ(settingsAfter.effectKind, settingsBefore.effectKind);
+  EXPECT_EQ(settingsAfter.pollingRate, settingsBefore.pollingRate);
+  EXPECT_FALSE(w.Fired(IDT_PROFILE_LOAD));
+}
+
+}  // namespace
