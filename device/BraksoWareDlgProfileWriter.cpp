@@ -27,7 +27,7 @@
 #include "device/CommandFlashLink.h"
 #include "device/ProfileApply.h"
 #include "lighting/FrontLed.h"
-#include "lighting/KeyColorState.h"
+#include "lighting/KeyColorTransfer.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFlashImage.h"
 #include "macros/MacroFlashTransfer.h"

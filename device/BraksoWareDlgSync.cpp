@@ -20,7 +20,7 @@
 #include "device/BraksoWareDlgRestyle.h"
 #include "device/CommandFlashLink.h"
 #include "lighting/FrontLed.h"
-#include "lighting/KeyColorState.h"
+#include "lighting/KeyColorTransfer.h"
 #include "macros/MacroFlashImage.h"
 #include "macros/MacroFlashTransfer.h"
 #include "platform/mfc/AppProfile.h"

@@ -8,7 +8,7 @@
 
 #include "device/CommandPacket.h"
 #include "platform/win32/Sync.h"
-#include "lighting/KeyColorState.h"
+#include "lighting/KeyColorTransfer.h"
 
 namespace {
 
