@@ -203,6 +203,14 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {397, u"The keyboard is connected, but this user may not open it. Install the udev rule "
           u"packaging/70-tandrel-vrel.rules (copy it to /etc/udev/rules.d/, then run "
           u"\"udevadm control --reload\" and \"udevadm trigger\"), and plug the keyboard in again."},
+    // A profile that could not be applied; the current profile stays current.
+    {410, u"The profile file could not be opened. The current profile stays in use."},
+    {411, u"The profile file is damaged (its size is wrong). It was left as it is, and the current "
+          u"profile stays in use."},
+    {412, u"The profile file holds settings the keyboard cannot take. It was left as it is, and the "
+          u"current profile stays in use."},
+    {413, u"The profile could not be written to the keyboard completely. Check the keyboard's "
+          u"connection; the profile is written again when the keyboard is next connected."},
     // Profile files that cannot be written or read, and why.
     {430, u"The profile could not be saved:"},
     {431, u"The profile file is damaged or cannot be read. It was not loaded and is left as it is:"},
@@ -218,14 +226,6 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
           u"check the connection and apply them again."},
     {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
           u"connection and write them again."},
-    // A profile that could not be applied; the current profile stays current.
-    {410, u"The profile file could not be opened. The current profile stays in use."},
-    {411, u"The profile file is damaged (its size is wrong). It was left as it is, and the current "
-          u"profile stays in use."},
-    {412, u"The profile file holds settings the keyboard cannot take. It was left as it is, and the "
-          u"current profile stays in use."},
-    {413, u"The profile could not be written to the keyboard completely. Check the keyboard's "
-          u"connection; the profile is written again when the keyboard is next connected."},
 });
 
 }  // namespace
