@@ -22,9 +22,9 @@ TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   EXPECT_STREQ(GetLastPendingHandler(), "");
 
   CBraksoWareDlg dlg(nullptr);
-  dlg.SyncFromDevice();
+  dlg.LoadSelectedProfile();
   EXPECT_EQ(GetPendingHandlerCalls(), 1);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("SyncFromDevice"), std::string::npos);
+  EXPECT_NE(std::string(GetLastPendingHandler()).find("LoadSelectedProfile"), std::string::npos);
 
   // A stub with a result gives the empty value.
   CString strText = u"left alone";
@@ -66,14 +66,12 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
     const char* handler;
   };
   const Case cases[] = {
-      // The timer dispatcher hands timer 103 to the read-back (the device connection's own
-      // handlers are tested with the keyboard, tests/device/ConnectionTest.cpp).
-      {WM_TIMER, IDT_DEVICE_SYNC, 0, "SyncFromDevice"},
+      // (The timer dispatcher, the read-back and the profile writer are tested with the
+      // keyboard: tests/device/.)
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
-      {WM_COMMAND, IDC_UPDATE_PROFILE, 0, "OnBnClickedUpdateprofile"},
       {WM_COMMAND, IDC_UPDATE_MACRO, 0, "OnBnClickedUpdatemacro"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
       {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},

@@ -118,6 +118,11 @@ class MainWindowTransfers : public ::testing::Test {
     PumpPending();
     m_main->m_DeviceUpdate.m_usVID = KEYBOARD_VENDOR_ID;
     m_main->m_DeviceUpdate.m_usPID = KEYBOARD_PRODUCT_ID;
+    // One profile, current: a save writes its file.
+    std::filesystem::create_directories(m_root + "/profiles");
+    AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(m_root + "/profiles"));
+    m_main->m_listProfile.InsertItem(0, u"Work");
+    m_main->m_nCurProfile = 0;
     m_keyboard->ClearLog();
     ResetPendingHandlerCalls();
   }
@@ -141,8 +146,13 @@ class MainWindowTransfers : public ::testing::Test {
     return out;
   }
   Bytes RemapFlash() const { return m_keyboard->ReadFlash(FlashSpace::Data, DATAFLASH_REMAP_TABLE, KEY_REMAP_TABLE_SIZE); }
-  // Calls of the profile save (not built here: it counts as a pending handler).
-  static bool Saved() { return std::string(GetLastPendingHandler()).find("SaveProfile") != std::string::npos; }
+  // Whether the current profile was saved since the last look (its file is taken away).
+  bool Saved() const {
+    const std::string path = m_root + "/profiles/Work.WKD";
+    const bool bSaved = std::filesystem::exists(path);
+    std::filesystem::remove(path);
+    return bSaved;
+  }
 
   std::unique_ptr<tv::test::PrivateUserFolders> m_folders;
   std::string m_root;
@@ -337,11 +347,20 @@ TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {
   ASSERT_FALSE(p.empty());
   EXPECT_EQ(p[0], [] { Bytes b(64, 0); b[0] = 0x23; b[1] = 0x02; return b; }());
   EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), 2);
-  // The page buttons work again and the reopen follows.
-  for (UINT id : {IDC_PAGE_ASSIGN, IDC_PAGE_COLOR, IDC_PAGE_MACRO})
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, static_cast<int>(id)))) << id;
+  // The reopen follows, and the page buttons work again once the keyboard is back (it
+  // re-enumerated with its new rate meanwhile).
   clock->Advance(100);
   EXPECT_TRUE(PumpUntil([&] { return m_main->Fired(IDT_DEVICE_OPEN); }));
+  const auto pagesEnabled = [&] {
+    for (UINT id : {IDC_PAGE_ASSIGN, IDC_PAGE_COLOR, IDC_PAGE_MACRO})
+      if (!::IsWindowEnabled(::GetDlgItem(w.m_hWnd, static_cast<int>(id)))) return false;
+    return true;
+  };
+  for (int step = 0; step < 200 && !pagesEnabled(); ++step) {
+    clock->Advance(100);
+    PumpPending();
+  }
+  EXPECT_TRUE(pagesEnabled());
   // The lit button is 2,000 Hz.
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_RATE_1000 + 1)));
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_RATE_1000)));
