@@ -71,15 +71,12 @@ class DiaryWindow : public CBraksoWareDlg {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     const int connectedBefore = m_bConnected;
     if (message == WM_TIMER && wParam == IDT_DEVICE_SYNC) {
-      // The read-back is still to be built: its stub counts the call.
-      const long before = GetPendingHandlerCalls();
+      // Timer 103 is the read-back.
       waitBoxAtSync = m_pReopenWaitBox != nullptr;
       listenerDeviceAtSync = m_HidControl.m_pDevice != nullptr;
       const LRESULT r = CBraksoWareDlg::WindowProc(message, wParam, lParam);
-      if (GetPendingHandlerCalls() > before && std::strstr(GetLastPendingHandler(), "SyncFromDevice")) {
-        ++syncs;
-        Note("read-back");
-      }
+      ++syncs;
+      Note("read-back");
       return r;
     }
     if (message == WM_TIMER && wParam == IDT_DEVICE_OPEN) {
@@ -212,8 +209,11 @@ TEST_F(Connection, ThePluggedKeyboardIsReopenedReadBackAndListenedTo) {
   EXPECT_EQ(g_pCustomMessageBox, nullptr);
   // The reopen waits 3,000 ms after the eighth collection.
   EXPECT_GE(*w.When("reopen") - *w.When("connected"), 3000u);
-  // What the keyboard was sent: the version query, nothing else (the read-back is a stub).
-  EXPECT_EQ(Commands(*m_keyboard), std::vector<int>{VCMD_GET_FW_VERSION});
+  // What the keyboard was sent: the version query once, first, then the read-back's queries.
+  const std::vector<int> sent = Commands(*m_keyboard);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), VCMD_GET_FW_VERSION);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), VCMD_GET_FW_VERSION), 1);
   EXPECT_EQ(w.m_dwFwVersion, 0x010005u);  // the software keyboard's 1.0.5
   for (const CString& tail : w.m_strDevPath) EXPECT_FALSE(tail.IsEmpty());
 }
@@ -238,8 +238,9 @@ TEST_F(Connection, TheKeyboardsOwnReportsReachTheWindow) {
       {"rate code 3 is no rate", {0x25, 0x03}, 1, 0x010005, 1},
       {"rate code 0x25 is no rate", {0x25, 0x25}, 1, 0x010005, 1},
       {"version", {0xF0, 0x01, 0x02, 0x03}, 1, 0x010203, 1},
-      {"refresh", {0x2A}, 1, 0x010203, 2},
-      {"unknown", {0x33, 0x08}, 1, 0x010203, 2},
+      // The read-back takes the keyboard's own rate (8,000 Hz) over what the reports said.
+      {"refresh", {0x2A}, 8, 0x010203, 2},
+      {"unknown", {0x33, 0x08}, 8, 0x010203, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,6 +270,9 @@ TEST_F(Connection, UnpluggedTheWindowLetsGoAndReplugged3sLaterItReadsBackAgain) 
   ASSERT_FALSE(HasFailure());
 
   const std::size_t mark = w.diary.size();
+  const int syncsBefore = w.syncs;
+  PumpPending();  // the first read-back's own switch to the polling page
+  const int pollingPagesBefore = w.pollingPageCommands;
   m_keyboard->Unplug();
   ASSERT_TRUE(PumpUntil([&] { return w.m_bConnected == 0; }));
   // The listener was stopped and joined before its device was closed.
@@ -277,22 +281,24 @@ TEST_F(Connection, UnpluggedTheWindowLetsGoAndReplugged3sLaterItReadsBackAgain) 
   EXPECT_EQ(w.m_HidControl.m_pDevice, nullptr);
   for (const CString& tail : w.m_strDevPath) EXPECT_TRUE(tail.IsEmpty());
   PumpPending();
-  EXPECT_EQ(w.pollingPageCommands, 1) << "the polling page is shown once";
+  EXPECT_EQ(w.pollingPageCommands - pollingPagesBefore, 1) << "the polling page is shown once";
   for (UINT id : kPageButtonIds) EXPECT_FALSE(PageButtonEnabled(id)) << id;
   // The reopen that the removal starts finds nothing and leaves everything as it is.
   ASSERT_TRUE(PumpUntil([&] { return w.When("reopen done", mark).has_value(); }));
   EXPECT_EQ(w.m_bConnected, 0);
-  EXPECT_EQ(w.syncs, 1);
+  EXPECT_EQ(w.syncs, syncsBefore);
 
   const std::size_t replugMark = w.diary.size();
   m_keyboard->ClearLog();
   m_keyboard->Replug();
-  ASSERT_TRUE(PumpUntil([&] { return w.syncs == 2 && g_pHidListenThread.load() != nullptr; }, 30000));
+  ASSERT_TRUE(PumpUntil([&] { return w.syncs == syncsBefore + 1 && g_pHidListenThread.load() != nullptr; }, 30000));
   const std::uint64_t connectedAt = *w.When("connected", replugMark);
   const std::uint64_t readBackAt = *w.When("read-back", replugMark);
   EXPECT_GE(readBackAt - connectedAt, 3000u);
   EXPECT_LT(readBackAt - connectedAt, 3500u) << "the read-back starts about 3 s after the replug";
-  EXPECT_EQ(Commands(*m_keyboard), std::vector<int>{VCMD_GET_FW_VERSION});
+  const std::vector<int> sent = Commands(*m_keyboard);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), VCMD_GET_FW_VERSION);
 }
 
 TEST_F(Connection, TheBootLoaderArrivingChangesNothingHere) {
@@ -424,7 +430,6 @@ TEST_F(Connection, AReopenThatFindsNothingClosesTheWaitBox) {
     SCOPED_TRACE(cause == Cause::Unplugged ? "no keyboard" : "no version");
     ScopedVirtualClock clock(1'000'000, true, 100);
     DiaryWindow& w = Open();
-    w.m_bApplyPending = 1;  // the box then waits for the profile writer, which is not built yet
     bool triggered = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
