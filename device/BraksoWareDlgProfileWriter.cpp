@@ -28,6 +28,7 @@
 #include "device/ProfileApply.h"
 #include "lighting/FrontLed.h"
 #include "lighting/KeyColorTransfer.h"
+#include "profiles/ProfileFiles.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFlashImage.h"
 #include "macros/MacroFlashTransfer.h"
@@ -201,7 +202,7 @@ void MakeProfileCurrent(CBraksoWareDlg& dlg, const CString& strName) {
   if (dlg.m_nCurProfile >= 0 && dlg.m_nCurProfile < nItems)
     dlg.m_listProfile.SetItemState(dlg.m_nCurProfile, 0, LVIS_SELECTED | LVIS_FOCUSED);
   dlg.m_nCurProfile = nFound;
-  AppProfileWriteInt(u"Profile", u"Index", nFound);
+  StoreCurrentProfile(nFound, strName);
   for (int i = 0; i < nItems; ++i) dlg.m_listProfile.SetItemText(i, 1, i == nFound ? u"1" : u"0");
   dlg.m_listProfile.SetItemState(nFound, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   dlg.m_listProfile.EnsureVisible(nFound, FALSE);

@@ -114,6 +114,12 @@ static CString ProfileItemName(const CListCtrl& list, int nItem) {
 }
 
 void CBraksoWareDlg::SaveProfile(int nItem) {
+  // While a profile is being applied the working record belongs to the profile that is not
+  // yet current: it is not saved into the current one's file.
+  if (m_bApplyPending) {
+    CloseCustomMessageBox();
+    return;
+  }
   // 1. - 3. No current profile or no folder: nothing is written.
   const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
   const CString strName = ProfileItemName(m_listProfile, nItem);
@@ -233,7 +239,9 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
     return;
   }
 
-  // 2.
+  // 2. While an earlier apply has not completed, the working record is not the current
+  //    profile's: it is neither compared with nor saved into the current profile's file.
+  const BOOL bEarlierApplyPending = dlg.m_bApplyPending;
   BOOL bApply = bAlwaysApply || nItem != dlg.m_nCurProfile;
   dlg.m_bApplyPending = bApply ? 1 : 0;
 
@@ -256,29 +264,37 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
 
   // 4. The per-key colours do not count.
   const BOOL bChanged = !bOldLoaded || IsSettingsChanged(g_SettingsLoaded, g_Settings);
-  if (bChanged && !strOldName.IsEmpty()) {
+  if (bChanged && !strOldName.IsEmpty() && !bEarlierApplyPending) {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
     box.m_strMessage.Format(u"%s\n %s %s", LoadText(kIdsDataHasBeenChanged).GetString(), strOldName.GetString(),
                             LoadText(kIdsSaveTheProfile).GetString());
     box.m_nType = kMessageBoxYesNo;
     if (box.DoModal() == IDOK) {
+      // The working record is still the old profile's (no apply was under way): it goes into
+      // the old profile's file.
+      dlg.m_bApplyPending = 0;
       dlg.SaveProfile(nOld);
+      dlg.m_bApplyPending = 1;
       bApply = TRUE;
     }
   }
 
-  // 5. The new current profile, by index and by name.
-  StoreCurrentProfile(nItem, strNewName);
-  if (nOld >= 0) list.SetItemState(nOld, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  dlg.m_nCurProfile = nItem;
-  list.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  list.EnsureVisible(nItem, FALSE);
-  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemText(i, 1, i == nItem ? u"1" : u"0");
-  list.Invalidate();
+  // 5. Nothing to apply: the profile stays (or becomes again) the current one. Otherwise the
+  //    new profile becomes current, by index and by name, only once the keyboard holds it (the
+  //    profile writer does it): until then a save would put the new record into the old file.
+  if (!bApply) {
+    StoreCurrentProfile(nItem, strNewName);
+    if (nOld >= 0) list.SetItemState(nOld, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    dlg.m_nCurProfile = nItem;
+    list.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.EnsureVisible(nItem, FALSE);
+    for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemText(i, 1, i == nItem ? u"1" : u"0");
+    list.Invalidate();
+    return;
+  }
 
   // 6.
-  if (!bApply) return;
   dlg.m_bApplyPending = 1;
   AskToSaveMacroList();
   {

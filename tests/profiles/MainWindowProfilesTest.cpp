@@ -43,9 +43,19 @@ std::string RecordBytes(const SharedSettingsImage& image) {
   auto p = image.Snapshot();
   return std::string(reinterpret_cast<const char*>(p.get()), sizeof(SettingsImage));
 }
-std::string Filled(char c) { return std::string(sizeof(SettingsImage), c); }
+// A whole, valid record told apart by its key colours (every byte of them c).
+SettingsImage MarkedRecord(char c) {
+  SettingsImage rec{};
+  BuildDefaultSettings(rec);
+  std::memset(rec.clrKeys, c, sizeof rec.clrKeys);
+  return rec;
+}
+std::string Filled(char c) {
+  const SettingsImage rec = MarkedRecord(c);
+  return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
+}
 void Fill(SharedSettingsImage& image, char c) {
-  image.Patch([c](SettingsImage& r) { std::memset(&r, c, sizeof r); });
+  image.Patch([c](SettingsImage& r) { r = MarkedRecord(c); });
 }
 
 int StoredIndex() { return static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -1)); }
@@ -228,7 +238,7 @@ TEST_F(MainWindowProfiles, ReloadingADamagedCurrentProfileAppliesNothing) {
   EXPECT_EQ(RecordBytes(g_Settings), Filled('w'));
 }
 
-TEST_F(MainWindowProfiles, SwitchingToAWholeProfileStoresItAndAppliesIt) {
+TEST_F(MainWindowProfiles, SwitchingToAWholeProfileAppliesItAndMakesItCurrentOnlyOnceApplied) {
   Put(".Default", Filled('d'));
   Put("Game", Filled('g'));
   List();
@@ -238,22 +248,33 @@ TEST_F(MainWindowProfiles, SwitchingToAWholeProfileStoresItAndAppliesIt) {
   Fill(g_SettingsLoaded, 'd');
   ResetPendingHandlerCalls();
   m_pDlg->SelectProfile(1);
-  EXPECT_EQ(m_pDlg->m_nCurProfile, 1);
-  EXPECT_EQ(StoredIndex(), 1);
-  EXPECT_EQ(StoredName(), "Game");
-  EXPECT_EQ(m_pDlg->m_listProfile.GetItemText(1, 1).ToUtf8(), "1");
-  EXPECT_EQ(m_pDlg->m_listProfile.GetItemText(0, 1).ToUtf8(), "0");
   EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
   EXPECT_TRUE(Applied("Game"));
+  // No keyboard takes it here: the previous profile stays current, by index and by name.
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+  EXPECT_EQ(StoredIndex(), 0);
+  EXPECT_EQ(StoredName(), ".Default");
+  // While the apply is pending nothing is saved into the current profile's file, whatever the
+  // working record holds, and a further switch asks nothing.
+  Fill(g_Settings, 'g');
+  m_pDlg->SaveProfile(m_pDlg->m_nCurProfile);
+  EXPECT_EQ(Get(".Default"), Filled('d'));
+  Fill(g_SettingsLoaded, 'x');
+  const CString notAsked = RunAnswering([&] { m_pDlg->SelectProfile(1); }, IDOK);
+  EXPECT_TRUE(notAsked.IsEmpty()) << notAsked.ToUtf8();
   EXPECT_EQ(Get(".Default"), Filled('d'));
 
-  // Changed data, Yes: the old profile is saved under its own name before the switch.
+  // Once the keyboard holds it (the profile writer makes it current), changed data and Yes: the
+  // profile is saved under its own name before the next switch.
+  m_pDlg->m_bApplyPending = 0;
+  MakeCurrent(1);
   Fill(g_Settings, 'e');
   Fill(g_SettingsLoaded, 'g');
   const CString asked = RunAnswering([&] { m_pDlg->SelectProfile(0); }, IDOK);
   EXPECT_NE(asked.Find(u"Game"), -1) << asked.ToUtf8();
   EXPECT_EQ(Get("Game"), Filled('e'));
-  EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 1);
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
   EXPECT_TRUE(Applied(".Default"));
 }
 
