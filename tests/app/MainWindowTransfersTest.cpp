@@ -249,7 +249,7 @@ TEST_F(MainWindowTransfers, CommitDropsRepeatedKeysAndWritesTheCleanedTable) {
   w.CommitRemapTable(&w.m_RemapTableDev, FALSE);
   EXPECT_EQ(w.m_nRemapCount, 3);
   EXPECT_EQ(g_vecRemapKeyMarks, (std::vector<int>{5, 9, 11}));
-  EXPECT_EQ(w.m_RemapTableDev.wCount, 3);
+  EXPECT_EQ(static_cast<int>(w.m_RemapTableDev.wCount), 3);  // by value: the table is packed
   EXPECT_EQ(TableBytes(w.m_RemapTable), TableBytes(w.m_RemapTableDev));
   const Bytes flash = RemapFlash();
   EXPECT_EQ(flash, TableBytes(w.m_RemapTable));
@@ -262,7 +262,7 @@ TEST_F(MainWindowTransfers, CommitDropsRepeatedKeysAndWritesTheCleanedTable) {
   big.wCount = 111;
   w.RefreshRemapTable(&big, FALSE);
   EXPECT_EQ(w.m_nRemapCount, 3);
-  EXPECT_EQ(big.wCount, 3);
+  EXPECT_EQ(static_cast<int>(big.wCount), 3);
 }
 
 TEST_F(MainWindowTransfers, ColourReadBackKeepsAFailedBatchAndSavesNothing) {
