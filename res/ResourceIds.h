@@ -26,7 +26,7 @@ inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the sett
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.
 inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
-// A transfer into the keyboard's data flash stopped part-way: the keyboard did not get it.
+// A transfer into the keyboard's data flash stopped before its end: the keyboard did not get it.
 inline constexpr UINT IDS_REMAP_WRITE_FAILED = 440;
 inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
 

@@ -199,7 +199,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The program refuses to end while the keyboard's firmware is being written.
     {396, u"A firmware update is in progress. Please wait until it has finished: the keyboard "
           u"would otherwise stay in its boot loader."},
-    // A write into the keyboard's data flash that stopped part-way.
+    // A write into the keyboard's data flash that stopped before its end.
     {440, u"The key assignments could not be written to the keyboard. Your settings are kept; "
           u"check the connection and apply them again."},
     {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
