@@ -9,6 +9,7 @@
 #include "assign/AssignWnd.h"
 #include "assign/RemapTransfer.h"
 #include "macros/DeviceMacro.h"
+#include "platform/win32/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/FailureMessage.h"
@@ -24,6 +25,12 @@ void CBraksoWareDlg::AddRemapEntry() { PendingHandler(); }
 void CBraksoWareDlg::RemoveRemapEntry() { PendingHandler(); }
 
 void CBraksoWareDlg::CommitRemapTable(KeyRemapTable* pTable, BOOL bWrite) {
+  // The key lists and the picture belong to the UI thread: a worker (the profile writer) has
+  // the commit run there and waits for it.
+  if (!tv::platform::IsUiThread()) {
+    tv::platform::RunOnUiThread([this, pTable, bWrite] { CommitRemapTable(pTable, bWrite); });
+    return;
+  }
   // 1. A fresh edit record; no key marked yet.
   std::memset(m_KeyAssign.abyTarget, 0, sizeof m_KeyAssign.abyTarget);
   m_KeyAssign.byMacro = 0;
@@ -61,7 +68,11 @@ void CBraksoWareDlg::CommitRemapTable(KeyRemapTable* pTable, BOOL bWrite) {
   g_vecRemapKeys.clear();
 }
 
-void CBraksoWareDlg::RefreshRemapTable(KeyRemapTable* pTable, BOOL) {
+void CBraksoWareDlg::RefreshRemapTable(KeyRemapTable* pTable, BOOL bUnused) {
+  if (!tv::platform::IsUiThread()) {
+    tv::platform::RunOnUiThread([this, pTable, bUnused] { RefreshRemapTable(pTable, bUnused); });
+    return;
+  }
   g_vecRemapKeys.clear();
   const RemapCompactResult result = CompactRemapTable(*pTable, m_nRemapCount, g_vecDeviceMacros.size(), g_vecRemapKeys);
   m_nRemapCount = result.nKept;

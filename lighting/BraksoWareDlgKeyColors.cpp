@@ -49,7 +49,7 @@ void CBraksoWareDlg::UploadKeyColors() {
   g_Settings.Write(SETTINGS_OFS_KEY_COLORS, g_clrKeyColors, sizeof g_clrKeyColors);
   SaveProfile(m_nCurProfile);
 
-  // 2-3. The keyboard's part: one fill for a 105-key selection, else batches of 15 and the mask.
+  // 2-3. To the keyboard: one fill for a 105-key selection, else batches of 15 and the mask.
   const std::vector<unsigned int> vecKeys = g_vecSelectedKeys;
   COLORREF aColors[KEY_COLOR_COUNT];
   std::memcpy(aColors, g_clrKeyColors, sizeof aColors);

@@ -34,7 +34,7 @@ LedKeyEntry MakeLedKeyEntry(int nKey, LedColor16 wColor);
 int ReadKeyColorsInBatches(IKeyboardLink& link, COLORREF (&aColors)[KEY_COLOR_COUNT],
                            bool (&aAnswered)[KEY_COLOR_COUNT], const std::function<void(int)>& onBatch);
 
-// The keyboard's part of the colour upload for the selected keys (vecKeys, in selection
+// What the colour upload sends to the keyboard for the selected keys (vecKeys, in selection
 // order; indices above 105 are skipped) with the colours aColors:
 //  - exactly 105 keys: 10 with key 0's colour, pause, 13, pause, 1C with an all-zero mask;
 //  - otherwise: 11 with the keys' entries in batches of 15, then the mask: 1B 11 (all zero

@@ -78,7 +78,7 @@ MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& v
     return MacroBlockRead::NoMacros;
   }
 
-  // 3-4. The used part of the block, with progress.
+  // 3-4. The used bytes of the block, with progress.
   const DWORD dwLength = MacroAreaReadLength(block.data());
   std::fill(block.begin(), block.end(), 0);
   link.SetReadProgress(0);

@@ -40,7 +40,7 @@ enum class MacroBlockRead {
 };
 
 // Reads the block at DATAFLASH_MACRO_BLOCK into pReadBuf and rebuilds vecMacros from it. The
-// header (104 bytes) first, then the used part of the block with progress. Nothing changes
+// header (104 bytes) first, then the used bytes of the block with progress. Nothing changes
 // unless every request was answered.
 MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
 // The same for g_vecDeviceMacros and g_MacroReadBuf.

@@ -28,7 +28,7 @@ inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the sett
 inline constexpr UINT IDS_FIRMWARE_UPDATE_RUNNING = 396;
 // The keyboard is attached but this user may not open it (no udev rule).
 inline constexpr UINT IDS_KEYBOARD_ACCESS_DENIED = 397;
-// A transfer into the keyboard's data flash stopped part-way: the keyboard did not get it.
+// A transfer into the keyboard's data flash stopped before its end: the keyboard did not get it.
 inline constexpr UINT IDS_REMAP_WRITE_FAILED = 440;
 inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
 // Why a profile was not applied, or was applied only in part.

@@ -221,7 +221,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {436, u"The file holds %u bytes; a profile holds %u."},
     {437, u"System error %u."},
     {438, u"The profile folder does not exist."},
-    // A write into the keyboard's data flash that stopped part-way.
+    // A write into the keyboard's data flash that stopped before its end.
     {440, u"The key assignments could not be written to the keyboard. Your settings are kept; "
           u"check the connection and apply them again."},
     {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "

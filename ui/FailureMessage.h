@@ -1,5 +1,5 @@
 // Telling the user that something the keyboard should have received did not arrive (a flash
-// write that stopped part-way): a string-table text in the program's message box, with an OK
+// write that stopped before its end): a string-table text in the program's message box, with an OK
 // button, shown on the UI thread.
 #pragma once
 

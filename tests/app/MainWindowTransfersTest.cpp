@@ -259,7 +259,7 @@ TEST_F(MainWindowTransfers, CommitDropsRepeatedKeysAndWritesTheCleanedTable) {
   w.CommitRemapTable(&w.m_RemapTableDev, FALSE);
   EXPECT_EQ(w.m_nRemapCount, 3);
   EXPECT_EQ(g_vecRemapKeyMarks, (std::vector<int>{5, 9, 11}));
-  EXPECT_EQ(w.m_RemapTableDev.wCount, 3);
+  EXPECT_EQ(static_cast<int>(w.m_RemapTableDev.wCount), 3);  // by value: the table is packed
   EXPECT_EQ(TableBytes(w.m_RemapTable), TableBytes(w.m_RemapTableDev));
   const Bytes flash = RemapFlash();
   EXPECT_EQ(flash, TableBytes(w.m_RemapTable));
@@ -272,7 +272,7 @@ TEST_F(MainWindowTransfers, CommitDropsRepeatedKeysAndWritesTheCleanedTable) {
   big.wCount = 111;
   w.RefreshRemapTable(&big, FALSE);
   EXPECT_EQ(w.m_nRemapCount, 3);
-  EXPECT_EQ(big.wCount, 3);
+  EXPECT_EQ(static_cast<int>(big.wCount), 3);
 }
 
 TEST_F(MainWindowTransfers, ColourReadBackKeepsAFailedBatchAndSavesNothing) {
@@ -315,6 +315,51 @@ TEST_F(MainWindowTransfers, ColourReadBackKeepsAFailedBatchAndSavesNothing) {
   EXPECT_EQ(g_clrKeyColors[31], color(31));
   EXPECT_FALSE(IsSettingsChanged(g_SettingsSaved, g_Settings));
   EXPECT_EQ(g_SettingsSaved.Snapshot()->clrKeys[31], color(31));
+}
+
+TEST_F(MainWindowTransfers, ColourUploadSendsTheSelectionAndFollowsTheLayerAndTheLedState) {
+  ScopedVirtualClock clock(1'000'000, true, kRealGraceMs);
+  CBraksoWareDlg& w = *m_main;
+  for (int k = 0; k < KEY_COLOR_COUNT; ++k) g_clrKeyColors[k] = RGB(k * 2, 0x80, 0x08);
+  g_vecSelectedKeys.clear();
+  for (unsigned int k = 0; k < 17; ++k) g_vecSelectedKeys.push_back(k);
+
+  struct Case {
+    const char* what;
+    int maskLayer;
+    int ledOn;
+    std::vector<BYTE> commands;  // command bytes in order
+  };
+  const Case cases[] = {
+      {"colour layer, LEDs on", 0, 1, {0x11, 0x11, 0x1B, 0x1C, 0x13}},
+      {"mask layer", 1, 1, {0x11, 0x11, 0x1B, 0x1C, 0x13, 0x1A}},
+      {"LEDs off", 0, 0, {0x11, 0x11, 0x1B, 0x1C, 0x13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_keyboard->ClearLog();
+    m_main->timers.clear();
+    w.m_bMaskLayer = c.maskLayer;
+    w.m_bLedOn = c.ledOn;
+    w.UploadKeyColors();
+    PumpPending();
+    std::vector<BYTE> sent;
+    for (const Bytes& p : Commands()) sent.push_back(p[0]);
+    EXPECT_EQ(sent, c.commands);
+    EXPECT_EQ(Commands()[1][1], 2);  // 15 and then the other 2
+    const auto record = g_Settings.Snapshot();
+    EXPECT_EQ(record->clrKeys[16], g_clrKeyColors[16]);
+    if (c.maskLayer) {
+      EXPECT_EQ(Commands().back()[1], 0x04);
+      EXPECT_EQ(record->byEffectKind, 4);
+    }
+    if (!c.ledOn) {
+      clock->Advance(1000);
+      EXPECT_TRUE(PumpUntil([&] { return m_main->Fired(IDT_LED_ONOFF); }));
+    }
+    EXPECT_EQ(m_main->Fired(IDT_LED_ONOFF), !c.ledOn);
+  }
+  g_vecSelectedKeys.clear();
 }
 
 TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {

@@ -177,7 +177,7 @@ TEST(RemapCompact, DropsRepeatedAndUnknownKeysClosesUpAndPrunesMacroBits) {
     const RemapCompactResult r = CompactRemapTable(table, c.count, c.macros, keys);
     EXPECT_EQ(keys, c.keys);
     EXPECT_EQ(r.nKept, static_cast<int>(c.keys.size()));
-    EXPECT_EQ(table.wCount, c.keys.size());
+    EXPECT_EQ(static_cast<std::size_t>(table.wCount), c.keys.size());  // by value: the table is packed
     EXPECT_EQ(r.bMacroBitsRemoved, c.macroRemoved);
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
       EXPECT_EQ(FindRemapSourceKey(table.aEntry[i].abySource), c.keys[i]);
@@ -205,7 +205,7 @@ TEST(RemapCompact, ACountAbove110WalksOnly110Slots) {
     t.wCount = static_cast<WORD>(count);
     std::vector<int> keys;
     EXPECT_EQ(CompactRemapTable(t, count, 0, keys).nKept, 105);
-    EXPECT_EQ(t.wCount, 105);
+    EXPECT_EQ(static_cast<int>(t.wCount), 105);
     EXPECT_TRUE(std::equal(knobs.begin(), knobs.end(), reinterpret_cast<const BYTE*>(&t.knobDown)));
   }
 }
