@@ -1,5 +1,7 @@
 #include "platform/hid/DeviceNotification.h"
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidBus.h"
 #include "platform/hid/InterfacePath.h"
+#include "platform/win32/WinUser.h"
 
 namespace {
 
@@ -24,10 +27,12 @@ std::set<Registration*>& Registrations() {
   return *set;
 }
 
-void Deliver(HANDLE recipient, bool arrival, const tv::hid::HidCollection& c) {
+void Deliver(const Registration* reg, HANDLE recipient, bool arrival, const tv::hid::HidCollection& c) {
   tv::hid::DeviceChangeSink* sink;
   {
     std::lock_guard lock(g_mu);
+    // Withdrawn meanwhile (by a thread that does not wait for this call).
+    if (!Registrations().count(const_cast<Registration*>(reg))) return;
     sink = g_sink;
   }
   if (!sink) return;
@@ -70,14 +75,18 @@ HDEVNOTIFY RegisterDeviceNotificationW(HANDLE recipient, LPVOID filter, DWORD fl
     return nullptr;
   }
   auto* reg = new Registration{recipient, 0};
+  {
+    std::lock_guard lock(g_mu);
+    Registrations().insert(reg);
+  }
   // Another interface class than HID never has devices here: such a registration stays
   // silent.
   if ((flags & DEVICE_NOTIFY_ALL_INTERFACE_CLASSES) || f->dbcc_classguid == GUID_DEVINTERFACE_HID) {
-    reg->subscription = tv::hid::HidBus::Instance().Subscribe(
-        [recipient](bool arrival, const tv::hid::HidCollection& c) { Deliver(recipient, arrival, c); });
+    const int subscription = tv::hid::HidBus::Instance().Subscribe(
+        [reg, recipient](bool arrival, const tv::hid::HidCollection& c) { Deliver(reg, recipient, arrival, c); });
+    std::lock_guard lock(g_mu);
+    reg->subscription = subscription;
   }
-  std::lock_guard lock(g_mu);
-  Registrations().insert(reg);
   return reg;
 }
 
@@ -90,7 +99,10 @@ BOOL UnregisterDeviceNotification(HDEVNOTIFY handle) {
       return FALSE;
     }
   }
-  if (reg->subscription) tv::hid::HidBus::Instance().Unsubscribe(reg->subscription);
+  // The notifications go to a window by message, sent from the bus monitor's thread: a window
+  // thread that waited here for a notification in progress would wait for itself.
+  const bool windowThread = QCoreApplication::instance() != nullptr && tv::platform::IsUiThread();
+  if (reg->subscription) tv::hid::HidBus::Instance().Unsubscribe(reg->subscription, !windowThread);
   delete reg;
   return TRUE;
 }

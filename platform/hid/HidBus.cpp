@@ -107,7 +107,7 @@ int HidBus::Subscribe(Listener listener) {
   return id;
 }
 
-void HidBus::Unsubscribe(int id) {
+void HidBus::Unsubscribe(int id, bool waitForCall) {
   {
     std::lock_guard lock(listenersMu_);
     listeners_.erase(id);
@@ -118,6 +118,9 @@ void HidBus::Unsubscribe(int id) {
     fromListener = monitor_ && monitor_->OnMonitorThread();
   }
   if (fromListener) return;
+  // A call in progress may wait for this caller: the monitor (whose thread makes the call)
+  // then keeps running, idle, until the next subscriber or the shutdown.
+  if (!waitForCall) return;
   // Wait out a listener call in progress.
   { std::lock_guard d(dispatchMu_); }
   std::unique_ptr<HidBusMonitor> stopping;

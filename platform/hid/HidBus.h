@@ -47,10 +47,13 @@ class HidBus {
   // Arrivals and removals, one call per collection, on the bus monitor's thread. The
   // monitor runs while there is at least one subscriber; devices already present when it
   // starts are not announced. After Unsubscribe returns no call reaches the listener, except
-  // when Unsubscribe is called from a listener itself (then the current call finishes).
+  // when Unsubscribe is called from a listener itself (then the current call finishes), or
+  // when waitForCall is false: a call in progress is then not waited for (a caller that the
+  // listener itself waits on, such as the thread a listener sends a message to, must not
+  // wait for it).
   using Listener = std::function<void(bool arrival, const HidCollection& collection)>;
   int Subscribe(Listener listener);
-  void Unsubscribe(int id);
+  void Unsubscribe(int id, bool waitForCall = true);
 
   // Stops the monitor (at exit).
   void Shutdown();
