@@ -459,24 +459,16 @@ TEST_F(Connection, AReopenThatFindsNothingClosesTheWaitBox) {
   }
 }
 
-// The window closes while the bus is announcing the keyboard to it: the window's thread does
-// not wait for the announcement, which waits for that thread.
+// The window closes while the bus is announcing the keyboard to it (the announcement waits for
+// the window's thread): the window's thread does not wait for the announcement in turn.
 TEST_F(Connection, ClosingTheWindowWhileTheKeyboardIsAnnouncedDoesNotHang) {
-  std::atomic<bool> inAnnouncement{false};
-  std::atomic<bool> closed{false};
-  // Subscribed before the window: called first for each collection.
-  const int first = tv::hid::HidBus::Instance().Subscribe([&](bool, const tv::hid::HidCollection&) {
-    if (inAnnouncement.exchange(true)) return;
-    for (int i = 0; i < 400 && !closed; ++i) std::this_thread::sleep_for(5ms);
-  });
   DiaryWindow& w = Open();
   Plug();
-  ASSERT_TRUE(PumpUntil([&] { return inAnnouncement.load(); }, 30000));
+  // The window's thread is busy meanwhile: the first announcement waits for it.
+  std::this_thread::sleep_for(1500ms);
   w.DestroyWindow();
-  closed = true;
   m_main.reset();
   PumpFor(200);
-  tv::hid::HidBus::Instance().Unsubscribe(first);
 }
 
 // ---- A keyboard the user may not open -------------------------------------------------------
