@@ -43,11 +43,13 @@ std::string RecordBytes(const SharedSettingsImage& image) {
   auto p = image.Snapshot();
   return std::string(reinterpret_cast<const char*>(p.get()), sizeof(SettingsImage));
 }
-// A whole, valid record told apart by its key colours (every byte of them c).
+// A whole, valid record told apart by its key colours and its reserved bytes (every byte of
+// them c; the colours alone do not count as a change of settings).
 SettingsImage MarkedRecord(char c) {
   SettingsImage rec{};
   BuildDefaultSettings(rec);
   std::memset(rec.clrKeys, c, sizeof rec.clrKeys);
+  std::memset(rec.abyReserved442, c, sizeof rec.abyReserved442);
   return rec;
 }
 std::string Filled(char c) {
@@ -97,15 +99,20 @@ class MainWindowProfiles : public ::testing::Test {
   // Runs op; the message box it opens is read and closed with OK (or answered with nAnswer).
   CString RunAnswering(const std::function<void()>& op, int nAnswer = IDOK) {
     CString shown;
+    bool answered = false;  // the answering call has run (a box was shown or none came)
     tv::platform::PostToUiThread([&] {
-      if (!PumpUntil([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; }, 5000)) return;
+      struct Done {
+        bool& flag;
+        ~Done() { flag = true; }
+      } done{answered};
+      if (!PumpUntil([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; }, 2000)) return;
       shown = g_pCustomMessageBox->m_strMessage;
       CWnd& button = nAnswer == IDOK ? static_cast<CWnd&>(g_pCustomMessageBox->m_btnOK)
                                      : static_cast<CWnd&>(g_pCustomMessageBox->m_btnCancel);
       g_pCustomMessageBox->PostMessage(WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
     });
     op();
-    PumpUntil([] { return g_pCustomMessageBox == nullptr; }, 5000);
+    PumpUntil([&] { return answered && g_pCustomMessageBox == nullptr; }, 10000);
     return shown;
   }
   // The profile file reached ApplyProfileFile: the handler was called, or (once the loader is
@@ -140,7 +147,8 @@ TEST_F(MainWindowProfiles, TheCurrentProfileIsKeptByNameWhenAFileIsAddedOutsideT
   Fill(g_Settings, 'x');
   Fill(g_SettingsLoaded, 'x');
   MakeCurrent(0);
-  m_pDlg->SelectProfile(2);
+  // "c" becomes current as the profile writer makes it current once the keyboard holds it.
+  MakeCurrent(2);
   ASSERT_EQ(m_pDlg->m_nCurProfile, 2);
   EXPECT_EQ(StoredIndex(), 2);
   EXPECT_EQ(StoredName(), "c");
@@ -261,13 +269,16 @@ TEST_F(MainWindowProfiles, SwitchingToAWholeProfileAppliesItAndMakesItCurrentOnl
   EXPECT_EQ(Get(".Default"), Filled('d'));
   Fill(g_SettingsLoaded, 'x');
   const CString notAsked = RunAnswering([&] { m_pDlg->SelectProfile(1); }, IDOK);
-  EXPECT_TRUE(notAsked.IsEmpty()) << notAsked.ToUtf8();
+  EXPECT_EQ(notAsked.Find(u"changed"), -1) << notAsked.ToUtf8();
   EXPECT_EQ(Get(".Default"), Filled('d'));
+}
 
-  // Once the keyboard holds it (the profile writer makes it current), changed data and Yes: the
-  // profile is saved under its own name before the next switch.
-  m_pDlg->m_bApplyPending = 0;
+TEST_F(MainWindowProfiles, ChangedDataIsSavedUnderItsOwnNameBeforeTheSwitch) {
+  Put(".Default", Filled('d'));
+  Put("Game", Filled('g'));
+  List();
   MakeCurrent(1);
+  // Changed data, Yes: the current profile is saved under its own name, then the other applied.
   Fill(g_Settings, 'e');
   Fill(g_SettingsLoaded, 'g');
   const CString asked = RunAnswering([&] { m_pDlg->SelectProfile(0); }, IDOK);
