@@ -62,6 +62,31 @@ QImage DecodeStream(IStream* stream) {
   return QImage::fromData(bytes);
 }
 
+// True when every pixel of a premultiplied image is fully opaque.
+bool IsOpaque(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    QRgb all = 0xFF000000u;
+    for (int x = 0; x < image.width(); ++x) all &= line[x];
+    if ((all & 0xFF000000u) != 0xFF000000u) return false;
+  }
+  return true;
+}
+
+// An opaque premultiplied image seen as Format_RGB32 (the same bits) without copying it: the
+// view is read-only, so drawing on either side copies that side first.
+QImage OpaqueView(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return image.convertToFormat(QImage::Format_RGB32);
+  auto* owner = new QImage(image);
+  QImage view(
+      owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), QImage::Format_RGB32,
+      [](void* p) { delete static_cast<QImage*>(p); }, owner);
+  view.setDotsPerMeterX(image.dotsPerMeterX());
+  view.setDotsPerMeterY(image.dotsPerMeterY());
+  return view;
+}
+
 QColor ToQColor(const Color& c) { return QColor(c.GetR(), c.GetG(), c.GetB(), c.GetA()); }
 
 QBrush ToQBrush(const Brush* brush) {
@@ -397,6 +422,12 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* out) {
   if (!out) return SetStatus(InvalidParameter);
   *out = nullptr;
   if (m_data->image.isNull()) return SetStatus(InvalidParameter);
+  if (background.GetA() == 255 && IsOpaque(m_data->image)) {
+    // Nothing shows through: the HBITMAP holds the same pixels, shared until either side is
+    // drawn on (skins are large and are only ever copied from).
+    *out = tv::gdi::CreateBitmapFromImage(OpaqueView(m_data->image));
+    return *out ? Ok : SetStatus(OutOfMemory);
+  }
   QImage composed = NewImage(m_data->image.width(), m_data->image.height(), false);
   if (composed.isNull()) return SetStatus(OutOfMemory);
   composed.fill(ToQColor(background));

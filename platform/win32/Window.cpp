@@ -669,6 +669,7 @@ void SetShown(WindowRecord* rec, bool show) {
   } else {
     rec->style &= ~WS_VISIBLE;
     rec->widget->hide();
+    if (!rec->parent) ReleaseBacking(rec);
     ForgetInputState(rec);
     if (rec->parent) InvalidateInParent(rec, rec->rect);
   }
