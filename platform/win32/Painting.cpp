@@ -96,6 +96,17 @@ void ResizeBacking(WindowRecord* top) {
   top->erase = true;
 }
 
+void NoteTopLevelSize(WindowRecord* top) {
+  if (!top->backing.isNull() || top->Visible()) {
+    ResizeBacking(top);
+    return;
+  }
+  // Made at its first paint or DC; until then the whole window waits to be painted.
+  top->keyShape = QRegion();
+  top->update = QRegion(top->ClientRect());
+  top->erase = true;
+}
+
 void ReleaseBacking(WindowRecord* top) {
   top->backing = QImage();
   if (top->widget)
