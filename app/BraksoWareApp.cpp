@@ -4,7 +4,6 @@
 
 #include "app/BraksoHub.h"
 #include "platform/gdiplus/GdiPlus.h"
-#include "platform/gdiplus/ImagePrefetch.h"
 #include "platform/mfc/AfxRegisterClass.h"
 #include "platform/win32/ComInit.h"
 #include "platform/win32/CommonControls.h"
@@ -47,10 +46,6 @@ BOOL CBraksoWareApp::InitInstance() {
     if (g_pPrevInstanceWnd) g_pPrevInstanceWnd->PostMessage(WM_COMMAND, ID_TRAY_SHOW, 0);
     return FALSE;
   }
-
-  // The launcher's skin is the largest picture of the start: it is decoded while the rest of
-  // the start-up runs.
-  tv::platform::PrefetchPngResource(CBraksoHub::IDB_LAUNCHER);
 
   // 5-6. The application profile, and where the program lives now.
   SetRegistryKey(kProgramName);
