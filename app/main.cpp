@@ -9,12 +9,12 @@
 #include "platform/mfc/CWinApp.h"
 
 int main(int argc, char** argv) {
-  // The launcher's skin is the largest picture of the start: it is decoded while the GUI and
-  // the rest of the start-up come up.
-  tv::platform::PrefetchPngResource(CBraksoHub::IDB_LAUNCHER);
   // The GUI exists before the first object (the macro settings take their defaults from the
   // screen) and after the last.
   AfxWinInit(argc, argv);
+  // The launcher's skin is the largest picture of the start: it is decoded while the rest of
+  // the start-up runs (once the GUI exists, whose thread is the main thread).
+  tv::platform::PrefetchPngResource(CBraksoHub::IDB_LAUNCHER);
   int nCode = 0;
   {
     CGlobalObjectSlots rows;

@@ -8,6 +8,7 @@
 namespace tv::platform {
 
 // Starts decoding PNG resource `id` (nothing when there is none). Each prefetch serves one load.
+// Call it once the QApplication exists: Qt takes the first thread that uses it for the main one.
 void PrefetchPngResource(UINT id);
 
 }  // namespace tv::platform
