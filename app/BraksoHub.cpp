@@ -20,7 +20,6 @@
 #include "platform/win32/Registry.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
-#include "ui/CMemCDC.h"
 #include "ui/CMenuXPText.h"
 
 CBraksoWareDlg* g_pOpenMainDlg = nullptr;
@@ -497,18 +496,16 @@ void CBraksoHub::OnRawInput(UINT /*nInputCode*/, HRAWINPUT hRawInput) {
 
 BOOL CBraksoHub::OnEraseBkgnd(CDC* pDC) {
   if (!m_nEraseBackground) return TRUE;
-  // The buttons copy their part of the skin once, for their transparent pixels.
-  CRect rc;
-  GetClientRect(&rc);
-  CMemCDC memDC(pDC, FALSE, rc);
+  // The buttons copy their part of the skin once, for their transparent pixels. A memory DC
+  // holding the skin is their source; the window itself gets the skin from the paint that
+  // follows every erase.
   if (m_hBackground) {
-    CDC src;
-    src.CreateCompatibleDC(pDC);
-    const HGDIOBJ hOld = src.SelectObject(static_cast<HGDIOBJ>(m_hBackground));
-    memDC.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
-    src.SelectObject(hOld);
+    CDC skin;
+    skin.CreateCompatibleDC(pDC);
+    const HGDIOBJ hOld = skin.SelectObject(static_cast<HGDIOBJ>(m_hBackground));
+    SetButtonsBackground(&skin);
+    skin.SelectObject(hOld);
   }
-  SetButtonsBackground(&memDC);
   m_nEraseBackground = 0;
   return CDialogEx::OnEraseBkgnd(pDC);
 }

@@ -669,7 +669,6 @@ class CBraksoWareDlg : public CDialogEx {
   LOGFONTW m_lfCaptionBold{};       // 24 px "Noto Sans", weight 700
   Gdiplus::Bitmap* m_pSkin = nullptr;  // PNG 419
   HBITMAP m_hSkin = nullptr;
-  CBitmap m_bmFrame;                // the paint's back buffer, made at the first paint and kept
   BOOL m_bEraseBackground = TRUE;   // until the first background hand-off to the buttons
   CFont m_fontProfileList;
   Gdiplus::Bitmap* m_pUserImage = nullptr;  // the COLOR page's loaded image

@@ -255,8 +255,9 @@ void CBraksoWareDlg::OnPaint() {
 }
 
 void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
-  // Only the paint's clip box is composed: the skin under it, the texts and pictures over it,
-  // then one copy to the window.
+  // Only the paint's clip box is drawn: the skin under it, the texts and pictures over it. The
+  // window's pixels are composed off screen already (children paint after it, and the screen
+  // gets the result at once), so the drawing goes straight to the window's DC.
   CRect clip;
   pDC->GetClipBox(&clip);
   clip.IntersectRect(&clip, &rcClient);
@@ -266,17 +267,8 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   skinDC.CreateCompatibleDC(pDC);
   HGDIOBJ oldSkin = m_hSkin ? ::SelectObject(skinDC.m_hDC, m_hSkin) : nullptr;
 
-  // The back buffer lives as long as the window: a fresh bitmap per paint would cost more than
-  // the whole paint.
-  BITMAP frameInfo{};
-  if (!m_bmFrame.m_hObject || !m_bmFrame.GetBitmap(&frameInfo) || frameInfo.bmWidth < rcClient.Width() ||
-      frameInfo.bmHeight < rcClient.Height()) {
-    m_bmFrame.DeleteObject();
-    m_bmFrame.CreateCompatibleBitmap(pDC, rcClient.Width(), rcClient.Height());
-  }
-  CDC mem;
-  mem.CreateCompatibleDC(pDC);
-  CBitmap* oldFrame = mem.SelectObject(&m_bmFrame);
+  CDC& mem = *pDC;
+  const int savedState = mem.SaveDC();
   mem.IntersectClipRect(&clip);
   if (m_hSkin)
     mem.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &skinDC, clip.left, clip.top, SRCCOPY);
@@ -334,8 +326,7 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   if (!g_strComboKeyText.IsEmpty()) DrawIn(mem, g_strComboKeyText, kComboText);
 
   mem.SelectObject(oldFont);
-  pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &mem, clip.left, clip.top, SRCCOPY);
-  mem.SelectObject(oldFrame);
+  mem.RestoreDC(savedState);
   if (oldSkin) ::SelectObject(skinDC.m_hDC, oldSkin);
 }
 

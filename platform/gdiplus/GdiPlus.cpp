@@ -10,9 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "platform/gdiplus/ImagePrefetch.h"
 #include "platform/internal/win32/GdiObjects.h"
+#include "platform/win32/Resources.h"
 
 namespace Gdiplus {
 namespace {
@@ -34,7 +40,7 @@ QImage NewImage(int w, int h, bool opaque) {
 QImage Normalise(QImage image) {
   if (image.isNull()) return image;
   if (static_cast<qint64>(image.width()) * image.height() > kMaxPixels) return {};
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image.convertTo(QImage::Format_ARGB32_Premultiplied);  // in place where it can be
   image.setDotsPerMeterX(tv::gdi::kDotsPerMeter);
   image.setDotsPerMeterY(tv::gdi::kDotsPerMeter);
   return image;
@@ -49,6 +55,37 @@ QString ToQString(const WCHAR* text, INT length = -1) {
   return QString::fromUtf16(text, length);
 }
 
+// Decodes started ahead (ImagePrefetch.h), by the bytes they decode.
+struct Prefetch {
+  std::span<const std::uint8_t> bytes;
+  std::future<QImage> image;
+};
+std::mutex& PrefetchMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<Prefetch>& Prefetches() {
+  static std::vector<Prefetch> pending;  // destroyed at exit, after any unused decode ends
+  return pending;
+}
+
+// The pixels of a decode started ahead for exactly these bytes, taken from the list.
+std::optional<QImage> TakePrefetched(const QByteArray& bytes) {
+  std::future<QImage> image;
+  {
+    std::lock_guard lock(PrefetchMutex());
+    auto& pending = Prefetches();
+    const auto it = std::find_if(pending.begin(), pending.end(), [&](const Prefetch& p) {
+      return static_cast<qsizetype>(p.bytes.size()) == bytes.size() &&
+             std::memcmp(p.bytes.data(), bytes.constData(), p.bytes.size()) == 0;
+    });
+    if (it == pending.end()) return std::nullopt;
+    image = std::move(it->image);
+    pending.erase(it);
+  }
+  return image.get();
+}
+
 QImage DecodeStream(IStream* stream) {
   QByteArray bytes;
   char chunk[65536];
@@ -59,7 +96,33 @@ QImage DecodeStream(IStream* stream) {
     if (FAILED(hr) || read < sizeof chunk || bytes.size() > kMaxEncoded) break;
   }
   if (bytes.isEmpty() || bytes.size() > kMaxEncoded) return {};
+  if (std::optional<QImage> ready = TakePrefetched(bytes)) return *std::move(ready);
   return QImage::fromData(bytes);
+}
+
+// True when every pixel of a premultiplied image is fully opaque.
+bool IsOpaque(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    QRgb all = 0xFF000000u;
+    for (int x = 0; x < image.width(); ++x) all &= line[x];
+    if ((all & 0xFF000000u) != 0xFF000000u) return false;
+  }
+  return true;
+}
+
+// An opaque premultiplied image seen as Format_RGB32 (the same bits) without copying it: the
+// view is read-only, so drawing on either side copies that side first.
+QImage OpaqueView(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return image.convertToFormat(QImage::Format_RGB32);
+  auto* owner = new QImage(image);
+  QImage view(
+      owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), QImage::Format_RGB32,
+      [](void* p) { delete static_cast<QImage*>(p); }, owner);
+  view.setDotsPerMeterX(image.dotsPerMeterX());
+  view.setDotsPerMeterY(image.dotsPerMeterY());
+  return view;
 }
 
 QColor ToQColor(const Color& c) { return QColor(c.GetR(), c.GetG(), c.GetB(), c.GetA()); }
@@ -397,6 +460,12 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* out) {
   if (!out) return SetStatus(InvalidParameter);
   *out = nullptr;
   if (m_data->image.isNull()) return SetStatus(InvalidParameter);
+  if (background.GetA() == 255 && IsOpaque(m_data->image)) {
+    // Nothing shows through: the HBITMAP holds the same pixels, shared until either side is
+    // drawn on (skins are large and are only ever copied from).
+    *out = tv::gdi::CreateBitmapFromImage(OpaqueView(m_data->image));
+    return *out ? Ok : SetStatus(OutOfMemory);
+  }
   QImage composed = NewImage(m_data->image.width(), m_data->image.height(), false);
   if (composed.isNull()) return SetStatus(OutOfMemory);
   composed.fill(ToQColor(background));
@@ -1055,3 +1124,18 @@ Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, 
 }
 
 }  // namespace Gdiplus
+
+namespace tv::platform {
+
+void PrefetchPngResource(UINT id) {
+  const std::span<const std::uint8_t> bytes = FindPngResource(id);
+  if (bytes.empty()) return;
+  std::lock_guard lock(Gdiplus::PrefetchMutex());
+  Gdiplus::Prefetches().push_back({bytes, std::async(std::launch::async, [bytes] {
+                                     const QByteArray data = QByteArray::fromRawData(
+                                         reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+                                     return Gdiplus::Normalise(QImage::fromData(data));
+                                   })});
+}
+
+}  // namespace tv::platform

@@ -15,16 +15,16 @@ QRect LogicalRect(int l, int t, int r, int b) {
 }
 QRect LogicalRect(const RECT& r) { return LogicalRect(r.left, r.top, r.right, r.bottom); }
 
-// The source pixels of a transfer, limited to the source surface. `offset` receives how far
-// the usable part starts inside the requested rectangle.
-QImage SourcePiece(const Dc& src, int sx, int sy, int cx, int cy, QPoint* offset) {
+// The part of a transfer's source rectangle that lies on the source surface, in its image's
+// coordinates; `offset` receives how far that part starts inside the requested rectangle.
+QRect SourceArea(const Dc& src, int sx, int sy, int cx, int cy, QPoint* offset) {
   const QImage* image = src.target();
   if (!image || cx <= 0 || cy <= 0) return {};
   const QRect wanted(src.toDevice(QPoint(sx, sy)) + src.origin, QSize(cx, cy));
   const QRect usable = wanted & image->rect();
   if (usable.isEmpty()) return {};
   *offset = usable.topLeft() - wanted.topLeft();
-  return image->copy(usable);
+  return usable;
 }
 
 bool RopComposition(DWORD rop, QPainter::CompositionMode* mode) {
@@ -210,12 +210,19 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
   QPainter::CompositionMode mode;
   if (!RopComposition(rop, &mode)) return FALSE;
   QPoint offset;
-  const QImage piece = SourcePiece(*s, sx, sy, cx, cy, &offset);
-  if (piece.isNull()) return TRUE;
+  const QRect area = SourceArea(*s, sx, sy, cx, cy, &offset);
+  if (area.isEmpty()) return TRUE;
+  // Within one surface the source is copied first, since the transfer may overwrite it; from
+  // another surface the pixels are drawn in place.
+  const bool sameSurface = s->target() == d->target();
+  const QImage piece = sameSurface ? s->target()->copy(area) : QImage();
   DcPainter p(*d);
   if (!p.active()) return TRUE;
   p->setCompositionMode(mode);
-  p->drawImage(QPoint(x, y) + offset, piece);
+  if (sameSurface)
+    p->drawImage(QPoint(x, y) + offset, piece);
+  else
+    p->drawImage(QPoint(x, y) + offset, *s->target(), area);
   return TRUE;
 }
 

@@ -1,10 +1,13 @@
 // Painting: update regions, the paint pass (WM_ERASEBKGND then WM_PAINT, parent before
 // children, into the top-level window's backing store), window DCs, colour-key masks and
 // rendering a window to an image.
+#include <QBackingStore>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+
+#include <sys/mman.h>
 
 #include <optional>
 
@@ -91,6 +94,23 @@ void ResizeBacking(WindowRecord* top) {
   top->keyShape = QRegion();
   top->update = QRegion(top->ClientRect());
   top->erase = true;
+}
+
+void NoteTopLevelSize(WindowRecord* top) {
+  if (!top->backing.isNull() || top->Visible()) {
+    ResizeBacking(top);
+    return;
+  }
+  // Made at its first paint or DC; until then the whole window waits to be painted.
+  top->keyShape = QRegion();
+  top->update = QRegion(top->ClientRect());
+  top->erase = true;
+}
+
+void ReleaseBacking(WindowRecord* top) {
+  top->backing = QImage();
+  if (top->widget)
+    if (QBackingStore* store = top->widget->backingStore()) store->resize(QSize(1, 1));
 }
 
 void ScheduleTopLevelPaint(WindowRecord* top) {
@@ -321,15 +341,28 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 namespace {
+// The surface of the screen DC. It is mostly used to measure text, so its pixels are pages that
+// only become memory once something draws on them (untouched, they read as black).
 QImage& ScreenScratch() {
   static QImage image;
   if (image.isNull()) {
     QSize size(1920, 1080);
     if (QGuiApplication::primaryScreen()) size = QGuiApplication::primaryScreen()->geometry().size();
-    image = QImage(size, QImage::Format_RGB32);
+    const qsizetype bytesPerLine = qsizetype{4} * size.width();
+    const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(size.height());
+    void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED) {
+      image = QImage(size, QImage::Format_RGB32);
+      image.fill(Qt::black);
+    } else {
+      static size_t mapped = 0;
+      mapped = bytes;
+      image = QImage(
+          static_cast<uchar*>(pages), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+          [](void* p) { ::munmap(p, mapped); }, pages);
+    }
     image.setDotsPerMeterX(tv::gdi::kDotsPerMeter);
     image.setDotsPerMeterY(tv::gdi::kDotsPerMeter);
-    image.fill(Qt::black);
   }
   return image;
 }

@@ -260,7 +260,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     rec->widget->setMouseTracking(true);
     TopLevels().push_back(rec);
     RaiseTopLevel(rec);
-    ResizeBacking(rec);
+    NoteTopLevelSize(rec);
   }
   if (style & WS_DISABLED) rec->widget->setEnabled(false);
   ApplyGeometry(rec);
@@ -669,6 +669,7 @@ void SetShown(WindowRecord* rec, bool show) {
   } else {
     rec->style &= ~WS_VISIBLE;
     rec->widget->hide();
+    if (!rec->parent) ReleaseBacking(rec);
     ForgetInputState(rec);
     if (rec->parent) InvalidateInParent(rec, rec->rect);
   }
@@ -864,7 +865,7 @@ void ApplyNewRect(WindowRecord* rec, const QRect& old, const QRect& r, UINT flag
   HWND hwnd = rec->handle;
   rec->rect = r;
   ApplyGeometry(rec);
-  if (!rec->parent) ResizeBacking(rec);
+  if (!rec->parent) NoteTopLevelSize(rec);
   if (r.topLeft() != old.topLeft()) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(r.x(), r.y()));
   if ((rec = FindWindowRecord(hwnd)) && r.size() != old.size())
     SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.width(), r.height()));

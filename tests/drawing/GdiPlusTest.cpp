@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/gdiplus/ImagePrefetch.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/Resources.h"
 
 using namespace Gdiplus;
 
@@ -85,6 +88,59 @@ TEST(GdiPlusColorMatrix, HoverAndDisabledMatricesGiveTheseChannelValues) {
   const Color c = PixelOf(out, 0, 0);
   EXPECT_EQ(c.GetA(), 128);
   EXPECT_NEAR(c.GetR(), 123, 2);
+}
+
+TEST(GdiPlusImage, AnOpaqueBitmapAndItsHbitmapShowTheSamePixelsAndChangeApart) {
+  HBITMAP hbm = nullptr;
+  auto* bitmap = new Bitmap(6, 4);
+  for (INT y = 0; y < 4; ++y)
+    for (INT x = 0; x < 6; ++x) bitmap->SetPixel(x, y, Color(255, static_cast<BYTE>(10 * x), static_cast<BYTE>(20 * y), 30));
+  ASSERT_EQ(bitmap->GetHBITMAP(Color(255, 0, 0, 0), &hbm), Ok);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(hbm));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(dc.GetPixel(x, y), RGB(10 * x, 20 * y, 30)) << x << "," << y;
+
+  // Drawing on one leaves the other as it was.
+  dc.FillSolidRect(0, 0, 2, 2, RGB(200, 0, 0));
+  EXPECT_EQ(PixelOf(*bitmap, 1, 1).GetValue(), 0xFF0A141Eu);
+  bitmap->SetPixel(5, 3, Color(255, 1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(5, 3), RGB(50, 60, 30));
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(200, 0, 0));
+
+  // The HBITMAP outlives the bitmap it came from.
+  delete bitmap;
+  EXPECT_EQ(dc.GetPixel(4, 2), RGB(40, 40, 30));
+  dc.SelectObject(old);
+  DeleteObject(hbm);
+}
+
+TEST(GdiPlusImage, APrefetchedPngResourceDecodesToTheSamePixelsOnce) {
+  constexpr UINT kCloseButtonPng = 542;
+  const auto bytes = tv::platform::FindPngResource(kCloseButtonPng);
+  ASSERT_FALSE(bytes.empty());
+  const QByteArray encoded(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  auto pixels = [&] {
+    HGLOBAL block = nullptr;
+    IStream* stream = StreamOf(encoded, &block);
+    std::vector<ARGB> out;
+    {
+      Bitmap b(stream);
+      EXPECT_EQ(b.GetLastStatus(), Ok);
+      for (INT y = 0; y < static_cast<INT>(b.GetHeight()); ++y)
+        for (INT x = 0; x < static_cast<INT>(b.GetWidth()); ++x) out.push_back(PixelOf(b, x, y).GetValue());
+    }
+    stream->Release();
+    GlobalFree(block);
+    return out;
+  };
+  const std::vector<ARGB> plain = pixels();
+  ASSERT_FALSE(plain.empty());
+  tv::platform::PrefetchPngResource(kCloseButtonPng);
+  tv::platform::PrefetchPngResource(99999);  // no such resource: nothing to decode
+  EXPECT_EQ(pixels(), plain);  // from the prefetch
+  EXPECT_EQ(pixels(), plain);  // decoded again: a prefetch serves one load
 }
 
 TEST(GdiPlusImage, DecodesPngFromAMemoryStreamAndRefusesGarbage) {

@@ -119,6 +119,16 @@ TEST(Painting, ParentErasesAndPaintsBeforeChildrenWhichSeeItsPixels) {
   parent.Invalidate();
   tv::test::PumpPending();
   EXPECT_TRUE(g_order.empty());
+
+  // Hidden, it keeps no pixels; shown again, it is painted whole, its children too.
+  EXPECT_TRUE(tv::win::FindWindowRecord(parent.m_hWnd)->backing.isNull());
+  parent.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return g_order.size() >= 4; }));
+  const QImage& backing = tv::win::FindWindowRecord(parent.m_hWnd)->backing;
+  ASSERT_EQ(backing.size(), QSize(200, 100));
+  EXPECT_EQ(backing.pixel(10, 50), Rgb(kBack));
+  EXPECT_EQ(backing.pixel(10, 5), Rgb(kAccent));
+  EXPECT_EQ(backing.pixel(50, 20), qRgb(255, 255, 255));
 }
 
 class KeyedWindow : public CWnd {

@@ -124,6 +124,12 @@ LRESULT CallProc(WindowRecord* rec, UINT message, WPARAM wParam, LPARAM lParam);
 void ScheduleTopLevelPaint(WindowRecord* top);
 void PaintTopLevel(WindowRecord* top, bool evenIfHidden);
 void ResizeBacking(WindowRecord* top);
+// After a size change: the backing store follows it, or, for a hidden window that has none,
+// is left to be made at its first paint.
+void NoteTopLevelSize(WindowRecord* top);
+// A hidden top-level window keeps no pixels: its backing store and the widget's are released and
+// made again, wholly repainted, when it is next painted.
+void ReleaseBacking(WindowRecord* top);
 void ForgetInputState(WindowRecord* rec);  // focus, capture, tracking of a dying window
 void KillWindowTimers(HWND hwnd);
 // Recomputes the shown part; dirty (top-level client coordinates) limits the colour-key scan.

@@ -1,0 +1,14 @@
+// Decoding ahead: a large PNG resource that a window will load at start-up can be decoded on a
+// worker thread while the rest of the start-up runs. The first GDI+ bitmap made from the same
+// bytes then takes those pixels instead of decoding them again; what it shows is the same.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+namespace tv::platform {
+
+// Starts decoding PNG resource `id` (nothing when there is none). Each prefetch serves one load.
+// Call it once the QApplication exists: Qt takes the first thread that uses it for the main one.
+void PrefetchPngResource(UINT id);
+
+}  // namespace tv::platform
