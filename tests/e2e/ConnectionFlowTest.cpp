@@ -86,6 +86,20 @@ TEST_F(ConnectionFlow, UnplugShowsNotConnectedAndDisablesThePagesReplugConnectsA
   ASSERT_TRUE(connectedModel);
   EXPECT_FALSE(session->Screenshot(main->id, "connected").empty());
 
+  // The read-back opens the polling page and enables the page buttons; another page is shown
+  // before the keyboard leaves (clicked until the read-back has let it come up).
+  const auto panelAtReopen = Hash(main->id, kLowerPanel);
+  session->Note("click page setting until it comes up");
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        session->Click(main->id, kPageSetting.CentreX(), kPageSetting.CentreY());
+        return XScreen::WaitUntil([&] { return Hash(main->id, kLowerPanel) != panelAtReopen; }, 1s);
+      },
+      30s))
+      << "the setting page did not come up";
+  // The last look: the page has finished drawing.
+  XScreen::WaitUntil([] { return false; }, 500ms);
+
   // Out: the model line says so, the polling page comes up by itself.
   const auto panelBefore = Hash(main->id, kLowerPanel);
   const auto unplugged = session->Keyboard().Send("unplug");
