@@ -133,6 +133,12 @@ TEST_F(ConnectionFlow, UnplugShowsNotConnectedAndDisablesThePagesReplugConnectsA
       << "the window does not show the keyboard as connected again";
   EXPECT_NE(Hash(main->id, kModelLine), notConnectedModel);
   EXPECT_TRUE(WaitForReopen());
+  // The reopen's wait box stands over the window while the keyboard is read back.
+  XScreen::WaitUntil([] { return false; }, 300ms);
+  EXPECT_FALSE(session->Screenshot(main->id, "replug-reading-back").empty());
+  // Then the window as the read-back leaves it: the model line stays the connected one.
+  XScreen::WaitUntil([] { return false; }, 3s);
+  EXPECT_EQ(Hash(main->id, kModelLine), connectedModel);
   EXPECT_FALSE(session->Screenshot(main->id, "replugged").empty());
 }
 
