@@ -24,10 +24,9 @@
 #include "app/MainWindowGlobals.h"
 #include "assign/PollingrateDlg.h"
 #include "device/BraksoWareDlgRestyle.h"
-#include "device/CommandFlashLink.h"
 #include "device/ProfileApply.h"
 #include "lighting/FrontLed.h"
-#include "lighting/KeyColorState.h"
+#include "lighting/KeyColorTransfer.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFlashImage.h"
 #include "macros/MacroFlashTransfer.h"
@@ -127,6 +126,12 @@ class CProfileSender {
     if (!m_device.SendCommand(packet.data())) m_bFailed = true;
     return !m_bFailed;
   }
+  // A flash write counts as answered only when the reply echoes it.
+  BOOL SendFlash(const CommandPacket& packet) {
+    if (m_bFailed) return FALSE;
+    if (!m_device.WriteFlash(packet.data())) m_bFailed = true;
+    return !m_bFailed;
+  }
   BOOL Query(CommandPacket packet, BYTE* pOut) {
     if (m_bFailed) return FALSE;
     if (!m_device.Query(packet.data(), pOut)) m_bFailed = true;
@@ -164,11 +169,7 @@ void UploadRecordColors(CProfileSender& sender, const SettingsImage& rec, int nL
   });
   std::vector<LedKeyEntry> batch;
   for (int k = 0; k < nKeys; ++k) {
-    LedKeyEntry entry;
-    entry.byRow = g_abyLedKeyPos[k][1];
-    entry.byColumn = g_abyLedKeyPos[k][0];
-    entry.wColor = LedColor16FromColorRef(rec.clrKeys[k]);
-    batch.push_back(entry);
+    batch.push_back(MakeLedKeyEntry(k, LedColor16FromColorRef(rec.clrKeys[k])));
     if (static_cast<int>(batch.size()) == LED_KEY_ENTRIES_MAX || k == nKeys - 1) {
       sender.Send(*MakeSetKeyColors(batch));
       batch.clear();
@@ -494,7 +495,6 @@ void CBraksoWareDlg::WriteProfileToDevice() {
     if (eStatus == MacroAreaStatus::Ok) {
       OnUi([&] { g_vecDeviceMacros = vecMacros; });
       const DWORD dwSize = CalcMacroImageSize(vecMacros);
-      CCommandFlashLink link(m_DeviceUpdate);
       if (!MacroImageFits(dwSize)) {
         sender.Fail();
       } else {
@@ -506,7 +506,7 @@ void CBraksoWareDlg::WriteProfileToDevice() {
         }
         if (dwSize != 0 && !sender.Failed()) {
           auto pImage = std::make_unique<BYTE[]>(MACRO_BLOCK_SIZE);
-          if (!WriteMacroImage(link, DATAFLASH_MACRO_BLOCK, vecMacros, pImage.get())) sender.Fail();
+          if (!WriteMacroImage(m_DeviceUpdate, DATAFLASH_MACRO_BLOCK, vecMacros, pImage.get())) sender.Fail();
         }
       }
     }
@@ -527,10 +527,10 @@ void CBraksoWareDlg::WriteProfileToDevice() {
     if (!sender.Failed()) Sleep(kRemapErasePauseMs);
     for (DWORD p = kRemapHeaderSize; p < KEY_REMAP_TABLE_SIZE && !sender.Failed(); p += FLASHREQ_DATA_MAX) {
       const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - p);
-      sender.Send(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + p, std::span<const BYTE>(pBytes + p, n)));
+      sender.SendFlash(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + p, std::span<const BYTE>(pBytes + p, n)));
     }
-    sender.Send(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE,
-                                std::span<const BYTE>(pBytes, kRemapHeaderSize)));
+    sender.SendFlash(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE,
+                                     std::span<const BYTE>(pBytes, kRemapHeaderSize)));
   }
 
   // 4. The LED members take the record.

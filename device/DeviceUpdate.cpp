@@ -6,6 +6,9 @@
 #include "device/FlashRequest.h"
 #include "device/LedColor16.h"
 #include "device/ReplyReport.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/CommonControls.h"
 
 BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE] = {};
 
@@ -67,6 +70,22 @@ BOOL CDeviceUpdate::SendCommand(const BYTE* pPacket) {
   return bOk;
 }
 
+BOOL CDeviceUpdate::WriteFlash(const BYTE* pPacket) {
+  CHidCmd channel;
+  DWORD nRead = 0;
+  if (!channel.Exchange(m_usVID, m_usPID, pPacket, &nRead)) {
+    m_eLastFailure = channel.LastFailure();
+    return FALSE;
+  }
+  const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead - HID_REPORT_PAYLOAD);
+  if (!reply.Echoes(pPacket[PACKET_COMMAND])) {
+    m_eLastFailure = reply.Received() == 0 ? HIDFAIL_SHORT_REPLY : HIDFAIL_WRONG_ECHO;
+    return FALSE;
+  }
+  m_eLastFailure = HIDFAIL_NONE;
+  return TRUE;
+}
+
 BOOL CDeviceUpdate::Query(BYTE* pPacket, BYTE* pOut) {
   const std::size_t n = pPacket[PACKET_ARG1];
   if (n > REPLY_QUERY_DATA_MAX) return FALSE;
@@ -111,6 +130,33 @@ BOOL CDeviceUpdate::ReadKeyColors(BYTE* pPacket) {
   std::memcpy(g_abyKeyColorReply, abyColors, n * LED_KEY_ENTRY_SIZE);
   return TRUE;
 }
+
+BOOL CDeviceUpdate::ReadKeyColors(BYTE* pPacket, BYTE* pOut) {
+  if (!ReadKeyColors(pPacket)) return FALSE;
+  std::lock_guard<std::mutex> lock(KeyColorReplyLock());
+  std::memcpy(pOut, g_abyKeyColorReply, pPacket[PACKET_ARG1] * LED_KEY_ENTRY_SIZE);
+  return TRUE;
+}
+
+void CDeviceUpdate::Pause(DWORD dwMilliseconds) { ::Sleep(dwMilliseconds); }
+
+void CDeviceUpdate::SetReadProgress(int nPercent) {
+  m_nLastPercent = nPercent;
+  if (m_pProgressCtrl && m_pProgressCtrl->m_hWnd) m_pProgressCtrl->SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPercent));
+}
+
+void CDeviceUpdate::EndReadProgress() {
+  if (m_pProgressCtrl && m_pProgressCtrl->m_hWnd) m_pProgressCtrl->ShowWindow(SW_HIDE);
+}
+
+BOOL CDeviceUpdate::ReadMacroImage(int, int) {
+  m_eLastMacroRead = ReadMacroBlock(*this);
+  return m_eLastMacroRead == MacroBlockRead::Ok ? TRUE : FALSE;
+}
+
+BOOL CDeviceUpdate::WriteMacroImage(DWORD dwBase, int) { return ::WriteMacroImage(*this, dwBase); }
+
+BOOL CDeviceUpdate::WriteDeviceMacros(DWORD dwBase) { return ::WriteDeviceMacros(*this, dwBase); }
 
 BOOL CDeviceUpdate::QueryLedState(BYTE* pOn, BYTE* p2, BYTE* p3, BYTE* p4, BYTE* p5, BYTE* p6,
                                   BYTE* p7) {

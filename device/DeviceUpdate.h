@@ -14,6 +14,8 @@
 
 #include "device/FlashRequest.h"
 #include "device/HidCmd.h"
+#include "device/KeyboardLink.h"
+#include "macros/MacroFlashTransfer.h"
 #include "platform/win32/WinTypes.h"
 
 class CWnd;
@@ -31,7 +33,9 @@ inline constexpr std::size_t KEY_COLOR_REPLY_SIZE = 64;
 // The colours the last CDeviceUpdate::ReadKeyColors read: n LedKeyEntry from byte 0.
 extern BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE];
 
-class CDeviceUpdate {
+// It is also the keyboard link of the flash and colour transfers (device/KeyboardLink.h): the
+// macro block, the remap table and the key colours go through its exchanges.
+class CDeviceUpdate : public IKeyboardLink {
  public:
   CDeviceUpdate() = default;
   virtual ~CDeviceUpdate();
@@ -41,9 +45,12 @@ class CDeviceUpdate {
   // Sends one 64-byte packet and drops the reply. TRUE when a reply of at least one byte came
   // (its content is not looked at); FALSE when the device is absent, the write failed or no
   // reply came.
-  BOOL SendCommand(const BYTE* pPacket);
+  BOOL SendCommand(const BYTE* pPacket) override;
+  // Sends one F2 flash write; TRUE only when the reply echoes the command (a refused or
+  // foreign reply counts as no answer).
+  BOOL WriteFlash(const BYTE* pPacket) override;
   // Reply bytes 1..n to pOut, n = packet byte 1 (at most 63).
-  BOOL Query(BYTE* pPacket, BYTE* pOut);
+  BOOL Query(BYTE* pPacket, BYTE* pOut) override;
   // Reply bytes 1..n to pOut, n = packet byte 2 (at most 63).
   BOOL QuerySub(BYTE* pPacket, BYTE* pOut);
   // n = packet byte 1 as given (at most 63); byte 1 is then set to 0 in the caller's packet and
@@ -52,9 +59,33 @@ class CDeviceUpdate {
   // Reply bytes 1, 2, 3: major, minor, patch.
   BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]);
   // F3 read: reply bytes 2..n+1 to pOut, n = packet byte 1 (1..56).
-  BOOL ReadFlash(BYTE* pPacket, BYTE* pOut);
+  BOOL ReadFlash(BYTE* pPacket, BYTE* pOut) override;
   // 12 n: 4 x n bytes from reply byte 2 into g_abyKeyColorReply, n = packet byte 1 (1..15).
   BOOL ReadKeyColors(BYTE* pPacket);
+  // The same, the 4 x n bytes also to pOut (untouched on failure).
+  BOOL ReadKeyColors(BYTE* pPacket, BYTE* pOut) override;
+  // The program's clock: a pause the keyboard needs between flash operations.
+  void Pause(DWORD dwMilliseconds) override;
+  // Progress of a macro block read on m_pProgressCtrl (when set): PBM_SETPOS, then hidden.
+  void SetReadProgress(int nPercent) override;
+  void EndReadProgress() override;
+
+  // ---- The macro block (space 3 at 0x60000) over this object's exchanges ----
+  // Reads the block into g_MacroReadBuf and rebuilds g_vecDeviceMacros (the two arguments are
+  // not used). TRUE when the list was rebuilt. FALSE when the block holds no macros (the list
+  // is emptied and g_MacroReadBuf holds the header as read: an area without macros) or when a
+  // request got no answer (list and buffer keep what they held); LastMacroRead() tells which.
+  BOOL ReadMacroImage(int nUnused1 = 0, int nUnused2 = 0);
+  MacroBlockRead LastMacroRead() const { return m_eLastMacroRead; }
+  // Builds the image of g_vecDeviceMacros in g_MacroImage and writes it at dwBase + 4, then
+  // the commit word at dwBase (the second argument is not used). FALSE for an empty list, or
+  // when a chunk got no answer after MACRO_WRITE_CHUNK_ATTEMPTS sends: the write then ends
+  // before the commit word and the caller tells the user (IDS_MACRO_WRITE_FAILED).
+  BOOL WriteMacroImage(DWORD dwBase, int nUnused = 0);
+  // The whole write of g_vecDeviceMacros: erase every m_nEraseBlock-byte block that the
+  // commit word and the image occupy (one for an empty list, 40 ms after each), the image
+  // and its commit word, command 07 and its pauses. FALSE as WriteMacroImage.
+  BOOL WriteDeviceMacros(DWORD dwBase = DATAFLASH_MACRO_BLOCK);
   // 19 07: the seven LED state bytes, one to each output in order, only on success.
   BOOL QueryLedState(BYTE* pOn, BYTE* p2, BYTE* p3, BYTE* p4, BYTE* p5, BYTE* p6, BYTE* p7);
   // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
@@ -95,4 +126,5 @@ class CDeviceUpdate {
 
   std::mutex m_channelLock;
   std::atomic<HidFailure> m_eLastFailure{HIDFAIL_NONE};
+  MacroBlockRead m_eLastMacroRead = MacroBlockRead::Ok;
 };

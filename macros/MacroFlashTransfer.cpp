@@ -7,9 +7,9 @@
 
 namespace {
 
-bool SendWithRetry(IMacroFlashLink& link, const BYTE* pPacket) {
+bool WriteWithRetry(IMacroFlashLink& link, const BYTE* pPacket) {
   for (int i = 0; i < MACRO_WRITE_CHUNK_ATTEMPTS; ++i) {
-    if (link.SendCommand(pPacket)) return true;
+    if (link.WriteFlash(pPacket)) return true;
   }
   return false;
 }
@@ -47,42 +47,61 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<Devi
     const DWORD n = std::min(FLASHREQ_DATA_MAX, dwSize - p);
     const CommandPacket packet =
         *MakeFlashWrite(FLASHSPACE_DATAFLASH, dwBase + MACRO_COMMIT_SIZE + p, std::span<const BYTE>(pImage + p, n));
-    if (!SendWithRetry(link, packet.data())) return FALSE;
+    if (!WriteWithRetry(link, packet.data())) return FALSE;
   }
   // The commit word goes last: a write that stopped early leaves a block without it.
   BYTE commit[MACRO_COMMIT_SIZE];
   StoreLe32(commit, MACRO_COMMIT_WORD);
   const CommandPacket packet = *MakeFlashWrite(FLASHSPACE_DATAFLASH, dwBase, commit);
-  return link.SendCommand(packet.data()) ? TRUE : FALSE;
+  return WriteWithRetry(link, packet.data()) ? TRUE : FALSE;
 }
 
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase) {
   return WriteMacroImage(link, dwBase, g_vecDeviceMacros, g_MacroImage);
 }
 
-BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
-  // 1. The block header: commit word, count and offsets.
-  // Whatever goes wrong, the list read from the keyboard is empty rather than stale or partial.
-  vecMacros.clear();
-  std::memset(pReadBuf, 0, MACRO_BLOCK_SIZE);
+MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
+  // The block is read into a scratch buffer: a read that is not answered to its end changes
+  // neither the list nor the read buffer.
+  std::vector<BYTE> block(MACRO_BLOCK_SIZE, 0);
   int nProgress = 0;
-  if (!ReadChunks(link, DATAFLASH_MACRO_BLOCK, pReadBuf, MACRO_BLOCK_HEADER_SIZE, nProgress, false)) return FALSE;
-  // 2. No commit word: the block holds no macros.
-  if (LoadLe32(pReadBuf) != MACRO_COMMIT_WORD) return FALSE;
-  if (LoadLe32(pReadBuf + MACRO_COUNT_OFFSET) > MACRO_IMAGE_MAX_MACROS) return FALSE;
+
+  // 1. The block header: commit word, count and offsets.
+  if (!ReadChunks(link, DATAFLASH_MACRO_BLOCK, block.data(), MACRO_BLOCK_HEADER_SIZE, nProgress, false)) {
+    return MacroBlockRead::Failed;
+  }
+  // 2. No commit word, or a count this program cannot read: the block holds no macros.
+  if (LoadLe32(block.data()) != MACRO_COMMIT_WORD ||
+      LoadLe32(block.data() + MACRO_COUNT_OFFSET) > MACRO_IMAGE_MAX_MACROS) {
+    vecMacros.clear();
+    std::memcpy(pReadBuf, block.data(), MACRO_BLOCK_SIZE);
+    return MacroBlockRead::NoMacros;
+  }
 
   // 3-4. The used part of the block, with progress.
-  const DWORD dwLength = MacroAreaReadLength(pReadBuf);
-  std::memset(pReadBuf, 0, MACRO_BLOCK_SIZE);
+  const DWORD dwLength = MacroAreaReadLength(block.data());
+  std::fill(block.begin(), block.end(), 0);
   link.SetReadProgress(0);
-  const bool bRead = ReadChunks(link, DATAFLASH_MACRO_BLOCK, pReadBuf, dwLength, nProgress, true);
+  const bool bRead = ReadChunks(link, DATAFLASH_MACRO_BLOCK, block.data(), dwLength, nProgress, true);
   link.SetReadProgress(100);
   link.EndReadProgress();
-  // A block read only in part yields no list rather than a partial one.
-  if (!bRead) return FALSE;
+  if (!bRead) return MacroBlockRead::Failed;
 
   // 5-6. Rebuild the list.
-  return ParseMacroArea(pReadBuf, dwLength, vecMacros) == MacroAreaStatus::Ok ? TRUE : FALSE;
+  std::memcpy(pReadBuf, block.data(), MACRO_BLOCK_SIZE);
+  std::vector<DeviceMacro> rebuilt;
+  if (ParseMacroArea(block.data(), dwLength, rebuilt) != MacroAreaStatus::Ok) {
+    vecMacros.clear();
+    return MacroBlockRead::NoMacros;
+  }
+  vecMacros = std::move(rebuilt);
+  return MacroBlockRead::Ok;
+}
+
+MacroBlockRead ReadMacroBlock(IMacroFlashLink& link) { return ReadMacroBlock(link, g_vecDeviceMacros, g_MacroReadBuf); }
+
+BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
+  return ReadMacroBlock(link, vecMacros, pReadBuf) == MacroBlockRead::Ok ? TRUE : FALSE;
 }
 
 BOOL ReadMacroImage(IMacroFlashLink& link) { return ReadMacroImage(link, g_vecDeviceMacros, g_MacroReadBuf); }

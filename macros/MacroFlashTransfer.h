@@ -5,28 +5,18 @@
 
 #include <vector>
 
+#include "device/KeyboardLink.h"
 #include "macros/DeviceMacro.h"
 #include "macros/MacroFlashImage.h"
 #include "platform/win32/WinTypes.h"
 
-// What the macro transfer needs of the device link. The device-command object implements it.
-class IMacroFlashLink {
- public:
-  virtual ~IMacroFlashLink() = default;
-  // Sends one 64-byte command packet; TRUE when a reply arrived.
-  virtual BOOL SendCommand(const BYTE* pPacket) = 0;
-  // Sends a 64-byte F3 read request; TRUE, with packet byte 1 data bytes from reply byte 2
-  // copied to pOut, when the reply echoed the command.
-  virtual BOOL ReadFlash(BYTE* pPacket, BYTE* pOut) = 0;
-  // A fixed pause the keyboard needs between flash operations.
-  virtual void Pause(DWORD dwMilliseconds) = 0;
-  // Progress of a block read, in percent, and its end.
-  virtual void SetReadProgress(int nPercent) { (void)nPercent; }
-  virtual void EndReadProgress() {}
-};
+// What the macro transfer needs of the device link: the keyboard link (device/KeyboardLink.h),
+// which the device-command object implements.
+using IMacroFlashLink = IKeyboardLink;
 
-// A chunk whose send fails is sent again, up to this many sends in all; then the write gives
-// up before the commit word, so the block stays invalid rather than half-written.
+// A chunk (the commit word included) that gets no answer echoing the write is sent again, up
+// to this many sends in all; then the write gives up before the commit word, so the block
+// stays invalid rather than half-written, and the caller tells the user.
 constexpr int MACRO_WRITE_CHUNK_ATTEMPTS = 3;
 // Pauses of the write sequence.
 constexpr DWORD MACRO_ERASE_PAUSE_MS = ((DATAFLASH_ERASE_BLOCK / 2048) + 1) * 40;  // 40 ms per block
@@ -40,11 +30,23 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<Devi
 // The same for g_vecDeviceMacros and g_MacroImage.
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase);
 
-// Reads the block at DATAFLASH_MACRO_BLOCK into pReadBuf and rebuilds vecMacros from it. FALSE, with
-// vecMacros emptied, when any read request failed (a block read in part yields no list), the
-// commit word is missing or the count is above 24; a count of 0 gives an empty list.
-BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
+// What a read of the macro block found.
+enum class MacroBlockRead {
+  Ok,        // the list was rebuilt from the block (a count of 0 gives an empty list)
+  NoMacros,  // the block holds no macros (no commit word, or a count above 24): the list is
+             // emptied and the read buffer holds the header as read, so a copy of it is an
+             // area without macros
+  Failed,    // a request got no answer: the list and the read buffer keep what they held
+};
+
+// Reads the block at DATAFLASH_MACRO_BLOCK into pReadBuf and rebuilds vecMacros from it. The
+// header (104 bytes) first, then the used part of the block with progress. Nothing changes
+// unless every request was answered.
+MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
 // The same for g_vecDeviceMacros and g_MacroReadBuf.
+MacroBlockRead ReadMacroBlock(IMacroFlashLink& link);
+// TRUE when ReadMacroBlock gives Ok.
+BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
 BOOL ReadMacroImage(IMacroFlashLink& link);
 
 // The whole write of the keyboard's macros: erase every 512-byte block the commit word and

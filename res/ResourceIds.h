@@ -31,6 +31,9 @@ inline constexpr UINT IDS_PROFILE_FILE_OPEN = 410;
 inline constexpr UINT IDS_PROFILE_FILE_SIZE = 411;
 inline constexpr UINT IDS_PROFILE_FILE_CONTENT = 412;
 inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 413;
+// A transfer into the keyboard's data flash stopped part-way: the keyboard did not get it.
+inline constexpr UINT IDS_REMAP_WRITE_FAILED = 440;
+inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

@@ -207,6 +207,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
           u"current profile stays in use."},
     {413, u"The profile could not be written to the keyboard completely. Check the keyboard's "
           u"connection; the profile is written again when the keyboard is next connected."},
+    // A write into the keyboard's data flash that stopped part-way.
+    {440, u"The key assignments could not be written to the keyboard. Your settings are kept; "
+          u"check the connection and apply them again."},
+    {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
+          u"connection and write them again."},
 });
 
 }  // namespace

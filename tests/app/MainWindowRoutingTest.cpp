@@ -11,6 +11,7 @@
 #include "keys/GlobalObjects.h"
 #include "keys/RegisteredMessages.h"
 #include "platform/mfc/AppProfile.h"
+#include "profiles/SettingsImages.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {
@@ -76,7 +77,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       {WM_COMMAND, IDC_REFRESH_DEVICE, 0, "OnBnClickedRefreshDevice"},
       {WM_COMMAND, IDC_UPDATE_MACRO, 0, "OnBnClickedUpdatemacro"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
-      {WM_COMMAND, IDC_RATE_8000, 0, "OnBnClickedRate8000"},
       {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
       // Families over command ranges, at both ends and between the parts of a split range.
       {WM_COMMAND, 1111, 0, "OnBnClickedFunction"},
@@ -110,6 +110,20 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
     EXPECT_NE(std::string(GetLastPendingHandler()).find(std::string("CBraksoWareDlg::") + c.handler), std::string::npos)
         << "expected " << c.handler << ", reached " << GetLastPendingHandler();
   }
+}
+
+TEST_F(MainWindowRouting, TheRateButtonsReachTheirHandlers) {
+  // Each rate handler lights its own button and disables it (the rate is already set, so
+  // nothing is sent).
+  m_pDlg->m_bConnected = 1;
+  const BYTE codes[RATE_BUTTON_COUNT] = {1, 2, 4, 8};
+  for (int i = 0; i < RATE_BUTTON_COUNT; ++i) {
+    g_Settings.Patch([&](SettingsImage& rec) { rec.byPollingRate = codes[i]; });
+    m_pDlg->SendMessage(WM_COMMAND, IDC_RATE_1000 + i, 0);
+    for (int j = 0; j < RATE_BUTTON_COUNT; ++j)
+      EXPECT_EQ(m_pDlg->m_btnRate[j].IsWindowEnabled() != FALSE, i != j) << i << " " << j;
+  }
+  m_pDlg->m_bConnected = 0;
 }
 
 TEST_F(MainWindowRouting, TheInertButtonsDoNothing) {

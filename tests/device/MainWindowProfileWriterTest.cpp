@@ -157,7 +157,7 @@ struct EffectCase {
 TEST_F(MainWindowDevice, TheEffectCommandFollowsTheEffectKind) {
   std::vector<EffectCase> cases = {
       {"wave 7", 1, 2, 7, 0, {P({0x1A, 0x02, 7})}},
-      {"preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2})}},
+      {"preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2}), {0x12}, {0x12}, {0x12}, {0x12}, {0x12}, {0x12}, {0x12}, {0x12}}},
       {"key mask", 1, 4, 9, 0, {P({0x1A, 0x04, 0})}},
       {"kind 5", 1, 5, 1, 0, {}},
       {"LED off", 0, 2, 3, 0, {}},

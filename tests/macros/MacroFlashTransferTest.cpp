@@ -190,7 +190,7 @@ TEST_F(MacroFlashTransferTest, FullBlockOfSixMacrosIsReadBackWhole) {
   EXPECT_EQ(read, list);
 }
 
-TEST_F(MacroFlashTransferTest, UnreadableOrUncommittedBlocksYieldNoList) {
+TEST_F(MacroFlashTransferTest, UnansweredReadsKeepTheListAndUncommittedBlocksYieldNone) {
   const std::vector<DeviceMacro> list = {Macro("a", 30, 0x8001)};
   ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
   const std::vector<DeviceMacro> before = {Macro("before", 1)};
@@ -199,13 +199,16 @@ TEST_F(MacroFlashTransferTest, UnreadableOrUncommittedBlocksYieldNoList) {
     const char* what;
     std::set<std::size_t> failReads;
     std::function<void(std::vector<BYTE>&)> change;
+    MacroBlockRead result;
   };
   const Case cases[] = {
-      {"header read fails", {2}, nullptr},
-      {"a chunk in the middle fails", {5}, nullptr},
-      {"the last chunk fails", {11}, nullptr},
-      {"no commit word", {}, [](std::vector<BYTE>& f) { f[0] = 0xFF; }},
-      {"count above 24", {}, [](std::vector<BYTE>& f) { f[4] = 25; }},
+      // A read that is not answered to its end commits nothing: list and buffer stay.
+      {"header read fails", {2}, nullptr, MacroBlockRead::Failed},
+      {"a chunk in the middle fails", {5}, nullptr, MacroBlockRead::Failed},
+      {"the last chunk fails", {11}, nullptr, MacroBlockRead::Failed},
+      // A block without macros empties the list.
+      {"no commit word", {}, [](std::vector<BYTE>& f) { f[0] = 0xFF; }, MacroBlockRead::NoMacros},
+      {"count above 24", {}, [](std::vector<BYTE>& f) { f[4] = 25; }, MacroBlockRead::NoMacros},
   };
   const std::vector<BYTE> flash = m_link.Flash();
   for (const Case& c : cases) {
@@ -215,8 +218,17 @@ TEST_F(MacroFlashTransferTest, UnreadableOrUncommittedBlocksYieldNoList) {
     link.SetFlash(block);
     link.m_failReads = c.failReads;
     std::vector<DeviceMacro> read = before;
-    EXPECT_FALSE(ReadMacroImage(link, read, m_readBuf.data())) << c.what;
-    EXPECT_TRUE(read.empty()) << c.what;
+    std::vector<BYTE> buffer(MACRO_BLOCK_SIZE, 0x3C);
+    EXPECT_EQ(ReadMacroBlock(link, read, buffer.data()), c.result) << c.what;
+    if (c.result == MacroBlockRead::Failed) {
+      EXPECT_EQ(read, before) << c.what;
+      EXPECT_EQ(buffer, std::vector<BYTE>(MACRO_BLOCK_SIZE, 0x3C)) << c.what;
+    } else {
+      EXPECT_TRUE(read.empty()) << c.what;
+    }
+    read = before;
+    link.m_reads.clear();
+    EXPECT_FALSE(ReadMacroImage(link, read, buffer.data())) << c.what;
   }
 
   // Without the commit word the buffer holds the header that was read.

@@ -1,0 +1,45 @@
+// The per-key colours between the PC and the keyboard: the working colours and key mask the
+// COLOR page shows, the read-back of the 106 key colours in batches of 15 (command 12) and the
+// upload of the selected keys' colours (commands 10 or 11, the key mask 1B 11 / 1C, and 13).
+// The byte sequences are pure over the keyboard link; the main window adds the records,
+// windows and timers (lighting/BraksoWareDlgKeyColors.cpp).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "assign/RemapTable.h"
+#include "device/KeyboardLink.h"
+#include "device/LedColor16.h"
+
+inline constexpr int KEY_COLOR_COUNT = KEY_INDEX_COUNT;  // 106, device key order
+// A selection of exactly this many keys is filled with one colour (command 10).
+inline constexpr std::size_t KEY_COLOR_FILL_SELECTION = 105;
+// The keyboard needs this long after commands 10 and 13.
+inline constexpr DWORD KEY_COLOR_COMMIT_PAUSE_MS = 500;
+
+// The working colour of each device key (COLORREF) and the keyboard's key mask.
+extern COLORREF g_clrKeyColors[KEY_COLOR_COUNT];
+extern BYTE g_abyLedKeyMask[LED_KEY_MASK_SIZE];
+
+// The entry of key nKey (0..105) in commands 11 and 12: its LED position (row, then column)
+// and colour.
+LedKeyEntry MakeLedKeyEntry(int nKey, LedColor16 wColor);
+
+// Reads the colours of keys 0..105 in batches of at most 15 (12 n). The colours of an
+// answered batch go to aColors in key order and their aAnswered flags are set; the keys of a
+// batch without an answer are left as they were. onBatch(keys requested so far) runs after
+// each batch. Returns the number of batches without an answer.
+int ReadKeyColorsInBatches(IKeyboardLink& link, COLORREF (&aColors)[KEY_COLOR_COUNT],
+                           bool (&aAnswered)[KEY_COLOR_COUNT], const std::function<void(int)>& onBatch);
+
+// The keyboard's part of the colour upload for the selected keys (vecKeys, in selection
+// order; indices above 105 are skipped) with the colours aColors:
+//  - exactly 105 keys: 10 with key 0's colour, pause, 13, pause, 1C with an all-zero mask;
+//  - otherwise: 11 with the keys' entries in batches of 15, then the mask: 1B 11 (all zero
+//    when not answered) with the selected keys' bits set, 1C, 13 and a pause.
+// abyMask receives the mask sent; wLastColor the last colour built. TRUE for the fill.
+BOOL UploadKeyColorSequence(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys,
+                            const COLORREF (&aColors)[KEY_COLOR_COUNT], BYTE (&abyMask)[LED_KEY_MASK_SIZE],
+                            LedColor16& wLastColor);

@@ -1,0 +1,203 @@
+// The flash and colour transfers over the device-command object's HID exchanges, against the
+// software keyboard on a private virtual bus: the exchange log is compared with the packet
+// sequences, and the keyboard's fault rules stand in for a keyboard that does not answer.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/CommandPacket.h"
+#include "device/DeviceUpdate.h"
+#include "device/FlashRequest.h"
+#include "emulator/Emulator.h"
+#include "macros/DeviceMacro.h"
+#include "macros/MacroFlashImage.h"
+#include "macros/MacroFlashTransfer.h"
+#include "platform/win32/Clock.h"
+
+namespace {
+
+using tv::emu::Emulator;
+using tv::emu::FlashSpace;
+using tv::platform::ScopedVirtualClock;
+using Bytes = std::vector<BYTE>;
+
+// Real time the virtual clock grants the keyboard's thread before it moves on by itself.
+constexpr DWORD kRealGraceMs = 300;
+
+// One macro whose image is 124 + 8 x nShort + 12 x nLong bytes.
+DeviceMacro SizedMacro(std::size_t nShort, std::size_t nLong) {
+  DeviceMacro m;
+  std::memcpy(m.szName, "sized", 5);
+  for (std::size_t i = 0; i < nShort + nLong; ++i) {
+    DeviceMacroEvent e;
+    e.wCode = i < nShort ? 0x8000 : 0x5000;
+    e.dwDelay = static_cast<DWORD>(20 + i);
+    if (i >= nShort) std::fill(e.abyData, e.abyData + 6, static_cast<BYTE>(i));
+    m.vecEvents.push_back(e);
+  }
+  m.wEventCount = static_cast<WORD>(m.vecEvents.size());
+  return m;
+}
+
+class DeviceTransfers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/tv-transfers-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    m_root = folder;
+    std::filesystem::create_directories(m_root + "/hid");
+    setenv("TANDREL_VREL_HID_DIR", (m_root + "/hid").c_str(), 1);
+    tv::emu::Options options;
+    options.busDir = m_root + "/hid";
+    m_keyboard = std::make_unique<Emulator>(options);
+    std::string error;
+    ASSERT_TRUE(m_keyboard->Start(&error)) << error;
+    m_device.m_usVID = KEYBOARD_VENDOR_ID;
+    m_device.m_usPID = KEYBOARD_PRODUCT_ID;
+    g_vecDeviceMacros.clear();
+  }
+  void TearDown() override {
+    g_vecDeviceMacros.clear();
+    m_device.CloseChannel();
+    m_keyboard.reset();
+    unsetenv("TANDREL_VREL_HID_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+
+  // The command packets the keyboard handled (and answered or not), in order.
+  std::vector<Bytes> Commands() const {
+    std::vector<Bytes> out;
+    for (const tv::emu::LogEntry& e : m_keyboard->Log())
+      if (e.kind == tv::emu::LogKind::Command) out.push_back(e.request);
+    return out;
+  }
+  std::size_t CountCommand(BYTE command) const {
+    std::size_t n = 0;
+    for (const Bytes& p : Commands()) n += p[0] == command;
+    return n;
+  }
+  Bytes MacroBlock(DWORD length) const {
+    return m_keyboard->ReadFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, length);
+  }
+
+  ScopedVirtualClock m_clock{1'000'000, true, kRealGraceMs};
+  std::string m_root;
+  std::unique_ptr<Emulator> m_keyboard;
+  CDeviceUpdate m_device;
+};
+
+TEST_F(DeviceTransfers, MacroWriteErasesTheBlocksOfCommitWordAndImageAtThe512Boundaries) {
+  struct Case {
+    std::size_t nShort, nLong;
+    DWORD size;    // image bytes; the block holds 4 + size
+    DWORD blocks;  // erased: while k x 512 < 4 + size
+  };
+  const Case cases[] = {{0, 0, 0, 1},       {0, 32, 508, 1},  {2, 31, 512, 2},
+                        {1, 74, 1020, 2},   {0, 75, 1024, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    m_keyboard->ClearLog();
+    g_vecDeviceMacros.clear();
+    if (c.size != 0) g_vecDeviceMacros.push_back(SizedMacro(c.nShort, c.nLong));
+    ASSERT_EQ(CalcMacroImageSize(g_vecDeviceMacros), c.size);
+    ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(0x800, 0x00)));
+
+    EXPECT_TRUE(m_device.WriteDeviceMacros());
+    const std::vector<Bytes> p = Commands();
+    ASSERT_GE(p.size(), c.blocks + 1);
+    for (DWORD k = 0; k < c.blocks; ++k) {
+      Bytes erase(64, 0);
+      const Bytes head = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
+      std::copy(head.begin(), head.end(), erase.begin());
+      StoreLe32(&erase[8], DATAFLASH_MACRO_BLOCK + 0x200 * k);
+      EXPECT_EQ(p[k], erase) << k;
+    }
+    EXPECT_EQ(CountCommand(0xF1), c.blocks);
+    const std::size_t chunks = (c.size + 55) / 56;
+    EXPECT_EQ(CountCommand(0xF2), c.size == 0 ? 0 : chunks + 1);
+    EXPECT_EQ(p.back(), [] { Bytes b(64, 0); b[0] = 0x07; return b; }());
+    if (c.size == 0) continue;
+    // The commit word goes last of the writes, and the block reads back whole.
+    Bytes commit = {0xF2, 0x04, 0x03, 0x00, 0x00, 0x00, 0x06, 0x00, 0x4B, 0x52, 0x41, 0x4D};
+    commit.resize(64, 0);
+    EXPECT_EQ(p[p.size() - 2], commit);
+    const std::vector<DeviceMacro> written = g_vecDeviceMacros;
+    g_vecDeviceMacros.clear();
+    EXPECT_TRUE(m_device.ReadMacroImage());
+    EXPECT_EQ(g_vecDeviceMacros, written);
+    EXPECT_EQ(LoadLe32(g_MacroReadBuf), MACRO_COMMIT_WORD);
+  }
+}
+
+TEST_F(DeviceTransfers, AMacroChunkWithoutAGoodAnswerIsSentAgainThenTheWriteStopsBeforeTheCommit) {
+  g_vecDeviceMacros = {SizedMacro(0, 20)};  // 364 bytes: 7 chunks
+  struct Case {
+    const char* fault;
+    bool written;
+  };
+  const Case cases[] = {
+      {"noreply cmd=F2 after=2 times=1", true},                   // the third chunk's first send
+      {"echo cmd=F2 after=3 times=2", true},                      // two wrong answers, then a good one
+      {"noreply cmd=F2 after=2 times=3", false},                  // never answered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(0x200, 0xFF)));
+    m_keyboard->ClearLog();
+    ASSERT_TRUE(m_keyboard->AddFault(c.fault));
+    EXPECT_EQ(m_device.WriteDeviceMacros(), c.written ? TRUE : FALSE);
+    m_keyboard->ClearFaults();
+    const std::vector<Bytes> p = Commands();
+    const std::size_t writes = CountCommand(0xF2);
+    if (c.written) {
+      // 7 chunks and the commit word, and the resent chunk twice or three times in a row.
+      EXPECT_GT(writes, 8u);
+      EXPECT_EQ(LoadLe32(MacroBlock(4).data()), MACRO_COMMIT_WORD);
+    } else {
+      // Chunks 1 and 2, then chunk 3 three times; no commit word; 07 still closes the series.
+      EXPECT_EQ(writes, 2u + MACRO_WRITE_CHUNK_ATTEMPTS);
+      EXPECT_EQ(p[1 + 2], p[1 + 3]);
+      EXPECT_EQ(p[1 + 3], p[1 + 4]);
+      EXPECT_EQ(LoadLe32(MacroBlock(4).data()), 0xFFFFFFFFu);
+      EXPECT_EQ(p.back()[0], 0x07);
+    }
+  }
+}
+
+TEST_F(DeviceTransfers, MacroReadWithoutAnswerKeepsTheListAndWithoutCommitWordEmptiesIt) {
+  g_vecDeviceMacros = {SizedMacro(3, 10)};
+  ASSERT_TRUE(m_device.WriteDeviceMacros());
+  const std::vector<DeviceMacro> before = {SizedMacro(1, 1)};
+  Bytes previous(MACRO_BLOCK_SIZE, 0x3C);
+
+  // No answer to a read in the header or in the body: nothing changes.
+  for (const char* fault : {"noreply cmd=F3 after=1 times=1", "noreply cmd=F3 after=3 times=1"}) {
+    SCOPED_TRACE(fault);
+    g_vecDeviceMacros = before;
+    std::memcpy(g_MacroReadBuf, previous.data(), MACRO_BLOCK_SIZE);
+    ASSERT_TRUE(m_keyboard->AddFault(fault));
+    EXPECT_FALSE(m_device.ReadMacroImage());
+    m_keyboard->ClearFaults();
+    EXPECT_EQ(m_device.LastMacroRead(), MacroBlockRead::Failed);
+    EXPECT_EQ(g_vecDeviceMacros, before);
+    EXPECT_TRUE(std::equal(previous.begin(), previous.end(), g_MacroReadBuf));
+  }
+
+  // No commit word: the keyboard holds no macros; the buffer is the header as read.
+  ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(4, 0xFF)));
+  g_vecDeviceMacros = before;
+  EXPECT_FALSE(m_device.ReadMacroImage());
+  EXPECT_EQ(m_device.LastMacroRead(), MacroBlockRead::NoMacros);
+  EXPECT_TRUE(g_vecDeviceMacros.empty());
+  EXPECT_EQ(LoadLe32(g_MacroReadBuf), 0xFFFFFFFFu);
+  const Bytes header = MacroBlock(MACRO_BLOCK_HEADER_SIZE);
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), g_MacroReadBuf));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "ui/FailureMessage.h"
+
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/WinUser.h"
+#include "ui/CCustomMessageBox.h"
+
+namespace {
+
+constexpr WORD kEnglishLanguageId = 0x409;
+constexpr DWORD kMessageBoxSettleMs = 20;
+
+void ShowNow(UINT nTextId) {
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
+  CCustomMessageBox box;
+  box.m_strMessage.LoadString(AfxGetInstanceHandle(), nTextId, kEnglishLanguageId);
+  box.DoModal();
+}
+
+}  // namespace
+
+void ShowFailureMessage(UINT nTextId) {
+  if (tv::platform::IsUiThread()) {
+    ShowNow(nTextId);
+  } else {
+    tv::platform::PostToUiThread([nTextId] { ShowNow(nTextId); });
+  }
+}
