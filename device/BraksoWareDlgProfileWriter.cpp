@@ -37,6 +37,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Sync.h"
 #include "platform/win32/WinUser.h"
+#include "profiles/ProfileFiles.h"
 #include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
@@ -56,7 +57,6 @@ constexpr DWORD kCloseWritesPause1Ms = 500;
 constexpr DWORD kCloseWritesPause2Ms = 1000;
 constexpr DWORD kRemapRefreshPauseMs = 100;
 constexpr DWORD kWaitBoxClosePauseMs = 20;
-constexpr DWORD kWriterRestartPauseMs = 100;
 constexpr UINT kIdsSettingProcessing = 392;  // "Please wait... New setting is processing."
 constexpr UINT kCloseButtonId = 1;
 // Remap-table bytes that go out first (data) and last (tag and count's low byte).
@@ -202,11 +202,20 @@ void MakeProfileCurrent(CBraksoWareDlg& dlg, const CString& strName) {
   if (dlg.m_nCurProfile >= 0 && dlg.m_nCurProfile < nItems)
     dlg.m_listProfile.SetItemState(dlg.m_nCurProfile, 0, LVIS_SELECTED | LVIS_FOCUSED);
   dlg.m_nCurProfile = nFound;
-  AppProfileWriteInt(u"Profile", u"Index", nFound);
+  StoreCurrentProfile(nFound, strName);
   for (int i = 0; i < nItems; ++i) dlg.m_listProfile.SetItemText(i, 1, i == nFound ? u"1" : u"0");
   dlg.m_listProfile.SetItemState(nFound, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   dlg.m_listProfile.EnsureVisible(nFound, FALSE);
   dlg.m_listProfile.Invalidate();
+}
+
+// A write that failed: the keyboard may hold part of the profile, so the user is told. The apply
+// stays pending; the next reopen of the keyboard writes the profile again. UI thread.
+void ReportFailedWrite(CBraksoWareDlg& dlg) {
+  dlg.EnableControls(dlg.m_bConnected);
+  EnableCloseButton(dlg, TRUE);
+  if (dlg.m_listProfile.GetSafeHwnd()) dlg.m_listProfile.EnableWindow(TRUE);
+  ShowMessage(IDS_PROFILE_WRITE_FAILED);
 }
 
 }  // namespace
@@ -390,17 +399,9 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
     std::scoped_lock lock(s_applyLock);
     s_bWriterRunning = false;
     s_bLastWriteFailed = true;
+    ReportFailedWrite(*this);
   } else {
     box.DoModal();
-  }
-
-  if (s_bLastWriteFailed) {
-    // The keyboard may hold part of the profile: say so. The apply stays pending; the next
-    // reopen of the keyboard writes the profile again.
-    EnableControls(m_bConnected);
-    EnableCloseButton(*this, TRUE);
-    if (m_listProfile.GetSafeHwnd()) m_listProfile.EnableWindow(TRUE);
-    ShowMessage(IDS_PROFILE_WRITE_FAILED);
   }
 }
 
@@ -446,8 +447,11 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     CDeviceLockGuard lock;
     SetEvent(pDlg->m_hIdleEvent);
   }
+  // Both closes go out while the writer still counts as running: the start command shows a
+  // failure only after that, so no close of the wait box can take the failure's box.
   CloseCustomMessageBox();
   Sleep(kWaitBoxClosePauseMs);
+  CloseCustomMessageBox();
   bool bDeferred = false;
   {
     std::scoped_lock lock(s_applyLock);
@@ -455,11 +459,14 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     bDeferred = s_bApplyDeferred;
     s_bApplyDeferred = false;
   }
-  CloseCustomMessageBox();
-  if (bDeferred) {
+  // The failure is told after the wait box's closes, from the UI thread's queue behind them.
+  const bool bFailed = s_bLastWriteFailed;
+  if (bFailed || bDeferred) {
     const HWND hWnd = pDlg->GetSafeHwnd();
-    tv::platform::PostToUiThread([hWnd] {
-      if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->OnProfileApplyTimer();
+    tv::platform::PostToUiThread([hWnd, bFailed, bDeferred] {
+      if (!g_pMainDlg || !hWnd || g_pMainDlg->GetSafeHwnd() != hWnd) return;
+      if (bFailed) ReportFailedWrite(*g_pMainDlg);
+      if (bDeferred) g_pMainDlg->OnProfileApplyTimer();
     });
   }
   return 0;

@@ -1,19 +1,355 @@
 // CBraksoWareDlg, profile files: save, list, create, switch.
-// Handlers still to be built have PendingHandler() as their whole body.
+//
+// A profile file is loaded or applied only after it has passed CheckProfileFile: a file that is
+// missing, too short or unreadable is left exactly as it is, the user is told, and the working
+// record, the keyboard and the current profile stay as they were. Profile files are written
+// whole and atomically (WriteProfileFile); a failed write is reported with its path and reason
+// and leaves g_SettingsSaved as it was.
 #include "app/BraksoWareDlg.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/BraksoWareApp.h"
 #include "app/PendingHandler.h"
+#include "macros/MacroDlg.h"
+#include "macros/MacroFile.h"
+#include "macros/MacroModel.h"
+#include "platform/mfc/AppProfile.h"
+#include "platform/mfc/CWaitCursor.h"
+#include "platform/win32/Clock.h"
+#include "profiles/ProfileFiles.h"
+#include "profiles/SettingsImages.h"
+#include "ui/CCustomMessageBox.h"
 
-void CBraksoWareDlg::SaveProfile(int) { PendingHandler(); }
+namespace {
 
-void CBraksoWareDlg::ListProfiles(CString, BOOL) { PendingHandler(); }
+// Texts (string table).
+constexpr UINT kIdsDataHasBeenChanged = 349;   // "Data has been changed."
+constexpr UINT kIdsSaveTheProfile = 350;       // "Do you want to save the profile?"
+constexpr UINT kIdsMacroDataChanged = 391;     // "Your data has been changed. Do you want to save it?"
+constexpr UINT kIdsProfileNotSaved = 430;      // "The profile could not be saved."
+constexpr UINT kIdsProfileDamaged = 431;       // "The profile file is damaged ..."
+constexpr UINT kIdsProfileTooShort = 436;      // "The file holds %d bytes; a profile holds %d."
+constexpr UINT kIdsProfileFolderMissing = 438; // "The profile folder does not exist."
 
-void CBraksoWareDlg::CreateDefaultProfile() { PendingHandler(); }
+// After posting IDOK to an open message box, the box gets this long to close.
+constexpr DWORD kMessageBoxCloseWaitMs = 20;
+// Pause after a profile file has been closed, and before a profile is applied.
+constexpr DWORD kFileClosePauseMs = 200;
+constexpr DWORD kApplyPauseMs = 1;
 
-void CBraksoWareDlg::ReloadProfile() { PendingHandler(); }
+CString LoadText(UINT nId) {
+  CString s;
+  s.LoadString(nullptr, nId, GetUiLanguageId());
+  return s;
+}
 
-void CBraksoWareDlg::SelectProfile(int) { PendingHandler(); }
+// Shows an OK box with the text. On a worker thread the box is left to the UI thread, so the
+// worker neither waits for the user nor touches a window.
+void ShowProfileMessage(const CString& strText) {
+  auto show = [strText] {
+    if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+    CCustomMessageBox box;
+    box.m_strMessage = strText;
+    box.m_nType = kMessageBoxOk;
+    box.DoModal();
+  };
+  if (tv::platform::IsUiThread()) {
+    show();
+  } else {
+    tv::platform::PostToUiThread(show);
+  }
+}
 
-void CBraksoWareDlg::ActivateNewProfile(int) { PendingHandler(); }
+CString FormatFailure(UINT nHeadId, const CString& strPath, const CString& strReason) {
+  CString s;
+  s.Format(u"%s\n%s\n%s", LoadText(nHeadId).GetString(), strPath.GetString(), strReason.GetString());
+  return s;
+}
+
+CString ErrorReason(DWORD dwError) {
+  CString s;
+  s.Format(LoadText(ProfileErrorReasonId(dwError)), static_cast<unsigned>(dwError));
+  return s;
+}
+
+CString DamageReason(const ProfileFileCheck& check) {
+  if (check.state != ProfileFileState::kShort) return ErrorReason(check.dwError);
+  CString s;
+  s.Format(LoadText(kIdsProfileTooShort), static_cast<unsigned long long>(check.nLength),
+           static_cast<unsigned long long>(sizeof(SettingsImage)));
+  return s;
+}
+
+// The five page buttons, disabled while a profile is switched; a switch that is refused gives
+// them back the state they had.
+class CPageButtonsHold {
+ public:
+  explicit CPageButtonsHold(CBraksoWareDlg& dlg) : m_dlg(dlg) {
+    for (std::size_t i = 0; i < kPageButtonIds.size(); ++i) {
+      CWnd* pButton = m_dlg.GetDlgItem(static_cast<int>(kPageButtonIds[i]));
+      m_abEnabled[i] = pButton && pButton->IsWindowEnabled();
+      if (pButton) pButton->EnableWindow(FALSE);
+    }
+  }
+  void Restore() {
+    for (std::size_t i = 0; i < kPageButtonIds.size(); ++i) {
+      if (CWnd* pButton = m_dlg.GetDlgItem(static_cast<int>(kPageButtonIds[i]))) pButton->EnableWindow(m_abEnabled[i]);
+    }
+  }
+
+ private:
+  CBraksoWareDlg& m_dlg;
+  std::array<BOOL, kPageButtonIds.size()> m_abEnabled{};
+};
+
+}  // namespace
+
+// The text of a list item, or an empty string for an index that names no item.
+static CString ProfileItemName(const CListCtrl& list, int nItem) {
+  if (nItem < 0 || nItem >= list.GetItemCount()) return CString();
+  return list.GetItemText(nItem, 0);
+}
+
+void CBraksoWareDlg::SaveProfile(int nItem) {
+  // 1. - 3. No current profile or no folder: nothing is written.
+  const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
+  const CString strName = ProfileItemName(m_listProfile, nItem);
+  CString strFailure;
+  if (!strFolder.IsEmpty() && !strName.IsEmpty()) {
+    const CString strPath = FormatProfilePath(strFolder, strName);
+    // 4. g_SettingsSaved follows the file: it changes only when the record is on the disk.
+    DWORD dwError = ERROR_SUCCESS;
+    CIdleEventHold idle(m_hIdleEvent);
+    if (!WriteProfileFile(strPath, g_Settings, &g_SettingsSaved, dwError)) {
+      strFailure = FormatFailure(kIdsProfileNotSaved, strPath, ErrorReason(dwError));
+    }
+  }
+  // 5. A wait box closes once the save is over; only then is a failure shown, so that this
+  //    close cannot take the failure's box instead.
+  CloseCustomMessageBox();
+  if (!strFailure.IsEmpty()) ShowProfileMessage(strFailure);
+}
+
+void CBraksoWareDlg::ListProfiles(CString strFolder, BOOL bFill) {
+  // The current profile is the same file after the list is refilled, wherever it lands.
+  const CString strCurrent = ProfileItemName(m_listProfile, m_nCurProfile);
+  // 1. - 3. The names, in a stable order (not the file system's).
+  std::vector<CString> names;
+  if (bFill) names = FindProfileNames(strFolder);
+  m_listProfile.DeleteAllItems();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    m_listProfile.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), names[i], 0, 0, 0, 0);
+  }
+  if (m_nCurProfile >= 0) {
+    m_nCurProfile = -1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == strCurrent) m_nCurProfile = static_cast<int>(i);
+    }
+  }
+  // A file added or removed outside the program moves the others in the list: the stored
+  // index follows the stored name, so the read-back reselects the same profile.
+  const int nStoredIndex = static_cast<int>(AppProfileGetInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1));
+  const int nRecalled = RecallCurrentProfileIndex(names);
+  if (nRecalled != nStoredIndex && nRecalled >= 0 && nRecalled < static_cast<int>(names.size())) {
+    StoreCurrentProfile(nRecalled, names[static_cast<std::size_t>(nRecalled)]);
+  }
+}
+
+void CBraksoWareDlg::CreateDefaultProfile() {
+  // 1. The read-back then starts timer 111, and ReloadProfile applies the new default.
+  m_bReloadAfterSync = 1;
+
+  // 2. Without a profile folder the default folder is used, made when missing.
+  const CString strFolder = ProfileFolderOrDefault(m_strProfileDir);
+
+  // 3.
+  const CString strPath = FormatProfilePath(strFolder, kDefaultProfileName);
+  const int nCount = m_listProfile.GetItemCount();
+  m_listProfile.InsertItem(LVIF_TEXT | LVIF_STATE, nCount, kDefaultProfileName, 0, 0, 0, 0);
+  if (nCount == 0) {
+    m_nCurProfile = 0;
+    m_listProfile.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_listProfile.EnsureVisible(0, FALSE);
+    StoreCurrentProfile(0, kDefaultProfileName);
+  }
+
+  // 4. - 5. A ".Default" file that is already there is the user's: it is kept, and the reload
+  //    applies it (or tells why it cannot). Otherwise it is made from the default record.
+  if (CheckProfileFile(strPath).state != ProfileFileState::kMissing) return;
+  DWORD dwError = ERROR_SUCCESS;
+  BOOL bWritten = FALSE;
+  {
+    CIdleEventHold idle(m_hIdleEvent);
+    bWritten = WriteProfileFile(strPath, g_SettingsDefault, &g_SettingsSaved, dwError);
+    Sleep(kFileClosePauseMs);
+    if (bWritten) g_Settings.CopyFrom(g_SettingsDefault);
+  }
+  if (!bWritten) {
+    // Nothing to apply: the working record stays what the keyboard holds.
+    m_bReloadAfterSync = 0;
+    ShowProfileMessage(FormatFailure(kIdsProfileNotSaved, strPath, ErrorReason(dwError)));
+  }
+}
+
+// The changed-data prompt of a switch, the macro prompt, and the apply are shared by
+// SelectProfile, ActivateNewProfile and ReloadProfile.
+namespace {
+
+// Asks whether the unsaved PC macro list is to be saved first, and saves it on OK.
+void AskToSaveMacroList() {
+  if (!g_bMacroModified) return;
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CCustomMessageBox box;
+  box.m_strMessage = LoadText(kIdsMacroDataChanged);
+  box.m_nType = kMessageBoxOkCancel;
+  if (box.DoModal() == IDOK && g_bMacroModified && g_pMacroDlg) SaveMacroFile(g_pMacroDlg->m_strMacroFile);
+}
+
+// Why a profile file cannot be loaded, or an empty string when it can.
+CString RefusalText(const CString& strFolder, const CString& strPath) {
+  if (!IsProfileFolder(strFolder)) return FormatFailure(kIdsProfileDamaged, strPath, LoadText(kIdsProfileFolderMissing));
+  const ProfileFileCheck check = CheckProfileFile(strPath);
+  if (check.state == ProfileFileState::kUsable) return CString();
+  return FormatFailure(kIdsProfileDamaged, strPath, DamageReason(check));
+}
+
+}  // namespace
+
+// Steps 2 to 6 of the switch (SelectProfile); bAlwaysApply for a new profile (ActivateNewProfile).
+static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPageButtonsHold* pButtons) {
+  CListCtrl& list = dlg.m_listProfile;
+  const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
+  const CString strNewName = ProfileItemName(list, nItem);
+  const CString strNewPath = FormatProfilePath(strFolder, strNewName);
+
+  // The new profile's file must be whole before anything changes.
+  const CString strRefusal = RefusalText(strFolder, strNewPath);
+  if (!strRefusal.IsEmpty()) {
+    if (pButtons) pButtons->Restore();
+    ShowProfileMessage(strRefusal);
+    return;
+  }
+
+  // 2.
+  BOOL bApply = bAlwaysApply || nItem != dlg.m_nCurProfile;
+  dlg.m_bApplyPending = bApply ? 1 : 0;
+
+  // 3. The current profile as it is on the disk, for the changed-data test. A current file that
+  //    cannot be read is not loaded (and not rewritten): the working record counts as changed.
+  const int nOld = dlg.m_nCurProfile;
+  const CString strOldName = ProfileItemName(list, nOld);
+  BOOL bOldLoaded = FALSE;
+  {
+    CDeviceLockGuard lock;
+    dlg.m_bListenPause = 1;
+  }
+  if (!strOldName.IsEmpty()) {
+    const CString strOldPath = FormatProfilePath(strFolder, strOldName);
+    if (CheckProfileFile(strOldPath).state == ProfileFileState::kUsable) {
+      dlg.LoadProfileFile(strOldPath);
+      bOldLoaded = TRUE;
+    }
+  }
+
+  // 4. The per-key colours do not count.
+  const BOOL bChanged = !bOldLoaded || IsSettingsChanged(g_SettingsLoaded, g_Settings);
+  if (bChanged && !strOldName.IsEmpty()) {
+    if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+    CCustomMessageBox box;
+    box.m_strMessage.Format(u"%s\n %s %s", LoadText(kIdsDataHasBeenChanged).GetString(), strOldName.GetString(),
+                            LoadText(kIdsSaveTheProfile).GetString());
+    box.m_nType = kMessageBoxYesNo;
+    if (box.DoModal() == IDOK) {
+      dlg.SaveProfile(nOld);
+      bApply = TRUE;
+    }
+  }
+
+  // 5. The new current profile, by index and by name.
+  StoreCurrentProfile(nItem, strNewName);
+  if (nOld >= 0) list.SetItemState(nOld, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  dlg.m_nCurProfile = nItem;
+  list.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.EnsureVisible(nItem, FALSE);
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemText(i, 1, i == nItem ? u"1" : u"0");
+  list.Invalidate();
+
+  // 6.
+  if (!bApply) return;
+  dlg.m_bApplyPending = 1;
+  AskToSaveMacroList();
+  {
+    CDeviceLockGuard lock;
+    dlg.m_bListenPause = 1;
+  }
+  Sleep(kApplyPauseMs);
+  dlg.ApplyProfileFile(strNewPath);
+}
+
+void CBraksoWareDlg::SelectProfile(int nItem) {
+  // 1. The page buttons come back when the window next enables its controls (the profile
+  //    writer ends by showing the polling-rate page), or at once when the switch is refused.
+  CWaitCursor wait;
+  CPageButtonsHold buttons(*this);
+  // 2. - 6.
+  if (nItem < 0 || nItem >= m_listProfile.GetItemCount()) {
+    buttons.Restore();
+    return;
+  }
+  SwitchProfile(*this, nItem, FALSE, &buttons);
+}
+
+void CBraksoWareDlg::ActivateNewProfile(int nItem) {
+  if (nItem < 0 || nItem >= m_listProfile.GetItemCount()) return;
+  SwitchProfile(*this, nItem, TRUE, nullptr);
+}
+
+void CBraksoWareDlg::ReloadProfile() {
+  // 1.
+  CWaitCursor wait;
+  CPageButtonsHold buttons(*this);
+  m_bReloadAfterSync = 0;
+  const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
+  const CString strName = ProfileItemName(m_listProfile, m_nCurProfile);
+  // With no current profile there is nothing to load or apply.
+  if (strName.IsEmpty()) {
+    buttons.Restore();
+    return;
+  }
+  const CString strPath = FormatProfilePath(strFolder, strName);
+  const CString strRefusal = RefusalText(strFolder, strPath);
+  if (!strRefusal.IsEmpty()) {
+    buttons.Restore();
+    ShowProfileMessage(strRefusal);
+    return;
+  }
+  m_bApplyPending = 1;
+
+  // 2.
+  {
+    CDeviceLockGuard lock;
+    m_bListenPause = 1;
+  }
+  LoadProfileFile(strPath);
+
+  // 3.
+  for (int i = 0; i < m_listProfile.GetItemCount(); ++i) m_listProfile.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  m_listProfile.SetItemState(m_nCurProfile, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_listProfile.EnsureVisible(m_nCurProfile, FALSE);
+
+  // 4.
+  AskToSaveMacroList();
+
+  // 5.
+  {
+    CDeviceLockGuard lock;
+    m_bListenPause = 1;
+  }
+  Sleep(kApplyPauseMs);
+  ApplyProfileFile(strPath);
+}
 
 void CBraksoWareDlg::LoadSelectedProfile() { PendingHandler(); }

@@ -207,6 +207,16 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
           u"current profile stays in use."},
     {413, u"The profile could not be written to the keyboard completely. Check the keyboard's "
           u"connection; the profile is written again when the keyboard is next connected."},
+    // Profile files that cannot be written or read, and why.
+    {430, u"The profile could not be saved:"},
+    {431, u"The profile file is damaged or cannot be read. It was not loaded and is left as it is:"},
+    {432, u"Permission denied: the folder or the file may not be written or read."},
+    {433, u"The folder does not exist."},
+    {434, u"The disk is full."},
+    {435, u"The file does not exist."},
+    {436, u"The file holds %u bytes; a profile holds %u."},
+    {437, u"System error %u."},
+    {438, u"The profile folder does not exist."},
     // A write into the keyboard's data flash that stopped part-way.
     {440, u"The key assignments could not be written to the keyboard. Your settings are kept; "
           u"check the connection and apply them again."},

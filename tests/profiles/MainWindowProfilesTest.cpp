@@ -1,0 +1,352 @@
+// The main window's profile files: the list, saving the current profile, the default profile,
+// and switching, against a profile folder in a private home. What the user is told is read from
+// the message box that the operation opens.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "app/BraksoWareDlg.h"
+#include "app/PendingHandler.h"
+#include "platform/mfc/AppProfile.h"
+#include "platform/win32/Sync.h"
+#include "platform/win32/WinUser.h"
+#include "profiles/ProfileFiles.h"
+#include "profiles/SettingsImages.h"
+#include "support/PrivateUserFolders.h"
+#include "ui/CCustomMessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tv::test::PumpPending;
+using tv::test::PumpUntil;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void WriteAll(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+std::string RecordBytes(const SharedSettingsImage& image) {
+  auto p = image.Snapshot();
+  return std::string(reinterpret_cast<const char*>(p.get()), sizeof(SettingsImage));
+}
+std::string Filled(char c) { return std::string(sizeof(SettingsImage), c); }
+void Fill(SharedSettingsImage& image, char c) {
+  image.Patch([c](SettingsImage& r) { std::memset(&r, c, sizeof r); });
+}
+
+int StoredIndex() { return static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -1)); }
+std::string StoredName() { return AppProfileGetString(u"Profile", u"Name").ToUtf8(); }
+
+class MainWindowProfiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAppProfileKey(u"Tandrel Vrel", u"Tandrel Vrel");
+    m_pDlg = std::make_unique<CBraksoWareDlg>(nullptr);
+    ASSERT_TRUE(m_pDlg->Create(CBraksoWareDlg::IDD, nullptr));
+    PumpPending();
+    m_folder = fs::path(m_pDlg->m_strProfileDir.ToUtf8());
+    ASSERT_TRUE(fs::is_directory(m_folder));
+    // As after the keyboard read-back: nothing is being written.
+    SetEvent(m_pDlg->m_hIdleEvent);
+    m_pDlg->m_bConnected = 1;
+    m_pDlg->EnableControls(TRUE);
+  }
+  void TearDown() override {
+    if (m_pDlg) m_pDlg->DestroyWindow();
+    m_pDlg.reset();
+    PumpPending();
+  }
+
+  void Put(const std::string& name, const std::string& content) { WriteAll(m_folder / (name + ".WKD"), content); }
+  std::string Get(const std::string& name) { return ReadAll(m_folder / (name + ".WKD")); }
+  std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    for (int i = 0; i < m_pDlg->m_listProfile.GetItemCount(); ++i) names.push_back(m_pDlg->m_listProfile.GetItemText(i, 0).ToUtf8());
+    return names;
+  }
+  void List() { m_pDlg->ListProfiles(AppProfileGetString(u"Path", u"Profile"), TRUE); }
+  // Makes item nItem the current profile as the read-back does.
+  void MakeCurrent(int nItem) {
+    m_pDlg->m_nCurProfile = nItem;
+    StoreCurrentProfile(nItem, m_pDlg->m_listProfile.GetItemText(nItem, 0));
+  }
+  // Runs op; the message box it opens is read and closed with OK (or answered with nAnswer).
+  CString RunAnswering(const std::function<void()>& op, int nAnswer = IDOK) {
+    CString shown;
+    tv::platform::PostToUiThread([&] {
+      if (!PumpUntil([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; }, 5000)) return;
+      shown = g_pCustomMessageBox->m_strMessage;
+      CWnd& button = nAnswer == IDOK ? static_cast<CWnd&>(g_pCustomMessageBox->m_btnOK)
+                                     : static_cast<CWnd&>(g_pCustomMessageBox->m_btnCancel);
+      g_pCustomMessageBox->PostMessage(WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+    });
+    op();
+    PumpUntil([] { return g_pCustomMessageBox == nullptr; }, 5000);
+    return shown;
+  }
+  // The profile file reached ApplyProfileFile: the handler was called, or (once the loader is
+  // built) the file's record was read into g_SettingsIncoming.
+  bool Applied(const std::string& name) {
+    return std::string(GetLastPendingHandler()).find("ApplyProfileFile") != std::string::npos ||
+           RecordBytes(g_SettingsIncoming) == Get(name);
+  }
+  // Neither loader ran (other handlers still to be built, such as the list's drawing, may have).
+  static bool NoLoaderRan() { return std::string(GetLastPendingHandler()).find("ProfileFile") == std::string::npos; }
+  bool PageButtonEnabled(UINT nId) { return ::IsWindowEnabled(::GetDlgItem(m_pDlg->m_hWnd, static_cast<int>(nId))) != FALSE; }
+
+  tv::test::PrivateUserFolders m_folders;
+  std::unique_ptr<CBraksoWareDlg> m_pDlg;
+  fs::path m_folder;
+};
+
+TEST_F(MainWindowProfiles, TheListIsInAStableOrderWithTheDefaultProfileFirst) {
+  for (const char* name : {"zeta", "Alpha", ".Default", "10", "v1.2"}) Put(name, Filled('x'));
+  fs::create_directories(m_folder / "Folder.WKD");
+  WriteAll(m_folder / ".Alpha.WKD.0123456789ab.tmp", Filled('t'));  // left by an interrupted save
+  List();
+  const std::vector<std::string> expected = {".Default", "10", "Alpha", "v1.2", "zeta"};
+  EXPECT_EQ(Listed(), expected);
+  List();
+  EXPECT_EQ(Listed(), expected);
+}
+
+TEST_F(MainWindowProfiles, TheCurrentProfileIsKeptByNameWhenAFileIsAddedOutsideTheProgram) {
+  for (const char* name : {".Default", "b", "c"}) Put(name, Filled('x'));
+  List();
+  Fill(g_Settings, 'x');
+  Fill(g_SettingsLoaded, 'x');
+  MakeCurrent(0);
+  m_pDlg->SelectProfile(2);
+  ASSERT_EQ(m_pDlg->m_nCurProfile, 2);
+  EXPECT_EQ(StoredIndex(), 2);
+  EXPECT_EQ(StoredName(), "c");
+
+  // "a" appears while the program runs, and again at the next start.
+  Put("a", Filled('a'));
+  List();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "a", "b", "c"}));
+  EXPECT_EQ(m_pDlg->m_listProfile.GetItemText(m_pDlg->m_nCurProfile, 0).ToUtf8(), "c");
+  EXPECT_EQ(StoredIndex(), 3);
+  m_pDlg->m_nCurProfile = -1;  // a new window: nothing current until the read-back
+  List();
+  EXPECT_EQ(StoredIndex(), 3);
+  EXPECT_EQ(RecallCurrentProfileIndex({u".Default", u"a", u"b", u"c"}), 3);
+
+  // The current profile's file removed outside: it is no longer current in this window.
+  fs::remove(m_folder / "c.WKD");
+  m_pDlg->m_nCurProfile = 3;
+  List();
+  EXPECT_EQ(m_pDlg->m_nCurProfile, -1);
+}
+
+TEST_F(MainWindowProfiles, ADamagedProfileIsNeitherAppliedNorRewrittenAndTheUserIsTold) {
+  struct Case {
+    const char* name;
+    std::string content;  // empty with bFolder: a folder with the file's name
+    bool bFolder;
+    bool bRemoveAfterListing;
+  } cases[] = {
+      {"one byte short", Filled('s').substr(0, sizeof(SettingsImage) - 1), false, false},
+      {"empty", std::string(), false, false},
+      {"a folder", std::string(), true, false},
+      {"removed after listing", Filled('r'), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    Put(".Default", Filled('d'));
+    Put("Good", Filled('g'));
+    if (c.bFolder) {
+      fs::create_directories(m_folder / "Broken.WKD");
+    } else {
+      Put("Broken", c.content);
+    }
+    List();
+    if (c.bFolder) m_pDlg->m_listProfile.InsertItem(1, u"Broken");  // a folder is not listed
+    ASSERT_EQ(Listed(), (std::vector<std::string>{".Default", "Broken", "Good"}));
+    if (c.bRemoveAfterListing) fs::remove(m_folder / "Broken.WKD");
+    MakeCurrent(0);
+    Fill(g_Settings, 'w');
+    Fill(g_SettingsLoaded, 'w');
+    Fill(g_SettingsIncoming, 'i');
+    m_pDlg->m_bApplyPending = 0;
+    m_pDlg->m_bListenPause = 0;
+    const bool bAssignEnabled = PageButtonEnabled(IDC_PAGE_ASSIGN);
+    ResetPendingHandlerCalls();
+
+    const CString shown = RunAnswering([&] { m_pDlg->SelectProfile(1); });
+
+    EXPECT_NE(shown.Find(u"damaged"), -1) << shown.ToUtf8();
+    EXPECT_NE(shown.Find(CString::FromUtf8((m_folder / "Broken.WKD").string())), -1) << shown.ToUtf8();
+    // Nothing changed: the file, the records, the current profile, the keyboard.
+    if (!c.bFolder && !c.bRemoveAfterListing) {
+      EXPECT_EQ(Get("Broken"), c.content);
+    }
+    EXPECT_EQ(fs::exists(m_folder / "Broken.WKD"), !c.bRemoveAfterListing);
+    EXPECT_EQ(RecordBytes(g_Settings), Filled('w'));
+    EXPECT_EQ(RecordBytes(g_SettingsIncoming), Filled('i'));
+    EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+    EXPECT_EQ(StoredIndex(), 0);
+    EXPECT_EQ(StoredName(), ".Default");
+    EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
+    EXPECT_EQ(m_pDlg->m_bListenPause, 0);
+    EXPECT_TRUE(NoLoaderRan());
+    EXPECT_EQ(PageButtonEnabled(IDC_PAGE_ASSIGN), bAssignEnabled);
+    EXPECT_EQ(Get(".Default"), Filled('d'));
+  }
+}
+
+TEST_F(MainWindowProfiles, ReloadingADamagedCurrentProfileAppliesNothing) {
+  Put(".Default", Filled('d').substr(0, 100));
+  List();
+  MakeCurrent(0);
+  m_pDlg->m_bReloadAfterSync = 1;
+  Fill(g_Settings, 'w');
+  ResetPendingHandlerCalls();
+  const CString shown = RunAnswering([&] { m_pDlg->ReloadProfile(); });
+  EXPECT_NE(shown.Find(u"damaged"), -1) << shown.ToUtf8();
+  EXPECT_NE(shown.Find(u"100"), -1) << shown.ToUtf8();  // how much the file holds
+  EXPECT_EQ(m_pDlg->m_bReloadAfterSync, 0);
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
+  EXPECT_TRUE(NoLoaderRan());
+  EXPECT_EQ(Get(".Default").size(), 100u);
+  EXPECT_EQ(RecordBytes(g_Settings), Filled('w'));
+}
+
+TEST_F(MainWindowProfiles, SwitchingToAWholeProfileStoresItAndAppliesIt) {
+  Put(".Default", Filled('d'));
+  Put("Game", Filled('g'));
+  List();
+  MakeCurrent(0);
+  // The working record is what the current file holds: no question.
+  Fill(g_Settings, 'd');
+  Fill(g_SettingsLoaded, 'd');
+  ResetPendingHandlerCalls();
+  m_pDlg->SelectProfile(1);
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 1);
+  EXPECT_EQ(StoredIndex(), 1);
+  EXPECT_EQ(StoredName(), "Game");
+  EXPECT_EQ(m_pDlg->m_listProfile.GetItemText(1, 1).ToUtf8(), "1");
+  EXPECT_EQ(m_pDlg->m_listProfile.GetItemText(0, 1).ToUtf8(), "0");
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
+  EXPECT_TRUE(Applied("Game"));
+  EXPECT_EQ(Get(".Default"), Filled('d'));
+
+  // Changed data, Yes: the old profile is saved under its own name before the switch.
+  Fill(g_Settings, 'e');
+  Fill(g_SettingsLoaded, 'g');
+  const CString asked = RunAnswering([&] { m_pDlg->SelectProfile(0); }, IDOK);
+  EXPECT_NE(asked.Find(u"Game"), -1) << asked.ToUtf8();
+  EXPECT_EQ(Get("Game"), Filled('e'));
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+  EXPECT_TRUE(Applied(".Default"));
+}
+
+TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRecord) {
+  Put("Game", Filled('g'));
+  List();
+  MakeCurrent(0);
+  // The folder value names a plain file: nothing can be written below it.
+  const fs::path plain = m_folder / "plain";
+  WriteAll(plain, "not a folder");
+  AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(plain.string()));
+  Fill(g_Settings, 'n');
+  Fill(g_SettingsSaved, 's');
+
+  const CString shown = RunAnswering([&] { m_pDlg->SaveProfile(0); });
+  EXPECT_NE(shown.Find(u"could not be saved"), -1) << shown.ToUtf8();
+  EXPECT_NE(shown.Find(CString::FromUtf8((plain / "Game.WKD").string())), -1) << shown.ToUtf8();
+  EXPECT_NE(shown.Find(u"folder does not exist"), -1) << shown.ToUtf8();
+  EXPECT_EQ(RecordBytes(g_SettingsSaved), Filled('s'));
+  EXPECT_EQ(WaitForSingleObject(m_pDlg->m_hIdleEvent, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+
+  // A save on a worker (the profile writer, the colour upload) does not wait for the user: the
+  // box comes up on the UI thread, where it runs modally; a second thread reads and closes it.
+  std::atomic<bool> bSaved{false};
+  std::atomic<bool> bClosed{false};
+  CString shownFromWorker;
+  std::thread worker([&] {
+    m_pDlg->SaveProfile(0);
+    bSaved = true;
+  });
+  std::thread closer([&] {
+    for (int i = 0; i < 5000; ++i) {
+      {
+        std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+        if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd) shownFromWorker = g_pCustomMessageBox->m_strMessage;
+      }
+      if (!shownFromWorker.IsEmpty()) {
+        CloseCustomMessageBox();
+        bClosed = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const bool bShownAndClosed = PumpUntil([&] { return bClosed.load() && g_pCustomMessageBox == nullptr; });
+  worker.join();
+  closer.join();
+  EXPECT_TRUE(bShownAndClosed);
+  EXPECT_EQ(shownFromWorker, shown);
+  EXPECT_EQ(RecordBytes(g_SettingsSaved), Filled('s'));
+
+  // With the folder back, the same save writes the record and moves g_SettingsSaved.
+  AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(m_folder.string()));
+  m_pDlg->SaveProfile(0);
+  EXPECT_EQ(Get("Game"), Filled('n'));
+  EXPECT_EQ(RecordBytes(g_SettingsSaved), Filled('n'));
+  EXPECT_EQ(WaitForSingleObject(m_pDlg->m_hIdleEvent, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  // No current profile: nothing is written.
+  Fill(g_Settings, 'q');
+  m_pDlg->SaveProfile(-1);
+  EXPECT_EQ(Get("Game"), Filled('n'));
+}
+
+TEST_F(MainWindowProfiles, TheDefaultProfileGoesToTheDefaultFolderMadeWhenMissing) {
+  fs::remove_all(m_folder);
+  AppProfileWriteString(u"Path", u"Profile", u"");
+  m_pDlg->ListProfiles(u"", TRUE);
+  Fill(g_Settings, 'k');
+  m_pDlg->CreateDefaultProfile();
+  EXPECT_EQ(AppProfileGetString(u"Path", u"Profile").ToUtf8(), m_folder.string());
+  EXPECT_EQ(Get(".Default"), RecordBytes(g_SettingsDefault));
+  EXPECT_EQ(RecordBytes(g_Settings), RecordBytes(g_SettingsDefault));
+  EXPECT_EQ(RecordBytes(g_SettingsSaved), RecordBytes(g_SettingsDefault));
+  EXPECT_EQ(Listed(), std::vector<std::string>{".Default"});
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+  EXPECT_EQ(StoredIndex(), 0);
+  EXPECT_EQ(StoredName(), ".Default");
+  EXPECT_EQ(m_pDlg->m_bReloadAfterSync, 1);
+  EXPECT_EQ(WaitForSingleObject(m_pDlg->m_hIdleEvent, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+
+  // A ".Default" of the user's that the list did not show is kept, and the reload applies it.
+  Put(".Default", Filled('u'));
+  m_pDlg->m_nCurProfile = -1;
+  m_pDlg->ListProfiles(u"", TRUE);
+  Fill(g_Settings, 'k');
+  m_pDlg->CreateDefaultProfile();
+  EXPECT_EQ(Get(".Default"), Filled('u'));
+  EXPECT_EQ(RecordBytes(g_Settings), Filled('k'));
+  ResetPendingHandlerCalls();
+  m_pDlg->ReloadProfile();
+  EXPECT_EQ(m_pDlg->m_bReloadAfterSync, 0);
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
+  EXPECT_TRUE(Applied(".Default"));
+}
+
+}  // namespace
