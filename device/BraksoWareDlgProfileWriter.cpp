@@ -428,7 +428,10 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     CDeviceLockGuard lock;
     g_Settings.Read(SETTINGS_OFS_REMAP_COUNT, &wCount, sizeof(wCount));
   }
-  OnUi([&] {
+  // After a failed write the previous profile is still current: a commit that dropped entries
+  // would save into its file, so the display is left until the profile is written.
+  const bool bWritten = !LastProfileWriteFailed();
+  if (bWritten) OnUi([&] {
     if (wCount <= KEY_REMAP_MAX_ENTRIES) {
       pDlg->m_nRemapCount = wCount;
       pDlg->RefreshRemapTable(&pDlg->m_RemapTable, FALSE);
@@ -440,7 +443,7 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     pDlg->m_RemapTableRead = pDlg->m_RemapTable;
     restyle::Toggle(pDlg->m_btnWriteMacros, pDlg->m_bWriteMacros != 0, restyle::kWhite);
   });
-  if (wCount <= KEY_REMAP_MAX_ENTRIES) Sleep(kRemapRefreshPauseMs);
+  if (bWritten && wCount <= KEY_REMAP_MAX_ENTRIES) Sleep(kRemapRefreshPauseMs);
 
   // 8-10. Readers may go on; the wait box closes; a start that waited runs now.
   {
@@ -576,6 +579,7 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   lfNormal.lfHeight = 24;
   lfNormal.lfWeight = FW_NORMAL;
   const bool bPresetOff = (m_nEffectMode & kEffectModePresetOff) != 0;
+  bool bCompareColorsAfter = false;
   // The buttons of a static or keyboard-colour effect with the preset running.
   const auto stylePreset = [&] {
     SetPictureNoColors(0);
@@ -672,7 +676,10 @@ void CBraksoWareDlg::WriteProfileToDevice() {
         } else {
           OnUi([&] { stylePreset(); });
           sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, static_cast<BYTE>(m_nEffectMode)));
-          m_bCompareColors = 1;
+          // The colours read back are compared with the profile's once it is current (step 17):
+          // a save now would go to the profile that is still current, not to this one.
+          m_bCompareColors = 0;
+          bCompareColorsAfter = true;
           OnUi([&] {
             if (!sender.Failed()) ReadBackKeyColors();
             OnBnClickedColorLayer();
@@ -755,8 +762,15 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   const bool bFailed = sender.Failed();
   s_bLastWriteFailed = bFailed;
   if (!bFailed) {
-    OnUi([&] { MakeProfileCurrent(*this, strName); });
-    g_SettingsSaved.Store(*pRec);
+    OnUi([&] {
+      MakeProfileCurrent(*this, strName);
+      // Keyboard colours (kind 7, preset running) that differ from the profile's go into its file.
+      const bool bColorsRead = g_Settings.Inspect([&](const SettingsImage& r) {
+        return std::memcmp(r.clrKeys, pRec->clrKeys, sizeof r.clrKeys) != 0;
+      });
+      if (bCompareColorsAfter && bColorsRead) SaveProfile(m_nCurProfile);
+    });
+    g_SettingsSaved.CopyFrom(g_Settings);
     // A profile whose apply waits for this writer is still to be written.
     std::scoped_lock lock(s_applyLock);
     m_bApplyPending = s_bApplyDeferred ? 1 : 0;

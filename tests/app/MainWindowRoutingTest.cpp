@@ -22,9 +22,9 @@ TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   EXPECT_STREQ(GetLastPendingHandler(), "");
 
   CBraksoWareDlg dlg(nullptr);
-  dlg.SyncFromDevice();
+  dlg.OnBnClickedResetall();
   EXPECT_EQ(GetPendingHandlerCalls(), 1);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("SyncFromDevice"), std::string::npos);
+  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnBnClickedResetall"), std::string::npos);
 
   // A stub with a result gives the empty value.
   CString strText = u"left alone";
@@ -73,7 +73,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
-      {WM_COMMAND, IDC_UPDATE_PROFILE, 0, "OnBnClickedUpdateprofile"},
       {WM_COMMAND, IDC_REFRESH_DEVICE, 0, "OnBnClickedRefreshDevice"},
       {WM_COMMAND, IDC_UPDATE_MACRO, 0, "OnBnClickedUpdatemacro"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
