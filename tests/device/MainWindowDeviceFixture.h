@@ -73,6 +73,9 @@ class MessageBoxWatcher {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       CCustomMessageBox* pBox = g_pCustomMessageBox;
       if (!pBox || pBox->m_nType == kMessageBoxWait || !pBox->GetSafeHwnd()) return;
+      // A box asked to close may still be up at the next tick: note each box once.
+      if (pBox->GetSafeHwnd() == m_hClosing) return;
+      m_hClosing = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
       CloseCustomMessageBox();
     });
@@ -82,6 +85,7 @@ class MessageBoxWatcher {
 
  private:
   QTimer m_timer;
+  HWND m_hClosing = nullptr;
 };
 
 class MainWindowDevice : public ::testing::Test {

@@ -137,8 +137,8 @@ TEST_F(MainWindowDevice, ReadBackTakesEverySettingIntoTheMembersAndTheRecordInPr
   EXPECT_EQ(rec->byKnobFunction, 3);
   EXPECT_EQ(rec->byBreath, 1);
   EXPECT_EQ(rec->byReserved3, 0x5A);
-  EXPECT_EQ(rec->wSideLedBrightness, 40);
-  EXPECT_EQ(rec->wLedValueB, 100);
+  EXPECT_EQ(WORD{rec->wSideLedBrightness}, 40);
+  EXPECT_EQ(WORD{rec->wLedValueB}, 100);
   EXPECT_EQ(rec->byLedBrightness, 20);
   EXPECT_EQ(rec->byLedSpeed, 5);
   EXPECT_EQ(rec->bySideLedSpeed, 2);
@@ -150,7 +150,7 @@ TEST_F(MainWindowDevice, ReadBackTakesEverySettingIntoTheMembersAndTheRecordInPr
   EXPECT_EQ(rec->byLedState5, 1);
   EXPECT_EQ(rec->bySideLedMode, 4);
   EXPECT_EQ(BytesOf(rec->abyRemapTable, SETTINGS_REMAP_TABLE_SIZE), BytesOf(&rich.table, sizeof rich.table));
-  EXPECT_EQ(rec->dwWriteMacros, 1u);
+  EXPECT_EQ(DWORD{rec->dwWriteMacros}, 1u);
   const std::vector<uint8_t> area = BytesOf(rec->abyMacroArea, SETTINGS_MACRO_AREA_SIZE);
   const DWORD dwRead = MacroAreaReadLength(rich.block.data());
   EXPECT_EQ(std::vector<uint8_t>(area.begin(), area.begin() + dwRead),
