@@ -55,7 +55,7 @@ void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
 }
 
-// Reads the remap table from the data flash. TRUE only when every piece arrived.
+// Reads the remap table from the data flash. TRUE only when every chunk arrived.
 BOOL ReadRemapTableFromFlash(CDeviceUpdate& device, KeyRemapTable& table, BOOL* pbFirstAnswered) {
   auto* pBytes = reinterpret_cast<BYTE*>(&table);
   *pbFirstAnswered = FALSE;

@@ -244,7 +244,7 @@ TEST_F(MainWindowDevice, AnAreaWithoutACommitWordLeavesTheKeyboardsMacros) {
   EXPECT_FALSE(LastProfileWriteFailed());
 }
 
-// The fifth table piece goes unanswered: the header is never sent, nothing after it either, the
+// The fifth table chunk goes unanswered: the header is never sent, nothing after it either, the
 // apply stays pending, nothing is declared saved; through the start command the wait box closes,
 // the controls come back and the user is told.
 TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
@@ -263,7 +263,7 @@ TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
   w.WriteProfileToDevice();
   Packets expected = MacroAndTablePackets({}, ref.table);
   expected.erase(expected.begin());  // no macro erase without a commit word
-  expected.resize(1 + 5);            // the table erase and five pieces
+  expected.resize(1 + 5);            // the table erase and five chunks
   EXPECT_EQ(Commands(), expected);
   EXPECT_TRUE(LastProfileWriteFailed());
   EXPECT_EQ(w.m_bApplyPending, 1);

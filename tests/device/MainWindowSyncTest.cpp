@@ -325,7 +325,7 @@ TEST_F(MainWindowDevice, ASilentKeyboardOrABootLoaderTakesTheAbsentPath) {
   }
 }
 
-// A table or a macro block whose read breaks off in any piece changes nothing and is not
+// A table or a macro block whose read breaks off in any chunk changes nothing and is not
 // written back; the rest of the read-back goes on, and the record is not declared saved.
 TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
   struct Case {
@@ -335,7 +335,7 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
     bool macrosKept;
   };
   const Case cases[] = {
-      {"table piece 11", "noreply cmd=F3 after=10 times=1", true, false},
+      {"table chunk 11", "noreply cmd=F3 after=10 times=1", true, false},
       {"macro header", "noreply cmd=F3 after=68 times=1", false, true},
       {"macro body", "noreply cmd=F3 after=71 times=1", false, true},
   };
