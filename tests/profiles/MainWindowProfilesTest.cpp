@@ -43,10 +43,21 @@ std::string RecordBytes(const SharedSettingsImage& image) {
   auto p = image.Snapshot();
   return std::string(reinterpret_cast<const char*>(p.get()), sizeof(SettingsImage));
 }
-std::string Filled(char c) { return std::string(sizeof(SettingsImage), c); }
-void Fill(SharedSettingsImage& image, char c) {
-  image.Patch([c](SettingsImage& r) { std::memset(&r, c, sizeof r); });
+// A whole record that the profile loaders accept (valid rate code, remap count and macro
+// area), told apart by c in its colours and reserved bytes, which the changed-data test counts.
+SettingsImage MarkedRecord(char c) {
+  SettingsImage r;
+  BuildDefaultSettings(r);
+  std::memset(r.clrKeys, c, sizeof r.clrKeys);
+  r.byReserved3 = static_cast<BYTE>(c);
+  std::memset(r.abyReserved442, c, sizeof r.abyReserved442);
+  return r;
 }
+std::string Filled(char c) {
+  const SettingsImage r = MarkedRecord(c);
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+void Fill(SharedSettingsImage& image, char c) { image.Store(MarkedRecord(c)); }
 
 int StoredIndex() { return static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -1)); }
 std::string StoredName() { return AppProfileGetString(u"Profile", u"Name").ToUtf8(); }
