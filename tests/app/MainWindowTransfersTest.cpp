@@ -118,6 +118,9 @@ class MainWindowTransfers : public ::testing::Test {
     PumpPending();
     m_main->m_DeviceUpdate.m_usVID = KEYBOARD_VENDOR_ID;
     m_main->m_DeviceUpdate.m_usPID = KEYBOARD_PRODUCT_ID;
+    // A current profile for the saves to write to.
+    m_main->m_listProfile.InsertItem(0, u"Current");
+    m_main->m_nCurProfile = 0;
     m_keyboard->ClearLog();
     ResetPendingHandlerCalls();
   }
@@ -141,8 +144,13 @@ class MainWindowTransfers : public ::testing::Test {
     return out;
   }
   Bytes RemapFlash() const { return m_keyboard->ReadFlash(FlashSpace::Data, DATAFLASH_REMAP_TABLE, KEY_REMAP_TABLE_SIZE); }
-  // Calls of the profile save (not built here: it counts as a pending handler).
-  static bool Saved() { return std::string(GetLastPendingHandler()).find("SaveProfile") != std::string::npos; }
+  // The current profile was saved: its file was written (or, where the save is still a stub,
+  // the stub was called).
+  bool Saved() const {
+    if (std::string(GetLastPendingHandler()).find("SaveProfile") != std::string::npos) return true;
+    const std::string folder = AppProfileGetString(u"Path", u"Profile").ToUtf8();
+    return !folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / "Current.WKD");
+  }
 
   std::unique_ptr<tv::test::PrivateUserFolders> m_folders;
   std::string m_root;
