@@ -18,7 +18,6 @@
 #include "assign/AssignWnd.h"
 #include "assign/PollingrateDlg.h"
 #include "device/BraksoWareDlgRestyle.h"
-#include "device/CommandFlashLink.h"
 #include "lighting/FrontLed.h"
 #include "lighting/KeyColorTransfer.h"
 #include "macros/MacroFlashImage.h"
@@ -56,7 +55,7 @@ void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
 }
 
-// Reads the remap table from the data flash. TRUE only when every piece arrived.
+// Reads the remap table from the data flash. TRUE only when every chunk arrived.
 BOOL ReadRemapTableFromFlash(CDeviceUpdate& device, KeyRemapTable& table, BOOL* pbFirstAnswered) {
   auto* pBytes = reinterpret_cast<BYTE*>(&table);
   *pbFirstAnswered = FALSE;
@@ -326,20 +325,13 @@ void CBraksoWareDlg::SyncFromDevice() {
   }
   const WORD wTableCount = m_RemapTableDev.wCount;
 
-  // 4-5. The macro block, read into scratch storage: only a block read whole replaces the
-  //      keyboard's macro list and the record's macro area.
-  {
-    std::vector<DeviceMacro> vecMacros;
-    auto pBlock = std::make_unique<BYTE[]>(MACRO_BLOCK_SIZE);
-    CCommandFlashLink link(m_DeviceUpdate);
-    ReadMacroImage(link, vecMacros, pBlock.get());
-    if (link.FailedCount() == 0) {
-      g_vecDeviceMacros = std::move(vecMacros);
-      std::memcpy(g_MacroReadBuf, pBlock.get(), MACRO_BLOCK_SIZE);
-      g_Settings.Write(SETTINGS_OFS_MACRO_AREA, pBlock.get(), SETTINGS_MACRO_AREA_SIZE);
-    } else {
-      ++s_nSyncFailures;
-    }
+  // 4-5. The macro block: only a block read whole replaces the keyboard's macro list and the
+  //      record's macro area (a read that got no answer leaves both as they were).
+  m_DeviceUpdate.ReadMacroImage();
+  if (m_DeviceUpdate.LastMacroRead() == MacroBlockRead::Failed) {
+    ++s_nSyncFailures;
+  } else {
+    g_Settings.Write(SETTINGS_OFS_MACRO_AREA, g_MacroReadBuf, SETTINGS_MACRO_AREA_SIZE);
   }
 
   // 6. Check the table just read.
@@ -426,9 +418,12 @@ void CBraksoWareDlg::SyncFromDevice() {
     if (g_pAssignWnd && g_pAssignWnd->GetSafeHwnd()) g_pAssignWnd->Invalidate();
   }
 
-  // 11. The LED state, then the key colours.
+  // 11. The LED state, then the key colours. The colour read-back declares the record saved;
+  //     after missing answers it is not, so the saved copy is kept as it was.
   ReadLedSettings();
+  auto pSavedBefore = g_SettingsSaved.Snapshot();
   ReadBackKeyColors();
+  if (s_nSyncFailures != 0) g_SettingsSaved.Store(*pSavedBefore);
 
   // 12. The next colour read-back compares; with the LED off the picture shows the colours.
   if (m_bLedOn) {

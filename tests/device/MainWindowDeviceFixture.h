@@ -73,6 +73,9 @@ class MessageBoxWatcher {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       CCustomMessageBox* pBox = g_pCustomMessageBox;
       if (!pBox || pBox->m_nType == kMessageBoxWait || !pBox->GetSafeHwnd()) return;
+      // A box asked to close may still be up at the next tick: note each box once.
+      if (pBox->GetSafeHwnd() == m_hClosing) return;
+      m_hClosing = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
       CloseCustomMessageBox();
     });
@@ -82,6 +85,7 @@ class MessageBoxWatcher {
 
  private:
   QTimer m_timer;
+  HWND m_hClosing = nullptr;
 };
 
 class MainWindowDevice : public ::testing::Test {
@@ -174,13 +178,14 @@ inline std::vector<uint8_t> MacroBlockOf(const std::vector<DeviceMacro>& vecMacr
   return std::vector<uint8_t>(area.begin(), area.end());
 }
 
-// A tagged remap table with n entries whose bytes are recognisable.
+// A tagged remap table with n entries, entry i remapping key i (keys 0..104; later entries
+// have no key), with recognisable targets.
 inline KeyRemapTable MakeRemapTable(int nEntries) {
   KeyRemapTable t{};
   std::memcpy(t.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
   t.wCount = static_cast<WORD>(nEntries);
   for (int i = 0; i < std::min(nEntries, KEY_REMAP_MAX_ENTRIES); ++i) {
-    t.aEntry[i].abySource[i % 16] = 1;
+    if (i <= KEY_INDEX_ISO_EXTRA) t.aEntry[i].abySource[g_abyRemapKeyPos[i][0]] = static_cast<BYTE>(1u << g_abyRemapKeyPos[i][1]);
     t.aEntry[i].abyTarget[1 + i % 15] = 2;
   }
   t.knobUp.abyTarget[3] = 4;

@@ -157,7 +157,7 @@ struct EffectCase {
 TEST_F(MainWindowDevice, TheEffectCommandFollowsTheEffectKind) {
   std::vector<EffectCase> cases = {
       {"wave 7", 1, 2, 7, 0, {P({0x1A, 0x02, 7})}},
-      {"preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2})}},
+      {"preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2}), {0x12}, {0x12}, {0x12}, {0x12}, {0x12}, {0x12}, {0x12}, {0x12}}},
       {"key mask", 1, 4, 9, 0, {P({0x1A, 0x04, 0})}},
       {"kind 5", 1, 5, 1, 0, {}},
       {"LED off", 0, 2, 3, 0, {}},
@@ -244,7 +244,7 @@ TEST_F(MainWindowDevice, AnAreaWithoutACommitWordLeavesTheKeyboardsMacros) {
   EXPECT_FALSE(LastProfileWriteFailed());
 }
 
-// The fifth table piece goes unanswered: the header is never sent, nothing after it either, the
+// The fifth table chunk goes unanswered: the header is never sent, nothing after it either, the
 // apply stays pending, nothing is declared saved; through the start command the wait box closes,
 // the controls come back and the user is told.
 TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
@@ -263,7 +263,7 @@ TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
   w.WriteProfileToDevice();
   Packets expected = MacroAndTablePackets({}, ref.table);
   expected.erase(expected.begin());  // no macro erase without a commit word
-  expected.resize(1 + 5);            // the table erase and five pieces
+  expected.resize(1 + 5);            // the table erase and five chunks
   EXPECT_EQ(Commands(), expected);
   EXPECT_TRUE(LastProfileWriteFailed());
   EXPECT_EQ(w.m_bApplyPending, 1);
