@@ -481,17 +481,11 @@ void CBraksoWareDlg::OnTimer(UINT_PTR nIDEvent) {
     case IDT_LISTENER_START:
       StartListener(*this);
       break;
-    case IDT_PROFILE_APPLY: {
-      {
-        CDeviceLockGuard lock;
-        g_Settings.CopyFrom(g_SettingsIncoming);
-        g_SettingsIncoming.Read(SETTINGS_OFS_REMAP_TABLE, &m_RemapTable, sizeof(m_RemapTable));
-      }
-      PostMessage(WM_COMMAND, IDC_UPDATE_PROFILE, 0);
+    case IDT_PROFILE_APPLY:
+      OnProfileApplyTimer();
       break;
-    }
     case IDT_PROFILE_LOAD:
-      ReloadProfile();
+      OnProfileLoadTimer();
       break;
     default:
       break;  // 105 and ids of others: nothing of ours

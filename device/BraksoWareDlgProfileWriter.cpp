@@ -24,11 +24,9 @@
 #include "app/MainWindowGlobals.h"
 #include "assign/PollingrateDlg.h"
 #include "device/BraksoWareDlgRestyle.h"
-#include "device/CommandFlashLink.h"
 #include "device/ProfileApply.h"
 #include "lighting/FrontLed.h"
 #include "lighting/KeyColorTransfer.h"
-#include "profiles/ProfileFiles.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFlashImage.h"
 #include "macros/MacroFlashTransfer.h"
@@ -39,6 +37,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/Sync.h"
 #include "platform/win32/WinUser.h"
+#include "profiles/ProfileFiles.h"
 #include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
@@ -58,7 +57,6 @@ constexpr DWORD kCloseWritesPause1Ms = 500;
 constexpr DWORD kCloseWritesPause2Ms = 1000;
 constexpr DWORD kRemapRefreshPauseMs = 100;
 constexpr DWORD kWaitBoxClosePauseMs = 20;
-constexpr DWORD kWriterRestartPauseMs = 100;
 constexpr UINT kIdsSettingProcessing = 392;  // "Please wait... New setting is processing."
 constexpr UINT kCloseButtonId = 1;
 // Remap-table bytes that go out first (data) and last (tag and count's low byte).
@@ -128,6 +126,12 @@ class CProfileSender {
     if (!m_device.SendCommand(packet.data())) m_bFailed = true;
     return !m_bFailed;
   }
+  // A flash write counts as answered only when the reply echoes it.
+  BOOL SendFlash(const CommandPacket& packet) {
+    if (m_bFailed) return FALSE;
+    if (!m_device.WriteFlash(packet.data())) m_bFailed = true;
+    return !m_bFailed;
+  }
   BOOL Query(CommandPacket packet, BYTE* pOut) {
     if (m_bFailed) return FALSE;
     if (!m_device.Query(packet.data(), pOut)) m_bFailed = true;
@@ -165,11 +169,7 @@ void UploadRecordColors(CProfileSender& sender, const SettingsImage& rec, int nL
   });
   std::vector<LedKeyEntry> batch;
   for (int k = 0; k < nKeys; ++k) {
-    LedKeyEntry entry;
-    entry.byRow = g_abyLedKeyPos[k][1];
-    entry.byColumn = g_abyLedKeyPos[k][0];
-    entry.wColor = LedColor16FromColorRef(rec.clrKeys[k]);
-    batch.push_back(entry);
+    batch.push_back(MakeLedKeyEntry(k, LedColor16FromColorRef(rec.clrKeys[k])));
     if (static_cast<int>(batch.size()) == LED_KEY_ENTRIES_MAX || k == nKeys - 1) {
       sender.Send(*MakeSetKeyColors(batch));
       batch.clear();
@@ -207,6 +207,15 @@ void MakeProfileCurrent(CBraksoWareDlg& dlg, const CString& strName) {
   dlg.m_listProfile.SetItemState(nFound, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   dlg.m_listProfile.EnsureVisible(nFound, FALSE);
   dlg.m_listProfile.Invalidate();
+}
+
+// A write that failed: the keyboard may hold part of the profile, so the user is told. The apply
+// stays pending; the next reopen of the keyboard writes the profile again. UI thread.
+void ReportFailedWrite(CBraksoWareDlg& dlg) {
+  dlg.EnableControls(dlg.m_bConnected);
+  EnableCloseButton(dlg, TRUE);
+  if (dlg.m_listProfile.GetSafeHwnd()) dlg.m_listProfile.EnableWindow(TRUE);
+  ShowMessage(IDS_PROFILE_WRITE_FAILED);
 }
 
 }  // namespace
@@ -390,17 +399,9 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
     std::scoped_lock lock(s_applyLock);
     s_bWriterRunning = false;
     s_bLastWriteFailed = true;
+    ReportFailedWrite(*this);
   } else {
     box.DoModal();
-  }
-
-  if (s_bLastWriteFailed) {
-    // The keyboard may hold part of the profile: say so. The apply stays pending; the next
-    // reopen of the keyboard writes the profile again.
-    EnableControls(m_bConnected);
-    EnableCloseButton(*this, TRUE);
-    if (m_listProfile.GetSafeHwnd()) m_listProfile.EnableWindow(TRUE);
-    ShowMessage(IDS_PROFILE_WRITE_FAILED);
   }
 }
 
@@ -427,7 +428,10 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     CDeviceLockGuard lock;
     g_Settings.Read(SETTINGS_OFS_REMAP_COUNT, &wCount, sizeof(wCount));
   }
-  OnUi([&] {
+  // After a failed write the previous profile is still current: a commit that dropped entries
+  // would save into its file, so the display is left until the profile is written.
+  const bool bWritten = !LastProfileWriteFailed();
+  if (bWritten) OnUi([&] {
     if (wCount <= KEY_REMAP_MAX_ENTRIES) {
       pDlg->m_nRemapCount = wCount;
       pDlg->RefreshRemapTable(&pDlg->m_RemapTable, FALSE);
@@ -439,15 +443,18 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     pDlg->m_RemapTableRead = pDlg->m_RemapTable;
     restyle::Toggle(pDlg->m_btnWriteMacros, pDlg->m_bWriteMacros != 0, restyle::kWhite);
   });
-  if (wCount <= KEY_REMAP_MAX_ENTRIES) Sleep(kRemapRefreshPauseMs);
+  if (bWritten && wCount <= KEY_REMAP_MAX_ENTRIES) Sleep(kRemapRefreshPauseMs);
 
   // 8-10. Readers may go on; the wait box closes; a start that waited runs now.
   {
     CDeviceLockGuard lock;
     SetEvent(pDlg->m_hIdleEvent);
   }
+  // Both closes go out while the writer still counts as running: the start command shows a
+  // failure only after that, so no close of the wait box can take the failure's box.
   CloseCustomMessageBox();
   Sleep(kWaitBoxClosePauseMs);
+  CloseCustomMessageBox();
   bool bDeferred = false;
   {
     std::scoped_lock lock(s_applyLock);
@@ -455,11 +462,14 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     bDeferred = s_bApplyDeferred;
     s_bApplyDeferred = false;
   }
-  CloseCustomMessageBox();
-  if (bDeferred) {
+  // The failure is told after the wait box's closes, from the UI thread's queue behind them.
+  const bool bFailed = s_bLastWriteFailed;
+  if (bFailed || bDeferred) {
     const HWND hWnd = pDlg->GetSafeHwnd();
-    tv::platform::PostToUiThread([hWnd] {
-      if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->OnProfileApplyTimer();
+    tv::platform::PostToUiThread([hWnd, bFailed, bDeferred] {
+      if (!g_pMainDlg || !hWnd || g_pMainDlg->GetSafeHwnd() != hWnd) return;
+      if (bFailed) ReportFailedWrite(*g_pMainDlg);
+      if (bDeferred) g_pMainDlg->OnProfileApplyTimer();
     });
   }
   return 0;
@@ -495,7 +505,6 @@ void CBraksoWareDlg::WriteProfileToDevice() {
     if (eStatus == MacroAreaStatus::Ok) {
       OnUi([&] { g_vecDeviceMacros = vecMacros; });
       const DWORD dwSize = CalcMacroImageSize(vecMacros);
-      CCommandFlashLink link(m_DeviceUpdate);
       if (!MacroImageFits(dwSize)) {
         sender.Fail();
       } else {
@@ -507,7 +516,7 @@ void CBraksoWareDlg::WriteProfileToDevice() {
         }
         if (dwSize != 0 && !sender.Failed()) {
           auto pImage = std::make_unique<BYTE[]>(MACRO_BLOCK_SIZE);
-          if (!WriteMacroImage(link, DATAFLASH_MACRO_BLOCK, vecMacros, pImage.get())) sender.Fail();
+          if (!WriteMacroImage(m_DeviceUpdate, DATAFLASH_MACRO_BLOCK, vecMacros, pImage.get())) sender.Fail();
         }
       }
     }
@@ -528,10 +537,10 @@ void CBraksoWareDlg::WriteProfileToDevice() {
     if (!sender.Failed()) Sleep(kRemapErasePauseMs);
     for (DWORD p = kRemapHeaderSize; p < KEY_REMAP_TABLE_SIZE && !sender.Failed(); p += FLASHREQ_DATA_MAX) {
       const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - p);
-      sender.Send(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + p, std::span<const BYTE>(pBytes + p, n)));
+      sender.SendFlash(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + p, std::span<const BYTE>(pBytes + p, n)));
     }
-    sender.Send(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE,
-                                std::span<const BYTE>(pBytes, kRemapHeaderSize)));
+    sender.SendFlash(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE,
+                                     std::span<const BYTE>(pBytes, kRemapHeaderSize)));
   }
 
   // 4. The LED members take the record.
@@ -570,6 +579,7 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   lfNormal.lfHeight = 24;
   lfNormal.lfWeight = FW_NORMAL;
   const bool bPresetOff = (m_nEffectMode & kEffectModePresetOff) != 0;
+  bool bCompareColorsAfter = false;
   // The buttons of a static or keyboard-colour effect with the preset running.
   const auto stylePreset = [&] {
     SetPictureNoColors(0);
@@ -666,7 +676,10 @@ void CBraksoWareDlg::WriteProfileToDevice() {
         } else {
           OnUi([&] { stylePreset(); });
           sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, static_cast<BYTE>(m_nEffectMode)));
-          m_bCompareColors = 1;
+          // The colours read back are compared with the profile's once it is current (step 17):
+          // a save now would go to the profile that is still current, not to this one.
+          m_bCompareColors = 0;
+          bCompareColorsAfter = true;
           OnUi([&] {
             if (!sender.Failed()) ReadBackKeyColors();
             OnBnClickedColorLayer();
@@ -749,8 +762,15 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   const bool bFailed = sender.Failed();
   s_bLastWriteFailed = bFailed;
   if (!bFailed) {
-    OnUi([&] { MakeProfileCurrent(*this, strName); });
-    g_SettingsSaved.Store(*pRec);
+    OnUi([&] {
+      MakeProfileCurrent(*this, strName);
+      // Keyboard colours (kind 7, preset running) that differ from the profile's go into its file.
+      const bool bColorsRead = g_Settings.Inspect([&](const SettingsImage& r) {
+        return std::memcmp(r.clrKeys, pRec->clrKeys, sizeof r.clrKeys) != 0;
+      });
+      if (bCompareColorsAfter && bColorsRead) SaveProfile(m_nCurProfile);
+    });
+    g_SettingsSaved.CopyFrom(g_Settings);
     // A profile whose apply waits for this writer is still to be written.
     std::scoped_lock lock(s_applyLock);
     m_bApplyPending = s_bApplyDeferred ? 1 : 0;

@@ -3,6 +3,8 @@
 // the message box that the operation opens.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -263,13 +265,29 @@ TEST_F(MainWindowProfiles, SwitchingToAWholeProfileAppliesItAndMakesItCurrentOnl
   EXPECT_EQ(StoredIndex(), 0);
   EXPECT_EQ(StoredName(), ".Default");
   // While the apply is pending nothing is saved into the current profile's file, whatever the
-  // working record holds, and a further switch asks nothing.
+  // working record holds.
   Fill(g_Settings, 'g');
   m_pDlg->SaveProfile(m_pDlg->m_nCurProfile);
   EXPECT_EQ(Get(".Default"), Filled('d'));
-  Fill(g_SettingsLoaded, 'x');
-  const CString notAsked = RunAnswering([&] { m_pDlg->SelectProfile(1); }, IDOK);
-  EXPECT_EQ(notAsked.Find(u"changed"), -1) << notAsked.ToUtf8();
+  // The writer finds no keyboard: the user is told, the apply stays pending and the previous
+  // profile current.
+  // (The box runs its own loop: a timer, which fires inside it, reads and closes it.)
+  CString failure;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (!failure.IsEmpty() || !g_pCustomMessageBox || !g_pCustomMessageBox->m_hWnd) return;
+    if (g_pCustomMessageBox->m_nType == kMessageBoxWait) return;  // the writer's own wait box
+    failure = g_pCustomMessageBox->m_strMessage;
+    g_pCustomMessageBox->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(g_pCustomMessageBox->m_btnOK.m_hWnd));
+  });
+  answer.start(20);
+  ASSERT_TRUE(PumpUntil([&] { return !failure.IsEmpty() && g_pCustomMessageBox == nullptr; }, 30000));
+  answer.stop();
+  EXPECT_NE(failure.Find(u"could not be written"), -1) << failure.ToUtf8();
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+  EXPECT_EQ(StoredName(), ".Default");
   EXPECT_EQ(Get(".Default"), Filled('d'));
 }
 
