@@ -141,8 +141,22 @@ TEST_F(PagesFlow, UnpluggingTheKeyboardShowsThePollingPageWithEveryPageButtonDis
   // The window opens on the polling page; then another page.
   const auto pollingLook = WaitForFirstPage(main->id);
   if (!pollingLook) GTEST_SKIP() << kNoReadBack;
-  const auto settingLook = ClickAndWaitForChange(main->id, kPageSetting, kLowerPanel, "page setting");
-  ASSERT_TRUE(settingLook);
+  // (Clicked until it comes up: the page buttons are enabled as the read-back ends.)
+  std::optional<uint64_t> settingLook;
+  session->Note("click page setting until it comes up");
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        session->Click(main->id, kPageSetting.CentreX(), kPageSetting.CentreY());
+        return XScreen::WaitUntil(
+            [&] {
+              settingLook = Hash(main->id, kLowerPanel);
+              return settingLook && settingLook != pollingLook;
+            },
+            1s);
+      },
+      30s));
+  XScreen::WaitUntil([] { return false; }, 500ms);  // drawn to its end
+  settingLook = Hash(main->id, kLowerPanel);
   const auto connectedModel = Hash(main->id, kModelLine);
 
   const auto unplugged = session->Keyboard().Send("unplug");
