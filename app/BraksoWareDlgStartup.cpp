@@ -326,35 +326,35 @@ void SetUpButtons(CBraksoWareDlg& dlg) {
   const int width = client.Width();
   const LOGFONTW caption = NotoSans(kCaptionHeight, FW_NORMAL);
   const LOGFONTW rate = NotoSans(kRateCaptionHeight, FW_BOLD);
-  for (const ButtonSpec& spec : kButtons) {
-    CGdipButton* button = SkinButton(dlg, spec.id);
+  for (const ButtonSpec& place : kButtons) {
+    CGdipButton* button = SkinButton(dlg, place.id);
     if (!button) continue;
-    button->m_nImageId = spec.image;
+    button->m_nImageId = place.image;
     button->m_pszImageType = u"PNG";
-    if (spec.altImage != 0) {
-      button->m_nAltImageId = spec.altImage;
+    if (place.altImage != 0) {
+      button->m_nAltImageId = place.altImage;
       button->m_pszAltImageType = u"PNG";
       button->m_bHasAltImage = TRUE;
     }
-    const int x = spec.x < 0 ? width + spec.x : spec.x;
-    button->SetWindowPos(nullptr, x, spec.y, spec.cx, spec.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    const CString text = spec.stringId != 0 ? LoadText(spec.stringId) : CString(spec.text.data());
-    switch (spec.look) {
+    const int x = place.x < 0 ? width + place.x : place.x;
+    button->SetWindowPos(nullptr, x, place.y, place.cx, place.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const CString text = place.stringId != 0 ? LoadText(place.stringId) : CString(place.text.data());
+    switch (place.look) {
       case Look::Plain:
         break;
       case Look::Caption:
       case Look::Rate:
         button->m_strLabel = text;
-        button->m_lfLabel = FittedFont(*button, text, spec.look == Look::Rate ? rate : caption);
+        button->m_lfLabel = FittedFont(*button, text, place.look == Look::Rate ? rate : caption);
         button->m_rcLabel = CRect(0, 0, 0, 0);
         button->m_nTextFormat = kCentredLine;
-        button->m_crCaption = spec.colour;
+        button->m_crCaption = place.colour;
         button->Invalidate();
         break;
       case Look::Lighting: {
-        CRect rc(0, 0, spec.cx, spec.cy);
+        CRect rc(0, 0, place.cx, place.cy);
         rc.left += kLightingLabelIndent;
-        button->SetLabel(text, rc, FittedFont(*button, text, caption, kLightingLabelIndent), kLeftLine, spec.colour);
+        button->SetLabel(text, rc, FittedFont(*button, text, caption, kLightingLabelIndent), kLeftLine, place.colour);
         break;
       }
     }
@@ -385,12 +385,12 @@ void SetUpProgressAndSliders(CBraksoWareDlg& dlg) {
   bar.SendMessage(PBM_SETRANGE32, 0, 100);
   bar.SendMessage(PBM_SETPOS, 0, 0);
 
-  for (const SliderSpec& spec : kSliders) {
-    auto* slider = dynamic_cast<CBitmapSlider*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, spec.id)));
+  for (const SliderSpec& place : kSliders) {
+    auto* slider = dynamic_cast<CBitmapSlider*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, place.id)));
     if (!slider) continue;
-    slider->SetWindowPos(nullptr, spec.x, spec.y, kSliderW, kSliderH, SWP_NOZORDER | SWP_NOACTIVATE);
-    slider->m_nMin = spec.min;
-    slider->m_nMax = spec.max;
+    slider->SetWindowPos(nullptr, place.x, place.y, kSliderW, kSliderH, SWP_NOZORDER | SWP_NOACTIVATE);
+    slider->m_nMin = place.min;
+    slider->m_nMax = place.max;
     slider->LoadChannelImages();
     slider->LoadThumbImages();
   }
@@ -550,14 +550,14 @@ BOOL CBraksoWareDlg::OnInitDialog() {
 void CBraksoWareDlg::UpdateLanguageTexts() {
   // 1-2. Bold 24-pixel captions, always English.
   const LOGFONTW lf = NotoSans(kCaptionHeight, FW_BOLD);
-  for (const TextSpec& spec : kLanguageTexts) {
-    CGdipButton* button = SkinButton(*this, spec.id);
+  for (const TextSpec& entry : kLanguageTexts) {
+    CGdipButton* button = SkinButton(*this, entry.id);
     if (!button) continue;
-    button->m_strLabel = LoadText(spec.stringId);
+    button->m_strLabel = LoadText(entry.stringId);
     button->m_lfLabel = FittedFont(*button, button->m_strLabel, lf);
     button->m_rcLabel = CRect(0, 0, 0, 0);
     button->m_nTextFormat = kCentredLine;
-    button->m_crCaption = spec.colour;
+    button->m_crCaption = entry.colour;
     button->Invalidate();
   }
   // 3. The macro page and the settings window set theirs.
