@@ -27,7 +27,6 @@ constexpr Control kLowerPanel{335, 530, 1140, 350};  // where the pages show
 constexpr int kSettingX = 335, kSettingY = 530;
 constexpr Control Tab(int n) { return {kSettingX + 20, kSettingY + 30 + 40 * n, 240, 40}; }
 constexpr Control kModelLine{50, 52, 208, 22};
-constexpr char kNoReadBack[] = "the main window does not read the keyboard back yet, so it opens on no page";
 
 class PagesFlow : public ::testing::Test {
  protected:
@@ -72,7 +71,7 @@ class PagesFlow : public ::testing::Test {
           look = Hash(window, kLowerPanel);
           return look && look != empty;
         },
-        30s);
+        90s);
     session->Note(shown ? "the first page is up" : "no page came up");
     return shown ? look : std::nullopt;
   }
@@ -107,7 +106,7 @@ TEST_F(PagesFlow, ClickThroughTheFivePagesAndTheSixSettingTabs) {
   auto main = OpenMainWindow();
   if (placeholder) GTEST_SKIP() << "tandrel-vrel is still the stand-in";
   ASSERT_TRUE(main);
-  if (!WaitForFirstPage(main->id)) GTEST_SKIP() << kNoReadBack;
+  ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
   const Control whole{0, 0, main->width, main->height};
   const std::pair<Control, const char*> pages[] = {{kPageAssign, "assignment"}, {kPageColor, "color"},
                                                    {kPageMacro, "macro"},       {kPagePolling, "polling"},
@@ -140,7 +139,7 @@ TEST_F(PagesFlow, UnpluggingTheKeyboardShowsThePollingPageWithEveryPageButtonDis
   ASSERT_TRUE(main);
   // The window opens on the polling page; then another page.
   const auto pollingLook = WaitForFirstPage(main->id);
-  if (!pollingLook) GTEST_SKIP() << kNoReadBack;
+  ASSERT_TRUE(pollingLook) << "the read-back opened no page";
   // (Clicked until it comes up: the page buttons are enabled as the read-back ends.)
   std::optional<uint64_t> settingLook;
   session->Note("click page setting until it comes up");
@@ -162,9 +161,8 @@ TEST_F(PagesFlow, UnpluggingTheKeyboardShowsThePollingPageWithEveryPageButtonDis
   const auto unplugged = session->Keyboard().Send("unplug");
   ASSERT_TRUE(unplugged && unplugged->ok);
   session->Note("unplugged");
-  if (!XScreen::WaitUntil([&] { return Hash(main->id, kModelLine) != connectedModel; }, 15s)) {
-    GTEST_SKIP() << "the main window does not follow the keyboard's removal yet";
-  }
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return Hash(main->id, kModelLine) != connectedModel; }, 15s))
+      << "the window still shows the keyboard as connected";
   // The polling page comes up by itself (its rate buttons now disabled, so it need not look
   // as it did with the keyboard there).
   std::optional<uint64_t> unpluggedLook;
