@@ -3,58 +3,13 @@
 // takes the keyboard up again when it comes back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
-#include "e2e/ShellSession.h"
+#include "e2e/MainWindowFlow.h"
 
 namespace tv::e2e {
 namespace {
 
-// Window pixels of the controls (templates 488 and 102).
-struct Control {
-  int x, y, width, height;
-  int CentreX() const { return x + width / 2; }
-  int CentreY() const { return y + height / 2; }
-};
-constexpr Control kLauncherStart{655, 624, 191, 94};
-constexpr Control kPageAssign{30, 428, 284, 46};    // 1004
-constexpr Control kPageColor{30, 474, 284, 46};     // 1005
-constexpr Control kPageMacro{30, 520, 284, 46};     // 1003
-constexpr Control kPageSetting{30, 566, 284, 46};   // 1080
-constexpr Control kLowerPanel{335, 530, 1140, 350};  // where the pages show
-constexpr Control kModelLine{50, 52, 208, 22};       // model name, or "Device Not Connected!"
-
-class ConnectionFlow : public ::testing::Test {
+class ConnectionFlow : public MainWindowFlow {
  protected:
-  void SetUp() override {
-    const std::string missing = MissingTools();
-    if (!missing.empty()) GTEST_SKIP() << "e2e needs " << missing << " (scripts/setup installs them)";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    session = std::make_unique<ShellSession>(std::string(info->test_suite_name()) + "." + info->name());
-    ASSERT_EQ(session->SetupError(), "");
-  }
-  void TearDown() override {
-    if (session && HasFailure()) {
-      std::cerr << "artifacts and logs: " << session->Artifacts() << "\n"
-                << "program log:\n" << session->ProgramLog() << "\n";
-    }
-    session.reset();
-  }
-
-  std::optional<TopWindow> OpenMainWindow() {
-    EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
-    session->StartProgram();
-    auto launcher = session->WaitForProgramWindow();
-    if (!launcher && !session->App().Running() && session->ProgramIsPlaceholder()) {
-      placeholder = true;
-      return std::nullopt;
-    }
-    if (!launcher) return std::nullopt;
-    EXPECT_TRUE(session->Click(launcher->id, kLauncherStart.CentreX(), kLauncherStart.CentreY()));
-    EXPECT_TRUE(session->WaitForUnmapped(launcher->id));
-    return session->WaitForProgramWindow(launcher->id);
-  }
-
   // The program asked the keyboard for its firmware version: the keyboard was reopened.
   bool WaitForReopen() {
     const bool reopened = XScreen::WaitUntil(
@@ -66,20 +21,10 @@ class ConnectionFlow : public ::testing::Test {
     session->Note(reopened ? "the keyboard was reopened" : "no reopen");
     return reopened;
   }
-
-  std::optional<uint64_t> Hash(unsigned long window, const Control& area) {
-    const auto summary = session->Screen().Summarize(window, area.x, area.y, area.width, area.height);
-    if (!summary) return std::nullopt;
-    return summary->hash;
-  }
-
-  std::unique_ptr<ShellSession> session;
-  bool placeholder = false;
 };
 
 TEST_F(ConnectionFlow, UnplugShowsNotConnectedAndDisablesThePagesReplugConnectsAgain) {
   auto main = OpenMainWindow();
-  if (placeholder) GTEST_SKIP() << "tandrel-vrel is still the stand-in";
   ASSERT_TRUE(main);
   ASSERT_TRUE(WaitForReopen());
   const auto connectedModel = Hash(main->id, kModelLine);
@@ -88,17 +33,8 @@ TEST_F(ConnectionFlow, UnplugShowsNotConnectedAndDisablesThePagesReplugConnectsA
 
   // The read-back opens the polling page and enables the page buttons; another page is shown
   // before the keyboard leaves (clicked until the read-back has let it come up).
-  const auto panelAtReopen = Hash(main->id, kLowerPanel);
-  session->Note("click page setting until it comes up");
-  ASSERT_TRUE(XScreen::WaitUntil(
-      [&] {
-        session->Click(main->id, kPageSetting.CentreX(), kPageSetting.CentreY());
-        return XScreen::WaitUntil([&] { return Hash(main->id, kLowerPanel) != panelAtReopen; }, 1s);
-      },
-      30s))
+  ASSERT_TRUE(ClickUntilChanged(main->id, kPageSetting, kLowerPanel, Hash(main->id, kLowerPanel), "page setting"))
       << "the setting page did not come up";
-  // The last look: the page has finished drawing.
-  XScreen::WaitUntil([] { return false; }, 500ms);
 
   // Out: the model line says so, the polling page comes up by itself.
   const auto panelBefore = Hash(main->id, kLowerPanel);

@@ -1,0 +1,122 @@
+// What the main window's flows share: the controls' places, and a fixture that starts the
+// software keyboard and the program, clicks Start and reads areas of the window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "e2e/ShellSession.h"
+
+namespace tv::e2e {
+
+// Window pixels of the controls (templates 488 and 102, both windows 1,500 x 960).
+struct Control {
+  int x, y, width, height;
+  int CentreX() const { return x + width / 2; }
+  int CentreY() const { return y + height / 2; }
+};
+inline constexpr Control kLauncherStart{655, 624, 191, 94};
+inline constexpr Control kPagePolling{30, 381, 284, 47};   // 1081
+inline constexpr Control kPageAssign{30, 428, 284, 46};    // 1004
+inline constexpr Control kPageColor{30, 474, 284, 46};     // 1005
+inline constexpr Control kPageMacro{30, 520, 284, 46};     // 1003
+inline constexpr Control kPageSetting{30, 566, 284, 46};   // 1080
+inline constexpr Control kLowerPanel{335, 530, 1140, 350};  // where the pages show
+inline constexpr Control kModelLine{50, 52, 208, 22};       // model name, or "Device Not Connected!"
+
+class MainWindowFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = MissingTools();
+    if (!missing.empty()) GTEST_SKIP() << "e2e needs " << missing << " (scripts/setup installs them)";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    session = std::make_unique<ShellSession>(std::string(info->test_suite_name()) + "." + info->name());
+    ASSERT_EQ(session->SetupError(), "");
+  }
+  void TearDown() override {
+    if (session && HasFailure()) {
+      std::cerr << "artifacts and logs: " << session->Artifacts() << "\n"
+                << "program log:\n" << session->ProgramLog() << "\n";
+    }
+    session.reset();
+  }
+
+  // The program (with the keyboard started first unless told otherwise), its launcher and
+  // Start: the main window, painted.
+  std::optional<TopWindow> OpenMainWindow(bool startKeyboard = true) {
+    if (startKeyboard) {
+      EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
+    }
+    session->StartProgram();
+    auto launcher = session->WaitForProgramWindow();
+    if (!launcher) return std::nullopt;
+    EXPECT_TRUE(session->Click(launcher->id, kLauncherStart.CentreX(), kLauncherStart.CentreY()));
+    EXPECT_TRUE(session->WaitForUnmapped(launcher->id));
+    return session->WaitForProgramWindow(launcher->id);
+  }
+
+  // The look of an area of the window (a hash of its pixels).
+  std::optional<uint64_t> Hash(unsigned long window, const Control& area) {
+    const auto summary = session->Screen().Summarize(window, area.x, area.y, area.width, area.height);
+    if (!summary) return std::nullopt;
+    return summary->hash;
+  }
+
+  // With the keyboard attached the window opens on the polling page once it has read the
+  // keyboard's settings back; until then the page buttons are disabled. The lower panel's look
+  // then, or nothing when no page came up.
+  std::optional<uint64_t> WaitForFirstPage(unsigned long window) {
+    const auto empty = Hash(window, kLowerPanel);
+    std::optional<uint64_t> look;
+    const bool shown = XScreen::WaitUntil(
+        [&] {
+          look = Hash(window, kLowerPanel);
+          return look && look != empty;
+        },
+        90s);
+    session->Note(shown ? "the first page is up" : "no page came up");
+    return shown ? look : std::nullopt;
+  }
+
+  // Clicks the control and waits until the area shows something else; the area's new look.
+  std::optional<uint64_t> ClickAndWaitForChange(unsigned long window, const Control& control, const Control& area,
+                                                const std::string& what) {
+    const auto before = Hash(window, area);
+    session->Note("click " + what);
+    if (!session->Click(window, control.CentreX(), control.CentreY())) return std::nullopt;
+    std::optional<uint64_t> after;
+    const bool changed = XScreen::WaitUntil(
+        [&] {
+          after = Hash(window, area);
+          return after && after != before;
+        },
+        10s);
+    EXPECT_TRUE(changed) << what << " changed nothing on the screen";
+    return changed ? after : std::nullopt;
+  }
+
+  // Clicks the control again and again until the area no longer looks like `from` (a button
+  // the read-back has still to enable), then lets it finish drawing; the area's look.
+  std::optional<uint64_t> ClickUntilChanged(unsigned long window, const Control& control, const Control& area,
+                                            std::optional<uint64_t> from, const std::string& what) {
+    session->Note("click " + what + " until it comes up");
+    const bool changed = XScreen::WaitUntil(
+        [&] {
+          session->Click(window, control.CentreX(), control.CentreY());
+          return XScreen::WaitUntil([&] { return Hash(window, area) != from; }, 1s);
+        },
+        30s);
+    if (!changed) return std::nullopt;
+    XScreen::WaitUntil([] { return false; }, 500ms);
+    return Hash(window, area);
+  }
+
+  std::unique_ptr<ShellSession> session;
+};
+
+}  // namespace tv::e2e
