@@ -23,7 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using tv::e2e::ShellSession;
 
-constexpr int kStartX = 750, kStartY = 671;  // the launcher's Start button
 constexpr auto kSettle = 6s;                 // reopen, version, listener start (1 s), read-back
 constexpr auto kMeasured = 60s;
 
@@ -62,13 +61,11 @@ void BM_IdleCpuWithMainWindowAndListener(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    tv::e2e::ChildProcess& app = session.StartProgram();
-    const auto launcher = session.WaitForProgramWindow(0, 20s);
-    if (!launcher || !session.Click(launcher->id, kStartX, kStartY) || !session.WaitForUnmapped(launcher->id) ||
-        !session.WaitForProgramWindow(launcher->id, 20s)) {
+    if (!session.OpenMainWindow()) {
       state.SkipWithError("the main window did not open");
       break;
     }
+    tv::e2e::ChildProcess& app = session.App(session.AppCount() - 1);
     std::this_thread::sleep_for(kSettle);
     // The keyboard was asked for its version: the reopen ran, so the listener is open.
     const auto log = session.Keyboard().Send("log");

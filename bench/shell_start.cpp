@@ -30,7 +30,6 @@ using tv::e2e::TopWindow;
 constexpr char kTitle[] = "Tandrel Vrel";
 // The launcher's Start button (window pixels) and a margin around it.
 constexpr int kProbeX = 600, kProbeY = 580, kProbeWidth = 300, kProbeHeight = 180;
-constexpr int kStartX = 750, kStartY = 671;
 
 void UseArtifactFolder() { ::setenv("TV_TEST_ARTIFACTS", TV_BENCH_ARTIFACTS, 0); }
 
@@ -120,13 +119,11 @@ void BM_ResidentMemoryWithMainWindow(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    tv::e2e::ChildProcess& app = session.StartProgram();
-    const auto launcher = session.WaitForProgramWindow(0, 20s);
-    if (!launcher || !session.Click(launcher->id, kStartX, kStartY) || !session.WaitForUnmapped(launcher->id) ||
-        !session.WaitForProgramWindow(launcher->id, 20s)) {
+    if (!session.OpenMainWindow()) {
       state.SkipWithError("the main window did not open");
       break;
     }
+    tv::e2e::ChildProcess& app = session.App(session.AppCount() - 1);
     std::this_thread::sleep_for(1s);  // the keyboard's start-up exchanges
     state.counters["VmRSS_MiB"] = static_cast<double>(ResidentKiB(app.Pid())) / 1024.0;
     app.Stop();

@@ -20,7 +20,6 @@ struct Control {
   int CentreX() const { return x + width / 2; }
   int CentreY() const { return y + height / 2; }
 };
-inline constexpr Control kLauncherStart{655, 624, 191, 94};
 inline constexpr Control kPagePolling{30, 381, 284, 47};   // 1081
 inline constexpr Control kPageAssign{30, 428, 284, 46};    // 1004
 inline constexpr Control kPageColor{30, 474, 284, 46};     // 1005
@@ -52,12 +51,7 @@ class MainWindowFlow : public ::testing::Test {
     if (startKeyboard) {
       EXPECT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
     }
-    session->StartProgram();
-    auto launcher = session->WaitForProgramWindow();
-    if (!launcher) return std::nullopt;
-    EXPECT_TRUE(session->Click(launcher->id, kLauncherStart.CentreX(), kLauncherStart.CentreY()));
-    EXPECT_TRUE(session->WaitForUnmapped(launcher->id));
-    return session->WaitForProgramWindow(launcher->id);
+    return session->OpenMainWindow();
   }
 
   // The look of an area of the window (a hash of its pixels).

@@ -162,6 +162,14 @@ bool ShellSession::ProgramIsPlaceholder(size_t index) const {
 
 std::vector<TopWindow> ShellSession::ProgramWindows() { return m_screen->Visible(kWindowTitle); }
 
+std::optional<TopWindow> ShellSession::OpenMainWindow(std::chrono::milliseconds timeout) {
+  constexpr int kStartX = 750, kStartY = 671;  // the centre of the launcher's Start button
+  StartProgram();
+  const auto launcher = WaitForProgramWindow(0, timeout);
+  if (!launcher || !Click(launcher->id, kStartX, kStartY) || !WaitForUnmapped(launcher->id)) return std::nullopt;
+  return WaitForProgramWindow(launcher->id, timeout);
+}
+
 std::optional<TopWindow> ShellSession::WaitForProgramWindow(unsigned long other, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::optional<TopWindow> found;

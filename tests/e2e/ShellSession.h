@@ -62,6 +62,9 @@ class ShellSession {
   std::optional<TopWindow> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = 10s);
   // Waits until no mapped window has this id.
   bool WaitForUnmapped(unsigned long id, std::chrono::milliseconds timeout = 10s);
+  // Starts the program, clicks Start on its launcher and returns the main window that replaces
+  // it, painted; nothing when a step fails.
+  std::optional<TopWindow> OpenMainWindow(std::chrono::milliseconds timeout = 20s);
 
   // A left click at a position inside the window (window pixels).
   bool Click(unsigned long window, int x, int y);
