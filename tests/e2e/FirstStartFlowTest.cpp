@@ -198,6 +198,15 @@ TEST_F(FirstStart, ReadsTheKeyboardBackIntoTheDefaultProfileAndWritesNothing) {
       60s);
   session->Note(written ? ".Default.WKD is there" : "no .Default.WKD");
   ASSERT_TRUE(written) << defaultProfile << " was not written";
+  // Its wait box (a window of its own) closes after the first page was asked for.
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] {
+        for (const auto& window : session->Screen().TopLevels())
+          if (window.viewable && window.id != main->id) return false;
+        return true;
+      },
+      20s))
+      << "the read-back's wait box stays open";
   EXPECT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
   const auto firstPage = Hash(main->id, kLowerPanel);
   ASSERT_TRUE(firstPage);
