@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "e2e/ShellSession.h"
+#include "e2e/MainWindowFlow.h"
 #include "emulator/Protocol.h"
 #include "emulator/StateFile.h"
 
@@ -23,18 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Window pixels of the controls (templates 488 and 102).
-struct Control {
-  int x, y, width, height;
-  int CentreX() const { return x + width / 2; }
-  int CentreY() const { return y + height / 2; }
-};
-constexpr Control kLauncherStart{655, 624, 191, 94};
-constexpr Control kPagePolling{30, 381, 284, 47};    // 1081
-constexpr Control kPageColor{30, 474, 284, 46};      // 1005
-constexpr Control kLowerPanel{335, 530, 1140, 350};  // where the pages show
-
-// The profile record (a .WKD file is one record, raw, little-endian): the offsets read here.
-constexpr size_t kRecordSize = 69790;
 constexpr size_t kOfsPollingRate = 0, kOfsKnob = 1, kOfsBreath = 2, kOfsKeyColors = 4, kKeyCount = 106;
 constexpr size_t kOfsSideBrightness = 428, kOfsValueB = 430, kOfsBrightness = 432, kOfsKeySpeed = 433,
                  kOfsSideSpeed = 434, kOfsLedOn = 435, kOfsKeyTouch = 436, kOfsEffectKind = 437,
@@ -134,31 +122,7 @@ bool OnlyAsks(const LoggedCommand& c) {
   return queries.count(c.code) != 0;
 }
 
-class FirstStart : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string missing = MissingTools();
-    if (!missing.empty()) GTEST_SKIP() << "e2e needs " << missing << " (scripts/setup installs them)";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    session = std::make_unique<ShellSession>(std::string(info->test_suite_name()) + "." + info->name());
-    ASSERT_EQ(session->SetupError(), "");
-  }
-  void TearDown() override {
-    if (session && HasFailure()) {
-      std::cerr << "artifacts and logs: " << session->Artifacts() << "\n"
-                << "program log:\n" << session->ProgramLog() << "\n";
-    }
-    session.reset();
-  }
-
-  std::optional<uint64_t> Hash(unsigned long window, const Control& area) {
-    const auto summary = session->Screen().Summarize(window, area.x, area.y, area.width, area.height);
-    if (!summary) return std::nullopt;
-    return summary->hash;
-  }
-
-  std::unique_ptr<ShellSession> session;
-};
+class FirstStart : public MainWindowFlow {};
 
 TEST_F(FirstStart, ReadsTheKeyboardBackIntoTheDefaultProfileAndWritesNothing) {
   // The keyboard as it was set up, from its state file.
@@ -177,50 +141,18 @@ TEST_F(FirstStart, ReadsTheKeyboardBackIntoTheDefaultProfileAndWritesNothing) {
   const fs::path defaultProfile = profileFolder / ".Default.WKD";
   ASSERT_FALSE(fs::exists(profileFolder));
 
-  session->StartProgram();
-  auto launcher = session->WaitForProgramWindow();
-  if (!launcher && !session->App().Running() && session->ProgramIsPlaceholder())
-    GTEST_SKIP() << "tandrel-vrel is still the stand-in";
-  ASSERT_TRUE(launcher);
-  session->Note("click Start");
-  ASSERT_TRUE(session->Click(launcher->id, kLauncherStart.CentreX(), kLauncherStart.CentreY()));
-  ASSERT_TRUE(session->WaitForUnmapped(launcher->id));
-  auto main = session->WaitForProgramWindow(launcher->id);
+  auto main = OpenMainWindow(false);
   ASSERT_TRUE(main);
 
   // The read-back ends in ".Default" (written whole: a temporary file renamed over it) and then
   // brings up the first page, the polling page.
-  const bool written = XScreen::WaitUntil(
-      [&] {
-        std::error_code ec;
-        return fs::file_size(defaultProfile, ec) == kRecordSize && !ec;
-      },
-      60s);
-  session->Note(written ? ".Default.WKD is there" : "no .Default.WKD");
-  ASSERT_TRUE(written) << defaultProfile << " was not written";
-  // Its wait box (a window of its own) closes after the first page was asked for.
-  EXPECT_TRUE(XScreen::WaitUntil(
-      [&] {
-        for (const auto& window : session->Screen().TopLevels())
-          if (window.viewable && window.id != main->id) return false;
-        return true;
-      },
-      20s))
-      << "the read-back's wait box stays open";
-  EXPECT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
-  const auto firstPage = Hash(main->id, kLowerPanel);
-  ASSERT_TRUE(firstPage);
+  const auto firstPage = WaitForFirstPage(main->id);
+  ASSERT_TRUE(firstPage) << defaultProfile << " was not written, or the wait box stays open";
   EXPECT_FALSE(session->Screenshot(main->id, "after-read-back").empty());
 
   // The COLOR page shows the lighting read back (clicked until it comes up: the page buttons
   // are enabled as the read-back ends).
-  session->Note("click page color until it comes up");
-  EXPECT_TRUE(XScreen::WaitUntil(
-      [&] {
-        session->Click(main->id, kPageColor.CentreX(), kPageColor.CentreY());
-        return XScreen::WaitUntil([&] { return Hash(main->id, kLowerPanel) != firstPage; }, 1s);
-      },
-      30s))
+  EXPECT_TRUE(ClickUntilChanged(main->id, kPageColor, kLowerPanel, firstPage, "page color"))
       << "the color page did not come up";
   EXPECT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
   EXPECT_FALSE(session->Screenshot(main->id, "color-page").empty());
@@ -237,7 +169,7 @@ TEST_F(FirstStart, ReadsTheKeyboardBackIntoTheDefaultProfileAndWritesNothing) {
     if (entry.path().extension() == ".WKD") profiles.push_back(entry.path().filename().string());
   EXPECT_EQ(profiles, std::vector<std::string>{".Default.WKD"});
   const std::vector<uint8_t> record = ReadFile(defaultProfile);
-  ASSERT_EQ(record.size(), kRecordSize);
+  ASSERT_EQ(record.size(), kProfileRecordSize);
   const auto& s = given.settings;
   struct Field {
     const char* name;

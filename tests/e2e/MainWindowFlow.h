@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,6 +29,8 @@ inline constexpr Control kPageMacro{30, 520, 284, 46};     // 1003
 inline constexpr Control kPageSetting{30, 566, 284, 46};   // 1080
 inline constexpr Control kLowerPanel{335, 530, 1140, 350};  // where the pages show
 inline constexpr Control kModelLine{50, 52, 208, 22};       // model name, or "Device Not Connected!"
+// The size of a profile file: one settings record.
+inline constexpr std::size_t kProfileRecordSize = 69790;
 
 class MainWindowFlow : public ::testing::Test {
  protected:
@@ -61,20 +65,30 @@ class MainWindowFlow : public ::testing::Test {
     return summary->hash;
   }
 
-  // With the keyboard attached the window opens on the polling page once it has read the
-  // keyboard's settings back; until then the page buttons are disabled. The lower panel's look
-  // then, or nothing when no page came up.
+  // With the keyboard attached the window reads the keyboard back after Start: on a fresh
+  // account that ends in ".Default" (written whole), then the wait box closes and the polling
+  // page is up. The lower panel's look then, or nothing when the read-back did not end so.
   std::optional<uint64_t> WaitForFirstPage(unsigned long window) {
-    const auto empty = Hash(window, kLowerPanel);
-    std::optional<uint64_t> look;
-    const bool shown = XScreen::WaitUntil(
+    const std::filesystem::path defaultProfile = session->Home() / "Documents" / "Tandrel Vrel" / ".Default.WKD";
+    const bool written = XScreen::WaitUntil(
         [&] {
-          look = Hash(window, kLowerPanel);
-          return look && look != empty;
+          std::error_code ec;
+          return std::filesystem::file_size(defaultProfile, ec) == kProfileRecordSize && !ec;
         },
         90s);
-    session->Note(shown ? "the first page is up" : "no page came up");
-    return shown ? look : std::nullopt;
+    session->Note(written ? ".Default.WKD is there" : "no .Default.WKD");
+    if (!written) return std::nullopt;
+    // The wait box is a window of its own.
+    const bool boxClosed = XScreen::WaitUntil(
+        [&] {
+          for (const auto& top : session->Screen().TopLevels())
+            if (top.viewable && top.id != window) return false;
+          return true;
+        },
+        30s);
+    session->Note(boxClosed ? "the first page is up" : "the read-back's wait box stays open");
+    if (!boxClosed || !session->Screen().WaitForSettledPicture(window, 20s, 500ms)) return std::nullopt;
+    return Hash(window, kLowerPanel);
   }
 
   // Clicks the control and waits until the area shows something else; the area's new look.
