@@ -405,9 +405,13 @@ void HideAllButStartControls(CBraksoWareDlg& dlg) {
 }
 
 // Creates a page from its template as a child of the main window, hidden.
+// What a page shows where it draws nothing of its own: the window's dark panel colour.
+constexpr COLORREF kPageBackground = RGB(0x1A, 0x19, 0x1D);
+
 template <class Page>
 Page* CreatePage(CBraksoWareDlg& dlg, const CRect* pPlace) {
   auto* page = new Page(&dlg);
+  page->SetBackgroundColor(kPageBackground, FALSE);
   page->Create(Page::IDD, &dlg);
   if (pPlace)
     page->SetWindowPos(nullptr, pPlace->left, pPlace->top, pPlace->Width(), pPlace->Height(),
