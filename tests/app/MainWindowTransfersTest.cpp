@@ -400,8 +400,12 @@ TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {
   ASSERT_FALSE(p.empty());
   EXPECT_EQ(p[0], [] { Bytes b(64, 0); b[0] = 0x23; b[1] = 0x02; return b; }());
   EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), 2);
-  clock->Advance(100);
-  EXPECT_TRUE(PumpUntil([&] { return m_main->Fired(IDT_DEVICE_OPEN); }));
+  // (A keyboard arriving meanwhile sets the reopen anew, 3 s on.)
+  EXPECT_TRUE(PumpUntil([&] {
+    if (m_main->Fired(IDT_DEVICE_OPEN)) return true;
+    clock->Advance(100);
+    return false;
+  }));
   // The lit button is 2,000 Hz.
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_RATE_1000 + 1)));
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_RATE_1000)));
