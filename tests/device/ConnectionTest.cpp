@@ -251,7 +251,9 @@ TEST_F(Connection, TheKeyboardsOwnReportsReachTheWindow) {
     ++marker;
     m_keyboard->SendInputReport(std::vector<std::uint8_t>{0xF0, 0x7F, marker, 0x00});
     ASSERT_TRUE(PumpUntil([&] { return w.m_dwFwVersion == (0x7F0000u | static_cast<DWORD>(marker) << 8); }));
-    if (c.syncs > w.syncs) ASSERT_TRUE(PumpUntil([&] { return w.syncs >= c.syncs; }));
+    if (c.syncs > w.syncs) {
+      ASSERT_TRUE(PumpUntil([&] { return w.syncs >= c.syncs; }));
+    }
     EXPECT_EQ(w.m_nPollingRate, c.pollingRate);
     EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), c.pollingRate);
     EXPECT_EQ(w.syncs, c.syncs);
