@@ -515,7 +515,8 @@ void CBraksoWareDlg::WriteProfileToDevice() {
           if (!sender.Failed()) Sleep(MACRO_ERASE_PAUSE_MS);
         }
         if (dwSize != 0 && !sender.Failed()) {
-          auto pImage = std::make_unique<BYTE[]>(MACRO_BLOCK_SIZE);
+          // The image builder clears the whole block itself.
+          auto pImage = std::make_unique_for_overwrite<BYTE[]>(MACRO_BLOCK_SIZE);
           if (!WriteMacroImage(m_DeviceUpdate, DATAFLASH_MACRO_BLOCK, vecMacros, pImage.get())) sender.Fail();
         }
       }

@@ -79,6 +79,26 @@ bool HasPendingUpdate(WindowRecord* rec) {
 
 }  // namespace
 
+// The update-now of one child window: that window and its children are painted, the rest of
+// the top-level window keeps its pending update for the next pass. A hidden child paints nothing.
+void PaintChildNow(WindowRecord* rec) {
+  WindowRecord* top = rec->TopLevel();
+  if (top->passActive) {
+    ScheduleTopLevelPaint(top);
+    return;
+  }
+  if (!top->Visible() || top->iconic || !rec->ReallyVisible() || !HasPendingUpdate(rec)) return;
+  HWND h = top->handle;
+  ResizeBacking(top);
+  top->passActive = true;
+  QRegion dirty;
+  PaintRecursive(top, rec->handle, rec->OriginInTop(), VisibleAreaInTop(rec), QRegion(), dirty);
+  if (!(top = FindWindowRecord(h))) return;
+  top->passActive = false;
+  if (top->colorKeyed && !dirty.isEmpty()) ApplyWindowMask(top, dirty);
+  if (top->widget && !dirty.isEmpty()) top->widget->update(dirty);
+}
+
 void ResizeBacking(WindowRecord* top) {
   const QSize size(std::max(top->rect.width(), 1), std::max(top->rect.height(), 1));
   if (top->backing.size() == size) return;
@@ -264,7 +284,9 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
     if (flags & RDW_INVALIDATE) AddUpdate(rec, area, (flags & RDW_ERASE) != 0, children);
     if (flags & RDW_VALIDATE) Validate(rec, area, children);
     WindowRecord* top = rec->TopLevel();
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+    if ((flags & (RDW_UPDATENOW | RDW_ERASENOW)) && rec != top)
+      PaintChildNow(rec);
+    else if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
       PaintTopLevel(top, false);
     else if (flags & RDW_INVALIDATE)
       ScheduleTopLevelPaint(top);

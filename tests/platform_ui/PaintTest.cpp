@@ -131,6 +131,43 @@ TEST(Painting, ParentErasesAndPaintsBeforeChildrenWhichSeeItsPixels) {
   EXPECT_EQ(backing.pixel(50, 20), qRgb(255, 255, 255));
 }
 
+// A control that redraws itself at once (a progress bar moving, say) paints itself only: what
+// else waits to be painted in its window waits for the next pass, and a hidden one paints nothing.
+TEST(Painting, UpdateNowOfAChildPaintsThatChildOnly) {
+  g_order.clear();
+  Parent parent;
+  Child child;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+  ASSERT_TRUE(child.Create(nullptr, u"c", WS_CHILD | WS_VISIBLE, CRect(50, 5, 90, 35), &parent, 1));
+  parent.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return child.underMiddle != CLR_INVALID; }));
+
+  const UINT kNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+  g_order.clear();
+  parent.Invalidate();
+  child.RedrawWindow(nullptr, nullptr, kNow);
+  EXPECT_EQ(g_order, (std::vector<std::string>{"child:erase", "child:paint"}));
+  // The parent's update is still pending and comes with the next pass, the child over it again.
+  g_order.clear();
+  ASSERT_TRUE(PumpUntil([&] { return g_order.size() >= 4; }));
+  EXPECT_EQ(g_order.front(), "parent:erase");
+  EXPECT_EQ(g_order.back(), "child:paint");
+  {
+    CClientDC dc(&parent);
+    EXPECT_EQ(dc.GetPixel(50, 5), RGB(255, 255, 255));  // the child's frame over the parent's stripe
+  }
+
+  // Hidden: nothing is painted at once, not even the parent's pending update.
+  child.ShowWindow(SW_HIDE);
+  tv::test::PumpPending();
+  g_order.clear();
+  parent.Invalidate();
+  child.RedrawWindow(nullptr, nullptr, kNow);
+  EXPECT_TRUE(g_order.empty());
+  ASSERT_TRUE(PumpUntil([&] { return !g_order.empty(); }));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"parent:erase", "parent:paint"}));
+}
+
 class KeyedWindow : public CWnd {
  public:
   afx_msg BOOL OnEraseBkgnd(CDC* pDC) {

@@ -123,6 +123,7 @@ std::vector<WindowRecord*> TopLevelWindows();
 LRESULT CallProc(WindowRecord* rec, UINT message, WPARAM wParam, LPARAM lParam);
 void ScheduleTopLevelPaint(WindowRecord* top);
 void PaintTopLevel(WindowRecord* top, bool evenIfHidden);
+void PaintChildNow(WindowRecord* rec);
 void ResizeBacking(WindowRecord* top);
 // After a size change: the backing store follows it, or, for a hidden window that has none,
 // is left to be made at its first paint.
