@@ -253,6 +253,7 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},
     {IDD_HOMEPAGE, 500, 270, kChildPage, 0, u"", kLinkPageItems},
@@ -265,7 +266,6 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_KEYBOARD_SELECT, 614, 199, kChildPage, 0, u"", {}},
     {IDD_CUSTOM_MESSAGEBOX, DluX(309), DluY(176), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"",
      kMessageBoxItems},
-    {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_MACRO, 1140, 350, kChildPage, 0, u"", {}},
     {IDD_FRONT_LED, 1010, 327, kChildPage, 0, u"", kFrontLedItems},
 });
