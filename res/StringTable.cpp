@@ -221,15 +221,15 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {436, u"The file holds %u bytes; a profile holds %u."},
     {437, u"System error %u."},
     {438, u"The profile folder does not exist."},
-    // The profile page's Add, Rename and Delete.
-    {446, u"The profile could not be created:"},
-    {447, u"The profile could not be renamed:"},
-    {448, u"The profile could not be deleted:"},
     // A write into the keyboard's data flash that stopped before its end.
     {440, u"The key assignments could not be written to the keyboard. Your settings are kept; "
           u"check the connection and apply them again."},
     {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
           u"connection and write them again."},
+    // The profile page's Add, Rename and Delete.
+    {446, u"The profile could not be created:"},
+    {447, u"The profile could not be renamed:"},
+    {448, u"The profile could not be deleted:"},
 });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "UiToolkitSupport.h"
 #include "app/BraksoWareDlg.h"
 #include "app/PendingHandler.h"
 #include "platform/mfc/AppProfile.h"
@@ -443,6 +444,30 @@ class ProfilePage : public MainWindowProfiles {
   }
 };
 
+TEST_F(ProfilePage, TheListMarksAndSelectsTheCurrentProfileOnly) {
+  Profiles({".Default", "Game", "Office", "Racing"}, 2);
+  // A click on empty space, or a right click on ".Default" that is not current, leaves the
+  // selection on the current profile.
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = m_pDlg->m_listProfile.m_hWnd;
+  click.hdr.idFrom = IDC_PROFILE_LIST;
+  click.hdr.code = NM_CLICK;
+  click.iItem = -1;
+  m_pDlg->m_listProfile.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  m_pDlg->SendMessage(WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&click));
+  ExpectMarkerOnCurrent();
+  click.hdr.code = NM_RCLICK;
+  click.iItem = 0;
+  const CString shown = RunAnswering([&] { m_pDlg->SendMessage(WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&click)); });
+  EXPECT_EQ(shown.ToUtf8(), "Default profiles cannot be renamed or deleted.");
+  ExpectMarkerOnCurrent();
+  EXPECT_EQ(m_pDlg->m_nMenuProfile, -1);
+  m_pDlg->ShowWindow(SW_SHOW);
+  m_pDlg->UpdateWindow();
+  PumpPending();
+  tv::test::SaveScreenshot(m_pDlg->m_hWnd, "profiles_page_list");
+}
+
 TEST_F(ProfilePage, TheProposedNameIsTheFirstFreeProfileNumber) {
   const struct {
     std::vector<const char16_t*> listed;
@@ -614,6 +639,7 @@ TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
         edit.m_editName.GetWindowText(text);
         steps.push_back("proposed " + text.ToUtf8());
         steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        tv::test::SaveScreenshot(edit.m_hWnd, "profiles_name_dialog");
         // Escape does not close it.
         ::PostMessageW(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
         break;
