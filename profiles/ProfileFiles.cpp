@@ -34,6 +34,18 @@ CString ProfileNameFromFileName(const CString& strFileName) {
   return nDot < 0 ? strFileName : strFileName.Left(nDot);
 }
 
+BOOL IsValidProfileName(const CString& strName) {
+  const int n = strName.GetLength();
+  if (n == 0 || n > kMaxProfileNameLength) return FALSE;
+  if (strName == u"." || strName == u"..") return FALSE;
+  if (strName[0] == u' ' || strName[n - 1] == u' ') return FALSE;
+  for (int i = 0; i < n; ++i) {
+    const char16_t c = strName[i];
+    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) return FALSE;
+  }
+  return TRUE;
+}
+
 CString FormatProfilePath(const CString& strFolder, const CString& strName) {
   return tv::PathJoin(strFolder, strName + kProfileExtension);
 }
@@ -140,6 +152,24 @@ BOOL WriteProfileFile(const CString& strPath, const SharedSettingsImage& source,
   const std::unique_ptr<SettingsImage> pRecord = source.Snapshot();
   if (!WriteRecord(strPath, *pRecord, dwError)) return FALSE;
   if (pSaved) pSaved->Store(*pRecord);
+  return TRUE;
+}
+
+BOOL CreateProfileFile(const CString& strPath, const SettingsImage& rec, DWORD& dwError) {
+  if (PathFileExistsW(strPath)) {
+    dwError = ERROR_ALREADY_EXISTS;
+    return FALSE;
+  }
+  // Written whole beside it under a name no listing shows, then moved to its name without
+  // replacing: a file that appeared meanwhile is kept.
+  const CString strStage = strPath + u".new";
+  if (!WriteProfileFile(strStage, rec, dwError)) return FALSE;
+  if (!MoveFileW(strStage, strPath)) {
+    dwError = GetLastError();
+    DeleteFileW(strStage);
+    return FALSE;
+  }
+  dwError = ERROR_SUCCESS;
   return TRUE;
 }
 

@@ -33,6 +33,11 @@ inline constexpr char16_t kCurrentProfileNameIndexEntry[] = u"NameIndex";
 // The profile name of a file name: the text before its last "." (".Default.WKD" → ".Default",
 // "a.b.WKD" → "a.b"); a name without "." is its own profile name.
 CString ProfileNameFromFileName(const CString& strFileName);
+// The longest profile name, in UTF-16 code units.
+inline constexpr int kMaxProfileNameLength = 19;
+// TRUE when strName can name a profile file: not empty, at most kMaxProfileNameLength code
+// units, no '/' or '\', no control characters, not "." or "..", no space at either end.
+BOOL IsValidProfileName(const CString& strName);
 // "<folder>/<name>.WKD".
 CString FormatProfilePath(const CString& strFolder, const CString& strName);
 // TRUE when strFolder is not empty and names an existing folder.
@@ -83,6 +88,10 @@ BOOL WriteProfileFile(const CString& strPath, const SettingsImage& rec, DWORD& d
 // written.
 BOOL WriteProfileFile(const CString& strPath, const SharedSettingsImage& source, SharedSettingsImage* pSaved,
                       DWORD& dwError);
+
+// Makes a new profile file holding rec; never replaces anything. When the name is taken, FALSE
+// with ERROR_ALREADY_EXISTS and nothing changed. The file appears whole or not at all.
+BOOL CreateProfileFile(const CString& strPath, const SettingsImage& rec, DWORD& dwError);
 
 // The string-table text (its id) that tells the user why a profile file could not be written
 // or read, for a Win32 error.

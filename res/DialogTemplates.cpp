@@ -182,6 +182,15 @@ constexpr std::array kMessageBoxItems = std::to_array<DialogItem>({
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0, u""},
 });
 
+// 440: the profile name dialog (CProfileEdit); placed and sized at run time.
+constexpr std::array kProfileEditItems = std::to_array<DialogItem>({
+    {u"Edit", 1068, 30, 76, 340, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, u""},
+    {u"ListBox", 1066, 420, 10, 60, 40, WS_CHILD | LBS_NOTIFY | WS_VSCROLL, 0, u""},
+    {u"Static", 1070, 420, 60, 60, 20, WS_CHILD, 0, u"\uC774\uB984"},
+    {u"Button", 1, 290, 150, 80, 35, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK"},
+    {u"Button", 2, 204, 150, 80, 35, kButton, 0, u"Cancel"},
+});
+
 // The main window's child pages: borderless, hidden until a page switch shows them. Their
 // pictures and controls are placed at run time.
 constexpr DWORD kChildPage = WS_CHILD | DS_CONTROL;
@@ -244,6 +253,7 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},
     {IDD_HOMEPAGE, 500, 270, kChildPage, 0, u"", kLinkPageItems},

@@ -226,6 +226,10 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
           u"check the connection and apply them again."},
     {441, u"The macros could not be written to the keyboard. Your macros are kept; check the "
           u"connection and write them again."},
+    // The profile page's Add, Rename and Delete.
+    {446, u"The profile could not be created:"},
+    {447, u"The profile could not be renamed:"},
+    {448, u"The profile could not be deleted:"},
 });
 
 }  // namespace

@@ -57,8 +57,6 @@ class MainWindowRouting : public ::testing::Test {
 };
 
 TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
-  NMHDR nmClick{nullptr, IDC_PROFILE_LIST, static_cast<UINT>(NM_CLICK)};
-  NMHDR nmRightDouble{nullptr, IDC_PROFILE_LIST, static_cast<UINT>(NM_RDBLCLK)};
   struct Case {
     UINT message;
     WPARAM wParam;
@@ -67,12 +65,12 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
   };
   const Case cases[] = {
       // (The timer dispatcher, the read-back and the profile writer are tested with the
-      // keyboard: tests/device/.)
+      // keyboard: tests/device/. The profile page's commands and list notifications are
+      // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
-      {WM_COMMAND, IDC_UPDATE_MACRO, 0, "OnBnClickedUpdatemacro"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
       {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
       // Families over command ranges, at both ends and between the parts of a split range.
@@ -90,11 +88,7 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       {WM_COMMAND, ID_PRESET_OFF, 0, "OnPresetOff"},
       {WM_COMMAND, ID_KNOB_SCROLL, 0, "OnKnobScroll"},
       {WM_COMMAND, ID_KEY_VALUE_86, 0, "OnMenuKeyValue86"},
-      {WM_COMMAND, ID_PROFILE_DELETE, 0, "OnProfileDelete"},
-      {WM_COMMAND, MAKEWPARAM(IDC_PROFILE_LOAD_COMMAND, 1), 0, "OnProfileLoadCommand"},
       // Control notifications.
-      {WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&nmClick), "OnNMClickProfileList"},
-      {WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&nmRightDouble), "OnNMDblclkProfileList"},
       {WM_HSCROLL, SB_ENDSCROLL, 0, "OnHScroll"},
       // The hexagon table's registered messages.
       {WM_XCOLORPICKER_SELCHANGE, 0x00FF00, IDC_COLOR_HEXAGON, "OnColorPickerSelChange"},

@@ -5,6 +5,7 @@
 // picture in the test artifacts.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -580,11 +581,24 @@ TEST_F(MainWindowTest, ATrackedMenuIsDeletedAfterwardsAndItsCommandArrives) {
       QApplication::sendEvent(QApplication::activePopupWidget(), &press);
     }
   });
-  ResetPendingHandlerCalls();
+  // "Delete" asks about the right-clicked profile; the question is read and left with No.
+  m_pDlg->m_listProfile.InsertItem(0, u"Gone");
+  m_pDlg->m_nMenuProfile = 0;
+  // (The box runs its own loop: a timer, which fires inside it, reads and closes it.)
+  std::string asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (!asked.empty() || !g_pCustomMessageBox || !g_pCustomMessageBox->m_hWnd) return;
+    asked = g_pCustomMessageBox->m_strMessage.ToUtf8();
+    CloseCustomMessageBox();
+  });
+  answer.start(20);
   TrackBuiltPopupMenu(pBar, m_pDlg, 100, 100);
   EXPECT_EQ(g_pPopupMenuBar, nullptr);
   EXPECT_EQ(g_pPopupMenu, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return std::string(GetLastPendingHandler()).find("OnProfileDelete") != std::string::npos; }));
+  ASSERT_TRUE(PumpUntil([&asked] { return !asked.empty() && g_pCustomMessageBox == nullptr; }));
+  EXPECT_EQ(asked, "Are you sure to Delete Gone?");
+  EXPECT_EQ(m_pDlg->m_listProfile.GetItemCount(), 1);
 }
 
 // ---- the settings window -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,12 +20,15 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "UiToolkitSupport.h"
 #include "app/BraksoWareDlg.h"
 #include "app/PendingHandler.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/win32/Sync.h"
 #include "platform/win32/WinUser.h"
+#include "profiles/ProfileEdit.h"
 #include "profiles/ProfileFiles.h"
+#include "profiles/ProfilePage.h"
 #include "profiles/SettingsImages.h"
 #include "support/PrivateUserFolders.h"
 #include "ui/CCustomMessageBox.h"
@@ -397,6 +401,274 @@ TEST_F(MainWindowProfiles, TheDefaultProfileGoesToTheDefaultFolderMadeWhenMissin
   EXPECT_EQ(m_pDlg->m_bReloadAfterSync, 0);
   EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
   EXPECT_TRUE(Applied(".Default"));
+}
+
+// ---- The profile page ---------------------------------------------------------------------------
+
+// Every file in the folder with a digest of its content.
+std::map<std::string, std::size_t> FolderContent(const fs::path& folder) {
+  std::map<std::string, std::size_t> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = std::hash<std::string>{}(ReadAll(e.path()));
+  return files;
+}
+
+class ProfilePage : public MainWindowProfiles {
+ protected:
+  void SetUp() override {
+    MainWindowProfiles::SetUp();
+    m_pDlg->m_bApplyPending = 0;
+    ResetPendingHandlerCalls();
+  }
+  // Lists the profiles of these names (each file told apart by its first letter) and makes
+  // nCurrent current, its record the working one.
+  void Profiles(const std::vector<std::string>& names, int nCurrent) {
+    for (const std::string& name : names) Put(name, Filled(name.back()));
+    List();
+    MakeCurrent(nCurrent);
+    Fill(g_Settings, names[static_cast<std::size_t>(nCurrent)].back());
+    Fill(g_SettingsLoaded, names[static_cast<std::size_t>(nCurrent)].back());
+  }
+  std::string Current() { return m_pDlg->m_listProfile.GetItemText(m_pDlg->m_nCurProfile, 0).ToUtf8(); }
+  // The marker ("1") is on the current profile alone, and it is the one selected.
+  void ExpectMarkerOnCurrent() {
+    for (int i = 0; i < m_pDlg->m_listProfile.GetItemCount(); ++i) {
+      const bool bCurrent = i == m_pDlg->m_nCurProfile;
+      EXPECT_EQ(m_pDlg->m_listProfile.GetItemText(i, 1).ToUtf8(), bCurrent ? "1" : "0") << i;
+      EXPECT_EQ((m_pDlg->m_listProfile.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0, bCurrent) << i;
+    }
+  }
+  void ExpectStoredCurrent(int nIndex, const std::string& name) {
+    EXPECT_EQ(m_pDlg->m_nCurProfile, nIndex);
+    EXPECT_EQ(StoredIndex(), nIndex);
+    EXPECT_EQ(StoredName(), name);
+  }
+};
+
+TEST_F(ProfilePage, TheListMarksAndSelectsTheCurrentProfileOnly) {
+  Profiles({".Default", "Game", "Office", "Racing"}, 2);
+  // A click on empty space, or a right click on ".Default" that is not current, leaves the
+  // selection on the current profile.
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = m_pDlg->m_listProfile.m_hWnd;
+  click.hdr.idFrom = IDC_PROFILE_LIST;
+  click.hdr.code = NM_CLICK;
+  click.iItem = -1;
+  m_pDlg->m_listProfile.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  m_pDlg->SendMessage(WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&click));
+  ExpectMarkerOnCurrent();
+  click.hdr.code = NM_RCLICK;
+  click.iItem = 0;
+  const CString shown = RunAnswering([&] { m_pDlg->SendMessage(WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&click)); });
+  EXPECT_EQ(shown.ToUtf8(), "Default profiles cannot be renamed or deleted.");
+  ExpectMarkerOnCurrent();
+  EXPECT_EQ(m_pDlg->m_nMenuProfile, -1);
+  m_pDlg->ShowWindow(SW_SHOW);
+  m_pDlg->UpdateWindow();
+  PumpPending();
+  tv::test::SaveScreenshot(m_pDlg->m_hWnd, "profiles_page_list");
+}
+
+TEST_F(ProfilePage, TheProposedNameIsTheFirstFreeProfileNumber) {
+  const struct {
+    std::vector<const char16_t*> listed;
+    const char* proposed;
+  } cases[] = {
+      {{}, "Profile0"},
+      {{u"Profile0", u"Profile2"}, "Profile1"},
+      {{u"Profile1", u"Profile0", u"Profile2"}, "Profile3"},
+      {{u"profile0", u"Profile 0"}, "Profile0"},  // exact comparison
+  };
+  for (const auto& c : cases) {
+    m_pDlg->m_listProfile.DeleteAllItems();
+    for (const char16_t* name : c.listed) m_pDlg->m_listProfile.InsertItem(m_pDlg->m_listProfile.GetItemCount(), name);
+    EXPECT_EQ(ProposeProfileName(m_pDlg->m_listProfile).ToUtf8(), c.proposed);
+  }
+}
+
+TEST_F(ProfilePage, AddCreatesTheDefaultRecordListsItInOrderAndAppliesIt) {
+  Profiles({".Default", "Zed", "abc"}, 1);
+  for (const char* name : {"5th", "Alpha", "zz"}) {
+    SCOPED_TRACE(name);
+    m_pDlg->m_bApplyPending = 0;
+    ResetPendingHandlerCalls();
+    EXPECT_TRUE(AddProfileNamed(*m_pDlg, CString::FromUtf8(name)));
+    EXPECT_EQ(Get(name), RecordBytes(g_SettingsDefault));
+    EXPECT_TRUE(Applied(name));
+    EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
+    // The profile it came from stays current until the keyboard holds the new one.
+    EXPECT_EQ(Current(), "Zed");
+    ExpectStoredCurrent(m_pDlg->m_nCurProfile, "Zed");
+    ExpectMarkerOnCurrent();
+  }
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "5th", "Alpha", "Zed", "abc", "zz"}));
+  // The working record was not replaced: it stays the current profile's.
+  EXPECT_EQ(RecordBytes(g_Settings), Filled('d'));
+  EXPECT_EQ(Get("Zed"), Filled('d'));
+}
+
+TEST_F(ProfilePage, DuplicateAndInvalidNamesLeaveTheFilesAsTheyAre) {
+  Profiles({".Default", "Game", "Work"}, 1);
+  Put("Hidden", Filled('h'));  // appeared outside the program, not listed
+  const auto before = FolderContent(m_folder);
+  const std::vector<std::string> listed = Listed();
+
+  // Taken names: the user is told, for Add and for Rename (to its own name too).
+  for (const char* name : {"Game", "Work", ".Default", "Hidden"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RunAnswering([&] { EXPECT_FALSE(AddProfileNamed(*m_pDlg, CString::FromUtf8(name))); }).ToUtf8(),
+              "The same profile exists.");
+    EXPECT_EQ(RunAnswering([&] { EXPECT_FALSE(RenameProfileTo(*m_pDlg, 2, CString::FromUtf8(name))); }).ToUtf8(),
+              "The same profile exists.");
+  }
+  // Names that cannot name a file go nowhere (the dialog does not let them out).
+  for (const char16_t* name : {u"", u".", u"..", u"a/b", u"a\\b", u"../Game", u" Game", u"Game ", u"a\tb",
+                               u"TwentyCharacterName2"}) {
+    SCOPED_TRACE(CString(name).ToUtf8());
+    EXPECT_FALSE(AddProfileNamed(*m_pDlg, name));
+    EXPECT_FALSE(RenameProfileTo(*m_pDlg, 2, name));
+  }
+  // ".Default" keeps its name.
+  EXPECT_FALSE(RenameProfileTo(*m_pDlg, 0, u"Other"));
+  EXPECT_TRUE(NoLoaderRan());
+  EXPECT_EQ(FolderContent(m_folder), before);
+  EXPECT_EQ(Listed(), listed);
+  ExpectStoredCurrent(1, "Game");
+}
+
+TEST_F(ProfilePage, RenameKeepsTheMarkerOnTheCurrentProfileUnderItsNewOrOldName) {
+  Profiles({".Default", "Beta", "Gamma"}, 1);
+  // Another profile: "Gamma" moves above "Beta", "Beta" stays current.
+  ASSERT_TRUE(RenameProfileTo(*m_pDlg, 2, u"Alpha"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "Alpha", "Beta"}));
+  EXPECT_EQ(Get("Alpha"), Filled('a'));
+  EXPECT_FALSE(fs::exists(m_folder / "Gamma.WKD"));
+  ExpectStoredCurrent(2, "Beta");
+  ExpectMarkerOnCurrent();
+  // The current profile: the marker goes with it. Nothing is loaded or applied.
+  ASSERT_TRUE(RenameProfileTo(*m_pDlg, 2, u"A0"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "A0", "Alpha"}));
+  EXPECT_EQ(Get("A0"), Filled('a'));
+  ExpectStoredCurrent(1, "A0");
+  ExpectMarkerOnCurrent();
+  EXPECT_TRUE(NoLoaderRan());
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
+}
+
+TEST_F(ProfilePage, DeletingAnotherProfileKeepsTheCurrentOneByName) {
+  Profiles({".Default", "a", "b", "c"}, 2);
+  // No: nothing happens.
+  m_pDlg->m_nMenuProfile = 1;
+  const CString asked = RunAnswering([&] { m_pDlg->OnProfileDelete(); }, IDCANCEL);
+  EXPECT_EQ(asked.ToUtf8(), "Are you sure to Delete a?");
+  EXPECT_TRUE(fs::exists(m_folder / "a.WKD"));
+  EXPECT_EQ(Listed().size(), 4u);
+  // Above the current one: its index moves up.
+  m_pDlg->m_nMenuProfile = 1;
+  RunAnswering([&] { m_pDlg->OnProfileDelete(); });
+  EXPECT_FALSE(fs::exists(m_folder / "a.WKD"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "b", "c"}));
+  ExpectStoredCurrent(1, "b");
+  ExpectMarkerOnCurrent();
+  // Below it, and its file already gone outside the program: asked, then listed no more.
+  fs::remove(m_folder / "c.WKD");
+  m_pDlg->m_nMenuProfile = 2;
+  EXPECT_EQ(RunAnswering([&] { m_pDlg->OnProfileDelete(); }).ToUtf8(), "Are you sure to Delete c?");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "b"}));
+  ExpectStoredCurrent(1, "b");
+  EXPECT_TRUE(NoLoaderRan());
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
+  // ".Default" is not deleted: no question.
+  m_pDlg->m_nMenuProfile = 0;
+  m_pDlg->OnProfileDelete();
+  EXPECT_TRUE(fs::exists(m_folder / ".Default.WKD"));
+  EXPECT_EQ(Listed().size(), 2u);
+}
+
+TEST_F(ProfilePage, DeletingTheCurrentProfileAppliesTheDefaultOneWithoutASaveQuestion) {
+  Profiles({".Default", "a", "b"}, 2);
+  Fill(g_Settings, 'e');  // changed, but it belonged to the deleted profile
+  m_pDlg->m_nMenuProfile = 2;
+  RunAnswering([&] { m_pDlg->OnProfileDelete(); });
+  EXPECT_FALSE(fs::exists(m_folder / "b.WKD"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "a"}));
+  ExpectStoredCurrent(0, ".Default");
+  ExpectMarkerOnCurrent();
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
+  EXPECT_TRUE(Applied(".Default"));
+  EXPECT_EQ(Get(".Default"), Filled('t'));
+}
+
+TEST_F(ProfilePage, DeletingTheLastProfileMakesTheDefaultOneFromTheWorkingRecord) {
+  Profiles({"Solo"}, 0);
+  Fill(g_Settings, 'w');
+  m_pDlg->m_nMenuProfile = 0;
+  RunAnswering([&] { m_pDlg->OnProfileDelete(); });
+  EXPECT_FALSE(fs::exists(m_folder / "Solo.WKD"));
+  EXPECT_EQ(Get(".Default"), Filled('w'));
+  EXPECT_EQ(RecordBytes(g_SettingsSaved), Filled('w'));
+  EXPECT_EQ(Listed(), std::vector<std::string>{".Default"});
+  ExpectStoredCurrent(0, ".Default");
+  ExpectMarkerOnCurrent();
+  // The keyboard already holds it: nothing to apply.
+  EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
+  EXPECT_TRUE(NoLoaderRan());
+}
+
+TEST_F(ProfilePage, TheSaveAfterAMacroWriteHappensOnlyWhenTheWriteSucceeded) {
+  Profiles({".Default", "Game"}, 1);
+  Fill(g_Settings, 'm');
+  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UPDATE_MACRO, BN_CLICKED), kMacroWriteFailed);
+  EXPECT_EQ(Get("Game"), Filled('e'));
+  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UPDATE_MACRO, BN_CLICKED), kMacroWriteSucceeded);
+  EXPECT_EQ(Get("Game"), Filled('m'));
+}
+
+// The name dialog, driven from a timer that fires inside its loop.
+TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
+  CProfileEdit edit;
+  edit.m_strName = u"Profile0";
+  std::vector<std::string> steps;
+  int nTick = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (!edit.m_hWnd) return;
+    const HWND hEdit = edit.m_editName.m_hWnd;
+    CString text;
+    switch (nTick++) {
+      case 0:
+        edit.m_editName.GetWindowText(text);
+        steps.push_back("proposed " + text.ToUtf8());
+        steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        tv::test::SaveScreenshot(edit.m_hWnd, "profiles_name_dialog");
+        // Escape does not close it.
+        ::PostMessageW(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+        break;
+      case 1:
+        edit.m_editName.SetWindowText(u"a/b");
+        steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        // Enter (IDOK) cannot pass an invalid name.
+        edit.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        break;
+      case 2:
+        edit.m_editName.SetWindowText(u"");
+        for (int i = 0; i < 20; ++i) edit.m_editName.SendMessage(WM_CHAR, u'x', 0);
+        edit.m_editName.SendMessage(WM_CHAR, u' ', 0);
+        edit.m_editName.GetWindowText(text);
+        steps.push_back(std::to_string(text.GetLength()) + " typed");
+        edit.m_editName.SetWindowText(u"My Game");
+        steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        edit.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(edit.m_btnOK.m_hWnd));
+        break;
+      default:
+        break;
+    }
+  });
+  driver.start(20);
+  const INT_PTR nResult = edit.DoModal();
+  driver.stop();
+  EXPECT_EQ(nResult, IDOK);
+  EXPECT_EQ(edit.m_strName.ToUtf8(), "My Game");
+  EXPECT_EQ(steps, (std::vector<std::string>{"proposed Profile0", "OK on", "OK off", "19 typed", "OK on"}));
 }
 
 }  // namespace

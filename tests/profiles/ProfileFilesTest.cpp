@@ -45,6 +45,48 @@ TEST(ProfileNames, TheNameIsTheFileNameCutAtItsLastDot) {
   EXPECT_EQ(FormatProfilePath(u"/p/Tandrel Vrel", u".Default"), CString(u"/p/Tandrel Vrel/.Default.WKD"));
 }
 
+TEST(ProfileNames, OnlyANameThatCanNameAFileIsValid) {
+  const struct {
+    std::u16string name;
+    bool valid;
+  } cases[] = {
+      {u"Profile0", true},
+      {u"Game 2", true},                    // inner spaces are fine
+      {u".Default", true},
+      {u"\uAC8C\uC784", true},                 // not only Latin letters
+      {std::u16string(19, u'x'), true},     // the longest
+      {std::u16string(20, u'x'), false},    // one code unit too many
+      {u"", false},
+      {u".", false},
+      {u"..", false},
+      {u"a/b", false},
+      {u"a\\b", false},
+      {u"a\tb", false},
+      {u"a\nb", false},
+      {std::u16string(u"a\x7F"), false},
+      {u" a", false},
+      {u"a ", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValidProfileName(CString(c.name.c_str())) != FALSE, c.valid) << CString(c.name.c_str()).ToUtf8();
+  }
+}
+
+TEST(ProfileFileWrite, ANewProfileFileNeverReplacesAnExistingOne) {
+  ScratchFolder folder;
+  SettingsImage rec{};
+  std::memset(&rec, 'n', sizeof rec);
+  DWORD dwError = ERROR_SUCCESS;
+  ASSERT_TRUE(CreateProfileFile(folder.Path("Game.WKD"), rec, dwError));
+  EXPECT_EQ(folder.Get("Game.WKD"), Record('n'));
+  std::memset(&rec, 'm', sizeof rec);
+  EXPECT_FALSE(CreateProfileFile(folder.Path("Game.WKD"), rec, dwError));
+  EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(folder.Get("Game.WKD"), Record('n'));
+  // Nothing is left beside it.
+  EXPECT_EQ(folder.List(), std::vector<std::string>{"Game.WKD"});
+}
+
 TEST(ProfileNames, ListingFindsDotFilesAndIgnoresFoldersAndTemporaryFilesInAStableOrder) {
   ScratchFolder dir;
   // Made in an order unlike the expected one; the file system's own order does not count.

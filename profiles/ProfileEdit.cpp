@@ -1,0 +1,225 @@
+#include "profiles/ProfileEdit.h"
+
+#include <cstring>
+
+#include "platform/mfc/AppProfile.h"
+#include "platform/mfc/CDataExchange.h"
+#include "platform/mfc/CFileFind.h"
+#include "platform/win32/GlobalMemory.h"
+#include "platform/win32/Resources.h"
+#include "profiles/ProfileFiles.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+constexpr UINT kBackgroundPng = 340;  // 400 x 210
+constexpr UINT kButtonPng = 529;      // 80 x 35
+constexpr UINT kFileListId = 1066;
+constexpr UINT kNameEditId = 1068;
+constexpr UINT kIdsProfileTitle = 353;  // "PROFILE"
+constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kNameText = RGB(0xE4, 0xE4, 0xE4);
+constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
+
+LOGFONTW NotoSans(int nHeight) {
+  LOGFONTW lf{};
+  lf.lfHeight = nHeight;
+  lf.lfWeight = FW_BOLD;
+  const char16_t face[] = u"Noto Sans";
+  std::memcpy(lf.lfFaceName, face, sizeof(face));
+  return lf;
+}
+
+// Decodes a PNG resource through a stream on a private copy of its bytes; nullptr on failure.
+Gdiplus::Bitmap* LoadPng(UINT nId) {
+  const auto bytes = tv::platform::FindPngResource(nId);
+  if (bytes.empty()) return nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!block) return nullptr;
+  if (void* p = GlobalLock(block)) {
+    std::memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+  }
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
+  stream->Release();
+  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
+    delete bitmap;
+    bitmap = nullptr;
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CProfileEdit, CDialogEx)
+  ON_BN_CLICKED(IDOK, &CProfileEdit::OnBnClickedOk)
+  ON_EN_CHANGE(kNameEditId, &CProfileEdit::OnEnChangeName)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CProfileEdit::CProfileEdit() : CDialogEx(IDD_PROFILE_EDIT, nullptr) { m_brush.CreateSolidBrush(RGB(0, 0, 0)); }
+
+CProfileEdit::~CProfileEdit() {
+  m_brush.DeleteObject();
+  m_font.DeleteObject();
+  delete m_pBackground;
+  m_pBackground = nullptr;
+}
+
+void CProfileEdit::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, kFileListId, m_listFiles);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDCANCEL, m_btnCancel);
+  DDX_Control(pDX, kNameEditId, m_editName);
+}
+
+void CProfileEdit::LabelButton(CGdipButton& button, const CString& label) {
+  button.m_strLabel = label;
+  m_font.GetLogFont(&button.m_lfLabel);
+  button.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  button.m_crCaption = kLabelText;
+  button.m_nImageId = kButtonPng;
+  button.m_pszImageType = u"PNG";
+  button.Invalidate();
+}
+
+BOOL CProfileEdit::OnInitDialog() {
+  // 1. Borderless, and every pure black pixel is a hole.
+  CDialogEx::OnInitDialog();
+  ModifyStyle(WS_CAPTION, 0);
+  ModifyStyleEx(0, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
+
+  // 2. The picture decides the size.
+  if (!m_pBackground) m_pBackground = LoadPng(kBackgroundPng);
+  if (m_pBackground) {
+    SetWindowPos(nullptr, 0, 0, static_cast<int>(m_pBackground->GetWidth()), static_cast<int>(m_pBackground->GetHeight()),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // 3. The name edit.
+  const LOGFONTW lf = NotoSans(24);
+  m_font.CreateFontIndirect(&lf);
+  m_editName.SetLimitText(kMaxProfileNameLength);
+  m_editName.SetFont(&m_font);
+  m_editName.m_crBackground = kEditBack;
+  m_editName.m_brBackground.DeleteObject();
+  m_editName.m_brBackground.CreateSolidBrush(kEditBack);
+  m_editName.m_crText = kNameText;
+  m_editName.MoveWindow(30, 76, 340, 40);
+
+  // 4. The buttons.
+  LabelButton(m_btnCancel, u"Cancel");
+  m_btnCancel.MoveWindow(204, 150, 80, 35);
+  LabelButton(m_btnOK, u"OK");
+  m_btnOK.MoveWindow(290, 150, 80, 35);
+
+  // 5.
+  ListFiles(AppProfileGetString(kProfilePathSection, kProfilePathEntry), TRUE);
+
+  // 6. The proposed name, all of it selected so that typing replaces it.
+  m_editName.SetWindowText(m_strName);
+  OnEnChangeName();
+  GotoDlgCtrl(&m_editName);
+  m_editName.SetSel(0, -1);
+  return FALSE;
+}
+
+void CProfileEdit::ListFiles(const CString& strFolder, BOOL bFill) {
+  CFileFind finder;
+  const BOOL bFound = finder.FindFile(strFolder + u"/*.TKD");
+  m_listFiles.ResetContent();
+  if (bFound && bFill) {
+    BOOL bMore = TRUE;
+    while (bMore) {
+      bMore = finder.FindNextFile();
+      if (finder.IsDirectory()) continue;
+      const CString strFile = finder.GetFileName();
+      const int nDot = strFile.ReverseFind(u'.');
+      m_listFiles.AddString(nDot >= 0 ? strFile.Left(nDot) : strFile);
+    }
+  }
+  finder.Close();
+}
+
+void CProfileEdit::SetCopyProgress(ULONGLONG nTotal, ULONGLONG nTransferred) {
+  m_nCopyTotal = static_cast<int>(nTotal);
+  m_strCopyText.Format(u"%d중 %d 바이트 복사중", static_cast<int>(nTotal), static_cast<int>(nTransferred));
+  if (nTotal != 0) m_nCopyPercent = static_cast<int>(nTransferred * 100 / nTotal);
+  m_strCopyPercent.Format(u"%3d/100", m_nCopyPercent);
+  if (m_hWnd) {
+    CRect rc(458, 192, 554, 288);
+    InvalidateRect(&rc);
+  }
+}
+
+BOOL CProfileEdit::PreTranslateMessage(MSG* pMsg) {
+  // Escape does not close the dialog and Space does not press the focused button.
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_SPACE)) pMsg->wParam = 0;
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+void CProfileEdit::OnEnChangeName() {
+  CString strName;
+  m_editName.GetWindowText(strName);
+  m_btnOK.EnableWindow(IsValidProfileName(strName));
+}
+
+void CProfileEdit::OnBnClickedOk() {
+  CString strName;
+  m_editName.GetWindowText(strName);
+  // Enter reaches here even while the button is disabled.
+  if (!IsValidProfileName(strName)) {
+    m_btnOK.EnableWindow(FALSE);
+    return;
+  }
+  m_strName = strName;
+  EndDialog(IDOK);
+}
+
+void CProfileEdit::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bitmap;
+  if (m_pBackground) {
+    HBITMAP hBitmap = nullptr;
+    m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
+    bitmap.Attach(hBitmap);
+  } else {
+    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+  }
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  if (!m_pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kEditBack);
+  mem.SetBkMode(TRANSPARENT);
+  const LOGFONTW lf = NotoSans(32);
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = mem.SelectObject(&font);
+  mem.SetTextColor(kLabelText);
+  CString strTitle;
+  strTitle.LoadString(kIdsProfileTitle);
+  mem.TextOut(20, 0, strTitle);
+  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldFont);
+  mem.SelectObject(oldBitmap);
+  font.DeleteObject();
+}
+
+BOOL CProfileEdit::OnEraseBkgnd(CDC*) { return TRUE; }
+
+HBRUSH CProfileEdit::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
+  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}
