@@ -146,6 +146,18 @@ class MainWindowTransfers : public ::testing::Test {
     return out;
   }
   Bytes RemapFlash() const { return m_keyboard->ReadFlash(FlashSpace::Data, DATAFLASH_REMAP_TABLE, KEY_REMAP_TABLE_SIZE); }
+  // Lets the hot-plug notifications on their way reach the window: returns once none came for
+  // a while, with the number the window has taken so far.
+  int SettleDeviceChanges() {
+    int seen = -1;
+    for (int quiet = 0; quiet < 10;) {
+      PumpPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      quiet = m_main->deviceChanges == seen ? quiet + 1 : 0;
+      seen = m_main->deviceChanges;
+    }
+    return seen;
+  }
   // Whether the current profile was saved since the last look (its file is taken away).
   bool Saved() const {
     const std::string path = m_root + "/profiles/Work.WKD";
@@ -363,6 +375,9 @@ TEST_F(MainWindowTransfers, ColourUploadSendsTheSelectionAndFollowsTheLayerAndTh
 }
 
 TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {
+  // The keyboard's own start may still be announced to the window (a late announcement
+  // recounts its presence): those come first.
+  SettleDeviceChanges();
   ScopedVirtualClock clock(1'000'000, false);
   CBraksoWareDlg& w = *m_main;
   w.m_bConnected = 1;
@@ -418,14 +433,7 @@ TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {
   // The keyboard re-enumerated after 23 02: its removal and arrival notifications are all
   // taken before the window goes.
   EXPECT_TRUE(m_keyboard->WaitArrivals(2, std::chrono::seconds(10)));
-  int seen = -1;
-  for (int quiet = 0; quiet < 10;) {
-    PumpPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    quiet = m_main->deviceChanges == seen ? quiet + 1 : 0;
-    seen = m_main->deviceChanges;
-  }
-  EXPECT_GT(seen, 0);
+  EXPECT_GT(SettleDeviceChanges(), 0);
 }
 
 }  // namespace
