@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/BraksoWareApp.h"
-#include "app/PendingHandler.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroModel.h"
@@ -368,4 +367,11 @@ void CBraksoWareDlg::ReloadProfile() {
   ApplyProfileFile(strPath);
 }
 
-void CBraksoWareDlg::LoadSelectedProfile() { PendingHandler(); }
+void CBraksoWareDlg::LoadSelectedProfile() {
+  // The selected profile's file goes to the keyboard; the caller decides whether an apply is
+  // pending. A file that cannot be used is refused there, and nothing changes.
+  const int nItem = m_listProfile.GetNextItem(-1, LVNI_SELECTED);
+  const CString strName = ProfileItemName(m_listProfile, nItem);
+  if (strName.IsEmpty()) return;
+  ApplyProfileFile(FormatProfilePath(AppProfileGetString(kProfilePathSection, kProfilePathEntry), strName));
+}

@@ -22,9 +22,9 @@ TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   EXPECT_STREQ(GetLastPendingHandler(), "");
 
   CBraksoWareDlg dlg(nullptr);
-  dlg.LoadSelectedProfile();
+  dlg.OnBnClickedResetall();
   EXPECT_EQ(GetPendingHandlerCalls(), 1);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("LoadSelectedProfile"), std::string::npos);
+  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnBnClickedResetall"), std::string::npos);
 
   // A stub with a result gives the empty value.
   CString strText = u"left alone";

@@ -295,6 +295,19 @@ TEST_F(MainWindowProfiles, SwitchingToAWholeProfileAppliesItAndMakesItCurrentOnl
   EXPECT_EQ(Get(".Default"), Filled('d'));
 }
 
+TEST_F(MainWindowProfiles, TheSelectedProfileIsAppliedWithoutMarkingAnApplyPending) {
+  Put(".Default", Filled('d'));
+  Put("Game", Filled('g'));
+  List();
+  MakeCurrent(0);
+  m_pDlg->m_listProfile.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  m_pDlg->m_bApplyPending = 0;
+  m_pDlg->LoadSelectedProfile();
+  EXPECT_EQ(RecordBytes(g_SettingsIncoming), Filled('g'));
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 0);
+  EXPECT_EQ(Get("Game"), Filled('g'));
+}
+
 TEST_F(MainWindowProfiles, ChangedDataIsSavedUnderItsOwnNameBeforeTheSwitch) {
   Put(".Default", Filled('d'));
   Put("Game", Filled('g'));
