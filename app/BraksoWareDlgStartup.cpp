@@ -249,31 +249,6 @@ CString LoadText(UINT id) {
   return s;
 }
 
-// Decodes a PNG resource through a memory stream over a private copy of its bytes; nullptr
-// when it cannot be read.
-Gdiplus::Bitmap* LoadPngBitmap(UINT id) {
-  const auto bytes = tv::platform::FindPngResource(id);
-  if (bytes.empty()) return nullptr;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) return nullptr;
-  if (void* p = GlobalLock(block)) {
-    std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-  }
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
-  stream->Release();
-  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
-    delete bitmap;
-    bitmap = nullptr;
-  }
-  return bitmap;
-}
-
 // A caption keeps its font unless it would run past the button's edges; then the font shrinks
 // until the caption fits (a few pixels of margin each side).
 LOGFONTW FittedFont(CWnd& button, const CString& text, LOGFONTW lf, int nIndent = 0) {
@@ -307,7 +282,7 @@ void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
 
 // The skin, and the window at the skin's size, centred in the work area as the launcher is.
 void PlaceOnSkin(CBraksoWareDlg& dlg) {
-  if (!dlg.m_pSkin) dlg.m_pSkin = LoadPngBitmap(kSkinPng);
+  if (!dlg.m_pSkin) dlg.m_pSkin = DecodePngResource(kSkinPng);
   if (dlg.m_pSkin && !dlg.m_hSkin) dlg.m_pSkin->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &dlg.m_hSkin);
   const int width = dlg.m_pSkin ? static_cast<int>(dlg.m_pSkin->GetWidth()) : kSkinWidth;
   const int height = dlg.m_pSkin ? static_cast<int>(dlg.m_pSkin->GetHeight()) : kSkinHeight;

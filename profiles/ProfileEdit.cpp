@@ -9,6 +9,7 @@
 #include "platform/win32/Resources.h"
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
+#include "ui/CGdiPlusBitmap.h"
 
 namespace {
 
@@ -29,30 +30,6 @@ LOGFONTW NotoSans(int nHeight) {
   const char16_t face[] = u"Noto Sans";
   std::memcpy(lf.lfFaceName, face, sizeof(face));
   return lf;
-}
-
-// Decodes a PNG resource through a stream on a private copy of its bytes; nullptr on failure.
-Gdiplus::Bitmap* LoadPng(UINT nId) {
-  const auto bytes = tv::platform::FindPngResource(nId);
-  if (bytes.empty()) return nullptr;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) return nullptr;
-  if (void* p = GlobalLock(block)) {
-    std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-  }
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
-  stream->Release();
-  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
-    delete bitmap;
-    bitmap = nullptr;
-  }
-  return bitmap;
 }
 
 }  // namespace
@@ -100,7 +77,7 @@ BOOL CProfileEdit::OnInitDialog() {
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
 
   // 2. The picture decides the size.
-  if (!m_pBackground) m_pBackground = LoadPng(kBackgroundPng);
+  if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
   if (m_pBackground) {
     SetWindowPos(nullptr, 0, 0, static_cast<int>(m_pBackground->GetWidth()), static_cast<int>(m_pBackground->GetHeight()),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -8,6 +8,7 @@
 #include "platform/win32/GlobalMemory.h"
 #include "platform/win32/Resources.h"
 #include "res/ResourceIds.h"
+#include "ui/CGdiPlusBitmap.h"
 
 CCustomMessageBox* g_pCustomMessageBox = nullptr;
 
@@ -46,30 +47,6 @@ LOGFONTW MessageFont() {
   const char16_t face[] = u"Noto Sans";
   std::memcpy(lf.lfFaceName, face, sizeof(face));
   return lf;
-}
-
-// Decodes a PNG resource through a stream on a private copy of its bytes; nullptr on failure.
-Gdiplus::Bitmap* LoadPng(UINT nId) {
-  const auto bytes = tv::platform::FindPngResource(nId);
-  if (bytes.empty()) return nullptr;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) return nullptr;
-  if (void* p = GlobalLock(block)) {
-    std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-  }
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
-  stream->Release();
-  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
-    delete bitmap;
-    bitmap = nullptr;
-  }
-  return bitmap;
 }
 
 }  // namespace
@@ -139,7 +116,7 @@ BOOL CCustomMessageBox::OnInitDialog() {
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
 
   // 2. The background decides the size.
-  if (!m_pBackground) m_pBackground = LoadPng(kBackgroundPng);
+  if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
   CRect client;
   GetClientRect(&client);
   int w = client.Width();

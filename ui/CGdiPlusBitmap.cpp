@@ -31,23 +31,6 @@ HGLOBAL CopyToGlobal(std::span<const std::uint8_t> bytes) {
 }
 
 // Decodes PNG resource nPngId into a new bitmap; nullptr when that fails.
-Gdiplus::Bitmap* DecodePng(UINT nPngId) {
-  HGLOBAL block = CopyToGlobal(tv::platform::FindPngResource(nPngId & 0xFFFF));
-  if (!block) return nullptr;
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  auto* bitmap = Gdiplus::Bitmap::FromStream(stream);
-  stream->Release();  // frees the block
-  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
-    delete bitmap;
-    bitmap = nullptr;
-  }
-  return bitmap;
-}
-
 }  // namespace
 
 void CGdiPlusBitmapResource::Empty() {
@@ -78,8 +61,25 @@ bool CGdiPlusBitmapResource::Load(UINT nId, LPCWSTR pszType) {
   return false;
 }
 
+Gdiplus::Bitmap* DecodePngResource(UINT nPngId) {
+  HGLOBAL block = CopyToGlobal(tv::platform::FindPngResource(nPngId & 0xFFFF));
+  if (!block) return nullptr;
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  auto* bitmap = Gdiplus::Bitmap::FromStream(stream);
+  stream->Release();  // frees the block
+  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
+    delete bitmap;
+    bitmap = nullptr;
+  }
+  return bitmap;
+}
+
 void DrawPngResource(Gdiplus::Graphics& g, int x, int y, UINT nPngId) {
-  Gdiplus::Bitmap* bitmap = DecodePng(nPngId);
+  Gdiplus::Bitmap* bitmap = DecodePngResource(nPngId);
   if (!bitmap) return;
   {
     Gdiplus::CachedBitmap cached(bitmap, &g);
@@ -89,7 +89,7 @@ void DrawPngResource(Gdiplus::Graphics& g, int x, int y, UINT nPngId) {
 }
 
 void DrawPngResourceScaled(Gdiplus::Graphics& g, int x, int y, int cx, int cy, UINT nPngId) {
-  Gdiplus::Bitmap* bitmap = DecodePng(nPngId);
+  Gdiplus::Bitmap* bitmap = DecodePngResource(nPngId);
   if (!bitmap) return;
   g.DrawImage(bitmap, x, y, cx, cy);
   delete bitmap;

@@ -38,6 +38,10 @@ class CGdiPlusBitmapResource : public CGdiPlusBitmap {
   HGLOBAL m_hBuffer = nullptr;
 };
 
+// PNG resource nPngId decoded through a memory stream over a private copy of its bytes; the
+// caller deletes it. nullptr when it is missing or cannot be decoded.
+Gdiplus::Bitmap* DecodePngResource(UINT nPngId);
+
 // Draws PNG resource nPngId at (x, y) in its natural size; a missing resource draws nothing.
 void DrawPngResource(Gdiplus::Graphics& g, int x, int y, UINT nPngId);
 // The same, scaled into (x, y, cx, cy).
