@@ -29,6 +29,7 @@ namespace {
 // Texts (string table).
 constexpr UINT kIdsDeleteQuestion = 381;    // "Are you sure to Delete"
 constexpr UINT kIdsDefaultIsFixed = 383;    // "Default profiles cannot be renamed or deleted."
+constexpr UINT kIdsStillProcessing = 392;   // "Please wait... New setting is processing."
 constexpr UINT kIdsProfileDamaged = 431;    // "The profile file is damaged ..."
 constexpr UINT kIdsProfileNotCreated = 446;  // "The profile could not be created:"
 constexpr UINT kIdsProfileNotRenamed = 447;  // "The profile could not be renamed:"
@@ -67,6 +68,14 @@ void TellFailure(UINT nHeadId, const CString& strPath, DWORD dwError) {
   CString s;
   s.Format(u"%s\n%s\n%s", LoadText(nHeadId).GetString(), strPath.GetString(), strReason.GetString());
   Tell(s);
+}
+
+// While a profile is being written to the keyboard its name must stay what the writer will make
+// current: renaming or deleting waits (the user is told) until the keyboard holds it.
+BOOL RefusedWhileApplying(const CBraksoWareDlg& dlg) {
+  if (!dlg.m_bApplyPending) return FALSE;
+  Tell(LoadText(kIdsStillProcessing));
+  return TRUE;
 }
 
 CString ItemName(const CListCtrl& list, int nItem) {
@@ -182,6 +191,7 @@ BOOL RenameProfileTo(CBraksoWareDlg& dlg, int nItem, const CString& strName) {
   CListCtrl& list = dlg.m_listProfile;
   const CString strOld = ItemName(list, nItem);
   if (strOld.IsEmpty() || strOld == kDefaultProfileName || !IsValidProfileName(strName)) return FALSE;
+  if (RefusedWhileApplying(dlg)) return FALSE;
   if (FindItem(list, strName) >= 0) {
     Tell(kSameProfileExists);
     return FALSE;
@@ -233,6 +243,10 @@ void CBraksoWareDlg::OnNMRClickProfileList(NMHDR* pNMHDR, LRESULT* pResult) {
     if (nItem != m_nCurProfile) RestoreSelection(*this);
     return;
   }
+  if (RefusedWhileApplying(*this)) {
+    RestoreSelection(*this);
+    return;
+  }
   m_nMenuProfile = nItem;
   POINT pt{};
   ::GetCursorPos(&pt);
@@ -276,7 +290,7 @@ void CBraksoWareDlg::OnNMCustomdrawProfileList(NMHDR* pNMHDR, LRESULT* pResult) 
 void CBraksoWareDlg::OnProfileDelete() {
   const int nItem = m_nMenuProfile;
   const CString strName = ItemName(m_listProfile, nItem);
-  if (strName.IsEmpty() || strName == kDefaultProfileName) return;
+  if (strName.IsEmpty() || strName == kDefaultProfileName || RefusedWhileApplying(*this)) return;
   const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
   const CString strPath = FormatProfilePath(strFolder, strName);
 
@@ -357,7 +371,7 @@ void CBraksoWareDlg::OnBnClickedUpdatemacro() {
 void CBraksoWareDlg::OnBnClickedRename() {
   const int nItem = m_nMenuProfile;
   const CString strOld = ItemName(m_listProfile, nItem);
-  if (strOld.IsEmpty()) return;
+  if (strOld.IsEmpty() || RefusedWhileApplying(*this)) return;
   CProfileEdit edit;
   edit.m_strName = strOld;
   if (edit.DoModal() != IDOK) return;

@@ -627,6 +627,36 @@ TEST_F(ProfilePage, DeletingTheLastProfileMakesTheDefaultOneFromTheWorkingRecord
   EXPECT_TRUE(NoLoaderRan());
 }
 
+TEST_F(ProfilePage, NothingIsRenamedOrDeletedWhileAProfileIsBeingApplied) {
+  Profiles({".Default", "a", "b"}, 1);
+  const auto before = FolderContent(m_folder);
+  m_pDlg->m_bApplyPending = 1;  // "b" is on its way to the keyboard
+  const std::string wait = "Please wait... New setting is processing.";
+  for (int nItem : {1, 2}) {
+    SCOPED_TRACE(nItem);
+    m_pDlg->m_nMenuProfile = nItem;
+    EXPECT_EQ(RunAnswering([&] { m_pDlg->OnProfileDelete(); }).ToUtf8(), wait);
+    EXPECT_EQ(RunAnswering([&] { m_pDlg->OnProfileRename(); }).ToUtf8(), wait);
+    EXPECT_EQ(RunAnswering([&] { EXPECT_FALSE(RenameProfileTo(*m_pDlg, nItem, u"c")); }).ToUtf8(), wait);
+    // The right-click menu does not open.
+    m_pDlg->m_nMenuProfile = -1;
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = m_pDlg->m_listProfile.m_hWnd;
+    click.hdr.idFrom = IDC_PROFILE_LIST;
+    click.hdr.code = NM_RCLICK;
+    click.iItem = nItem;
+    EXPECT_EQ(RunAnswering([&] { m_pDlg->SendMessage(WM_NOTIFY, IDC_PROFILE_LIST, reinterpret_cast<LPARAM>(&click)); })
+                  .ToUtf8(),
+              wait);
+    EXPECT_EQ(m_pDlg->m_nMenuProfile, -1);
+  }
+  EXPECT_EQ(FolderContent(m_folder), before);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "a", "b"}));
+  ExpectStoredCurrent(1, "a");
+  ExpectMarkerOnCurrent();
+  EXPECT_TRUE(NoLoaderRan());
+}
+
 TEST_F(ProfilePage, TheSaveAfterAMacroWriteHappensOnlyWhenTheWriteSucceeded) {
   Profiles({".Default", "Game"}, 1);
   Fill(g_Settings, 'm');
