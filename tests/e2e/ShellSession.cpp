@@ -223,11 +223,12 @@ bool ShellSession::WaitForUnmapped(unsigned long id, std::chrono::milliseconds t
   return gone;
 }
 
-bool ShellSession::Click(unsigned long window, int x, int y) {
-  Note("click at " + std::to_string(x) + ", " + std::to_string(y) + " in " + HexId(window));
+bool ShellSession::Click(unsigned long window, int x, int y, int button) {
+  Note("click " + std::to_string(button) + " at " + std::to_string(x) + ", " + std::to_string(y) + " in " +
+       HexId(window));
   // The pointer arrives first, then the button, as a hand would do it.
   const auto r = RunCommand({"xdotool", "mousemove", "--window", HexId(window), std::to_string(x),
-                             std::to_string(y), "sleep", "0.1", "click", "1"},
+                             std::to_string(y), "sleep", "0.1", "click", std::to_string(button)},
                             m_env, 10s);
   return r.status == 0;
 }

@@ -66,8 +66,9 @@ class ShellSession {
   // it, painted; nothing when a step fails.
   std::optional<TopWindow> OpenMainWindow(std::chrono::milliseconds timeout = 20s);
 
-  // A left click at a position inside the window (window pixels).
-  bool Click(unsigned long window, int x, int y);
+  // A click at a position inside the window (window pixels); button 1 is the left button,
+  // 3 the right one.
+  bool Click(unsigned long window, int x, int y, int button = 1);
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
   // focused window.
   bool Keys(const std::string& keys);
