@@ -508,8 +508,17 @@ TEST_F(AssignPictures, TheOnScreenKeyboardTicksUpToSixKeysAndThePhysicalKeyboard
     ::UpdateWindow(dlg.m_hWnd);
     PumpPending();
     screenshot = tv::test::SaveScreenshot(dlg.m_hWnd, "onscreen-keyboard");
-    // A released on the physical keyboard ticks A.
-    dlg.KeyUp('A', 0x1E, RI_KEY_BREAK);
+    // A pressed and released on the physical keyboard (the main window's raw-input relay): the
+    // release ticks A.
+    RAWKEYBOARD key{};
+    key.VKey = 'A';
+    key.MakeCode = 0x1E;
+    key.Flags = 0;
+    RelayRawKeyboard(&key);
+    PumpPending();
+    EXPECT_FALSE(g_KeyboardButtons[59].m_bChecked);
+    key.Flags = RI_KEY_BREAK;
+    RelayRawKeyboard(&key);
     PumpPending();
     EXPECT_TRUE(g_KeyboardButtons[59].m_bChecked);
     // Two more make six; the seventh is refused.
