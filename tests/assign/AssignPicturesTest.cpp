@@ -560,6 +560,15 @@ TEST_F(AssignPictures, PicturesOfEveryLayoutAndOfThePicker) {
     Picture().UpdateWindow();
     PumpPending();
     EXPECT_FALSE(tv::test::SaveScreenshot(Picture().m_hWnd, "assign-picture-code-" + std::to_string(nCode)).empty());
+    // The page in its window, the picker open beside the palette.
+    if (nCode == 0 || nCode == 1 || nCode == 3 || nCode == 6) {
+      g_pKeyboardSelect->ShowWindow(SW_SHOW);
+      m_pDlg->Invalidate(FALSE);
+      m_pDlg->UpdateWindow();
+      PumpPending();
+      EXPECT_FALSE(tv::test::SaveScreenshot(m_pDlg->m_hWnd, "assign-page-code-" + std::to_string(nCode)).empty());
+      g_pKeyboardSelect->ShowWindow(SW_HIDE);
+    }
   }
   g_vecSelectedKeys = {kKeyLeftCtrl, kKeyC};
   g_pKeyboardSelect->m_nHoverKey = kKeyA;
