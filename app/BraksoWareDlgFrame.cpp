@@ -16,6 +16,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/ServerSettings.h"
 #include "assign/AssignWnd.h"
+#include "assign/Keyboard.h"
 #include "assign/KeyboardSelect.h"
 #include "lighting/FrontLed.h"
 #include "macros/MacroDlg.h"
@@ -529,5 +530,7 @@ void CBraksoWareDlg::RelayRawMouse(const RAWMOUSE* pMouse) {
 void RelayRawKeyboard(const RAWKEYBOARD* pKeyboard) {
   if (!pKeyboard) return;
   if (g_pMacroDlg) DispatchRawKeyboard(pKeyboard);
-  // The on-screen keyboard's key-up relay joins here when that keyboard exists.
+  // The open on-screen keyboard ticks the key that was released.
+  if (g_pKeyboardDlg && (pKeyboard->Flags & RI_KEY_BREAK))
+    g_pKeyboardDlg->KeyUp(pKeyboard->VKey, pKeyboard->MakeCode, pKeyboard->Flags);
 }

@@ -2,6 +2,7 @@
 
 #include "app/BraksoWareApp.h"
 #include "app/MainWindowGlobals.h"
+#include "assign/Keyboard.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "ui/CNewMenuHook.h"
 
@@ -9,6 +10,7 @@ ULONG_PTR g_gdiplusToken = 0;
 
 void FillShellGlobalSlots(CGlobalObjectSlots& slots) {
   FillMenuHookGlobalSlot(slots);
+  FillKeyboardGlobalSlots(slots);
   slots.Fill(
       GlobalRow::GdiplusStartup,
       [] {

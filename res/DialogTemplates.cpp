@@ -206,6 +206,123 @@ constexpr std::array kFrontLedItems = std::to_array<DialogItem>({
     HiddenButton(3, 25, 65, 31, 119, u""),
 });
 
+// 184: the on-screen keyboard: 110 key buttons in picker key order (their places those of the key
+// geometry's on-screen keyboard; the "<" button stays hidden), OK and the close button.
+constexpr std::array kKeyboardItems = std::to_array<DialogItem>({
+    Button(1000, 20, 20, 40, 40, u""),  // 0 Esc
+    Button(1001, 108, 20, 40, 40, u""),  // 1 F1
+    Button(1002, 152, 20, 40, 40, u""),  // 2 F2
+    Button(1003, 196, 20, 40, 40, u""),  // 3 F3
+    Button(1004, 240, 20, 40, 40, u""),  // 4 F4
+    Button(1005, 306, 20, 40, 40, u""),  // 5 F5
+    Button(1006, 350, 20, 40, 40, u""),  // 6 F6
+    Button(1007, 394, 20, 40, 40, u""),  // 7 F7
+    Button(1008, 438, 20, 40, 40, u""),  // 8 F8
+    Button(1009, 504, 20, 40, 40, u""),  // 9 F9
+    Button(1010, 548, 20, 40, 40, u""),  // 10 F10
+    Button(1011, 592, 20, 40, 40, u""),  // 11 F11
+    Button(1012, 636, 20, 40, 40, u""),  // 12 F12
+    Button(1068, 693, 20, 40, 40, u""),  // 13 PrtSc
+    Button(1073, 737, 20, 40, 40, u""),  // 14 ScrLk
+    Button(1081, 781, 20, 40, 40, u""),  // 15 Pause
+    Button(1020, 20, 76, 40, 40, u""),  // 16 `
+    Button(1021, 64, 76, 40, 40, u""),  // 17 1
+    Button(1022, 108, 76, 40, 40, u""),  // 18 2
+    Button(1023, 152, 76, 40, 40, u""),  // 19 3
+    Button(1024, 196, 76, 40, 40, u""),  // 20 4
+    Button(1025, 240, 76, 40, 40, u""),  // 21 5
+    Button(1026, 284, 76, 40, 40, u""),  // 22 6
+    Button(1027, 328, 76, 40, 40, u""),  // 23 7
+    Button(1028, 372, 76, 40, 40, u""),  // 24 8
+    Button(1029, 416, 76, 40, 40, u""),  // 25 9
+    Button(1091, 460, 76, 40, 40, u""),  // 26 0
+    Button(1031, 504, 76, 40, 40, u""),  // 27 -
+    Button(1032, 548, 76, 40, 40, u""),  // 28 =
+    Button(1033, 592, 76, 84, 40, u""),  // 29 Backspace
+    Button(1013, 693, 76, 40, 40, u""),  // 30 Ins
+    Button(1085, 737, 76, 40, 40, u""),  // 31 Home
+    Button(1076, 781, 76, 40, 40, u""),  // 32 PgUp
+    Button(1082, 841, 76, 40, 40, u""),  // 33 NumLk
+    Button(1014, 885, 76, 40, 40, u""),  // 34 kp/
+    Button(1096, 929, 76, 40, 40, u""),  // 35 kp*
+    Button(1097, 973, 76, 40, 40, u""),  // 36 kp-
+    Button(1034, 20, 120, 62, 40, u""),  // 37 Tab
+    Button(1035, 86, 120, 40, 40, u""),  // 38 Q
+    Button(1036, 130, 120, 40, 40, u""),  // 39 W
+    Button(1037, 174, 120, 40, 40, u""),  // 40 E
+    Button(1038, 218, 120, 40, 40, u""),  // 41 R
+    Button(1039, 262, 120, 40, 40, u""),  // 42 T
+    Button(1061, 306, 120, 40, 40, u""),  // 43 Y
+    Button(1062, 350, 120, 40, 40, u""),  // 44 U
+    Button(1063, 394, 120, 40, 40, u""),  // 45 I
+    Button(1055, 438, 120, 40, 40, u""),  // 46 O
+    Button(1065, 482, 120, 40, 40, u""),  // 47 P
+    Button(1066, 526, 120, 40, 40, u""),  // 48 [
+    Button(1067, 570, 120, 40, 40, u""),  // 49 ]
+    Button(1059, 614, 120, 62, 40, u""),  // 50 backslash
+    Button(1060, 693, 120, 40, 40, u""),  // 51 Del
+    Button(1086, 737, 120, 40, 40, u""),  // 52 End
+    Button(1075, 781, 120, 40, 40, u""),  // 53 PgDn
+    Button(1105, 841, 120, 40, 40, u""),  // 54 kp7
+    Button(1106, 885, 120, 40, 40, u""),  // 55 kp8
+    Button(1107, 929, 120, 40, 40, u""),  // 56 kp9
+    Button(1108, 973, 120, 40, 84, u""),  // 57 kp+
+    Button(1040, 20, 164, 73, 40, u""),  // 58 Caps
+    Button(1041, 97, 164, 40, 40, u""),  // 59 A
+    Button(1042, 141, 164, 40, 40, u""),  // 60 S
+    Button(1043, 185, 164, 40, 40, u""),  // 61 D
+    Button(1044, 229, 164, 40, 40, u""),  // 62 F
+    Button(1045, 273, 164, 40, 40, u""),  // 63 G
+    Button(1052, 317, 164, 40, 40, u""),  // 64 H
+    Button(1053, 361, 164, 40, 40, u""),  // 65 J
+    Button(1054, 405, 164, 40, 40, u""),  // 66 K
+    Button(1064, 449, 164, 40, 40, u""),  // 67 L
+    Button(1056, 493, 164, 40, 40, u""),  // 68 ;
+    Button(1092, 537, 164, 40, 40, u""),  // 69 '
+    Button(1058, 581, 164, 95, 40, u""),  // 70 Enter
+    Button(1102, 841, 164, 40, 40, u""),  // 71 kp4
+    Button(1103, 885, 164, 40, 40, u""),  // 72 kp5
+    Button(1104, 929, 164, 40, 40, u""),  // 73 kp6
+    Button(1046, 20, 208, 95, 40, u""),  // 74 LShift
+    HiddenButton(1057, 0, 0, 40, 40, u""),  // 75 "<", never shown
+    Button(1047, 119, 208, 40, 40, u""),  // 76 Z
+    Button(1048, 163, 208, 40, 40, u""),  // 77 X
+    Button(1049, 207, 208, 40, 40, u""),  // 78 C
+    Button(1050, 251, 208, 40, 40, u""),  // 79 V
+    Button(1051, 295, 208, 40, 40, u""),  // 80 B
+    Button(1069, 339, 208, 40, 40, u""),  // 81 N
+    Button(1070, 383, 208, 40, 40, u""),  // 82 M
+    Button(1071, 427, 208, 40, 40, u""),  // 83 ,
+    Button(1072, 471, 208, 40, 40, u""),  // 84 .
+    Button(1093, 515, 208, 40, 40, u""),  // 85 /
+    Button(1074, 559, 208, 117, 40, u""),  // 86 RShift
+    Button(1087, 737, 208, 40, 40, u""),  // 87 Up
+    Button(1099, 841, 208, 40, 40, u""),  // 88 kp1
+    Button(1100, 885, 208, 40, 40, u""),  // 89 kp2
+    Button(1101, 929, 208, 40, 40, u""),  // 90 kp3
+    Button(1109, 973, 208, 40, 84, u""),  // 91 kpEnter
+    Button(1077, 20, 252, 51, 40, u""),  // 92 LCtrl
+    Button(1078, 75, 252, 51, 40, u""),  // 93 LWin
+    Button(1079, 130, 252, 51, 40, u""),  // 94 LAlt
+    Button(1080, 185, 252, 271, 40, u""),  // 95 Space
+    Button(1094, 460, 252, 51, 40, u""),  // 96 RAlt
+    Button(1019, 515, 252, 51, 40, u""),  // 97 Fn
+    Button(1083, 570, 252, 51, 40, u""),  // 98 App
+    Button(1084, 625, 252, 51, 40, u""),  // 99 RCtrl
+    Button(1089, 693, 252, 40, 40, u""),  // 100 Left
+    Button(1088, 737, 252, 40, 40, u""),  // 101 Down
+    Button(1090, 781, 252, 40, 40, u""),  // 102 Right
+    Button(1098, 841, 252, 84, 40, u""),  // 103 kp0
+    Button(1110, 929, 252, 40, 40, u""),  // 104 kp.
+    Button(1111, 20, 308, 128, 40, u""),  // 105 M-L
+    Button(1095, 152, 308, 128, 40, u""),  // 106 M-M
+    Button(1112, 284, 308, 128, 40, u""),  // 107 M-R
+    Button(1113, 416, 308, 128, 40, u""),  // 108 Scroll Up
+    Button(1114, 548, 308, 128, 40, u""),  // 109 Scroll Down
+    Button(1, 900, 315, 58, 27, u"OK"),
+    Button(2, 1010, 10, 20, 20, u""),
+});
+
 // 442: the settings window: the tab column (the pages are created at run time).
 constexpr std::array kSettingItems = std::to_array<DialogItem>({
     HiddenButton(1, 1009, 295, 111, 35, u"Cancel"),
@@ -253,6 +370,7 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {IDD_KEYBOARD, 1040, 360, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kKeyboardItems},
     {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},

@@ -9,6 +9,7 @@
 inline constexpr UINT IDD_ABOUTBOX = 100;          // CAboutDlg
 inline constexpr UINT IDD_BRAKSOWARE_DIALOG = 102;  // CBraksoWareDlg, the main window
 inline constexpr UINT IDD_ASSIGN_WND = 133;         // CAssignWnd, the assignment picture
+inline constexpr UINT IDD_KEYBOARD = 184;           // CKeyboard, the on-screen keyboard
 inline constexpr UINT IDD_SETTING = 442;            // CSetting, the settings window
 inline constexpr UINT IDD_POLLINGRATE = 463;        // CPollingrateDlg, the polling-rate page
 inline constexpr UINT IDD_BRAKSOHUB = 488;          // CBraksoHub, the launcher

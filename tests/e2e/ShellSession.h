@@ -69,6 +69,8 @@ class ShellSession {
   // A click at a position inside the window (window pixels); button 1 is the left button,
   // 3 the right one.
   bool Click(unsigned long window, int x, int y, int button = 1);
+  // Moves the pointer to a position inside the window (window pixels) without clicking.
+  bool MoveMouse(unsigned long window, int x, int y);
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
   // focused window.
   bool Keys(const std::string& keys);
