@@ -13,6 +13,7 @@
 #include "lighting/BraksoWareDlgLightingShared.h"
 #include "lighting/FrontLed.h"
 #include "lighting/KeyColorTransfer.h"
+#include "UiToolkitSupport.h"
 
 namespace {
 
@@ -430,6 +431,44 @@ TEST_F(Lighting, TheLedTestSavesNothingAndEndsWithThePageRestoringTheColours) {
   EXPECT_EQ(g_clrKeyColors[kKeyW], kGreen);
   EXPECT_EQ(KeyboardColor(*m_keyboard, kKeyW), LedColor16FromColorRef(kGreen));
   EXPECT_EQ(ProfileBytes(), before);
+}
+
+// The COLOR page in each effect kind, to look at: a wave, a static preset, the user's own
+// colours (some keys coloured, some selected) and the key mask.
+TEST_F(Lighting, ScreenshotsOfTheColorPageInEachEffectKind) {
+  ScopedVirtualClock clock(1'000'000, true);
+  TimerNotingMainWindow& w = Ready();
+  w.m_bConnected = 1;
+  w.SetWindowPos(nullptr, 0, 0, 1500, 960, SWP_NOZORDER | SWP_NOACTIVATE);
+  w.ShowWindow(SW_SHOW);
+  w.SendMessage(WM_COMMAND, IDC_PAGE_COLOR, 0);
+  PumpPending();
+  struct Shot {
+    const char* name;
+    std::function<void()> set;
+  };
+  const Shot shots[] = {
+      {"color_page_wave", [&] { w.SendMessage(WM_COMMAND, 32811, 0); }},
+      {"color_page_preset", [&] { w.SendMessage(WM_COMMAND, 32856, 0); }},
+      {"color_page_own_colours",
+       [&] {
+         w.SendMessage(WM_COMMAND, ID_PRESET_OFF, 0);
+         g_vecSelectedKeys = {kKeyW, kKeyA, kKeyS, kKeyD};
+         w.SetSelectedKeysColor(kRed);
+         ASSERT_TRUE(WaitForUploads());
+         g_vecSelectedKeys = {16, 17, 18, 19, 20};
+         w.SetSelectedKeysColor(RGB(0x20, 0x90, 0xFF));
+         ASSERT_TRUE(WaitForUploads());
+         g_vecSelectedKeys = {94};
+       }},
+      {"color_page_key_mask", [&] { w.SendMessage(WM_COMMAND, IDC_KEY_MASK, 0); }},
+  };
+  for (const Shot& shot : shots) {
+    shot.set();
+    PumpPending();
+    w.UpdateWindow();
+    EXPECT_FALSE(tv::test::SaveScreenshot(w.m_hWnd, shot.name).empty()) << shot.name;
+  }
 }
 
 }  // namespace
