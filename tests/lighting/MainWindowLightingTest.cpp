@@ -449,7 +449,11 @@ TEST_F(Lighting, ScreenshotsOfTheColorPageInEachEffectKind) {
   };
   const Shot shots[] = {
       {"color_page_wave", [&] { w.SendMessage(WM_COMMAND, 32811, 0); }},
-      {"color_page_preset", [&] { w.SendMessage(WM_COMMAND, 32856, 0); }},
+      {"color_page_preset",
+       [&] {
+         w.SendMessage(WM_COMMAND, 32856, 0);
+         w.ReadBackKeyColors();  // what timer 106 does a second later
+       }},
       {"color_page_own_colours",
        [&] {
          w.SendMessage(WM_COMMAND, ID_PRESET_OFF, 0);
