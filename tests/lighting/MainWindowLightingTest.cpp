@@ -244,7 +244,8 @@ TEST_F(Lighting, KeyMaskClearBlacksOutEveryKeyOfTheLayout) {
 // W, A, S and D in red: the keyboard, the record and the profile file hold red; a second colour
 // picked while the first is being uploaded is uploaded too; the read-back reads them.
 TEST_F(Lighting, PickedColoursReachTheKeyboardTheRecordAndTheProfileAndReadBack) {
-  ScopedVirtualClock clock(1'000'000, true);
+  // (A reply may come late in real time: the clock waits a real second before it moves on.)
+  ScopedVirtualClock clock(1'000'000, true, 1000);
   TimerNotingMainWindow& w = Ready();
   g_vecSelectedKeys = {kKeyW, kKeyA, kKeyS, kKeyD};
   w.SetSelectedKeysColor(kRed);
@@ -268,14 +269,20 @@ TEST_F(Lighting, PickedColoursReachTheKeyboardTheRecordAndTheProfileAndReadBack)
     EXPECT_EQ(stored, kRed) << k;
   }
 
-  // Two colours in a row, the second before the first is uploaded.
+  // Two colours in a row, the second while the first is being uploaded (its keys' reply is
+  // late): both reach the keyboard.
+  ASSERT_TRUE(m_keyboard->AddFault("delay=300 cmd=11 times=1"));
+  m_keyboard->ClearLog();
   g_vecSelectedKeys = {41};
   w.SetSelectedKeysColor(kGreen);
+  EXPECT_TRUE(IsKeyColorUploadRunning());
   g_vecSelectedKeys = {42};
   w.SetSelectedKeysColor(kBlue);
   ASSERT_TRUE(WaitForUploads());
   EXPECT_EQ(KeyboardColor(*m_keyboard, 41), LedColor16FromColorRef(kGreen));
   EXPECT_EQ(KeyboardColor(*m_keyboard, 42), LedColor16FromColorRef(kBlue));
+  const auto uploads = Commands();
+  EXPECT_EQ(std::count_if(uploads.begin(), uploads.end(), [](const Bytes& p) { return p[0] == 0x11; }), 2);
 
   // Read back.
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
