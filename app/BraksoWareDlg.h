@@ -502,6 +502,9 @@ class CBraksoWareDlg : public CDialogEx {
   void OnKeyTouchOff();      // key-touch mode 6
   void OnSideLedMode11();    // side light off
   void ResetLedSettings();
+  // Timer 107: one step of the LED test (red, green, blue on the selected keys); the test ends
+  // when the COLOR page is left or the keyboard is gone, and the keys get their colours back.
+  void LedTestStep();
 
   // ==== Per-key colours (lighting/BraksoWareDlgKeyColors.cpp) ====
   void SetSelectedKeysColor(COLORREF clr);

@@ -63,9 +63,6 @@ constexpr RECT kVersionAreas[] = {{114, 0, 994, 40}, {973, 27, 1083, 47}};
 // The key-test line.
 constexpr RECT kKeyTestLine = {455, 105, 1355, 137};
 
-// The LED test's colours by step modulo 3: red, green, blue.
-constexpr COLORREF kLedTestColors[] = {0x0000FF, 0x00FF00, 0xFF0000};
-
 // The interface-path patterns of the keyboard's eight collections (formatted with its ids)
 // and of the boot loader (fixed ids).
 constexpr const char16_t* kInterfacePatterns[DEVICE_PATH_COUNT] = {
@@ -467,8 +464,7 @@ void CBraksoWareDlg::OnTimer(UINT_PTR nIDEvent) {
       ReadBackKeyColors();
       break;
     case IDT_LED_TEST:
-      SetSelectedKeysColor(kLedTestColors[m_nLedTestStep % 3]);
-      ++m_nLedTestStep;
+      LedTestStep();
       break;
     case IDT_LED_ONOFF: {
       BYTE abyPacket[INPUT_REPORT_READ_SIZE] = {};

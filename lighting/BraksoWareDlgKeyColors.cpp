@@ -1,24 +1,28 @@
 // CBraksoWareDlg, per-key colours: selection, upload, read-back and the colour pickers.
-// Handlers still to be built have PendingHandler() as their whole body.
 #include "app/BraksoWareDlg.h"
 
+#include <array>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <numeric>
+#include <optional>
 
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "assign/AssignWnd.h"
+#include "device/BraksoWareDlgRestyle.h"
 #include "device/CommandPacket.h"
+#include "lighting/BraksoWareDlgLightingShared.h"
 #include "lighting/FrontLed.h"
 #include "lighting/KeyColorTransfer.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/CommonControls.h"
+#include "platform/win32/Threads.h"
 #include "platform/win32/WinUser.h"
 #include "profiles/SettingsImages.h"
 
 namespace {
 
-constexpr COLORREF kCaptionWhite = RGB(0xFF, 0xFF, 0xFF);
-constexpr int kCaptionIndent = 20;
 constexpr int kProgressDone = 100;
 
 // Runs a window change on the UI thread: at once when called there, else queued to it. A
@@ -42,68 +46,171 @@ void Repaint(CWnd* pWnd) {
 
 }  // namespace
 
-void CBraksoWareDlg::SetSelectedKeysColor(COLORREF) { PendingHandler(); }
+// ---- The colour upload ---------------------------------------------------------------------
+//
+// Each colour given to the keys becomes one upload job: what the keyboard is to get, taken on
+// the UI thread when the colour is given (the selection, every key's colour, the layout's key
+// count, the layer and the LED state). One worker runs the jobs in order; a colour given while
+// it runs adds a job, so every colour picked reaches the keyboard, and the worker goes on until
+// none is left. The worker reads nothing the UI thread changes.
+
+namespace {
+
+struct UploadJob {
+  std::vector<unsigned int> vecKeys;
+  COLORREF aColors[KEY_COLOR_COUNT] = {};
+  int nLayoutKeys = 0;
+  BOOL bMaskLayer = FALSE;
+  BOOL bLedOn = TRUE;
+  bool bSave = true;  // the record and the profile take the colours (not for LED test steps)
+};
+
+std::mutex s_uploadLock;
+std::deque<UploadJob> s_uploadJobs;  // under s_uploadLock
+bool s_bUploadRunning = false;       // under s_uploadLock: a worker runs (or is starting)
+
+UINT UploadKeyColorsThreadProc(LPVOID pParam) {
+  static_cast<CBraksoWareDlg*>(pParam)->UploadKeyColors();
+  return 0;
+}
+
+// Takes the next job; when none is left the worker ends (both under the lock, so a job added
+// at the same moment starts a new worker instead of being left behind).
+std::optional<UploadJob> NextUploadJob() {
+  std::scoped_lock lock(s_uploadLock);
+  if (s_uploadJobs.empty() || tv::platform::IsThreadStopRequested()) {
+    s_uploadJobs.clear();
+    s_bUploadRunning = false;
+    return std::nullopt;
+  }
+  UploadJob job = std::move(s_uploadJobs.front());
+  s_uploadJobs.pop_front();
+  return job;
+}
+
+void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
+  using namespace restyle;
+  if (!bFill && dlg.m_btnPreSetMode.GetSafeHwnd()) {
+    SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
+    Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
+  }
+  Repaint(g_pFrontLed);
+  if (bMaskLayer) return;
+  Toggle(dlg.m_btnWave, FALSE, kWhite);
+  Enable(dlg.m_btnWave, TRUE);
+  Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
+  Enable(dlg.m_btnKeyLed, FALSE);
+  Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
+  Enable(dlg.m_btnKeyMask, TRUE);
+}
+
+}  // namespace
+
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave) {
+  UploadJob job;
+  job.vecKeys = g_vecSelectedKeys;
+  std::memcpy(job.aColors, g_clrKeyColors, sizeof job.aColors);
+  job.nLayoutKeys = LayoutKeySetSize(dlg.m_nLayout);
+  job.bMaskLayer = dlg.m_bMaskLayer;
+  job.bLedOn = dlg.m_bLedOn;
+  job.bSave = bSave;
+  {
+    std::scoped_lock lock(s_uploadLock);
+    s_uploadJobs.push_back(std::move(job));
+    if (s_bUploadRunning) return;
+    s_bUploadRunning = true;
+  }
+  if (!dlg.m_Workers.Begin(UploadKeyColorsThreadProc, &dlg)) {
+    std::scoped_lock lock(s_uploadLock);
+    s_uploadJobs.clear();
+    s_bUploadRunning = false;
+  }
+}
+
+bool IsKeyColorUploadRunning() {
+  std::scoped_lock lock(s_uploadLock);
+  return s_bUploadRunning;
+}
+
+void CBraksoWareDlg::SetSelectedKeysColor(COLORREF clr) { ApplyColorToSelection(*this, clr, true); }
+
+void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
+  // 1. Nothing selected: nothing happens.
+  if (g_vecSelectedKeys.empty()) return;
+
+  // 2. The picture paints colours again.
+  if (g_pFrontLed) g_pFrontLed->m_bHideColors = 0;
+  Repaint(g_pFrontLed);
+
+  // 3. Static key colours. A preset that was turned off stays off in the stored mode.
+  const CommandPacket staticColors = MakeCommand(VCMD_LED_MODE, LEDMODE_STATIC_COLORS, 0);
+  dlg.m_DeviceUpdate.SendCommand(staticColors.data());
+  if (bSave) {
+    const int nMode = dlg.m_nEffectMode;
+    g_Settings.Patch([nMode](SettingsImage& rec) {
+      const bool bPresetOff = rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & restyle::kEffectModePresetOff) != 0;
+      rec.byEffectKind = restyle::kEffectStatic;
+      rec.byEffectMode = static_cast<BYTE>(nMode | (bPresetOff ? restyle::kEffectModePresetOff : 0));
+    });
+    dlg.SaveProfile(dlg.m_nCurProfile);
+  }
+
+  // 4. The selected keys take the colour.
+  bool bAny = false;
+  for (unsigned int k : g_vecSelectedKeys) {
+    if (k >= static_cast<unsigned int>(KEY_COLOR_COUNT)) continue;
+    g_clrKeyColors[k] = clr;
+    bAny = true;
+  }
+
+  // 5. To the keyboard, on the upload worker.
+  if (!bAny) return;
+  QueueKeyColorUpload(dlg, bSave);
+  Repaint(g_pAssignWnd);
+  Repaint(g_pFrontLed);
+}
 
 void CBraksoWareDlg::UploadKeyColors() {
-  // 1. The working colours into the record, saved.
-  g_Settings.Write(SETTINGS_OFS_KEY_COLORS, g_clrKeyColors, sizeof g_clrKeyColors);
-  SaveProfile(m_nCurProfile);
-
-  // 2-3. To the keyboard: one fill for a 105-key selection, else batches of 15 and the mask.
-  const std::vector<unsigned int> vecKeys = g_vecSelectedKeys;
-  COLORREF aColors[KEY_COLOR_COUNT];
-  std::memcpy(aColors, g_clrKeyColors, sizeof aColors);
-  BYTE abyMask[LED_KEY_MASK_SIZE];
-  LedColor16 wLast = m_wLastColor16;
-  const BOOL bFill = UploadKeyColorSequence(m_DeviceUpdate, vecKeys, aColors, abyMask, wLast);
-  m_wLastColor16 = wLast;
-  std::memcpy(g_abyLedKeyMask, abyMask, sizeof g_abyLedKeyMask);
-  if (!bFill) {
-    OnUiThread(this, [](CBraksoWareDlg& dlg) {
-      if (!dlg.m_btnPreSetMode.GetSafeHwnd()) return;
-      CRect rc;
-      dlg.m_btnPreSetMode.GetClientRect(&rc);
-      rc.left += kCaptionIndent;
-      dlg.m_btnPreSetMode.SetLabel(u"STATIC PRESET", rc, dlg.m_lfCaption, DT_VCENTER | DT_SINGLELINE, kCaptionWhite);
-      dlg.m_btnPreSetMode.SetToggle(FALSE, kCaptionWhite);
-    });
-  }
-
-  // 4. On the mask layer the keyboard shows the key mask.
-  if (m_bMaskLayer) {
-    const CommandPacket mask = MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_MASK, 0);
-    m_DeviceUpdate.SendCommand(mask.data());
-    g_Settings.Patch([](SettingsImage& rec) {
-      rec.byEffectKind = 4;
-      rec.byEffectMode = 0;
-    });
-    SaveProfile(m_nCurProfile);
-  }
-
-  // 5. The picker and, on the colour layer, the effect buttons: static key colours.
-  OnUiThread(this, [](CBraksoWareDlg& dlg) {
-    Repaint(g_pFrontLed);
-    if (dlg.m_bMaskLayer) return;
-    if (dlg.m_btnWave.GetSafeHwnd()) {
-      dlg.m_btnWave.SetToggle(FALSE, kCaptionWhite);
-      dlg.m_btnWave.EnableWindow(TRUE);
+  while (std::optional<UploadJob> job = NextUploadJob()) {
+    // 1. The colours into the record, saved.
+    if (job->bSave) {
+      g_Settings.Write(SETTINGS_OFS_KEY_COLORS, job->aColors, sizeof job->aColors);
+      SaveProfile(m_nCurProfile);
     }
-    if (dlg.m_btnKeyLed.GetSafeHwnd()) {
-      dlg.m_btnKeyLed.SetToggle(TRUE, kCaptionWhite);
-      dlg.m_btnKeyLed.EnableWindow(FALSE);
-    }
-    if (dlg.m_btnKeyMask.GetSafeHwnd()) {
-      dlg.m_btnKeyMask.SetToggle(FALSE, kCaptionWhite);
-      dlg.m_btnKeyMask.EnableWindow(TRUE);
-    }
-  });
 
-  // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
-  if (!m_bLedOn) {
-    OnUiThread(this, [](CBraksoWareDlg& dlg) {
-      if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr))
-        AfxMessageBox(u"ERROR: Failed to set timer!");
-    });
+    // 2-3. To the keyboard: one fill for the whole layout in one colour, else key by key.
+    BYTE abyMask[LED_KEY_MASK_SIZE] = {};
+    LedColor16 wLast = m_wLastColor16;
+    const bool bFill =
+        UploadKeyColorSequence(m_DeviceUpdate, job->vecKeys, job->nLayoutKeys, job->aColors, abyMask, wLast) != FALSE;
+    m_wLastColor16 = wLast;
+    std::array<BYTE, LED_KEY_MASK_SIZE> mask;
+    std::memcpy(mask.data(), abyMask, mask.size());
+    OnUiThread(this, [mask](CBraksoWareDlg&) { std::memcpy(g_abyLedKeyMask, mask.data(), mask.size()); });
+
+    // 4. On the mask layer the keyboard shows the key mask.
+    if (job->bMaskLayer) {
+      const CommandPacket keyMask = MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_MASK, 0);
+      m_DeviceUpdate.SendCommand(keyMask.data());
+      if (job->bSave) {
+        g_Settings.Patch([](SettingsImage& rec) {
+          rec.byEffectKind = restyle::kEffectKeyMask;
+          rec.byEffectMode = 0;
+        });
+        SaveProfile(m_nCurProfile);
+      }
+    }
+
+    // 5. The picture and, on the colour layer, the effect buttons: static key colours.
+    const BOOL bMaskLayer = job->bMaskLayer;
+    OnUiThread(this, [bFill, bMaskLayer](CBraksoWareDlg& dlg) { RestyleAfterUpload(dlg, bFill, bMaskLayer); });
+
+    // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
+    if (!job->bLedOn) {
+      OnUiThread(this, [](CBraksoWareDlg& dlg) {
+        if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
+      });
+    }
   }
 }
 
@@ -151,8 +258,29 @@ void CBraksoWareDlg::ReadBackKeyColors() {
   Repaint(this);
 }
 
-void CBraksoWareDlg::OnBnClickedSelectAll() { PendingHandler(); }
+void CBraksoWareDlg::OnBnClickedSelectAll() {
+  // A full selection empties; anything else becomes the layout's whole key set.
+  const int n = LayoutKeySetSize(m_nLayout);
+  if (g_vecSelectedKeys.size() == static_cast<std::size_t>(n)) {
+    g_vecSelectedKeys.clear();
+  } else {
+    g_vecSelectedKeys.resize(static_cast<std::size_t>(n));
+    std::iota(g_vecSelectedKeys.begin(), g_vecSelectedKeys.end(), 0u);
+  }
+  Repaint(g_pFrontLed);
+}
 
-LRESULT CBraksoWareDlg::OnColorPickerSelChange(WPARAM, LPARAM) { return PendingHandler<LRESULT>(); }
+LRESULT CBraksoWareDlg::OnColorPickerSelChange(WPARAM wParam, LPARAM) {
+  const COLORREF clr = static_cast<COLORREF>(wParam);
+  CString strTrace;
+  strTrace.Format(u"WM_XCOLORPICKER_SELCHANGE       RGB(%d,%d,%d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+  SetSelectedKeysColor(clr);
+  return 0;
+}
 
-LRESULT CBraksoWareDlg::OnColorPickerSelEndOk(WPARAM, LPARAM) { return PendingHandler<LRESULT>(); }
+LRESULT CBraksoWareDlg::OnColorPickerSelEndOk(WPARAM wParam, LPARAM) {
+  const COLORREF clr = static_cast<COLORREF>(wParam);
+  CString strTrace;
+  strTrace.Format(u"WM_XCOLORPICKER_SELENDOK       RGB(%d,%d,%d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+  return 0;
+}

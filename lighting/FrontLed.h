@@ -16,6 +16,8 @@ class CFrontLed : public CDialogEx {
   ~CFrontLed() override;
 
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // Reload the keyboard picture (PNG 420); the argument is not used.
   void LoadKeyboardPicture(int nUnused);
@@ -40,8 +42,30 @@ class CFrontLed : public CDialogEx {
   CPoint m_ptDragEnd;
   CPoint m_ptDragLast;
 
+  // Draws the picture, the key colours (scaled by the brightness), the selection, the hovered
+  // key and the drag rectangle into pDC.
+  void DrawKeyboard(CDC* pDC, const CRect& rcClient);
+
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnRepaintCommand();    // command 1
+  afx_msg void OnToggleAllCommand();  // command 3
+
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void ReleasePictures();
+  bool m_bFirstErase = true;
 };
 
-// Loads the COLOR page's key rectangles of picture code nCode.
+// Loads the COLOR page's key rectangles of picture code nCode: the key geometry of that
+// picture (keys/KeyGeometry.h), so every layout's keys are where the picture shows them.
 void SetFrontLedLayout(int nCode);
+// The device key under the point of the COLOR page's picture (its rectangle as left, top,
+// right, bottom into *pRect when given), else -1.
+int HitTestLedKey(int x, int y, RECT* pRect);

@@ -39,12 +39,31 @@ int ReadKeyColorsInBatches(IKeyboardLink& link, COLORREF (&aColors)[KEY_COLOR_CO
   return nFailed;
 }
 
-BOOL UploadKeyColorSequence(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys,
+int LayoutKeySetSize(int nLayout) {
+  if (nLayout == 1) return KEY_COLOR_COUNT - 1;  // UK: the ISO extra key, no knob
+  if (nLayout == 2) return KEY_COLOR_COUNT;      // KR: the knob too
+  return KEY_COLOR_COUNT - 2;
+}
+
+bool IsWholeLayoutInOneColor(const std::vector<unsigned int>& vecKeys, int nLayoutKeys,
+                             const COLORREF (&aColors)[KEY_COLOR_COUNT]) {
+  if (nLayoutKeys <= 0 || nLayoutKeys > KEY_COLOR_COUNT || vecKeys.size() != static_cast<std::size_t>(nLayoutKeys))
+    return false;
+  bool abySeen[KEY_COLOR_COUNT] = {};
+  for (unsigned int k : vecKeys) {
+    if (k >= static_cast<unsigned int>(nLayoutKeys) || abySeen[k]) return false;
+    abySeen[k] = true;
+    if (aColors[k] != aColors[vecKeys.front()]) return false;
+  }
+  return true;
+}
+
+BOOL UploadKeyColorSequence(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys, int nLayoutKeys,
                             const COLORREF (&aColors)[KEY_COLOR_COUNT], BYTE (&abyMask)[LED_KEY_MASK_SIZE],
                             LedColor16& wLastColor) {
-  if (vecKeys.size() == KEY_COLOR_FILL_SELECTION) {
-    // The whole keyboard in one colour: key 0's.
-    wLastColor = LedColor16FromColorRef(aColors[0]);
+  if (IsWholeLayoutInOneColor(vecKeys, nLayoutKeys, aColors)) {
+    // The whole keyboard in the one colour being applied.
+    wLastColor = LedColor16FromColorRef(aColors[vecKeys.front()]);
     std::memset(abyMask, 0, LED_KEY_MASK_SIZE);
     const CommandPacket fill = MakeFillKeyColor(wLastColor);
     link.SendCommand(fill.data());

@@ -14,8 +14,6 @@
 #include "device/LedColor16.h"
 
 inline constexpr int KEY_COLOR_COUNT = KEY_INDEX_COUNT;  // 106, device key order
-// A selection of exactly this many keys is filled with one colour (command 10).
-inline constexpr std::size_t KEY_COLOR_FILL_SELECTION = 105;
 // The keyboard needs this long after commands 10 and 13.
 inline constexpr DWORD KEY_COLOR_COMMIT_PAUSE_MS = 500;
 
@@ -34,12 +32,23 @@ LedKeyEntry MakeLedKeyEntry(int nKey, LedColor16 wColor);
 int ReadKeyColorsInBatches(IKeyboardLink& link, COLORREF (&aColors)[KEY_COLOR_COUNT],
                            bool (&aAnswered)[KEY_COLOR_COUNT], const std::function<void(int)>& onBatch);
 
+// The keys of a layout (0 US, 1 UK, 2 KR; any other value counts as US): 104, 105 or 106,
+// keys 0..n-1 of the device order.
+int LayoutKeySetSize(int nLayout);
+
+// TRUE when the fill command may stand for the selection: the selection is exactly the
+// layout's whole key set (keys 0..nLayoutKeys-1, in any order) and every one of them has the
+// same colour. The fill paints every key of the keyboard, so anything less must go key by key.
+bool IsWholeLayoutInOneColor(const std::vector<unsigned int>& vecKeys, int nLayoutKeys,
+                             const COLORREF (&aColors)[KEY_COLOR_COUNT]);
+
 // What the colour upload sends to the keyboard for the selected keys (vecKeys, in selection
 // order; indices above 105 are skipped) with the colours aColors:
-//  - exactly 105 keys: 10 with key 0's colour, pause, 13, pause, 1C with an all-zero mask;
+//  - the whole layout in one colour (IsWholeLayoutInOneColor): 10 with that colour, pause, 13,
+//    pause, 1C with an all-zero mask;
 //  - otherwise: 11 with the keys' entries in batches of 15, then the mask: 1B 11 (all zero
 //    when not answered) with the selected keys' bits set, 1C, 13 and a pause.
 // abyMask receives the mask sent; wLastColor the last colour built. TRUE for the fill.
-BOOL UploadKeyColorSequence(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys,
+BOOL UploadKeyColorSequence(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys, int nLayoutKeys,
                             const COLORREF (&aColors)[KEY_COLOR_COUNT], BYTE (&abyMask)[LED_KEY_MASK_SIZE],
                             LedColor16& wLastColor);

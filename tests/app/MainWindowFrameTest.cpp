@@ -20,6 +20,7 @@
 
 #include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
+#include "app/MainWindowGlobals.h"
 #include "app/PendingHandler.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
@@ -27,6 +28,7 @@
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWinApp.h"
+#include "lighting/KeyColorTransfer.h"
 #include "platform/win32/Clock.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
@@ -361,11 +363,14 @@ TEST_F(MainWindow, DefaultNeedsAKeyboardAndOnTheSettingPageOnlyReenablesTheContr
 
 TEST_F(MainWindow, OnlyASpectrumPickColoursTheSelectedKeys) {
   ObservedMainWindow& w = Open();
-  const long before = GetPendingHandlerCalls();
+  g_vecSelectedKeys = {5};
+  g_clrKeyColors[5] = 0;
+  w.m_wndSpectrum.m_crSelected = RGB(0xFF, 0, 0);
   EXPECT_EQ(w.SendMessage(WM_SPECTRUM_PICK, 0, 0), 1);
-  EXPECT_EQ(GetPendingHandlerCalls(), before);
+  EXPECT_EQ(g_clrKeyColors[5], 0u);
   EXPECT_EQ(w.SendMessage(WM_SPECTRUM_PICK, 1, 0), 1);
-  EXPECT_EQ(GetPendingHandlerCalls(), before + 1);  // the key colours' handler, still to come
+  EXPECT_EQ(g_clrKeyColors[5], RGB(0xFF, 0, 0));
+  g_vecSelectedKeys.clear();
 }
 
 TEST_F(MainWindow, ConnectedShowsTheModelAndTheFirmware) {

@@ -64,8 +64,8 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
     const char* handler;
   };
   const Case cases[] = {
-      // (The timer dispatcher, the read-back and the profile writer are tested with the
-      // keyboard: tests/device/. The profile page's commands and list notifications are
+      // (The timer dispatcher, the read-back, the profile writer and the lighting handlers are
+      // tested with the keyboard: tests/device/, tests/lighting/. The profile page's commands and list notifications are
       // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
@@ -77,22 +77,8 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       {WM_COMMAND, 1111, 0, "OnBnClickedFunction"},
       {WM_COMMAND, 1130, 0, "OnBnClickedFunction"},
       {WM_COMMAND, 1142, 0, "OnBnClickedKnobButton"},
-      {WM_COMMAND, 32811, 0, "OnWaveMode"},
-      {WM_COMMAND, 32884, 0, "OnWaveMode"},
-      {WM_COMMAND, ID_WAVE_OFF, 0, "OnWaveOff"},
-      {WM_COMMAND, 32817, 0, "OnKeyTouchMode"},
-      {WM_COMMAND, 32823, 0, "OnKeyTouchMode"},
-      {WM_COMMAND, 32850, 0, "OnSideLedMode"},
-      {WM_COMMAND, 32830, 0, "OnBottomLedMode"},
-      {WM_COMMAND, 32861, 0, "OnPresetMode"},
-      {WM_COMMAND, ID_PRESET_OFF, 0, "OnPresetOff"},
       {WM_COMMAND, ID_KNOB_SCROLL, 0, "OnKnobScroll"},
       {WM_COMMAND, ID_KEY_VALUE_86, 0, "OnMenuKeyValue86"},
-      // Control notifications.
-      {WM_HSCROLL, SB_ENDSCROLL, 0, "OnHScroll"},
-      // The hexagon table's registered messages.
-      {WM_XCOLORPICKER_SELCHANGE, 0x00FF00, IDC_COLOR_HEXAGON, "OnColorPickerSelChange"},
-      {WM_XCOLORPICKER_SELENDOK, 0x00FF00, IDC_COLOR_HEXAGON, "OnColorPickerSelEndOk"},
   };
   for (const Case& c : cases) {
     ResetPendingHandlerCalls();

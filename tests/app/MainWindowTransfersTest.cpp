@@ -23,6 +23,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/PendingHandler.h"
 #include "emulator/Emulator.h"
+#include "lighting/BraksoWareDlgLightingShared.h"
 #include "lighting/KeyColorTransfer.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWinApp.h"
@@ -353,7 +354,8 @@ TEST_F(MainWindowTransfers, ColourUploadSendsTheSelectionAndFollowsTheLayerAndTh
     m_main->timers.clear();
     w.m_bMaskLayer = c.maskLayer;
     w.m_bLedOn = c.ledOn;
-    w.UploadKeyColors();
+    QueueKeyColorUpload(w, true);
+    ASSERT_TRUE(PumpUntil([] { return !IsKeyColorUploadRunning(); }));
     PumpPending();
     std::vector<BYTE> sent;
     for (const Bytes& p : Commands()) sent.push_back(p[0]);

@@ -240,6 +240,22 @@ bool ShellSession::MoveMouse(unsigned long window, int x, int y) {
   return r.status == 0;
 }
 
+bool ShellSession::Drag(unsigned long window, const std::vector<std::pair<int, int>>& points) {
+  if (points.empty()) return false;
+  Note("drag from " + std::to_string(points.front().first) + ", " + std::to_string(points.front().second) + " in " +
+       HexId(window));
+  std::vector<std::string> argv{"xdotool", "mousemove", "--window", HexId(window), std::to_string(points.front().first),
+                                std::to_string(points.front().second), "sleep", "0.1", "mousedown", "1"};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    for (const std::string& word : {std::string("sleep"), std::string("0.1"), std::string("mousemove"),
+                                    std::string("--window"), HexId(window), std::to_string(points[i].first),
+                                    std::to_string(points[i].second)})
+      argv.push_back(word);
+  }
+  for (const char* word : {"sleep", "0.1", "mouseup", "1"}) argv.push_back(word);
+  return RunCommand(argv, m_env, 10s).status == 0;
+}
+
 bool ShellSession::Keys(const std::string& keys) {
   Note("keys " + keys);
   std::vector<std::string> argv{"xdotool", "key", "--delay", "50"};

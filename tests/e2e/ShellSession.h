@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/ChildProcess.h"
@@ -71,6 +72,9 @@ class ShellSession {
   bool Click(unsigned long window, int x, int y, int button = 1);
   // Moves the pointer to a position inside the window (window pixels) without clicking.
   bool MoveMouse(unsigned long window, int x, int y);
+  // A left-button drag inside the window: pressed at the first point, moved through the others,
+  // released at the last (window pixels).
+  bool Drag(unsigned long window, const std::vector<std::pair<int, int>>& points);
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
   // focused window.
   bool Keys(const std::string& keys);

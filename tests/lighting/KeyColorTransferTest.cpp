@@ -87,7 +87,7 @@ TEST(KeyColorUpload, SelectedKeysGoInBatchesOf15ThenTheMaskAndTheCommit) {
   for (int k = 0; k < KEY_COLOR_COUNT; ++k) colors[k] = KeyColor(k);
   BYTE mask[LED_KEY_MASK_SIZE];
   LedColor16 last = 0;
-  EXPECT_FALSE(UploadKeyColorSequence(link, keys, colors, mask, last));
+  EXPECT_FALSE(UploadKeyColorSequence(link, keys, LayoutKeySetSize(0), colors, mask, last));
 
   const auto& p = link.keyboard.Packets();
   ASSERT_EQ(p.size(), 5u);
@@ -125,27 +125,52 @@ TEST(KeyColorUpload, SelectedKeysGoInBatchesOf15ThenTheMaskAndTheCommit) {
   }
 }
 
-TEST(KeyColorUpload, Exactly105KeysFillTheKeyboardWithKeyZerosColour) {
-  tv::testing::KeyboardLinkOnTestKeyboard link;
-  std::vector<unsigned int> keys(105);
-  std::iota(keys.begin(), keys.end(), 0u);
-  COLORREF colors[KEY_COLOR_COUNT];
-  for (int k = 0; k < KEY_COLOR_COUNT; ++k) colors[k] = KeyColor(k);
-  BYTE mask[LED_KEY_MASK_SIZE];
-  std::memset(mask, 0xEE, sizeof mask);
-  LedColor16 last = 0;
-  EXPECT_TRUE(UploadKeyColorSequence(link, keys, colors, mask, last));
-  const LedColor16 c0 = LedColor16FromColorRef(colors[0]);
-  auto packet = [](Bytes head) {
-    head.resize(64, 0);
-    return head;
+TEST(KeyColorUpload, OnlyTheLayoutsWholeKeySetInOneColourIsFilled) {
+  struct Case {
+    const char* name;
+    int nLayout;
+    int nKeys;          // keys 0..nKeys-1, selected from the last to the first
+    bool bOneColour;    // every key the applied colour, else each its own
+    bool bFill;
   };
-  const std::vector<Bytes> expected = {packet({0x10, static_cast<BYTE>(c0), static_cast<BYTE>(c0 >> 8)}),
-                                       packet({0x13}), packet({0x1C})};
-  EXPECT_EQ(link.keyboard.Packets(), expected);
-  EXPECT_EQ(link.pauses, (std::vector<DWORD>{500, 500}));
-  EXPECT_EQ(Bytes(mask, mask + LED_KEY_MASK_SIZE), Bytes(LED_KEY_MASK_SIZE, 0));
-  EXPECT_EQ(last, c0);
+  const Case cases[] = {
+      {"US, 104 keys, one colour", 0, 104, true, true},
+      {"UK, 105 keys, one colour", 1, 105, true, true},
+      {"KR, 106 keys, one colour", 2, 106, true, true},
+      {"US, 105 keys (one beyond the layout)", 0, 105, true, false},
+      {"UK, 104 keys (one short)", 1, 104, true, false},
+      {"UK, 105 keys of mixed colours", 1, 105, false, false},
+  };
+  const COLORREF applied = RGB(0xF8, 0x10, 0x20);
+  for (const Case& c : cases) {
+    tv::testing::KeyboardLinkOnTestKeyboard link;
+    std::vector<unsigned int> keys(static_cast<std::size_t>(c.nKeys));
+    std::iota(keys.rbegin(), keys.rend(), 0u);
+    COLORREF colors[KEY_COLOR_COUNT];
+    for (int k = 0; k < KEY_COLOR_COUNT; ++k) colors[k] = c.bOneColour ? applied : KeyColor(k);
+    BYTE mask[LED_KEY_MASK_SIZE];
+    std::memset(mask, 0xEE, sizeof mask);
+    LedColor16 last = 0;
+    EXPECT_EQ(UploadKeyColorSequence(link, keys, LayoutKeySetSize(c.nLayout), colors, mask, last) != FALSE, c.bFill)
+        << c.name;
+    const auto& p = link.keyboard.Packets();
+    if (!c.bFill) {
+      ASSERT_FALSE(p.empty()) << c.name;
+      EXPECT_EQ(p.front()[0], 0x11) << c.name;
+      continue;
+    }
+    const LedColor16 c16 = LedColor16FromColorRef(applied);
+    auto packet = [](Bytes head) {
+      head.resize(64, 0);
+      return head;
+    };
+    const std::vector<Bytes> expected = {packet({0x10, static_cast<BYTE>(c16), static_cast<BYTE>(c16 >> 8)}),
+                                         packet({0x13}), packet({0x1C})};
+    EXPECT_EQ(p, expected) << c.name;
+    EXPECT_EQ(link.pauses, (std::vector<DWORD>{500, 500})) << c.name;
+    EXPECT_EQ(Bytes(mask, mask + LED_KEY_MASK_SIZE), Bytes(LED_KEY_MASK_SIZE, 0)) << c.name;
+    EXPECT_EQ(last, c16) << c.name;
+  }
 }
 
 }  // namespace
