@@ -1,5 +1,8 @@
 #include "macros/MacroDialogs.h"
 
+#include "macros/KeyboardAdd.h"
+#include "macros/MacroRec.h"
+
 CMacroRec* g_pMacroRec = nullptr;
 CRecStatus* g_pRecStatus = nullptr;
 CAddKeyboard* g_pAddKeyboard = nullptr;
@@ -30,4 +33,20 @@ void ShowMainWindowForRecording(BOOL bShow) {
     pPage->ShowWindow(SW_HIDE);
     if (pMain && pMain->m_hWnd) pMain->ShowWindow(SW_HIDE);
   }
+}
+
+void FillMacroDialogGlobalSlots(CGlobalObjectSlots& slots) {
+  slots.Fill(
+      GlobalRow::KeyboardAddButtons,
+      [] {
+        g_KeyboardAddButtons = std::make_unique<KeyboardAddButtonArray>();
+        g_KeyboardAddButtonText = std::make_unique<std::array<CString, KEYBOARD_ADD_KEY_COUNT>>();
+      },
+      [] {
+        g_KeyboardAddButtons.reset();
+        g_KeyboardAddButtonText.reset();
+      });
+  slots.Fill(
+      GlobalRow::RecorderWorkArrays, [] { std::vector<DWORD>().swap(g_vecRecHeldKeys); },
+      [] { std::vector<DWORD>().swap(g_vecRecHeldKeys); });
 }

@@ -3,6 +3,7 @@
 // macro.
 #pragma once
 
+#include "keys/GlobalObjects.h"
 #include "macros/MacroModel.h"
 #include "platform/mfc/CWnd.h"
 
@@ -44,3 +45,7 @@ extern int g_nLastKeyAction;
 extern DWORD g_dwLastMouseFlags;
 extern POINT g_ptLastMouse;
 extern POINT g_ptLastCapture;
+
+// Fills the rows of the process-wide objects that the macro dialogs own: the key picker's
+// buttons and their captions, and the recorder's work arrays (its held keys).
+void FillMacroDialogGlobalSlots(CGlobalObjectSlots& slots);
