@@ -112,10 +112,17 @@ MacroDialogPaint::~MacroDialogPaint() {
 
 void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeight, COLORREF cr, UINT nAlign) {
   if (strText.IsEmpty()) return;
-  const LOGFONTW lf = MacroDialogFont(nHeight);
+  // The face may be wider than the one the places were made for: the text shrinks to its box.
   CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* pOld = dc.SelectObject(&font);
+  CFont* pOld = nullptr;
+  for (int h = nHeight;; --h) {
+    const LOGFONTW lf = MacroDialogFont(h);
+    font.DeleteObject();
+    font.CreateFontIndirect(&lf);
+    CFont* pPrev = dc.SelectObject(&font);
+    if (!pOld) pOld = pPrev;
+    if (h <= 10 || dc.GetTextExtent(strText).cx <= rc.Width()) break;
+  }
   dc.SetTextColor(cr);
   CRect r = rc;
   dc.DrawText(strText, &r, nAlign | DT_VCENTER | DT_SINGLELINE);

@@ -338,7 +338,8 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
   if (bStart) {
     if (m_hWnd) {
       m_btnStartStop.SetToggle(TRUE, kCaption);
-      m_btnStartStop.SetCaptionFormat(u"STOP", DT_CENTER | DT_VCENTER | DT_SINGLELINE, kCaption);
+      m_btnStartStop.m_strLabel = u"STOP";
+      m_btnStartStop.Invalidate(FALSE);
     }
     EnableOptions(FALSE);
     // Keys held from an earlier run are forgotten: their releases are whole presses now.
@@ -355,7 +356,8 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
     m_bRecording = FALSE;
     if (m_hWnd) {
       m_btnStartStop.SetToggle(FALSE, kCaption);
-      m_btnStartStop.SetCaptionFormat(u"START", DT_CENTER | DT_VCENTER | DT_SINGLELINE, kCaption);
+      m_btnStartStop.m_strLabel = u"START";
+      m_btnStartStop.Invalidate(FALSE);
       if (g_pRecordOwner) ShowMainWindowForRecording(TRUE);
       ShowWindow(SW_SHOW);
     }
@@ -466,10 +468,10 @@ BOOL CMacroRec::OnInitDialog() {
   m_chkHide.SetToggle(m_bGlobalInput, kCaption);
   m_chkHide.EnableWindow(m_bGlobalInput);
   if (!m_bGlobalInput) {
+    // Painted under the check box (OnPaint); the static carries the text for readers of the window.
     CString strNote;
     strNote.LoadString(kIdsOnlyOwnWindows);
     m_staticNote.SetWindowText(strNote);
-    m_staticNote.ShowWindow(SW_SHOW);
   }
 
   if (m_pRecord) {
@@ -593,6 +595,11 @@ void CMacroRec::OnPaint() {
     DrawMacroLabel(mem, s, CRect(l.l, l.t, l.r, l.b), 22, l.bWhite ? kWhite : kGrey, DT_LEFT);
   }
   DrawMacroLabel(mem, m_strSummary, CRect(260, 505, 580, 523), 16, kGrey, DT_RIGHT);
+  if (!m_bGlobalInput) {
+    CString strNote;
+    strNote.LoadString(kIdsOnlyOwnWindows);
+    DrawMacroLabel(mem, strNote, CRect(260, 148, 580, 164), 12, kGrey, DT_LEFT);
+  }
 }
 
 BOOL CMacroRec::OnEraseBkgnd(CDC* pDC) {
@@ -604,11 +611,6 @@ BOOL CMacroRec::OnEraseBkgnd(CDC* pDC) {
 
 HBRUSH CMacroRec::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  if (pWnd && pWnd->m_hWnd == m_staticNote.m_hWnd) {
-    pDC->SetTextColor(kGrey);
-    pDC->SetBkColor(RGB(0x1D, 0x19, 0x1A));
-    return m_brush;
-  }
   return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
