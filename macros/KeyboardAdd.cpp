@@ -120,6 +120,7 @@ const std::array<KeyboardAddKey, KEYBOARD_ADD_KEY_COUNT> g_KeyboardAddKeys = {{
 namespace {
 constexpr UINT kBackgroundPng = 136;  // 758 x 225
 constexpr UINT kOkPng = 346, kClosePng = 542;
+constexpr int kPickerCx = 758, kPickerCy = 225;
 }  // namespace
 
 int FindKeyboardAddKey(UINT nCtrlId) {
@@ -155,9 +156,8 @@ BOOL CKeyboardAdd::OnInitDialog() {
   ModifyStyleEx(0, WS_EX_LAYERED);
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
   if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
-  const int cx = m_pBackground ? static_cast<int>(m_pBackground->GetWidth()) : 758;
-  const int cy = m_pBackground ? static_cast<int>(m_pBackground->GetHeight()) : 225;
-  SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The picker's keys are placed for a 758 x 225 picture; the picture is drawn to that size.
+  SetWindowPos(nullptr, 0, 0, kPickerCx, kPickerCy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CenterWindow(GetParent());
 
   // The buttons of the process-wide array, bound to this picker while it is open.
@@ -212,7 +212,18 @@ BOOL CKeyboardAdd::PreTranslateMessage(MSG* pMsg) {
 
 void CKeyboardAdd::OnPaint() {
   CPaintDC dc(this);
-  MacroDialogPaint paint(*this, dc, m_pBackground);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, kPickerCx, kPickerCy);
+  CBitmap* pOld = mem.SelectObject(&bitmap);
+  mem.FillSolidRect(0, 0, kPickerCx, kPickerCy, RGB(0, 0, 0));
+  if (m_pBackground) {
+    Gdiplus::Graphics g(mem.m_hDC);
+    g.DrawImage(m_pBackground, 0, 0, kPickerCx, kPickerCy);
+  }
+  dc.BitBlt(0, 0, kPickerCx, kPickerCy, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(pOld);
 }
 
 BOOL CKeyboardAdd::OnEraseBkgnd(CDC*) { return TRUE; }

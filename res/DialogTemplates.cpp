@@ -265,7 +265,7 @@ constexpr std::array kAddDelayItems = std::to_array<DialogItem>({
 
 // 131: the mouse item dialog (picture 450 x 660).
 constexpr std::array kAddMouseItems = std::to_array<DialogItem>({
-    {u"ComboBox", 1497, 144, 108, 230, 200, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, u""},
+    {u"ComboBox", 1497, 144, 108, 230, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, u""},
     Button(1017, 144, 142, 16, 16, u""),
     Button(1030, 250, 142, 16, 16, u""),
     Button(1015, 324, 142, 16, 16, u""),
