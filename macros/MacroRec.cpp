@@ -351,7 +351,8 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
     }
     m_bRecording = TRUE;
     m_dwLastEventTime = timeGetTime();
-    if (!g_pRecStatus && m_hWnd) CreateRecStatus(this);
+    // The strip is a window of its own: it stays up while the recorder is hidden.
+    if (!g_pRecStatus && m_hWnd) CreateRecStatus(nullptr);
   } else {
     m_bRecording = FALSE;
     if (m_hWnd) {
