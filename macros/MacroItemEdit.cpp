@@ -251,3 +251,10 @@ unsigned long long SumPlainDelaysMs(const MacroRecord& rec) {
     if (item.nType == MACRO_ITEM_DELAY && item.nData2 == 0) sum += static_cast<DWORD>(item.nData1);
   return sum;
 }
+
+BOOL MacroItemsSnapshot::Restore(MacroRecord& rec) const {
+  const BOOL bChanged = rec.vecItems != m_vecItems;
+  rec.vecItems = m_vecItems;
+  g_bMacroModified = m_bModified;
+  return bChanged;
+}

@@ -85,3 +85,17 @@ int RepeatModeOfWord(DWORD dwRepeat);
 
 // Sum of the plain delay items in milliseconds.
 unsigned long long SumPlainDelaysMs(const MacroRecord& rec);
+
+// The items of a macro as they were before an item dialog inserted into it. A cancelled key or
+// mouse dialog puts them back instead of reading the macro file again, so edits that are not yet
+// in the file survive the cancel.
+class MacroItemsSnapshot {
+ public:
+  explicit MacroItemsSnapshot(const MacroRecord& rec) : m_vecItems(rec.vecItems), m_bModified(g_bMacroModified) {}
+  // Restores the items and the modified flag as they were; TRUE when the items had changed.
+  BOOL Restore(MacroRecord& rec) const;
+
+ private:
+  std::vector<MacroItem> m_vecItems;
+  BOOL m_bModified;
+};

@@ -251,4 +251,16 @@ TEST(MacroItemEdit, DelayPercentAndRepeatWord) {
   EXPECT_EQ(SumPlainDelaysMs(rec), 1750u);
 }
 
+TEST(MacroItemEdit, ACancelledDialogPutsBackTheItemsWithoutTheFile) {
+  MacroRecord rec = WithItems(3);
+  DeleteMacroItems(rec, {2});  // an edit not yet in the file
+  const std::vector<MacroItem> edited = rec.vecItems;
+  const MacroItemsSnapshot snapshot(rec);
+  InsertMacroItem(rec, 1, Key(3), kKeyDelay, kMouseDelay);  // what the dialog inserted
+  EXPECT_TRUE(snapshot.Restore(rec));
+  EXPECT_EQ(rec.vecItems, edited);
+  EXPECT_TRUE(g_bMacroModified);  // the earlier edit still waits for the file
+  EXPECT_FALSE(snapshot.Restore(rec));
+}
+
 }  // namespace
