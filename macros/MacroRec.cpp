@@ -192,6 +192,11 @@ void CMacroRec::OnKeyEvent(const RecEvent& ev) {
     AddRecKey(dwKeyWord, MACRO_KEY_DOWN);
   } else {
     if (ev.wCode == m_wLastVk && ev.wScan == m_wLastScan) m_wLastVk = m_wLastScan = 0;
+    // A repeated release of a key already let go (some X servers repeat a modifier's release)
+    // is nothing new; a release of a key held since before the start is a whole press.
+    const BOOL bHeld = std::find(g_vecRecHeldKeys.begin(), g_vecRecHeldKeys.end(), dwKeyWord) != g_vecRecHeldKeys.end();
+    if (!bHeld && std::find(m_vecReleasedKeys.begin(), m_vecReleasedKeys.end(), dwKeyWord) != m_vecReleasedKeys.end())
+      return;
     AddRecKey(dwKeyWord, MACRO_KEY_UP);
   }
 }
@@ -254,13 +259,16 @@ BOOL CMacroRec::AddRecKey(DWORD dwKeyWord, int nAction) {
   }
   const auto key = static_cast<std::int32_t>(dwKeyWord);
   auto& items = m_pRecord->vecItems;
+  auto released = std::find(m_vecReleasedKeys.begin(), m_vecReleasedKeys.end(), dwKeyWord);
   if (nAction == MACRO_KEY_DOWN) {
+    if (released != m_vecReleasedKeys.end()) m_vecReleasedKeys.erase(released);
     g_vecRecHeldKeys.push_back(dwKeyWord);
     items.push_back({MACRO_ITEM_KEY, key, MACRO_KEY_DOWN, 0});
   } else {
     auto it = std::find(g_vecRecHeldKeys.begin(), g_vecRecHeldKeys.end(), dwKeyWord);
     if (it != g_vecRecHeldKeys.end()) {
       g_vecRecHeldKeys.erase(it);
+      m_vecReleasedKeys.push_back(dwKeyWord);
       items.push_back({MACRO_ITEM_KEY, key, MACRO_KEY_UP, 0});
     } else {
       // Its press came before the recording: a whole press at its release.
@@ -344,6 +352,7 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
     EnableOptions(FALSE);
     // Keys held from an earlier run are forgotten: their releases are whole presses now.
     g_vecRecHeldKeys.clear();
+    m_vecReleasedKeys.clear();
     m_wLastVk = m_wLastScan = 0;
     if (m_hWnd && m_bGlobalInput && m_chkHide.m_bToggled) {
       ShowWindow(SW_HIDE);

@@ -139,6 +139,9 @@ class CMacroRec : public CDialogEx {
 
  private:
   std::deque<RecEvent> m_queEvents;
+  // Keys whose press and release were both recorded in this run: a second release of one of
+  // them (some X servers repeat a modifier's release) is not a key of its own.
+  std::vector<DWORD> m_vecReleasedKeys;
   BOOL m_bFirstErase = TRUE;
   void StopForLimit();
   void ShowOptionChecks();

@@ -21,6 +21,11 @@
 #include "platform/desktop/RawInput.h"
 #include "platform/win32/Clock.h"
 #include "support/PrivateUserFolders.h"
+#include "support/XvfbServer.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 
 #include <QObject>
 #include <QTimer>
@@ -164,6 +169,17 @@ TEST_F(RecorderTest, HeldKeysAreClearedAtEachStart) {
   EXPECT_EQ(Items(), (std::vector<MacroItem>{Key(kUsageA, 1), Key(kUsageA, 1), Delay(20), Key(kUsageA, 2)}));
 }
 
+TEST_F(RecorderTest, ARepeatedReleaseIsNotAKeyOfItsOwn) {
+  m_rec.StartStopRecording(TRUE);
+  KeyRecord(KEY_LEFTCTRL, true);
+  KeyRecord(KEY_LEFTCTRL, false);
+  KeyRecord(KEY_LEFTCTRL, false);  // the X server repeats it
+  KeyRecord(KEY_LEFTCTRL, true);
+  KeyRecord(KEY_LEFTCTRL, false);
+  Process();
+  EXPECT_EQ(Items(), (std::vector<MacroItem>{Key(kCtrl, 1), Key(kCtrl, 2), Key(kCtrl, 1), Key(kCtrl, 2)}));
+}
+
 TEST_F(RecorderTest, MouseButtonsPositionsAndWheel) {
   struct Case {
     const char* name;
@@ -212,6 +228,49 @@ TEST_F(RecorderTest, TheItemLimitStopsTheRecordingWithOneMessage) {
   EXPECT_EQ(m_record.vecItems.size(), 4990u);
   EXPECT_EQ(m_record.vecItems.back(), Delay(50));
   EXPECT_EQ(g_messages, std::vector<UINT>{141});
+}
+
+// Under a real X server, the keys typed with xdotool reach the recorder through the raw-input
+// capture with the codes the key table gives them: F9, Ctrl+C, A, F9.
+TEST_F(RecorderTest, KeysTypedOnTheXServerAreRecorded) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "Xvfb or xdotool missing";
+  tv::test::XvfbServer xvfb;
+  ASSERT_FALSE(xvfb.Display().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", xvfb.Display().c_str(), 1);
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<RAWINPUT> got;
+  tv::desktop::SetRawInputPoster([&](HWND, UINT, WPARAM, LPARAM lp) {
+    RAWINPUT r{};
+    UINT size = sizeof r;
+    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lp), RID_INPUT, &r, &size, sizeof(RAWINPUTHEADER)) != sizeof r) return;
+    std::lock_guard lock(mutex);
+    got.push_back(r);
+    cv.notify_all();
+  });
+  struct Restore {
+    ~Restore() {
+      tv::desktop::ResetRawInput();
+      tv::desktop::SetRawInputPoster(nullptr);
+      ::unsetenv("DISPLAY");
+    }
+  } restore;
+  RAWINPUTDEVICE d{1, 6, RIDEV_INPUTSINK, reinterpret_cast<HWND>(0x1000)};
+  ASSERT_TRUE(RegisterRawInputDevices(&d, 1, sizeof d));
+  ASSERT_TRUE(tv::desktop::IsSystemWideCaptureActive());
+  ASSERT_EQ(std::system("xdotool key F9 keydown ctrl keydown c keyup c keyup ctrl key a F9"), 0);
+  {
+    std::unique_lock lock(mutex);
+    cv.wait_for(lock, std::chrono::seconds(60), [&] { return got.size() >= 10; });
+  }
+  ASSERT_GE(got.size(), 10u);  // a modifier's release may come twice
+  // The relay hands each record on, on the program's own thread.
+  for (const RAWINPUT& r : got) DispatchRawKeyboard(&r.data.keyboard);
+  g_AppIni->RecOptions &= ~REC_OPT_DELAY;
+  Process();
+  EXPECT_FALSE(m_rec.m_bRecording);
+  EXPECT_EQ(Items(), (std::vector<MacroItem>{Key(kCtrl, 1), Key(kUsageC, 1), Key(kUsageC, 2), Key(kCtrl, 2),
+                                             Key(kUsageA, 1), Key(kUsageA, 2)}));
 }
 
 TEST(RecorderKeyMapping, RecVkToHidUsage) {
