@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/ChildProcess.h"
 #include "e2e/MainWindowFlow.h"
 
 namespace tv::e2e {
@@ -69,7 +70,13 @@ TEST_F(MacroRecordFlow, DISABLED_RecordCtrlCAndAWithTheHotKey) {
   const auto strip = session->WaitForWindow("REC STATUS", 10s);
   ASSERT_TRUE(strip) << "the status strip did not come up";
   EXPECT_FALSE(session->Screenshot(strip->id, "strip").empty());
-  ASSERT_TRUE(session->Keys("ctrl+c a"));
+  // Ctrl+C as separate presses and releases: a chord typed with "key ctrl+c" may reach the
+  // X server with the releases in either order.
+  session->Note("keys ctrl+c a");
+  ASSERT_EQ(RunCommand({"xdotool", "keydown", "ctrl", "keydown", "c", "keyup", "c", "keyup", "ctrl", "key", "a"},
+                       session->ProgramEnvironment(), 10s)
+                .status,
+            0);
   ASSERT_TRUE(session->Keys("F9"));
   EXPECT_TRUE(session->WaitForUnmapped(strip->id, 10s)) << "the strip stayed after the stop";
   ASSERT_TRUE(session->Screen().WaitForSettledPicture(recorder->id, 10s));
