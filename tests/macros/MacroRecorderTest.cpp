@@ -273,6 +273,32 @@ TEST_F(RecorderTest, KeysTypedOnTheXServerAreRecorded) {
                                              Key(kUsageA, 1), Key(kUsageA, 2)}));
 }
 
+TEST_F(RecorderTest, TheStripCountsTheTimeAndIgnoresEnterAndEsc) {
+  CreateRecStatus(nullptr);
+  ASSERT_NE(g_pRecStatus, nullptr);
+  CRecStatus* strip = g_pRecStatus;
+  ASSERT_TRUE(PumpUntil([&] { return strip->m_bRunning == TRUE; }));
+  m_clock->Advance(250);
+  strip->Tick();
+  m_clock->Advance(1000);
+  strip->Tick();
+  EXPECT_EQ(strip->m_wndCounter.m_strText.ToUtf8(), "00:00:01.250");
+  // The framework's OK and Cancel (Enter, Esc) neither close nor hide it.
+  strip->SendMessage(WM_COMMAND, IDOK, 0);
+  strip->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  MSG msg{strip->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_TRUE(strip->PreTranslateMessage(&msg));
+  PumpPending();
+  EXPECT_EQ(g_pRecStatus, strip);
+  EXPECT_TRUE(strip->IsWindowVisible());
+  // Its STOP stops the recorder's recording, which takes the strip away.
+  m_rec.m_bRecording = TRUE;
+  strip->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RECSTATUS_STOP, BN_CLICKED), 0);
+  EXPECT_FALSE(m_rec.m_bRecording);
+  EXPECT_EQ(g_pRecStatus, nullptr);
+  PumpPending();
+}
+
 TEST(RecorderKeyMapping, RecVkToHidUsage) {
   struct Case {
     UINT vk, flags, make, usage;
