@@ -4,6 +4,7 @@
 #include "app/BraksoHub.h"
 #include "app/ShellGlobals.h"
 #include "keys/GlobalObjects.h"
+#include "macros/MacroDialogs.h"
 #include "macros/MacroGlobals.h"
 #include "platform/gdiplus/ImagePrefetch.h"
 #include "platform/mfc/CWinApp.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   {
     CGlobalObjectSlots rows;
     FillMacroGlobalSlots(rows);
+    FillMacroDialogGlobalSlots(rows);
     FillShellGlobalSlots(rows);
     CGlobalObjects globals(rows);
     nCode = AfxWinMain(argc, argv);

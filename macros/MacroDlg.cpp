@@ -13,11 +13,7 @@ void CMacroDlg::DeleteAllDeviceMacros(BOOL) { PendingHandler(); }
 
 void CMacroDlg::UpdateMacroPageTexts() { PendingHandler(); }
 
-void CMacroDlg::DispatchRawMouse(const RAWMOUSE*) { PendingHandler(); }
-
 void ReloadMacroLists() { PendingHandler(); }
-
-void DispatchRawKeyboard(const RAWKEYBOARD*) { PendingHandler(); }
 
 BEGIN_MESSAGE_MAP(CMacroDlg, CDialogEx)
 END_MESSAGE_MAP()

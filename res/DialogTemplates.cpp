@@ -363,14 +363,118 @@ constexpr std::array kProgramSettingItems = std::to_array<DialogItem>({
     HiddenButton(1, 1009, 295, 111, 35, u"Cancel"),
 });
 
+
+// The macro dialogs: borderless layered windows sized to their pictures at run time. The check
+// boxes and radio buttons are PNG push buttons whose state the dialogs keep.
+constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kSkinnedModal = DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU;
+
+constexpr DialogItem Edit(UINT id, int x, int y, int cx, int cy, DWORD extra = 0) {
+  return {u"Edit", id, x, y, cx, cy, kEdit | extra, 0, u""};
+}
+
+// 130: the delay item dialog (picture 400 x 210).
+constexpr std::array kAddDelayItems = std::to_array<DialogItem>({
+    Edit(1006, 30, 76, 280, 40, ES_NUMBER),
+    Button(2, 199, 150, 80, 35, u"Cancel"),
+    Button(1, 290, 150, 80, 35, u"OK"),
+});
+
+// 131: the mouse item dialog (picture 450 x 660).
+constexpr std::array kAddMouseItems = std::to_array<DialogItem>({
+    {u"ComboBox", 1497, 144, 108, 230, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, u""},
+    Button(1017, 144, 142, 16, 16, u""),
+    Button(1030, 250, 142, 16, 16, u""),
+    Button(1015, 324, 142, 16, 16, u""),
+    Edit(1006, 144, 188, 230, 40, ES_NUMBER),
+    Button(1499, 144, 255, 18, 18, u""),
+    Button(1033, 170, 285, 16, 16, u""),
+    Button(1016, 170, 309, 16, 16, u""),
+    HiddenButton(1018, 103, 297, 18, 18, u""),
+    Edit(1013, 144, 351, 108, 40, ES_READONLY),
+    Edit(1014, 266, 351, 108, 40, ES_READONLY),
+    Edit(1031, 144, 403, 108, 40),
+    Edit(1032, 266, 403, 108, 40),
+    Edit(1034, 144, 469, 108, 40, ES_NUMBER),
+    Edit(1035, 266, 469, 108, 40, ES_NUMBER),
+    Button(1037, 144, 522, 16, 16, u""),
+    Button(1036, 218, 522, 16, 16, u""),
+    Button(1012, 144, 551, 18, 18, u""),
+    Button(1002, 29, 600, 80, 35, u"ADD"),
+    Button(2, 249, 600, 80, 35, u"Cancel"),
+    Button(1, 340, 600, 80, 35, u"OK"),
+    HiddenButton(1040, 0, 0, 10, 10, u"VirtualScreen"),
+    HiddenButton(1046, 0, 0, 10, 10, u"SetFocus"),
+});
+
+// 274: the recording status strip (picture 312 x 38); OK and Cancel lie outside it.
+constexpr std::array kRecStatusItems = std::to_array<DialogItem>({
+    {u"Static", 1537, 68, 3, 192, 32, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, u""},
+    Button(3, 262, 5, 28, 28, u""),
+    HiddenButton(4, 0, 0, 10, 10, u"Start"),
+    HiddenButton(5, 0, 0, 10, 10, u"Stop"),
+    HiddenButton(1, 400, 0, 50, 20, u"OK"),
+    HiddenButton(2, 460, 0, 50, 20, u"Cancel"),
+});
+
+// 376: the macro recorder (picture 610 x 600).
+constexpr std::array kMacroRecItems = std::to_array<DialogItem>({
+    Edit(1021, 260, 78, 230, 40),
+    Button(1037, 500, 78, 80, 35, u"Start"),
+    Button(1060, 260, 127, 18, 18, u""),
+    {u"Static", 1061, 286, 148, 300, 18, WS_CHILD | SS_LEFT, 0, u""},
+    Button(1536, 31, 166, 16, 16, u""),
+    Button(1537, 31, 192, 16, 16, u""),
+    Button(1538, 31, 218, 16, 16, u""),
+    Edit(1020, 54, 243, 40, 26, ES_NUMBER),
+    Button(1011, 31, 291, 18, 18, u""),
+    Button(1012, 31, 318, 18, 18, u""),
+    Button(1019, 58, 349, 18, 18, u""),
+    Button(1018, 58, 376, 18, 18, u""),
+    Button(1015, 31, 420, 18, 18, u""),
+    Button(1014, 31, 447, 18, 18, u""),
+    Edit(1031, 57, 472, 40, 26, ES_NUMBER),
+    HiddenButton(1013, 24, 535, 18, 18, u""),
+    {u"Edit", 1032, 48, 562, 68, 22, WS_CHILD | ES_AUTOHSCROLL | ES_NUMBER, 0, u""},
+    {u"ListBox", 1004, 260, 167, 320, 330,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+         LBS_NOINTEGRALHEIGHT,
+     0, u""},
+    Button(2, 409, 545, 80, 35, u"Cancel"),
+    Button(1, 500, 545, 80, 35, u"OK"),
+    HiddenButton(1100, 0, 0, 10, 10, u"Key"),
+    HiddenButton(1101, 0, 0, 10, 10, u"Mouse"),
+});
+
+// 789: the key picker of macro items (picture 758 x 225); its 105 key buttons are placed at
+// run time from the picker's key table.
+constexpr std::array kKeyboardAddItems = std::to_array<DialogItem>({
+    Button(1, 607, 380, 63, 24, u"OK"),
+    Button(2, 733, 6, 20, 20, u""),
+});
+
+// 847: the key item dialog (picture 520 x 250).
+constexpr std::array kAddKeyboardItems = std::to_array<DialogItem>({
+    Edit(1042, 30, 76, 390, 40),
+    Button(1097, 422, 76, 60, 40, u"KEY"),
+    Edit(1006, 84, 142, 60, 40, ES_NUMBER),
+    Button(2, 319, 190, 80, 35, u"Cancel"),
+    Button(1, 410, 190, 80, 35, u"OK"),
+    HiddenButton(1043, 0, 0, 10, 10, u"Focus"),
+});
+
 constexpr DWORD kSkinnedPopup = DS_SHELLFONT | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION;
 
 constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_ABOUTBOX, DluX(170), DluY(62), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
+    {IDD_ADD_DELAY, 400, 210, kSkinnedModal, 0, u"Delay", kAddDelayItems},
+    {IDD_ADD_MOUSE, 450, 660, kSkinnedModal, 0, u"Mouse", kAddMouseItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
     {IDD_KEYBOARD, 1040, 360, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kKeyboardItems},
+    {IDD_REC_STATUS, 312, 38, WS_POPUP, WS_EX_TOPMOST, u"REC STATUS", kRecStatusItems},
+    {IDD_MACRO_REC, 610, 600, kSkinnedModal, 0, u"MACRO REC", kMacroRecItems},
     {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},
@@ -385,6 +489,8 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_CUSTOM_MESSAGEBOX, DluX(309), DluY(176), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"",
      kMessageBoxItems},
     {IDD_MACRO, 1140, 350, kChildPage, 0, u"", {}},
+    {IDD_KEYBOARD_ADD, 758, 225, kSkinnedModal, 0, u"Keyboard", kKeyboardAddItems},
+    {IDD_ADD_KEYBOARD, 520, 250, kSkinnedModal, 0, u"Keyboard", kAddKeyboardItems},
     {IDD_FRONT_LED, 1010, 327, kChildPage, 0, u"", kFrontLedItems},
 });
 

@@ -24,6 +24,12 @@ inline constexpr UINT IDD_VERSION_INFO = 455;       // CVersionInfoDlg, the sett
 inline constexpr UINT IDD_DOWNLOAD = 456;           // CDownloadDlg, the settings window's manual page
 inline constexpr UINT IDD_FEEDBACK = 457;           // CFeedbackDlg, the settings window's feedback page
 inline constexpr UINT IDD_PROGRAM_SETTING = 468;    // CProgramSetting, the settings window's first page
+inline constexpr UINT IDD_ADD_DELAY = 130;          // CAddDelay, the delay item dialog
+inline constexpr UINT IDD_ADD_MOUSE = 131;          // CAddMouse, the mouse item dialog
+inline constexpr UINT IDD_REC_STATUS = 274;         // CRecStatus, the recording status strip
+inline constexpr UINT IDD_MACRO_REC = 376;          // CMacroRec, the macro recorder
+inline constexpr UINT IDD_KEYBOARD_ADD = 789;       // CKeyboardAdd, the key picker of macro items
+inline constexpr UINT IDD_ADD_KEYBOARD = 847;       // CAddKeyboard, the key item dialog
 
 // String-table texts that code names (the rest are looked up by their numbers).
 // Why the program does not end now: the keyboard is being programmed.

@@ -230,6 +230,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {446, u"The profile could not be created:"},
     {447, u"The profile could not be renamed:"},
     {448, u"The profile could not be deleted:"},
+    {520, u"Recording sees only the input to this program's windows on this desktop."},
 });
 
 }  // namespace

@@ -149,3 +149,17 @@
 #ifndef PBS_SMOOTH
 #define PBS_SMOOTH 0x0001u
 #endif
+
+// Macro dialogs.
+#ifndef ES_NUMBER
+#define ES_NUMBER 0x2000u
+#endif
+#ifndef LBS_OWNERDRAWFIXED
+#define LBS_OWNERDRAWFIXED 0x0010u
+#endif
+#ifndef LBS_HASSTRINGS
+#define LBS_HASSTRINGS 0x0040u
+#endif
+#ifndef CBS_DROPDOWNLIST
+#define CBS_DROPDOWNLIST 0x0003u
+#endif

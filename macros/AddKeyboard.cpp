@@ -1,0 +1,253 @@
+#include "macros/AddKeyboard.h"
+
+#include <algorithm>
+
+#include "keys/KeyCodeTable.h"
+#include "macros/AddDelay.h"
+#include "macros/AppIni.h"
+#include "macros/KeyLookups.h"
+#include "macros/KeyboardAdd.h"
+#include "macros/MacroDialogFrame.h"
+#include "macros/MacroDialogs.h"
+#include "platform/mfc/CDataExchange.h"
+
+namespace {
+constexpr UINT kBackgroundPng = 531;  // 520 x 250
+constexpr UINT kKeyButtonPng = 532;
+constexpr UINT kIdKeyEdit = 1042, kIdKeyButton = 1097, kIdFocusKey = 1043;
+constexpr UINT kIdsKeyboard = 147, kIdsAdd = 167, kIdsEdit = 181, kIdsDelay = 149, kIdsPressKey = 208;
+constexpr COLORREF kLabelGrey = RGB(0x6C, 0x62, 0x62);
+
+DWORD KeyDelay() { return g_AppIni ? g_AppIni->KeyDelayTime : APPINI_DEFAULT_DELAY_MS; }
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAddKeyboard, CDialogEx)
+  ON_BN_CLICKED(kIdKeyButton, &CAddKeyboard::OnKeyButton)
+  ON_COMMAND(kIdFocusKey, &CAddKeyboard::OnFocusKeyEdit)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_CTLCOLOR()
+  ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
+CAddKeyboard::CAddKeyboard() : CDialogEx(IDD, nullptr) {
+  g_pAddKeyboard = this;
+  m_brush.CreateSolidBrush(RGB(0, 0, 0));
+}
+
+CAddKeyboard::~CAddKeyboard() {
+  if (g_pAddKeyboard == this) g_pAddKeyboard = nullptr;
+  delete m_pBackground;
+  m_brush.DeleteObject();
+  m_font.DeleteObject();
+}
+
+void CAddKeyboard::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, kIdKeyEdit, m_editKey);
+  DDX_Control(pDX, IDC_ITEM_DELAY_EDIT, m_editDelay);
+  DDX_Control(pDX, kIdKeyButton, m_btnKey);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDCANCEL, m_btnCancel);
+}
+
+void CAddKeyboard::OnRawKey(const RAWKEYBOARD* pKeyboard) {
+  if (!pKeyboard || !m_hWnd || CWnd::GetForegroundWindow() != this) return;
+  const UINT nMsg = pKeyboard->Message;
+  const BOOL bPress = nMsg == WM_KEYDOWN || nMsg == WM_SYSKEYDOWN;
+  const BOOL bRelease = nMsg == WM_KEYUP || nMsg == WM_SYSKEYUP;
+  if (!bPress && !bRelease) return;
+  // While the delay edit has the focus, keys type the delay.
+  CWnd* pFocus = CWnd::GetFocus();
+  if (pFocus && pFocus->m_hWnd == m_editDelay.m_hWnd) {
+    CString str;
+    m_editDelay.GetWindowText(str);
+    m_nDelay = static_cast<int>(ClampItemDelay(str));
+    if (g_AppIni) g_AppIni->KeyDelayTime = static_cast<DWORD>(m_nDelay);
+    return;
+  }
+  HandleKey(pKeyboard->VKey, pKeyboard->Flags, pKeyboard->MakeCode, bPress);
+}
+
+void CAddKeyboard::HandleKey(UINT nVk, UINT nFlags, UINT nMakeCode, BOOL bPress) {
+  const WORD wVk = static_cast<WORD>(nVk);
+  if (m_bPickMode) {
+    if (bPress) KeyDown(nVk, nFlags, nMakeCode);
+    return;
+  }
+  auto it = std::find(m_vecHeldKeys.begin(), m_vecHeldKeys.end(), wVk);
+  if (!bPress) {
+    if (m_vecHeldKeys.empty() && it == m_vecHeldKeys.end()) return;
+    if (it != m_vecHeldKeys.end()) {
+      m_vecHeldKeys.erase(it);
+      KeyUp(nVk, nFlags, nMakeCode);
+    } else {
+      // Its press was not taken (six keys were held): a press and a release now.
+      KeyDown(nVk, nFlags & ~1u, nMakeCode);
+      KeyUp(nVk, nFlags, nMakeCode);
+    }
+    return;
+  }
+  if (it != m_vecHeldKeys.end() || static_cast<int>(m_vecHeldKeys.size()) >= ADD_KEYBOARD_MAX_HELD) return;
+  m_vecHeldKeys.push_back(wVk);
+  KeyDown(nVk, nFlags, nMakeCode);
+}
+
+void CAddKeyboard::KeyDown(UINT nVk, UINT nFlags, UINT nMakeCode) {
+  m_nUsage = static_cast<int>(VkToHidUsage(nVk, nMakeCode, nFlags & 6u));
+  m_bKeyDown = TRUE;
+  MakeKeyItem();
+}
+
+void CAddKeyboard::KeyUp(UINT nVk, UINT nFlags, UINT nMakeCode) {
+  if (nVk == 255) return;
+  m_nUsage = static_cast<int>(VkToHidUsage(nVk, nMakeCode, (nFlags & 6u) | 1u));
+  m_bKeyDown = FALSE;
+  if (!m_bPickMode) MakeKeyItem();
+}
+
+BOOL CAddKeyboard::MakeKeyItem() {
+  const int nRow = m_nUsage ? FindKeyIndexByHidUsage(static_cast<DWORD>(m_nUsage)) : -1;
+  if (nRow < 0) return FALSE;
+  const KeyCodeInfo& row = g_KeyCodeTable[nRow];
+  g_wLastKeyVk = row.usVKey;
+  g_wLastKeyScan = row.usScanCode;
+  m_item.nType = MACRO_ITEM_KEY;
+  m_item.nData1 = static_cast<std::int32_t>(static_cast<DWORD>(row.usScanCode) << 16 | row.usVKey);
+  if (m_bPickMode) {
+    m_item.nData2 = g_nLastKeyAction;
+    if (m_editKey.m_hWnd) m_editKey.SetWindowText(GetKeyNameByHidUsage(static_cast<DWORD>(m_nUsage)));
+    return TRUE;
+  }
+  const int nAction = m_bKeyDown ? MACRO_KEY_DOWN : MACRO_KEY_UP;
+  g_nLastKeyAction = nAction;
+  m_item = {MACRO_ITEM_KEY, m_item.nData1, nAction, 0};
+  if (g_pMacroItemTarget) {
+    const MacroItem delay{MACRO_ITEM_DELAY, static_cast<std::int32_t>(KeyDelay()), 0, 0};
+    if (g_pMacroItemTarget->AddMacroItem(&m_item)) g_pMacroItemTarget->AddMacroItem(&delay);
+  }
+  return TRUE;
+}
+
+BOOL CAddKeyboard::EnterPickedKey(int nUsage) {
+  const int nRow = nUsage ? FindKeyIndexByHidUsage(static_cast<DWORD>(nUsage)) : -1;
+  if (nRow < 0) return FALSE;
+  g_wLastKeyVk = g_KeyCodeTable[nRow].usVKey;
+  g_wLastKeyScan = g_KeyCodeTable[nRow].usScanCode;
+  if (m_editKey.m_hWnd) {
+    CString str;
+    m_editKey.GetWindowText(str);
+    str += GetKeyNameByHidUsage(static_cast<DWORD>(nUsage));
+    m_editKey.SetWindowText(str);
+    m_editKey.SetSel(str.GetLength(), str.GetLength());
+  }
+  m_item.nType = MACRO_ITEM_KEY;
+  m_item.nData1 = static_cast<std::int32_t>(g_KeyCodeTable[nRow].GetKeyCode());
+  m_item.nData2 = g_nLastKeyAction;
+  if (m_bPickMode) return TRUE;
+  m_nUsage = nUsage;
+  m_bKeyDown = TRUE;
+  MakeKeyItem();
+  m_nUsage = nUsage;
+  m_bKeyDown = FALSE;
+  MakeKeyItem();
+  return TRUE;
+}
+
+BOOL CAddKeyboard::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
+  const LOGFONTW lf = MacroDialogFont(22);
+  m_font.CreateFontIndirect(&lf);
+  StyleMacroEdit(m_editKey, m_font);
+  StyleMacroEdit(m_editDelay, m_font);
+  SetupMacroButton(m_btnOK, m_font, 529, 0, u"OK");
+  SetupMacroButton(m_btnCancel, m_font, 529, 0, u"Cancel");
+  SetupMacroButton(m_btnKey, m_font, kKeyButtonPng, 0, u"KEY");
+  m_nDelay = static_cast<int>(KeyDelay());
+  CString str;
+  str.Format(u"%d", m_nDelay);
+  m_editDelay.SetWindowText(str);
+  CString strKeyboard, strMode;
+  strKeyboard.LoadString(kIdsKeyboard);
+  if (!m_bPickMode) {
+    m_item = {MACRO_ITEM_KEY, static_cast<std::int32_t>(static_cast<DWORD>(g_wLastKeyScan) << 16 | g_wLastKeyVk),
+              g_nLastKeyAction, 0};
+    strMode.LoadString(kIdsAdd);
+  } else {
+    strMode.LoadString(kIdsEdit);
+    m_editKey.SetWindowText(GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(m_item.nData1))));
+    m_editKey.EnableWindow(FALSE);
+    g_nLastKeyAction = m_item.nData2;
+    m_editDelay.ShowWindow(SW_HIDE);
+  }
+  m_strTitle = strKeyboard + u" " + strMode;
+  PostMessage(WM_COMMAND, kIdFocusKey, 0);
+  return FALSE;
+}
+
+void CAddKeyboard::OnFocusKeyEdit() { m_editKey.SetFocus(); }
+
+BOOL CAddKeyboard::PreTranslateMessage(MSG* pMsg) {
+  // The keys reach the item through raw input; as messages they do nothing to the dialog.
+  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+    if (FilterMacroDialogKeys(pMsg) || pMsg->wParam == VK_F4) return TRUE;
+    // Typing into the key edit would only mix text into the key name.
+    if (pMsg->hwnd == m_editKey.m_hWnd) return TRUE;
+  }
+  if (pMsg->message == WM_CHAR && pMsg->hwnd == m_editKey.m_hWnd) return TRUE;
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+void CAddKeyboard::OnOK() {
+  CString str;
+  if (m_editDelay.m_hWnd && m_editDelay.IsWindowVisible()) {
+    m_editDelay.GetWindowText(str);
+    const auto v = ParseItemDelay(str);
+    if (!v) {
+      ShowMacroDialogMessage(IDS_DELAY_RANGE);
+      return;
+    }
+    m_nDelay = static_cast<int>(*v);
+    if (g_AppIni) g_AppIni->KeyDelayTime = *v;
+  }
+  if (m_bPickMode) g_nLastKeyAction = m_item.nData2;
+  if (g_AppIni) g_AppIni->Serialize(TRUE);
+  EndDialog(IDOK);
+}
+
+void CAddKeyboard::OnKeyButton() {
+  CKeyboardAdd picker(this);
+  if (picker.DoModal() == IDOK && EnterPickedKey(picker.m_nSelUsage) && m_bPickMode) {
+    EndDialog(IDOK);
+    return;
+  }
+  PostMessage(WM_COMMAND, kIdFocusKey, 0);
+}
+
+void CAddKeyboard::OnPaint() {
+  CPaintDC dc(this);
+  MacroDialogPaint paint(*this, dc, m_pBackground);
+  CDC& mem = paint.DC();
+  DrawMacroLabel(mem, m_strTitle, CRect(30, 30, 394, 63), 22, RGB(255, 255, 255), DT_CENTER);
+  CString s;
+  if (!m_bPickMode) {
+    s.LoadString(kIdsDelay);
+    DrawMacroLabel(mem, s, CRect(30, 141, 90, 163), 14, kLabelGrey, DT_CENTER);
+    DrawMacroLabel(mem, u"10 ~ 65535", CRect(38, 187, 178, 209), 14, RGB(255, 255, 255), DT_CENTER);
+  }
+  s.LoadString(kIdsPressKey);
+  DrawMacroLabel(mem, s, CRect(167, 143, 410, 165), 14, kLabelGrey, DT_CENTER);
+}
+
+BOOL CAddKeyboard::OnEraseBkgnd(CDC*) { return TRUE; }
+
+HBRUSH CAddKeyboard::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
+  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+LRESULT CAddKeyboard::OnNcHitTest(CPoint point) {
+  const LRESULT hit = CDialogEx::OnNcHitTest(point);
+  return hit == HTCLIENT ? HTCAPTION : hit;
+}

@@ -1,0 +1,66 @@
+// CAddKeyboard: the modal key item dialog (template 847). In add mode every key pressed or
+// released while it is the foreground window becomes a key item plus a pause, inserted into the
+// current macro at once; in pick mode (editing one item) the last key pressed replaces the item's
+// key and the item keeps its action. The KEY button opens the on-screen key picker.
+#pragma once
+
+#include <vector>
+
+#include "macros/MacroModel.h"
+#include "platform/desktop/RawInput.h"
+#include "platform/gdiplus/GdiPlus.h"
+#include "platform/mfc/CDialogEx.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CString.h"
+#include "ui/CColorEdit.h"
+#include "ui/CGdipButton.h"
+
+inline constexpr int ADD_KEYBOARD_MAX_HELD = 6;
+
+class CAddKeyboard : public CDialogEx {
+ public:
+  enum { IDD = 847 };
+  CAddKeyboard();
+  ~CAddKeyboard() override;
+
+  std::vector<WORD> m_vecHeldKeys;
+  MacroItem m_item;
+  int m_nDelay = 33;
+  BOOL m_bPickMode = FALSE;
+  BOOL m_bKeyDown = FALSE;
+  int m_nUsage = 0;
+  CString m_strTitle;
+
+  // The router's side: one keyboard record (only while the dialog is the foreground window).
+  void OnRawKey(const RAWKEYBOARD* pKeyboard);
+  // One key event of the macro, after the foreground and focus checks.
+  void HandleKey(UINT nVk, UINT nFlags, UINT nMakeCode, BOOL bPress);
+  void KeyDown(UINT nVk, UINT nFlags, UINT nMakeCode);
+  void KeyUp(UINT nVk, UINT nFlags, UINT nMakeCode);
+  // Makes the key item of m_nUsage (and inserts it in add mode); FALSE when the usage has no row.
+  BOOL MakeKeyItem();
+  // A key chosen in the picker: its usage, entered as a press and a release in add mode.
+  BOOL EnterPickedKey(int nUsage);
+
+  CColorEdit m_editKey;    // 1042
+  CColorEdit m_editDelay;  // 1006
+  CGdipButton m_btnKey;    // 1097
+  CGdipButton m_btnOK, m_btnCancel;
+  CFont m_font;
+  CBrush m_brush;
+  Gdiplus::Bitmap* m_pBackground = nullptr;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnOK() override;
+
+  afx_msg void OnKeyButton();
+  afx_msg void OnFocusKeyEdit();
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+
+  DECLARE_MESSAGE_MAP()
+};

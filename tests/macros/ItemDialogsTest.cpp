@@ -1,0 +1,316 @@
+// The item dialogs (delay, key, mouse) and the key picker: the items they make, their checks,
+// the picker's usage table, and how each looks.
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "UiToolkitSupport.h"
+#include "keys/GlobalObjects.h"
+#include "keys/KeyCodeTable.h"
+#include "macros/AddDelay.h"
+#include "macros/AddKeyboard.h"
+#include "macros/AddMouse.h"
+#include "macros/AppIni.h"
+#include "macros/KeyLookups.h"
+#include "macros/KeyboardAdd.h"
+#include "macros/MacroDialogFrame.h"
+#include "macros/MacroDialogs.h"
+#include "macros/MacroGlobals.h"
+#include "support/PrivateUserFolders.h"
+
+namespace {
+
+std::vector<UINT> g_messages;
+void CollectMessage(UINT n) { g_messages.push_back(n); }
+
+class FakeTarget : public IMacroItemTarget {
+ public:
+  std::vector<MacroItem> keyItems, mouseItems;
+  int GetInsertIndex() override { return 1; }
+  BOOL InsertItem(int, const MacroItem* p, BOOL) override {
+    mouseItems.push_back(*p);
+    return TRUE;
+  }
+  BOOL AddMacroItem(const MacroItem* p) override {
+    keyItems.push_back(*p);
+    return TRUE;
+  }
+  BOOL AddMouseMacroItem(const MacroItem* p) override {
+    mouseItems.push_back(*p);
+    return TRUE;
+  }
+};
+
+MacroItem KeyItem(UINT usage, int action) {
+  return {MACRO_ITEM_KEY, static_cast<std::int32_t>(g_KeyCodeTable[FindKeyIndexByHidUsage(usage)].GetKeyCode()), action, 0};
+}
+MacroItem Delay(int ms) { return {MACRO_ITEM_DELAY, ms, 0, 0}; }
+
+class ItemDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CGlobalObjectSlots rows;
+    FillMacroGlobalSlots(rows);
+    FillMacroDialogGlobalSlots(rows);
+    m_pGlobals = std::make_unique<CGlobalObjects>(rows);
+    g_AppIni->KeyDelayTime = 33;
+    g_AppIni->Serialize(TRUE);
+    g_pMacroItemTarget = &m_target;
+    g_messages.clear();
+    SetMacroDialogMessageSink(&CollectMessage);
+  }
+  void TearDown() override {
+    SetMacroDialogMessageSink(nullptr);
+    g_pMacroItemTarget = nullptr;
+    m_pGlobals.reset();
+  }
+  // Runs dlg modally; step(n) is called every 30 ms with n = 0, 1, 2, ... while it is open.
+  INT_PTR RunModal(CDialogEx& dlg, const std::function<void(int)>& step) {
+    int n = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      if (dlg.m_hWnd) step(n++);
+    });
+    driver.start(30);
+    const INT_PTR r = dlg.DoModal();
+    driver.stop();
+    tv::test::PumpPending();
+    return r;
+  }
+
+  tv::test::PrivateUserFolders m_folders;
+  std::unique_ptr<CGlobalObjects> m_pGlobals;
+  FakeTarget m_target;
+};
+
+TEST(ItemDelayRule, RangeAndLiveLimits) {
+  struct Case {
+    const char16_t* text;
+    bool accepted;
+    DWORD clamped;
+  };
+  const Case cases[] = {{u"9", false, 10},     {u"10", true, 10},       {u"65535", true, 65535},
+                        {u"65536", false, 65535}, {u"-1", false, 65535}, {u"5", false, 10},
+                        {u"abc", false, 10},   {u"", false, 10},        {u"1500", true, 1500}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseItemDelay(c.text).has_value(), c.accepted) << CString(c.text).ToUtf8();
+    EXPECT_EQ(ClampItemDelay(c.text), c.clamped) << CString(c.text).ToUtf8();
+  }
+}
+
+TEST_F(ItemDialogs, DelayDialogRefusesOutOfRangeAndRemembersTheLastValue) {
+  CAddDelay dlg;
+  const INT_PTR r = RunModal(dlg, [&](int n) {
+    switch (n) {
+      case 0:
+        tv::test::SaveScreenshot(dlg.m_hWnd, "macros_delay_dialog");
+        dlg.m_editDelay.SetWindowText(u"9");
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        break;
+      case 1:
+        dlg.m_editDelay.SetWindowText(u"65536");
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        break;
+      case 2:
+        dlg.m_editDelay.SetWindowText(u"65535");
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        break;
+      default:
+        break;
+    }
+  });
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(g_messages, (std::vector<UINT>{IDS_DELAY_RANGE, IDS_DELAY_RANGE}));
+  EXPECT_EQ(dlg.m_item, Delay(65535));
+  EXPECT_EQ(g_AppIni->DelayTime, 65535u);
+  // The next "Add Delay" starts from it.
+  CAddDelay next;
+  CString shown;
+  RunModal(next, [&](int) {
+    next.m_editDelay.GetWindowText(shown);
+    next.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(shown.ToUtf8(), "65535");
+}
+
+TEST_F(ItemDialogs, KeyDialogAddModeEntersPressesAndReleases) {
+  CAddKeyboard dlg;  // no window: the key steps alone
+  dlg.HandleKey('A', 0, 0x1E, TRUE);
+  dlg.HandleKey('A', 0, 0x1E, TRUE);  // auto-repeat
+  dlg.HandleKey('A', 1, 0x1E, FALSE);
+  EXPECT_EQ(m_target.keyItems, (std::vector<MacroItem>{KeyItem(0x04, 1), Delay(33), KeyItem(0x04, 2), Delay(33)}));
+
+  // Seven keys held: the seventh press adds nothing; its release is a whole press.
+  m_target.keyItems.clear();
+  const UINT vks[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U'};
+  const UINT scans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16};
+  for (int i = 0; i < 7; ++i) dlg.HandleKey(vks[i], 0, scans[i], TRUE);
+  EXPECT_EQ(m_target.keyItems.size(), 12u);
+  dlg.HandleKey('U', 1, 0x16, FALSE);
+  EXPECT_EQ(std::vector<MacroItem>(m_target.keyItems.begin() + 12, m_target.keyItems.end()),
+            (std::vector<MacroItem>{KeyItem(0x18, 1), Delay(33), KeyItem(0x18, 2), Delay(33)}));
+
+  // The right-hand Ctrl comes as the generic Ctrl with the E0 flag.
+  m_target.keyItems.clear();
+  CAddKeyboard fresh;
+  fresh.HandleKey(0x11, RI_KEY_E0, 0x1D, TRUE);
+  ASSERT_FALSE(m_target.keyItems.empty());
+  EXPECT_EQ(GetHidUsageByVk(static_cast<DWORD>(m_target.keyItems[0].nData1)), 0xE4);
+  // A key with no row adds nothing.
+  m_target.keyItems.clear();
+  fresh.HandleKey(0xAD, 0, 0, TRUE);
+  EXPECT_TRUE(m_target.keyItems.empty());
+}
+
+TEST_F(ItemDialogs, KeyDialogPickModeKeepsTheAction) {
+  CAddKeyboard dlg;
+  dlg.m_bPickMode = TRUE;
+  dlg.m_item = KeyItem(0x04, MACRO_KEY_UP);
+  g_nLastKeyAction = MACRO_KEY_UP;
+  dlg.HandleKey('B', 0, 0x30, TRUE);
+  dlg.HandleKey('B', 1, 0x30, FALSE);  // releases are ignored
+  dlg.HandleKey('C', 0, 0x2E, TRUE);   // the last one wins
+  EXPECT_EQ(dlg.m_item, KeyItem(0x06, MACRO_KEY_UP));
+  EXPECT_TRUE(m_target.keyItems.empty());
+  EXPECT_TRUE(dlg.EnterPickedKey(0x14));  // "Q" from the picker
+  EXPECT_EQ(dlg.m_item, KeyItem(0x14, MACRO_KEY_UP));
+  EXPECT_FALSE(dlg.EnterPickedKey(0xFF));
+}
+
+TEST_F(ItemDialogs, KeyDialogWindow) {
+  CAddKeyboard dlg;
+  const INT_PTR r = RunModal(dlg, [&](int n) {
+    if (n == 0) tv::test::SaveScreenshot(dlg.m_hWnd, "macros_key_dialog");
+    if (n == 1) {
+      // Enter and Esc do nothing to it.
+      ::SendMessageW(dlg.m_editKey.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+      dlg.m_editDelay.SetWindowText(u"5");
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    }
+    if (n == 2) {
+      dlg.m_editDelay.SetWindowText(u"40");
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    }
+  });
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(g_messages, std::vector<UINT>{IDS_DELAY_RANGE});
+  EXPECT_EQ(g_AppIni->KeyDelayTime, 40u);
+}
+
+TEST(MouseItemChoices, FlagsBuilderAndItsInverse) {
+  struct Case {
+    const char* name;
+    MouseItemChoice c;
+    MacroItem item;
+  };
+  const Case cases[] = {
+      {"right click, absolute position", {2, 3, FALSE, 0, TRUE, TRUE, 100, 200}, {2, 100, 200, 0xB018}},
+      {"left press, relative", {1, 1, FALSE, 0, TRUE, FALSE, -5, 7}, {2, -5, 7, 0x3002}},
+      {"middle release, no position", {3, 2, FALSE, 0, FALSE, FALSE, 9, 9}, {2, 0, 0, 0x40}},
+      {"backward click", {4, 3, FALSE, 0, FALSE, FALSE, 0, 0}, {2, 0, 0, 0x10180}},
+      {"forward press", {5, 1, FALSE, 0, FALSE, FALSE, 0, 0}, {2, 0, 0, 0x20080}},
+      {"wheel down", {0, 0, TRUE, 1, FALSE, FALSE, 0, 0}, {2, 0, 0, static_cast<std::int32_t>(0xFFEC0800)}},
+      {"wheel up", {0, 0, TRUE, 2, FALSE, FALSE, 0, 0}, {2, 0, 0, 0x00140800}},
+      {"not used", {0, 3, FALSE, 0, FALSE, FALSE, 0, 0}, {2, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BuildMouseItem(c.c), c.item) << c.name;
+    if (c.item.nData3 == 0) continue;
+    EXPECT_EQ(BuildMouseItem(MouseChoiceFromItem(c.item)), c.item) << c.name;
+  }
+  EXPECT_FALSE(IsMeaningfulMouseItem({2, 0, 0, 0x8000}));
+  EXPECT_FALSE(IsMeaningfulMouseItem({2, 0, 0, 0x8200}));
+  EXPECT_TRUE(IsMeaningfulMouseItem({2, 0, 0, 0x3000}));
+}
+
+TEST_F(ItemDialogs, MouseDialogRelativeCaptures) {
+  CAddMouse dlg;  // no window: the capture steps alone
+  dlg.m_choice.bIncludePos = TRUE;
+  dlg.m_choice.bAbsolute = FALSE;
+  dlg.ShowCursorPosition({10, 10});
+  dlg.CapturePosition();  // the reference point; the item carries the position as it was
+  dlg.ShowCursorPosition({25, 40});
+  dlg.CapturePosition();
+  EXPECT_EQ(m_target.mouseItems, (std::vector<MacroItem>{{2, 0, 0, 0x3000}, {2, 15, 30, 0x3000}}));
+  EXPECT_TRUE(dlg.m_bCaptured);
+  dlg.m_choice.bAbsolute = TRUE;
+  dlg.ShowCursorPosition({640, 480});
+  dlg.CapturePosition();
+  EXPECT_EQ(m_target.mouseItems.back(), (MacroItem{2, 640, 480, 0xB000}));
+  EXPECT_EQ(g_AppIni->RecOptions & 0x180u, 0x180u);
+}
+
+TEST_F(ItemDialogs, MouseDialogWindowAddsOnOkOnlyWithoutCapture) {
+  g_dwLastMouseFlags = 6;
+  g_ptLastMouse = {0, 0};
+  CAddMouse dlg;
+  const INT_PTR r = RunModal(dlg, [&](int n) {
+    if (n == 0) tv::test::SaveScreenshot(dlg.m_hWnd, "macros_mouse_dialog");
+    if (n == 1) {
+      dlg.m_boxButton.SetCurSel(2);  // Right
+      dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1497, CBN_SELCHANGE), 0);
+      dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1499, BN_CLICKED), 0);  // include position
+      dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1033, BN_CLICKED), 0);  // absolute
+      dlg.m_editX.SetWindowText(u"100");
+      dlg.m_editY.SetWindowText(u"200");
+      tv::test::SaveScreenshot(dlg.m_hWnd, "macros_mouse_dialog_position");
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    }
+  });
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(m_target.mouseItems, (std::vector<MacroItem>{{2, 100, 200, 0xB018}}));
+}
+
+TEST(KeyPickerTable, UsagesIdsAndPlaces) {
+  struct Case {
+    UINT id;
+    int usage;
+  };
+  const Case cases[] = {{1035, 20}, {1109, 88}, {1019, 231}, {1083, 101}, {1000, 41}, {1080, 44}, {1057, 100}};
+  for (const auto& c : cases) {
+    const int i = FindKeyboardAddKey(c.id);
+    ASSERT_GE(i, 0) << c.id;
+    EXPECT_EQ(g_KeyboardAddKeys[static_cast<size_t>(i)].byUsage, c.usage) << c.id;
+  }
+  std::set<UINT> ids;
+  std::set<int> usages;
+  for (const KeyboardAddKey& k : g_KeyboardAddKeys) {
+    ids.insert(k.nCtrlId);
+    usages.insert(k.byUsage);
+    EXPECT_NE(k.byUsage, 0);
+  }
+  EXPECT_EQ(ids.size(), 105u);
+  EXPECT_EQ(usages.size(), 105u);
+  EXPECT_EQ(FindKeyboardAddKey(1057), KEYBOARD_ADD_ISO_INDEX);
+  EXPECT_EQ(g_KeyboardAddKeys[95].cx, 192);  // Space
+  EXPECT_EQ(g_KeyboardAddKeys[91].cy, 54);   // keypad Enter
+}
+
+TEST_F(ItemDialogs, KeyPickerReturnsTheClickedUsageAndIgnoresEnter) {
+  CKeyboardAdd picker;
+  std::vector<std::string> steps;
+  const INT_PTR r = RunModal(picker, [&](int n) {
+    if (n == 0) {
+      tv::test::SaveScreenshot(picker.m_hWnd, "macros_key_picker");
+      ::SendMessageW(picker.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+      ::SendMessageW(picker.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    if (n == 1) {
+      steps.push_back(picker.m_hWnd ? "open" : "closed");
+      CWnd* pQ = picker.GetDlgItem(1035);
+      picker.SendMessage(WM_COMMAND, MAKEWPARAM(1035, BN_CLICKED), reinterpret_cast<LPARAM>(pQ ? pQ->m_hWnd : nullptr));
+    }
+  });
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(picker.m_nSelUsage, 20);
+  EXPECT_EQ(steps, std::vector<std::string>{"open"});
+}
+
+}  // namespace
