@@ -75,6 +75,7 @@ constexpr UINT kIdsFileNotRead = 503;      // the chosen macro file could not be
 constexpr UINT kIdsMenuOpen = 504, kIdsMenuSaveAs = 505, kIdsMenuAddFile = 506;
 
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kPanel = RGB(0x1F, 0x1C, 0x22);  // the main window's lower panel
 constexpr COLORREF kGreyText = RGB(0x9D, 0x9B, 0xA2);  // 0xA29B9D
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A
 constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);  // 0xE6E4E4
@@ -361,7 +362,12 @@ BOOL CMacroDlg::OnInitDialog() {
   return FALSE;
 }
 
-void CMacroDlg::DrawPage(CDC& dc, Gdiplus::Graphics&) {
+void CMacroDlg::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
+  // The picture over the main window's panel colour: its transparent parts show the panel.
+  CRect rcClient;
+  GetClientRect(&rcClient);
+  dc.FillSolidRect(&rcClient, kPanel);
+  DrawPngResource(g, 0, 0, kPageBackgroundPng);
   CFont* pOld = dc.SelectObject(&m_fontPage);
   dc.SetBkMode(TRANSPARENT);
   struct Label {
@@ -379,7 +385,7 @@ void CMacroDlg::DrawPage(CDC& dc, Gdiplus::Graphics&) {
       {kIdsInfinite, nullptr, {660, 69, 880, 91}, kGreyText, DT_LEFT},
       {kIdsWhilePressed, nullptr, {660, 99, 880, 121}, kGreyText, DT_LEFT},
       {kIdsRepetition, nullptr, {660, 129, 880, 151}, kGreyText, DT_LEFT},
-      {kIdsRandomTime, nullptr, {687, 159, 782, 181}, kGreyText, DT_LEFT},
+      {kIdsRandomTime, nullptr, {687, 159, 880, 181}, kGreyText, DT_LEFT},
       {kIdsDelaySetting, nullptr, {637, 242, 753, 264}, kWhite, DT_LEFT},
       {0, u"1 ~ 100", {766, 260, 850, 282}, kWhite, DT_CENTER},
   };

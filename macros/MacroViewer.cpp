@@ -204,7 +204,7 @@ BOOL CMacroViewer::OnInitDialog() {
     pEdit->EnableWindow(FALSE);
   }
   m_editName.SetWindowPos(nullptr, 188, 71, 145, 27, SWP_NOZORDER | SWP_NOACTIVATE);
-  m_editCount.SetWindowPos(nullptr, 237, 175, 40, 22, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_editCount.SetWindowPos(nullptr, 300, 173, 40, 22, SWP_NOZORDER | SWP_NOACTIVATE);
   // 3.
   m_editName.SetLimitText(MACRO_NAME_MAX_CHARS);
   SetWindowText(u"Macro View");
@@ -263,7 +263,7 @@ void CMacroViewer::DrawPage(CDC& dc, Gdiplus::Graphics&) {
     UINT nFormat;
   };
   const Label labels[] = {
-      {kIdsMacroName, {30, 87, 144, 109}, DT_RIGHT},
+      {kIdsMacroName, {30, 73, 174, 95}, DT_RIGHT},
       {kIdsInfinite, {166, 124, 314, 146}, DT_LEFT},
       {kIdsWhilePressed, {166, 148, 314, 170}, DT_LEFT},
       {kIdsRepetition, {166, 172, 314, 194}, DT_LEFT},

@@ -11,6 +11,7 @@
 #include "keys/GlobalObjects.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFile.h"
+#include "macros/MacroName.h"
 #include "macros/MacroViewer.h"
 #include "platform/desktop/FileDialogs.h"
 #include "profiles/ProfilePage.h"
@@ -466,4 +467,36 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheRecordsCopy) {
   EXPECT_EQ(Flash(4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(MacroPage, AddProposesTheFirstFreeNameAndAppendsTheMacro) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("add.mac");
+  g_vecMacros = {MacroRecord::CreateNew(u"Macro 2")};
+  page.ReloadMacroNames();
+  HWND hDialog = nullptr;
+  CString strProposed;
+  tv::platform::PostToUiThread([&] {
+    ASSERT_TRUE(PumpUntil([&] {
+      hDialog = ::GetForegroundWindow();
+      return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd();
+    }));
+    CWnd* pEdit = CWnd::FromHandle(::GetDlgItem(hDialog, IDC_MACRO_NAME_EDIT));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->GetWindowText(strProposed);
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  page.SendMessage(WM_COMMAND, ID_MACRO_ADD, 0);
+  EXPECT_EQ(Utf8(strProposed), "Macro 1");
+  ASSERT_EQ(g_vecMacros.size(), 2u);
+  EXPECT_EQ(Utf8(g_vecMacros[1].strName), "Macro 1");
+  EXPECT_EQ(g_vecMacros[1].dwRepeat, MACRO_REPEAT_ONCE);
+  EXPECT_EQ(g_vecMacros[1].vecItems.size(), 1u);
+  EXPECT_EQ(page.m_nCurMacro, 1);
+  g_vecMacros.clear();
+  ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+  EXPECT_EQ(g_vecMacros.size(), 2u);
+}
 }  // namespace
