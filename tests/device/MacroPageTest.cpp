@@ -500,3 +500,69 @@ TEST_F(MacroPage, AddProposesTheFirstFreeNameAndAppendsTheMacro) {
   EXPECT_EQ(g_vecMacros.size(), 2u);
 }
 }  // namespace
+
+namespace {
+TEST_F(MacroPage, TheMenusDeleteActsWhileTheMainWindowOrThePageIsActiveOnly) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("delete.mac");
+  struct Case {
+    const char* name;
+    CWnd* pActive;
+    bool bDeleted;
+  };
+  const Case cases[] = {
+      {"the page", &page, true},
+      {"the main window", m_main.get(), true},
+      {"another window of the program", &m_launcher, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_vecMacros = {MacroRecord::CreateNew(u"One"), MacroRecord::CreateNew(u"Two")};
+    ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+    page.ReloadMacroNames();
+    page.m_lstMacros.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    page.m_nPopupSource = kPopupMacros;
+    c.pActive->ShowWindow(SW_SHOW);
+    c.pActive->SetForegroundWindow();
+    PumpPending();
+    ASSERT_EQ(::GetForegroundWindow(), c.pActive == &page ? m_main->GetSafeHwnd() : c.pActive->GetSafeHwnd());
+    OkAnswerer boxes;
+    page.SendMessage(WM_COMMAND, ID_MACRO_DELETE, 0);
+    EXPECT_EQ(g_vecMacros.size(), c.bDeleted ? 1u : 2u);
+  }
+}
+
+TEST_F(MacroPage, ChoosingAnotherMacroAfterDroppedEditsShowsTheFilesMacroFromTheNewList) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("choose.mac");
+  MacroRecord first = MacroRecord::CreateNew(u"First");
+  MacroRecord second = MacroRecord::CreateNew(u"Second");
+  second.vecItems.push_back({MACRO_ITEM_DELAY, 700, 0, 0});
+  g_vecMacros = {first, second};
+  ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+  page.ReloadMacroLists();
+  // An edit not in the file, then a click on the second macro; the question is answered with
+  // Cancel, which reads the file again.
+  g_vecMacros[1].vecItems.push_back({MACRO_ITEM_DELAY, 5, 0, 0});
+  g_bMacroModified = TRUE;
+  page.m_lstMacros.SetItemState(0, 0, LVIS_SELECTED);
+  page.m_lstMacros.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  MessageBoxWatcher boxes;  // closes the question: Cancel
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = page.m_lstMacros.GetSafeHwnd();
+  click.hdr.idFrom = IDC_MACRO_LIST;
+  click.hdr.code = NM_CLICK;
+  click.iItem = 1;
+  page.SendMessage(WM_NOTIFY, IDC_MACRO_LIST, reinterpret_cast<LPARAM>(&click));
+  PumpPending();
+
+  EXPECT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(page.m_nCurMacro, 1);
+  EXPECT_EQ(g_vecMacros[1].vecItems, second.vecItems);
+  EXPECT_EQ(page.m_lstItems.m_pItems, &g_vecMacros[1].vecItems);
+  EXPECT_EQ(page.m_lstItems.GetItemCount(), 2);
+  EXPECT_FALSE(g_bMacroModified);
+}
+}  // namespace
