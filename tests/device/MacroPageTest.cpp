@@ -566,3 +566,63 @@ TEST_F(MacroPage, ChoosingAnotherMacroAfterDroppedEditsShowsTheFilesMacroFromThe
   EXPECT_FALSE(g_bMacroModified);
 }
 }  // namespace
+
+namespace {
+TEST_F(MacroPage, SendReplacesByNameRefusesASeventhMacroAndWritesTheKeyboardEitherWay) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("send.mac");
+  MacroRecord pc = MacroRecord::CreateNew(u"Two");
+  pc.vecItems.push_back({MACRO_ITEM_KEY, 0x41 | (0x1E << 16), MACRO_KEY_DOWN, 0});
+  g_vecMacros = {pc, MacroRecord::CreateNew(u"Seventh")};
+  ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+  CString strFull;
+  strFull.LoadString(140);
+  struct Case {
+    int nRow;           // the PC macro sent
+    std::size_t nSize;  // keyboard macros afterwards
+    bool bRefused;
+  };
+  const Case cases[] = {{0, 6, false}, {1, 6, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nRow);
+    g_vecDeviceMacros.clear();
+    for (const char* name : {"One", "Two", "Three", "Four", "Five", "Six"}) g_vecDeviceMacros.push_back(KeyMacro(name, 1));
+    const std::vector<DeviceMacro> before = g_vecDeviceMacros;
+    page.ReloadMacroLists();
+    for (int i = 0; i < 2; ++i) page.m_lstMacros.SetItemState(i, i == c.nRow ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    m_keyboard->ClearLog();
+    MessageBoxWatcher boxes;
+
+    page.SendMessage(WM_COMMAND, IDC_MACRO_SEND, 0);
+
+    ASSERT_EQ(g_vecDeviceMacros.size(), c.nSize);
+    EXPECT_EQ(AnsiToMacroName(g_vecDeviceMacros[1].szName).ToUtf8(), "Two");
+    if (c.bRefused) {
+      EXPECT_EQ(g_vecDeviceMacros, before);
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_TRUE(boxes.texts[0] == strFull);
+    } else {
+      EXPECT_NE(g_vecDeviceMacros[1], before[1]);  // replaced in place
+      EXPECT_TRUE(boxes.texts.empty());
+    }
+    // The keyboard gets the list in both cases.
+    const Bytes block = MacroBlockOf(g_vecDeviceMacros);
+    const DWORD used = 4 + CalcMacroImageSize(g_vecDeviceMacros);
+    EXPECT_EQ(Flash(used), Bytes(block.begin(), block.begin() + used));
+  }
+}
+
+TEST_F(MacroPage, DeletingAllKeyboardMacrosWithNoneTellsSoAndSendsNothing) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  g_vecDeviceMacros.clear();
+  MessageBoxWatcher boxes;
+  page.DeleteAllDeviceMacros(TRUE);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  CString strNone;
+  strNone.LoadString(316);
+  EXPECT_TRUE(boxes.texts[0] == strNone);
+  EXPECT_TRUE(Commands().empty());
+}
+}  // namespace
