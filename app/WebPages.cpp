@@ -8,6 +8,7 @@ namespace {
 // Paths below the web host (which ends with "/").
 constexpr char16_t kManualPath[] = u"installation-guide/qx4410zt-brakso-tandrel-gaming-keyboard";
 constexpr char16_t kFeedbackPath[] = u"pages/contact-us/";
+constexpr char16_t kMacroHelpPath[] = u"en/macrohelp.htm";
 
 }  // namespace
 
@@ -16,6 +17,7 @@ CString WebPageAddress(WebPage page) {
   switch (page) {
     case WebPage::KeyboardManual: return strHost + kManualPath;
     case WebPage::Feedback: return strHost + kFeedbackPath;
+    case WebPage::MacroHelp: return strHost + kMacroHelpPath;
     case WebPage::Homepage: break;
   }
   return strHost;

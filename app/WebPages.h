@@ -8,6 +8,7 @@ enum class WebPage {
   Homepage,        // the site's root
   KeyboardManual,  // the keyboard's installation guide
   Feedback,        // the contact page
+  MacroHelp,       // the help page of the MACRO page
 };
 
 // The page's address on the web host in use.

@@ -112,18 +112,19 @@ BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<De
   const DWORD dwSize = CalcMacroImageSize(vecMacros);
   if (!MacroImageFits(dwSize)) return FALSE;
 
-  // 2. Erase every block the commit word and the image occupy.
+  // 2. Erase every block the commit word and the image occupy. A block whose erase is not
+  // answered may still hold old bytes: nothing is written over it.
+  BOOL bResult = TRUE;
   const DWORD dwBlocks = MacroEraseBlockCount(dwSize);
-  for (DWORD k = 0; k < dwBlocks; ++k) {
+  for (DWORD k = 0; k < dwBlocks && bResult; ++k) {
     const CommandPacket erase =
         MakeFlashErase(FLASHSPACE_DATAFLASH, dwBase + k * DATAFLASH_ERASE_BLOCK, DATAFLASH_ERASE_BLOCK);
-    link.SendCommand(erase.data());
+    bResult = link.SendCommand(erase.data());
     link.Pause(MACRO_ERASE_PAUSE_MS);
   }
 
   // 3. The image and its commit word.
-  BOOL bResult = TRUE;
-  if (dwSize != 0) bResult = WriteMacroImage(link, dwBase, vecMacros, pImage);
+  if (bResult && dwSize != 0) bResult = WriteMacroImage(link, dwBase, vecMacros, pImage);
 
   // 4. Close the series of flash writes.
   const CommandPacket close = MakeCommand(VCMD_CLOSE_FLASH_WRITES);

@@ -51,5 +51,7 @@ BOOL ReadMacroImage(IMacroFlashLink& link);
 
 // The whole write of the keyboard's macros: erase every 512-byte block the commit word and
 // the image occupy (one block for an empty list), write the image, close with command 07.
+// FALSE when an erase was not answered (nothing is written after it) or the image or its
+// commit word did not get through; command 07 is sent either way.
 BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage);
 BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase = DATAFLASH_MACRO_BLOCK);

@@ -5,6 +5,7 @@
 //
 // Adding a window: write its items as one constexpr array and add one DialogTemplate row to
 // kTemplates, keeping the rows sorted by id.
+#include <algorithm>
 #include <array>
 
 #include "res/ResourceData.h"
@@ -461,6 +462,71 @@ constexpr std::array kAddKeyboardItems = std::to_array<DialogItem>({
     Button(2, 319, 190, 80, 35, u"Cancel"),
     Button(1, 410, 190, 80, 35, u"OK"),
     HiddenButton(1043, 0, 0, 10, 10, u"Focus"),
+// 788: the MACRO page: three lists, the repeat and delay tools, the "->" button and the hidden
+// buttons that serve as command targets. OnInitDialog places and skins them.
+constexpr DWORD kMacroList = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS;
+constexpr DWORD kMacroEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
+constexpr std::array kMacroItems = std::to_array<DialogItem>({
+    {u"SysListView32", 1471, 20, 70, 240, 200, kMacroList | LVS_SINGLESEL, 0, u""},
+    {u"SysListView32", 1473, 280, 70, 321, 200, kMacroList, 0, u""},
+    {u"SysListView32", 1472, 887, 70, 240, 200, kMacroList, 0, u""},
+    Button(1111, 230, 30, 30, 30, u""),
+    Button(1112, 571, 30, 30, 30, u""),
+    Button(1116, 1095, 30, 30, 30, u""),
+    Button(1536, 637, 72, 16, 16, u""),
+    Button(1537, 637, 102, 16, 16, u""),
+    Button(1538, 637, 132, 16, 16, u""),
+    {u"Edit", 1013, 788, 130, 40, 26, kMacroEdit | ES_NUMBER, 0, u"1"},
+    Button(3, 661, 161, 18, 18, u""),
+    Button(1503, 687, 188, 79, 30, u"\u2192"),
+    Button(1014, 765, 242, 18, 18, u""),
+    {u"Edit", 1015, 788, 240, 40, 26, kMacroEdit | ES_NUMBER, 0, u"10"},
+    Button(1009, 833, 242, 18, 18, u""),
+    Button(5, 887, 295, 111, 35, u"Save"),
+    Button(1131, 1009, 295, 111, 35, u"Default"),
+    {u"msctls_progress32", 1002, 729, 476, 118, 28, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, u""},
+    HiddenButton(1497, 765, 295, 111, 35, u"Record"),
+    HiddenButton(2, 1009, 295, 111, 35, u"Cancel"),
+    HiddenButton(1087, 580, 345, 28, 42, u""),
+    HiddenButton(1088, 580, 389, 28, 42, u""),
+    HiddenButton(1504, 532, 522, 29, 29, u"?"),
+    HiddenButton(1496, 1009, 330, 111, 35, u"New"),
+    HiddenButton(7, 1009, 365, 111, 35, u"Open"),
+    HiddenButton(8, 1009, 400, 111, 35, u"Add File"),
+    HiddenButton(6, 280, 435, 111, 35, u"Save"),
+    HiddenButton(1498, 280, 470, 111, 35, u"Edit"),
+    HiddenButton(1500, 280, 505, 111, 35, u"Delete"),
+    HiddenButton(1499, 280, 540, 111, 35, u"Copy"),
+    HiddenButton(1501, 460, 186, 111, 35, u"Delete"),
+    HiddenButton(1, 255, 522, 111, 35, u"Apply"),
+    HiddenButton(1096, 0, 400, 10, 10, u""),
+    HiddenButton(1097, 0, 400, 10, 10, u""),
+    HiddenButton(1005, 0, 400, 10, 10, u""),
+    HiddenButton(1006, 0, 400, 10, 10, u""),
+    HiddenButton(1007, 0, 400, 10, 10, u""),
+    HiddenButton(1008, 0, 400, 10, 10, u""),
+    HiddenButton(1010, 0, 400, 10, 10, u""),
+    HiddenButton(1147, 0, 400, 10, 10, u""),
+});
+
+// 175: the macro name dialog (the "Set Focus" button is only a command id).
+constexpr std::array kMacroNameItems = std::to_array<DialogItem>({
+    {u"Edit", 1019, 30, 76, 340, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, u""},
+    {u"Button", 1, 290, 150, 80, 35, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK"},
+    {u"Button", 2, 199, 150, 80, 35, kButton, 0, u"Cancel"},
+    HiddenButton(1046, 0, 0, 10, 10, u"Set Focus"),
+});
+
+// 811: the keyboard macro view: nothing in it can be changed.
+constexpr std::array kMacroViewerItems = std::to_array<DialogItem>({
+    {u"Edit", 1019, 188, 71, 145, 27, WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_AUTOHSCROLL, 0, u""},
+    {u"Edit", 1013, 237, 175, 40, 22, WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_CENTER, 0, u""},
+    {u"SysListView32", 1471, 30, 240, 390, 312, WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, 0, u""},
+    {u"Button", 1536, 144, 128, 16, 16, WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 0, u""},
+    {u"Button", 1537, 144, 152, 16, 16, WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 0, u""},
+    {u"Button", 1538, 144, 176, 16, 16, WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 0, u""},
+    HiddenButton(1, 340, 600, 80, 35, u"OK"),
+    Button(2, 340, 600, 80, 35, u"Cancel"),
 });
 
 constexpr DWORD kSkinnedPopup = DS_SHELLFONT | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION;
@@ -472,6 +538,7 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_ADD_DELAY, 400, 210, kSkinnedModal, 0, u"Delay", kAddDelayItems},
     {IDD_ADD_MOUSE, 450, 660, kSkinnedModal, 0, u"Mouse", kAddMouseItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {IDD_MACRO_NAME, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kMacroNameItems},
     {IDD_KEYBOARD, 1040, 360, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kKeyboardItems},
     {IDD_REC_STATUS, 312, 38, WS_POPUP, WS_EX_TOPMOST, u"REC STATUS", kRecStatusItems},
     {IDD_MACRO_REC, 610, 600, kSkinnedModal, 0, u"MACRO REC", kMacroRecItems},
@@ -488,13 +555,20 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_KEYBOARD_SELECT, 614, 199, kChildPage, 0, u"", {}},
     {IDD_CUSTOM_MESSAGEBOX, DluX(309), DluY(176), DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"",
      kMessageBoxItems},
-    {IDD_MACRO, 1140, 350, kChildPage, 0, u"", {}},
+    {IDD_MACRO, 1140, 350, kChildPage, 0, u"", kMacroItems},
     {IDD_KEYBOARD_ADD, 758, 225, kSkinnedModal, 0, u"Keyboard", kKeyboardAddItems},
+    {IDD_MACRO_VIEWER, 450, 660, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kMacroViewerItems},
     {IDD_ADD_KEYBOARD, 520, 250, kSkinnedModal, 0, u"Keyboard", kAddKeyboardItems},
     {IDD_FRONT_LED, 1010, 327, kChildPage, 0, u"", kFrontLedItems},
 });
 
 }  // namespace
+
+// The lookup is a binary search: the rows must stay sorted by id, each id once.
+static_assert(std::ranges::adjacent_find(kTemplates, [](const DialogTemplate& a, const DialogTemplate& b) {
+                return a.id >= b.id;
+              }) == kTemplates.end(),
+              "dialog templates must be sorted by id, each id once");
 
 std::span<const DialogTemplate> DialogTemplates() { return kTemplates; }
 

@@ -231,6 +231,14 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {447, u"The profile could not be renamed:"},
     {448, u"The profile could not be deleted:"},
     {520, u"Recording sees only the input to this program's windows on this desktop."},
+    // The MACRO page.
+    {500, u"The keyboard is not connected. Nothing was written to it; connect it and try again."},
+    {501, u"The keyboard cannot store this name. Use at most 20 letters (10 Korean characters)."},
+    {502, u"The macro file could not be saved. Check that the folder exists and can be written."},
+    {503, u"The macro file could not be read. It is not a macro file, or it is damaged."},
+    {504, u"Open..."},
+    {505, u"Save as..."},
+    {506, u"Add file..."},
 });
 
 }  // namespace

@@ -115,6 +115,9 @@
 #ifndef ES_AUTOHSCROLL
 #define ES_AUTOHSCROLL 0x0080u
 #endif
+#ifndef ES_NUMBER
+#define ES_NUMBER 0x2000u
+#endif
 #ifndef ES_READONLY
 #define ES_READONLY 0x0800u
 #endif

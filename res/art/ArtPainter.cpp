@@ -324,7 +324,7 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   const QSize s = e.size;
   if (kind == "launcher") return Launcher(s);
   if (kind == "main") return MainSkin(s);
-  if (kind == "dialog") return DialogPanel(s);
+  if (kind == "dialog") return DialogPanel(s, p.value("separator").toDouble(143.5));
   if (kind == "face") return Face(s, p);
   if (kind == "effect") return Effect(s, p.value("lit").toBool());
   if (kind == "segment")
@@ -452,7 +452,7 @@ QImage ArtPainter::MainSkin(QSize size) const {
   });
 }
 
-QImage ArtPainter::DialogPanel(QSize size) const {
+QImage ArtPainter::DialogPanel(QSize size, qreal separatorY) const {
   return Painted(size, [&](QPainter& p) {
     const QRectF r(1, 1, size.width() - 2, size.height() - 2);
     QPainterPath shape;
@@ -472,7 +472,7 @@ QImage ArtPainter::DialogPanel(QSize size) const {
     p.fillRect(QRectF(r.left(), r.top(), r.width(), 4), bar);
     p.restore();
     p.setPen(QPen(QColor("#2f2c35"), 1));
-    p.drawLine(QPointF(24, 143.5), QPointF(size.width() - 24, 143.5));
+    p.drawLine(QPointF(24, separatorY), QPointF(size.width() - 24, separatorY));
   });
 }
 

@@ -22,7 +22,7 @@ class ArtPainter {
 
   QImage Launcher(QSize size) const;
   QImage MainSkin(QSize size) const;
-  QImage DialogPanel(QSize size) const;
+  QImage DialogPanel(QSize size, qreal separatorY) const;
   QImage Face(QSize size, const QJsonObject& p) const;
   QImage Effect(QSize size, bool lit) const;
   QImage Segment(QSize size, const QString& position, bool lit, bool hover) const;

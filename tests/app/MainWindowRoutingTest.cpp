@@ -22,9 +22,9 @@ TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   EXPECT_STREQ(GetLastPendingHandler(), "");
 
   CBraksoWareDlg dlg(nullptr);
-  dlg.OnBnClickedResetall();
+  dlg.OnBnClickedMode();
   EXPECT_EQ(GetPendingHandlerCalls(), 1);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnBnClickedResetall"), std::string::npos);
+  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnBnClickedMode"), std::string::npos);
 
   // A stub with a result gives the empty value.
   CString strText = u"left alone";
@@ -70,8 +70,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
-      {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
-      {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
       {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
       // Families over command ranges, at both ends and between the parts of a split range.
       {WM_COMMAND, 1111, 0, "OnBnClickedFunction"},

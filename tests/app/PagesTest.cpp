@@ -328,10 +328,12 @@ TEST_F(MainWindowTest, MacroPageAsksBeforeReadingTheFileOverUnsavedEdits) {
                                          reinterpret_cast<LPARAM>(button.m_hWnd));
       });
     }
-    ResetPendingHandlerCalls();
+    // A reload fills the page's list from the macros in memory (the file, when it could be read).
+    g_vecMacros = {MacroRecord::CreateNew(u"Kept")};
+    g_pMacroDlg->m_lstMacros.DeleteAllItems();
     Click(1003);
     EXPECT_EQ(bAsked, c.nAnswer != 0);
-    const bool bReloaded = std::string(GetLastPendingHandler()).find("ReloadMacroLists") != std::string::npos;
+    const bool bReloaded = g_pMacroDlg->m_lstMacros.GetItemCount() == 1;
     EXPECT_EQ(bReloaded, c.bReloaded);
     EXPECT_EQ(fs::exists(file), c.bSaved);
     if (c.bSaved) {

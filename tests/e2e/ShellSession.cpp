@@ -240,6 +240,14 @@ bool ShellSession::MoveMouse(unsigned long window, int x, int y) {
   return r.status == 0;
 }
 
+bool ShellSession::DoubleClick(unsigned long window, int x, int y) {
+  Note("double-click at " + std::to_string(x) + ", " + std::to_string(y) + " in " + HexId(window));
+  const auto r = RunCommand({"xdotool", "mousemove", "--window", HexId(window), std::to_string(x), std::to_string(y),
+                             "sleep", "0.1", "click", "--repeat", "2", "--delay", "80", "1"},
+                            m_env, 10s);
+  return r.status == 0;
+}
+
 bool ShellSession::Drag(unsigned long window, const std::vector<std::pair<int, int>>& points) {
   if (points.empty()) return false;
   Note("drag from " + std::to_string(points.front().first) + ", " + std::to_string(points.front().second) + " in " +

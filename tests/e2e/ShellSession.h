@@ -75,6 +75,8 @@ class ShellSession {
   // A left-button drag inside the window: pressed at the first point, moved through the others,
   // released at the last (window pixels).
   bool Drag(unsigned long window, const std::vector<std::pair<int, int>>& points);
+  // Two clicks of the left button in quick succession at the same place.
+  bool DoubleClick(unsigned long window, int x, int y);
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
   // focused window.
   bool Keys(const std::string& keys);

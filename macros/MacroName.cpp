@@ -1,0 +1,208 @@
+#include "macros/MacroName.h"
+
+#include <cstring>
+
+#include "macros/MacroDlg.h"
+#include "platform/mfc/CDataExchange.h"
+#include "platform/win32/Clock.h"
+#include "ui/CCustomMessageBox.h"
+#include "ui/CGdiPlusBitmap.h"
+
+namespace {
+
+constexpr UINT kBackgroundPng = 340;  // 400 x 210
+constexpr UINT kButtonPng = 529, kButtonPressedPng = 530;
+constexpr UINT kIdsNewMacro = 142, kIdsEditMacro = 144, kIdsRenameMacro = 378;
+constexpr UINT kIdsNameEmpty = 153, kIdsNameTaken = 154;
+constexpr UINT kIdsNameNotStorable = 501;
+constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
+constexpr DWORD kMessageBoxCloseWaitMs = 1000;
+
+LOGFONTW NotoSans(int nHeight) {
+  LOGFONTW lf{};
+  lf.lfHeight = nHeight;
+  lf.lfWeight = FW_BOLD;
+  const char16_t face[] = u"Noto Sans";
+  std::memcpy(lf.lfFaceName, face, sizeof(face));
+  return lf;
+}
+
+CString LoadText(UINT nId) {
+  CString s;
+  s.LoadString(nId);
+  return s;
+}
+
+void Tell(UINT nTextId) {
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CCustomMessageBox box;
+  box.m_strMessage = LoadText(nTextId);
+  box.DoModal();
+}
+
+void LabelButton(CGdipButton& button, const CString& strLabel) {
+  button.m_nImageId = kButtonPng;
+  button.m_pszImageType = u"PNG";
+  button.m_nAltImageId = kButtonPressedPng;
+  button.m_pszAltImageType = u"PNG";
+  button.SetLabel(strLabel, CRect(0, 0, 0, 0), NotoSans(22), DT_CENTER | DT_VCENTER | DT_SINGLELINE, kEditText);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMacroName, CDialogEx)
+  ON_BN_CLICKED(IDOK, &CMacroName::OnBnClickedOk)
+  ON_BN_CLICKED(IDCANCEL, &CMacroName::OnBnClickedCancel)
+  ON_BN_CLICKED(IDC_MACRO_NAME_FOCUS, &CMacroName::OnFocusName)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CMacroName::CMacroName(CWnd* pParent) : CDialogEx(IDD_MACRO_NAME, pParent) { m_brush.CreateSolidBrush(RGB(0, 0, 0)); }
+
+CMacroName::~CMacroName() {
+  m_brush.DeleteObject();
+  m_font.DeleteObject();
+  delete m_pBackground;
+  m_pBackground = nullptr;
+}
+
+void CMacroName::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDCANCEL, m_btnCancel);
+  DDX_Control(pDX, IDC_MACRO_NAME_EDIT, m_editName);
+}
+
+BOOL CMacroName::OnInitDialog() {
+  // 1. Borderless; black pixels are holes.
+  CDialogEx::OnInitDialog();
+  ModifyStyle(WS_CAPTION, 0);
+  ModifyStyleEx(0, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
+
+  // 2. The picture decides the size.
+  if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
+  if (m_pBackground) {
+    SetWindowPos(nullptr, 0, 0, static_cast<int>(m_pBackground->GetWidth()), static_cast<int>(m_pBackground->GetHeight()),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // 3. The name edit.
+  const LOGFONTW lf = NotoSans(24);
+  m_font.CreateFontIndirect(&lf);
+  m_editName.SetLimitText(MACRO_NAME_MAX_CHARS);
+  m_editName.SetFont(&m_font);
+  m_editName.SetBkColor(kEditBack);
+  m_editName.SetTextColor(kEditText);
+  m_editName.MoveWindow(30, 76, 340, 40);
+
+  // 4. The buttons.
+  LabelButton(m_btnCancel, LoadText(375));
+  m_btnCancel.MoveWindow(199, 150, 80, 35);
+  LabelButton(m_btnOK, u"OK");
+  m_btnOK.MoveWindow(290, 150, 80, 35);
+
+  // 5-6. The name, or a free one for a new macro with the new record's defaults.
+  if (m_pMacro) {
+    if (m_pMacro->strName.IsEmpty()) {
+      SetWindowText(LoadText(kIdsNewMacro));
+      m_pMacro->strName = MakeFreeMacroName(u"Macro %d");
+      m_pMacro->anProperty[0] = MACRO_PROPERTY0_DEFAULT;
+      m_pMacro->anProperty[1] = MACRO_PROPERTY1_DEFAULT;
+      m_pMacro->dwRepeat = MACRO_REPEAT_ONCE;
+      m_pMacro->vecItems.assign(1, MacroItem{});
+    } else {
+      SetWindowText(LoadText(kIdsEditMacro));
+    }
+    m_editName.SetWindowText(m_pMacro->strName);
+  }
+
+  // 7.
+  PostMessage(WM_COMMAND, IDC_MACRO_NAME_FOCUS, 0);
+  return TRUE;
+}
+
+void CMacroName::OnFocusName() {
+  UpdateData(TRUE);
+  m_editName.SetSel(0, -1);
+  m_editName.SetFocus();
+}
+
+BOOL CMacroName::PreTranslateMessage(MSG* pMsg) {
+  // Escape does not close the dialog and Space does not press the focused button.
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_SPACE) &&
+      ::GetFocus() != m_editName.GetSafeHwnd())
+    pMsg->wParam = 0;
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) pMsg->wParam = 0;
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+void CMacroName::OnBnClickedOk() {
+  if (!m_pMacro) return;
+  // 1.
+  CString strName;
+  m_editName.GetWindowText(strName);
+  m_pMacro->strName = strName;
+  // 2-3. Refusals keep the dialog open.
+  if (strName.IsEmpty()) {
+    Tell(kIdsNameEmpty);
+    return;
+  }
+  if (FindMacroByName(m_nSkipIndex, strName) >= 0) {
+    Tell(kIdsNameTaken);
+    return;
+  }
+  if (!IsDeviceMacroNameValid(strName)) {
+    Tell(kIdsNameNotStorable);
+    return;
+  }
+  // 4.
+  EndDialog(IDOK);
+}
+
+void CMacroName::OnBnClickedCancel() {
+  delete m_pBackground;
+  m_pBackground = nullptr;
+  EndDialog(IDCANCEL);
+}
+
+void CMacroName::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bitmap;
+  if (m_pBackground) {
+    HBITMAP hBitmap = nullptr;
+    m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
+    bitmap.Attach(hBitmap);
+  } else {
+    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+  }
+  CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
+  if (!m_pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kEditBack);
+  mem.SetBkMode(TRANSPARENT);
+  const LOGFONTW lf = NotoSans(30);
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* pOldFont = mem.SelectObject(&font);
+  mem.SetTextColor(kWhite);
+  mem.TextOut(30, 30, LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro));
+  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(pOldFont);
+  mem.SelectObject(pOldBitmap);
+  font.DeleteObject();
+}
+
+BOOL CMacroName::OnEraseBkgnd(CDC*) { return TRUE; }
+
+HBRUSH CMacroName::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
+  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}

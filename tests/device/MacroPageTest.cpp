@@ -1,0 +1,628 @@
+// The MACRO page against the software keyboard: writing the keyboard's macros (erase extent,
+// commit word last, the record's copy, failures that change nothing), deleting a keyboard
+// macro, the PC macro commands and the macro files, the name rules, the viewer's rows, the
+// key filter, the popup menus and the factory reset.
+#include <filesystem>
+#include <fstream>
+
+#include "MainWindowDeviceFixture.h"
+#include "app/PopupMenus.h"
+#include "device/CommandPacket.h"
+#include "keys/GlobalObjects.h"
+#include "macros/MacroDlg.h"
+#include "macros/MacroFile.h"
+#include "macros/MacroName.h"
+#include "macros/MacroViewer.h"
+#include "platform/desktop/FileDialogs.h"
+#include "profiles/ProfilePage.h"
+
+namespace {
+
+using tv::platform::ScopedVirtualClock;
+using namespace tv::test;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// A macro of n 12-byte key events: its image is 124 + 12 n bytes.
+DeviceMacro KeyMacro(const std::string& name, int nEvents) {
+  DeviceMacro m;
+  std::memcpy(m.szName, name.data(), std::min<std::size_t>(name.size(), sizeof m.szName));
+  for (int i = 0; i < nEvents; ++i) {
+    DeviceMacroEvent e{};
+    e.wCode = DEVMACRO_KEY_STATE;
+    e.dwDelay = static_cast<DWORD>(10 * (i + 1));
+    e.abyData[1] = static_cast<BYTE>(4 + i % 20);
+    m.vecEvents.push_back(e);
+  }
+  m.wEventCount = static_cast<WORD>(nEvents);
+  return m;
+}
+
+std::string Utf8(const CString& s) { return s.ToUtf8(); }
+
+// Answers the program's message boxes as the user would with OK (a question gets its OK button
+// clicked), noting each text once.
+class OkAnswerer {
+ public:
+  OkAnswerer() {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      CCustomMessageBox* pBox = g_pCustomMessageBox;
+      if (!pBox || pBox->m_nType == kMessageBoxWait || !pBox->GetSafeHwnd() || pBox->GetSafeHwnd() == m_hAnswered) return;
+      m_hAnswered = pBox->GetSafeHwnd();
+      texts.push_back(pBox->m_strMessage);
+      pBox->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(pBox->m_btnOK.m_hWnd));
+    });
+    m_timer.start();
+  }
+  std::vector<CString> texts;
+
+ private:
+  QTimer m_timer;
+  HWND m_hAnswered = nullptr;
+};
+
+class MacroPage : public MainWindowDevice {
+ protected:
+  void SetUp() override {
+    MainWindowDevice::SetUp();
+    g_vecMacros.clear();
+    g_bMacroModified = FALSE;
+  }
+  void TearDown() override {
+    tv::desktop::SetFileDialogHook(nullptr);
+    g_vecMacros.clear();
+    MainWindowDevice::TearDown();
+  }
+  // The main window with the keyboard attached and marked connected.
+  CMacroDlg& Connected() {
+    Plug();
+    TimerNotingMainWindow& w = Open();
+    w.m_bConnected = 1;
+    m_keyboard->ClearLog();
+    return *g_pMacroDlg;
+  }
+  size_t Count(uint8_t command) const {
+    size_t n = 0;
+    for (const auto& p : Commands()) n += p[0] == command;
+    return n;
+  }
+  size_t NorViolations() const {
+    size_t n = 0;
+    for (const tv::emu::LogEntry& e : m_keyboard->Log()) n += e.kind == tv::emu::LogKind::NorViolation;
+    return n;
+  }
+  Bytes Flash(DWORD length) const { return m_keyboard->ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, length); }
+  Bytes RecordArea() const {
+    Bytes area(SETTINGS_MACRO_AREA_SIZE);
+    g_Settings.Read(SETTINGS_OFS_MACRO_AREA, area.data(), area.size());
+    return area;
+  }
+  CString MacFile(const char* name) const { return CString::FromUtf8(m_root + "/" + name); }
+};
+
+TEST_F(MacroPage, AWriteErasesTheBlocksOfCommitWordAndImageWritesTheCommitWordLastAndKeepsACopy) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  struct Case {
+    int nEvents;     // image 124 + 12 n bytes
+    DWORD dwBlocks;  // 512-byte blocks of the commit word and the image
+  };
+  // 508 bytes fill one block with the commit word; 520 need a second.
+  const Case cases[] = {{31, 1}, {32, 1}, {33, 2}, {0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nEvents);
+    // Old bytes all over the first blocks: the write must erase what it writes over.
+    ASSERT_TRUE(m_keyboard->PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(1024, 0x00)));
+    g_vecDeviceMacros = c.nEvents ? std::vector<DeviceMacro>{KeyMacro("Keys", c.nEvents)} : std::vector<DeviceMacro>{};
+    const std::vector<DeviceMacro> written = g_vecDeviceMacros;
+    m_keyboard->ClearLog();
+    m_main->commands.clear();
+
+    ASSERT_TRUE(page.WriteDeviceMacros());
+    PumpPending();
+
+    EXPECT_EQ(Count(0xF1), c.dwBlocks);
+    EXPECT_EQ(NorViolations(), 0u);
+    const auto p = Commands();
+    ASSERT_GE(p.size(), 2u);
+    EXPECT_EQ(p.back()[0], 0x07);
+    if (c.nEvents) {
+      // The commit word is the last write, and the block is the image of the list.
+      EXPECT_EQ(Bytes(p[p.size() - 2].begin(), p[p.size() - 2].begin() + 12),
+                (Bytes{0xF2, 0x04, 0x03, 0x00, 0x00, 0x00, 0x06, 0x00, 0x4B, 0x52, 0x41, 0x4D}));
+      const Bytes block = MacroBlockOf(written);
+      const DWORD used = 4 + CalcMacroImageSize(written);
+      EXPECT_EQ(Flash(used), Bytes(block.begin(), block.begin() + used));
+      EXPECT_EQ(RecordArea(), block);
+    } else {
+      EXPECT_EQ(Count(0xF2), 0u);
+      Bytes expected(SETTINGS_MACRO_AREA_SIZE, 0);
+      std::memcpy(expected.data(), "KRAM", 4);
+      EXPECT_EQ(RecordArea(), expected);
+    }
+    // The main window is told to save the profile.
+    EXPECT_TRUE(m_main->Got(IDC_UPDATE_MACRO));
+    // What was written reads back.
+    g_vecDeviceMacros.clear();
+    EXPECT_EQ(m_main->m_DeviceUpdate.ReadMacroImage(), c.nEvents ? TRUE : FALSE);
+    EXPECT_EQ(g_vecDeviceMacros, written);
+  }
+}
+
+TEST_F(MacroPage, AFailedWriteOrNoKeyboardLeavesTheListTheRecordAndTheProfileAsTheyWere) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  // What the keyboard was last known to hold.
+  const std::vector<DeviceMacro> known = {KeyMacro("Known", 2)};
+  const Bytes knownBlock = MacroBlockOf(known);
+  struct Case {
+    const char* name;
+    const char* fault;  // nullptr: no keyboard
+    UINT nText;
+  };
+  const Case cases[] = {
+      {"an erase without answer", "noreply cmd=F1 times=1", IDS_MACRO_WRITE_FAILED},
+      {"a chunk never answered", "noreply cmd=F2 after=1 times=5", IDS_MACRO_WRITE_FAILED},
+      {"the commit word never answered", "noreply cmd=F2 after=4 times=5", IDS_MACRO_WRITE_FAILED},
+      {"no keyboard", nullptr, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_Settings.Write(SETTINGS_OFS_MACRO_AREA, knownBlock.data(), knownBlock.size());
+    g_vecDeviceMacros = {KeyMacro("Known", 2), KeyMacro("New", 10)};
+    m_main->m_bConnected = c.fault ? 1 : 0;
+    if (c.fault) {
+      ASSERT_TRUE(m_keyboard->AddFault(c.fault));
+    }
+    m_main->commands.clear();
+    MessageBoxWatcher boxes;
+
+    EXPECT_FALSE(page.WriteDeviceMacros());
+    PumpPending();
+    m_keyboard->ClearFaults();
+
+    EXPECT_EQ(g_vecDeviceMacros, known);
+    EXPECT_EQ(RecordArea(), knownBlock);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    CString strExpected;
+    strExpected.LoadString(c.nText);
+    EXPECT_EQ(Utf8(boxes.texts[0]), Utf8(strExpected));
+    // Without a keyboard the main window hears nothing; after a failed write it hears of the
+    // failure, which saves nothing.
+    if (!c.fault) {
+      EXPECT_FALSE(m_main->Got(IDC_UPDATE_MACRO));
+    }
+  }
+  // An erase that failed wrote nothing over the block.
+  g_Settings.Write(SETTINGS_OFS_MACRO_AREA, knownBlock.data(), knownBlock.size());
+  m_main->m_bConnected = 1;
+  g_vecDeviceMacros = {KeyMacro("Other", 3)};
+  m_keyboard->ClearLog();
+  ASSERT_TRUE(m_keyboard->AddFault("noreply cmd=F1 times=1"));
+  {
+    MessageBoxWatcher boxes;
+    EXPECT_FALSE(page.WriteDeviceMacros());
+  }
+  m_keyboard->ClearFaults();
+  EXPECT_EQ(Count(0xF2), 0u);
+}
+
+TEST_F(MacroPage, SendingWithoutAKeyboardChangesNothing) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  m_main->m_bConnected = 0;
+  g_vecMacros = {MacroRecord::CreateNew(u"Macro 1")};
+  page.ReloadMacroNames();
+  page.m_lstMacros.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  g_vecDeviceMacros = {KeyMacro("Kept", 1)};
+  const std::vector<DeviceMacro> before = g_vecDeviceMacros;
+  const Bytes area = RecordArea();
+  MessageBoxWatcher boxes;
+
+  page.SendMessage(WM_COMMAND, IDC_MACRO_SEND, 0);
+
+  EXPECT_EQ(g_vecDeviceMacros, before);
+  EXPECT_EQ(RecordArea(), area);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(boxes.texts.size(), 1u);
+}
+
+TEST_F(MacroPage, DeletingAKeyboardMacroMarksItsBitAndWritesTheRemainingMacros) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  g_vecDeviceMacros = {KeyMacro("Zero", 1), KeyMacro("One", 2), KeyMacro("Two", 3)};
+  page.ReloadMacroLists();
+  for (int i = 0; i < 3; ++i) page.m_lstDeviceMacros.SetItemState(i, i == 1 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  OkAnswerer boxes;
+
+  page.SendMessage(WM_COMMAND, IDC_MACRO_DELETE_DEVICE, 0);
+  PumpPending();
+
+  EXPECT_EQ(m_main->m_byDeletedMacroBit, 0x02);
+  const std::vector<DeviceMacro> remaining = {KeyMacro("Zero", 1), KeyMacro("Two", 3)};
+  EXPECT_EQ(g_vecDeviceMacros, remaining);
+  EXPECT_EQ(page.m_lstDeviceMacros.GetItemCount(), 2);
+  const Bytes block = MacroBlockOf(remaining);
+  const DWORD used = 4 + CalcMacroImageSize(remaining);
+  EXPECT_EQ(Flash(used), Bytes(block.begin(), block.begin() + used));
+  EXPECT_EQ(NorViolations(), 0u);
+}
+
+TEST_F(MacroPage, CopyNamesTheCopyWithTheFirstFreeNumberAndKeepsTheShownMacro) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("copy.mac");
+  MacroRecord source = MacroRecord::CreateNew(u"Source");
+  source.vecItems.push_back({MACRO_ITEM_DELAY, 500, 0, 0});
+  g_vecMacros = {source, MacroRecord::CreateNew(u"Macro Copy 1"), MacroRecord::CreateNew(u"Macro Copy 2")};
+  g_vecMacros.shrink_to_fit();  // the copy moves every record
+  ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+  page.ReloadMacroLists();
+  ASSERT_EQ(page.m_nCurMacro, 0);
+
+  page.SendMessage(WM_COMMAND, IDC_MACRO_COPY, 0);
+
+  ASSERT_EQ(g_vecMacros.size(), 4u);
+  EXPECT_EQ(Utf8(g_vecMacros[3].strName), "Macro Copy 3");
+  EXPECT_EQ(g_vecMacros[3].vecItems, source.vecItems);
+  EXPECT_EQ(page.m_nCurMacro, 0);
+  EXPECT_EQ(page.m_lstMacros.GetNextItem(-1, LVNI_SELECTED), 0);
+  // The item list still edits the shown macro, wherever the list put it.
+  EXPECT_EQ(page.m_lstItems.m_pItems, &g_vecMacros[0].vecItems);
+  // The file holds the copy.
+  g_vecMacros.clear();
+  ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+  EXPECT_EQ(g_vecMacros.size(), 4u);
+}
+
+TEST_F(MacroPage, OpenMakesTheFileCurrentAddMergesOrImportsAndABadFileChangesNothing) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("current.mac");
+  g_vecMacros = {MacroRecord::CreateNew(u"Current")};
+  ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+  g_vecMacros = {MacroRecord::CreateNew(u"Other 1"), MacroRecord::CreateNew(u"Other 2")};
+  ASSERT_TRUE(SaveMacroFile(MacFile("other.mac")));
+  std::ofstream(m_root + "/Clicks.mcr") << "MOUSE : C100 : C200 : Click\nDELAY : 300\n";
+  std::ofstream(m_root + "/broken.mac") << "not a macro file";
+  page.ReloadMacroLists();
+  std::string chosen;
+  tv::desktop::SetFileDialogHook([&](const tv::desktop::FileDialogRequest&) {
+    return tv::desktop::FileDialogAnswer{true, CString::FromUtf8(m_root + "/" + chosen).GetString(), -1};
+  });
+
+  // Open: the file replaces the list and is the current file from now on.
+  chosen = "other.mac";
+  page.SendMessage(WM_COMMAND, IDC_MACRO_OPEN, 0);
+  EXPECT_EQ(Utf8(page.m_strMacroFile), m_root + "/other.mac");
+  EXPECT_EQ(Utf8(AppProfileGetString(u"Path", u"Macro")), m_root + "/other.mac");
+  ASSERT_EQ(page.m_lstMacros.GetItemCount(), 2);
+  EXPECT_EQ(page.m_lstItems.m_pItems, &g_vecMacros[static_cast<std::size_t>(page.m_nCurMacro)].vecItems);
+
+  // Add File: a text macro is imported and the current file saved with it.
+  chosen = "Clicks.mcr";
+  page.SendMessage(WM_COMMAND, IDC_MACRO_ADD_FILE, 0);
+  ASSERT_EQ(g_vecMacros.size(), 3u);
+  EXPECT_EQ(Utf8(g_vecMacros[2].strName), "Clicks");
+  EXPECT_EQ(g_vecMacros[2].vecItems.size(), 5u);  // start, down, delay, up, delay
+  EXPECT_EQ(page.m_lstItems.m_pItems, &g_vecMacros[2].vecItems);
+  g_vecMacros.clear();
+  ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+  EXPECT_EQ(g_vecMacros.size(), 3u);
+
+  // A file that is not a macro file: the user is told, nothing changes.
+  chosen = "broken.mac";
+  {
+    MessageBoxWatcher boxes;
+    page.SendMessage(WM_COMMAND, IDC_MACRO_OPEN, 0);
+    page.SendMessage(WM_COMMAND, IDC_MACRO_ADD_FILE, 0);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+  }
+  EXPECT_EQ(g_vecMacros.size(), 3u);
+  EXPECT_EQ(Utf8(page.m_strMacroFile), m_root + "/other.mac");
+}
+
+TEST_F(MacroPage, SaveSaysDoneOnlyWhenTheFileWasWritten) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  CString strDone;
+  strDone.LoadString(314);
+  for (const bool bWritable : {true, false}) {
+    SCOPED_TRACE(bWritable);
+    page.m_strMacroFile = MacFile(bWritable ? "ok.mac" : "missing/folder/x.mac");
+    g_vecMacros = {MacroRecord::CreateNew(u"Macro 1")};
+    g_bMacroModified = TRUE;
+    MessageBoxWatcher boxes;
+    page.SendMessage(WM_COMMAND, IDC_MACRO_SAVE, 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0] == strDone, bWritable);
+    EXPECT_EQ(g_bMacroModified == FALSE, bWritable);
+  }
+}
+
+TEST(MacroNames, TheKeyboardMustBeAbleToHoldTheName) {
+  struct Case {
+    const char16_t* name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {u"Macro 1", true},
+      {u"", false},
+      {u"12345678901234567890", true},                            // 20 bytes
+      {u"\uB9E4\uD06C\uB85C \uB9E4\uD06C\uB85C \uB9E4\uD06C", true},  // 8 Korean + 2 blanks: 18 bytes
+      {u"\uB9E4\uD06C\uB85C\uB9E4\uD06C\uB85C\uB9E4\uD06C\uB85C\uB9E4\uD06C", false},  // 11 Korean: 22 bytes
+      {u"Caf\u00E9", false},                                      // no CP949 code without loss
+      {u"\U0001F600", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDeviceMacroNameValid(CString(c.name)) != FALSE, c.valid) << CString(c.name).ToUtf8();
+}
+
+TEST(MacroNames, ANewMacroGetsTheFirstFreeNumber) {
+  g_vecMacros = {MacroRecord::CreateNew(u"Macro 1"), MacroRecord::CreateNew(u"Macro 3"), MacroRecord::CreateNew(u"macro 2")};
+  EXPECT_EQ(MakeFreeMacroName(u"Macro %d").ToUtf8(), "Macro 2");
+  EXPECT_EQ(MakeFreeMacroName(u"DMacro %d").ToUtf8(), "DMacro 1");
+  g_vecMacros.clear();
+}
+
+TEST(MacroViewerRows, AKeyMacroShowsDownUpAndTheDelays) {
+  CGlobalObjects globals;  // the key code table
+  DeviceMacro m;
+  DeviceMacroEvent down{};
+  down.wCode = DEVMACRO_KEY_STATE;
+  down.dwDelay = 20;
+  down.abyData[1] = 0x04;  // A
+  DeviceMacroEvent up{};
+  up.wCode = DEVMACRO_KEY_STATE;
+  up.dwDelay = 20;
+  DeviceMacroEvent click{};
+  click.wCode = DEVMACRO_REL_MOVE | DEVMACRO_BTN_LEFT_DOWN;
+  click.abyData[0] = 0xFB;  // dx -5
+  click.abyData[1] = 0xFF;
+  click.abyData[2] = 3;
+  m.vecEvents = {down, up, click};
+  const MacroViewerRows rows = BuildMacroViewerRows(m, 1920, 1080);
+  ASSERT_EQ(rows.vecRows.size(), 5u);
+  EXPECT_EQ(rows.vecRows[0].ToUtf8(), "Keyboard  A Down");
+  EXPECT_EQ(rows.vecRows[1].ToUtf8(), "    Delay 20 ms ");
+  EXPECT_EQ(rows.vecRows[2].ToUtf8(), "Keyboard  A Up");
+  EXPECT_EQ(rows.vecRows[4].ToUtf8(), "Mouse Left Button_Down Relative coordination(-5,3) ");
+  EXPECT_EQ(rows.strSummary.ToUtf8(), "5 Item is saved (0.04 Second)");
+}
+
+TEST_F(MacroPage, TheKeyFilterRewritesKeyMessagesOnly) {
+  CMacroDlg& page = Connected();
+  MSG key{page.GetSafeHwnd(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+  page.PreTranslateMessage(&key);
+  EXPECT_EQ(key.wParam, 0u);
+  MSG command{page.GetSafeHwnd(), WM_COMMAND, 0x20, 0, 0, {}};
+  page.PreTranslateMessage(&command);
+  EXPECT_EQ(command.wParam, 0x20u);
+  MSG timer{page.GetSafeHwnd(), WM_TIMER, 0x20, 0, 0, {}};
+  page.PreTranslateMessage(&timer);
+  EXPECT_EQ(timer.wParam, 0x20u);
+}
+
+TEST_F(MacroPage, ThePopupMenusOfferTheirCommandsAndGrayWhatNeedsASelection) {
+  CMacroDlg& page = Connected();
+  struct Case {
+    int nSource;
+    std::vector<UINT> ids;
+    std::vector<bool> grayed;  // with nothing selected
+  };
+  const Case cases[] = {
+      {kPopupMacros, {32886, 32787, 32788, 32789, IDC_MACRO_OPEN, IDC_MACRO_SAVE_AS, IDC_MACRO_ADD_FILE},
+       {false, false, true, true, false, false, false}},
+      {kPopupItems, {32790, 32791, 32792, 32793, 32794, 32892}, {false, false, false, true, true, false}},
+      {kPopupDevice, {32788, 32833}, {true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nSource);
+    page.CreateMacroPopupMenu(c.nSource);
+    ASSERT_NE(g_pPopupMenu, nullptr);
+    ASSERT_EQ(g_pPopupMenu->GetMenuItemCount(), static_cast<int>(c.ids.size()));
+    for (std::size_t i = 0; i < c.ids.size(); ++i) {
+      EXPECT_EQ(g_pPopupMenu->GetMenuItemID(static_cast<int>(i)), c.ids[i]);
+      const UINT state = g_pPopupMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+      EXPECT_EQ((state & MF_GRAYED) != 0, c.grayed[i]) << i;
+    }
+    DeletePopupMenus();
+  }
+}
+
+TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheRecordsCopy) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  // Without a keyboard: nothing, not even a question.
+  m_main->m_bConnected = 0;
+  {
+    MessageBoxWatcher boxes;
+    m_main->SendMessage(WM_COMMAND, IDC_RESET_ALL, 0);
+    EXPECT_TRUE(boxes.texts.empty());
+  }
+  EXPECT_TRUE(Commands().empty());
+
+  m_main->m_bConnected = 1;
+  const std::vector<DeviceMacro> macros = {KeyMacro("Big", 33)};  // 520 bytes: two blocks
+  const Bytes block = MacroBlockOf(macros);
+  ASSERT_TRUE(m_keyboard->PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, block));
+  g_Settings.Write(SETTINGS_OFS_MACRO_AREA, block.data(), block.size());
+  g_vecDeviceMacros = macros;
+  page.ReloadMacroLists();
+  m_keyboard->ClearLog();
+  {
+    OkAnswerer boxes;
+    m_main->SendMessage(WM_COMMAND, IDC_RESET_ALL, 0);
+    EXPECT_EQ(boxes.texts.size(), 2u);  // the question and "Done!"
+  }
+  std::vector<Bytes> erases;
+  for (const auto& p : Commands())
+    if (p[0] == 0xF1) erases.push_back(Bytes(p.begin(), p.begin() + 12));
+  const Bytes first = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00};
+  const Bytes second = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x06, 0x00};
+  EXPECT_EQ(erases, (std::vector<Bytes>{first, second}));
+  EXPECT_TRUE(g_vecDeviceMacros.empty());
+  EXPECT_EQ(page.m_lstDeviceMacros.GetItemCount(), 0);
+  EXPECT_EQ(RecordArea(), Bytes(SETTINGS_MACRO_AREA_SIZE, 0));
+  EXPECT_EQ(Flash(4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+}  // namespace
+
+namespace {
+TEST_F(MacroPage, AddProposesTheFirstFreeNameAndAppendsTheMacro) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("add.mac");
+  g_vecMacros = {MacroRecord::CreateNew(u"Macro 2")};
+  page.ReloadMacroNames();
+  HWND hDialog = nullptr;
+  CString strProposed;
+  tv::platform::PostToUiThread([&] {
+    ASSERT_TRUE(PumpUntil([&] {
+      hDialog = ::GetForegroundWindow();
+      return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd();
+    }));
+    CWnd* pEdit = CWnd::FromHandle(::GetDlgItem(hDialog, IDC_MACRO_NAME_EDIT));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->GetWindowText(strProposed);
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  page.SendMessage(WM_COMMAND, ID_MACRO_ADD, 0);
+  EXPECT_EQ(Utf8(strProposed), "Macro 1");
+  ASSERT_EQ(g_vecMacros.size(), 2u);
+  EXPECT_EQ(Utf8(g_vecMacros[1].strName), "Macro 1");
+  EXPECT_EQ(g_vecMacros[1].dwRepeat, MACRO_REPEAT_ONCE);
+  EXPECT_EQ(g_vecMacros[1].vecItems.size(), 1u);
+  EXPECT_EQ(page.m_nCurMacro, 1);
+  g_vecMacros.clear();
+  ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+  EXPECT_EQ(g_vecMacros.size(), 2u);
+}
+}  // namespace
+
+namespace {
+TEST_F(MacroPage, TheMenusDeleteActsWhileTheMainWindowOrThePageIsActiveOnly) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("delete.mac");
+  struct Case {
+    const char* name;
+    CWnd* pActive;
+    bool bDeleted;
+  };
+  const Case cases[] = {
+      {"the page", &page, true},
+      {"the main window", m_main.get(), true},
+      {"another window of the program", &m_launcher, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_vecMacros = {MacroRecord::CreateNew(u"One"), MacroRecord::CreateNew(u"Two")};
+    ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+    page.ReloadMacroNames();
+    page.m_lstMacros.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    page.m_nPopupSource = kPopupMacros;
+    c.pActive->ShowWindow(SW_SHOW);
+    c.pActive->SetForegroundWindow();
+    PumpPending();
+    ASSERT_EQ(::GetForegroundWindow(), c.pActive == &page ? m_main->GetSafeHwnd() : c.pActive->GetSafeHwnd());
+    OkAnswerer boxes;
+    page.SendMessage(WM_COMMAND, ID_MACRO_DELETE, 0);
+    EXPECT_EQ(g_vecMacros.size(), c.bDeleted ? 1u : 2u);
+  }
+}
+
+TEST_F(MacroPage, ChoosingAnotherMacroAfterDroppedEditsShowsTheFilesMacroFromTheNewList) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("choose.mac");
+  MacroRecord first = MacroRecord::CreateNew(u"First");
+  MacroRecord second = MacroRecord::CreateNew(u"Second");
+  second.vecItems.push_back({MACRO_ITEM_DELAY, 700, 0, 0});
+  g_vecMacros = {first, second};
+  ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+  page.ReloadMacroLists();
+  // An edit not in the file, then a click on the second macro; the question is answered with
+  // Cancel, which reads the file again.
+  g_vecMacros[1].vecItems.push_back({MACRO_ITEM_DELAY, 5, 0, 0});
+  g_bMacroModified = TRUE;
+  page.m_lstMacros.SetItemState(0, 0, LVIS_SELECTED);
+  page.m_lstMacros.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  MessageBoxWatcher boxes;  // closes the question: Cancel
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = page.m_lstMacros.GetSafeHwnd();
+  click.hdr.idFrom = IDC_MACRO_LIST;
+  click.hdr.code = NM_CLICK;
+  click.iItem = 1;
+  page.SendMessage(WM_NOTIFY, IDC_MACRO_LIST, reinterpret_cast<LPARAM>(&click));
+  PumpPending();
+
+  EXPECT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(page.m_nCurMacro, 1);
+  EXPECT_EQ(g_vecMacros[1].vecItems, second.vecItems);
+  EXPECT_EQ(page.m_lstItems.m_pItems, &g_vecMacros[1].vecItems);
+  EXPECT_EQ(page.m_lstItems.GetItemCount(), 2);
+  EXPECT_FALSE(g_bMacroModified);
+}
+}  // namespace
+
+namespace {
+TEST_F(MacroPage, SendReplacesByNameRefusesASeventhMacroAndWritesTheKeyboardEitherWay) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("send.mac");
+  MacroRecord pc = MacroRecord::CreateNew(u"Two");
+  pc.vecItems.push_back({MACRO_ITEM_KEY, 0x41 | (0x1E << 16), MACRO_KEY_DOWN, 0});
+  g_vecMacros = {pc, MacroRecord::CreateNew(u"Seventh")};
+  ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+  CString strFull;
+  strFull.LoadString(140);
+  struct Case {
+    int nRow;           // the PC macro sent
+    std::size_t nSize;  // keyboard macros afterwards
+    bool bRefused;
+  };
+  const Case cases[] = {{0, 6, false}, {1, 6, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nRow);
+    g_vecDeviceMacros.clear();
+    for (const char* name : {"One", "Two", "Three", "Four", "Five", "Six"}) g_vecDeviceMacros.push_back(KeyMacro(name, 1));
+    const std::vector<DeviceMacro> before = g_vecDeviceMacros;
+    page.ReloadMacroLists();
+    for (int i = 0; i < 2; ++i) page.m_lstMacros.SetItemState(i, i == c.nRow ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    m_keyboard->ClearLog();
+    MessageBoxWatcher boxes;
+
+    page.SendMessage(WM_COMMAND, IDC_MACRO_SEND, 0);
+
+    ASSERT_EQ(g_vecDeviceMacros.size(), c.nSize);
+    EXPECT_EQ(AnsiToMacroName(g_vecDeviceMacros[1].szName).ToUtf8(), "Two");
+    if (c.bRefused) {
+      EXPECT_EQ(g_vecDeviceMacros, before);
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_TRUE(boxes.texts[0] == strFull);
+    } else {
+      EXPECT_NE(g_vecDeviceMacros[1], before[1]);  // replaced in place
+      EXPECT_TRUE(boxes.texts.empty());
+    }
+    // The keyboard gets the list in both cases.
+    const Bytes block = MacroBlockOf(g_vecDeviceMacros);
+    const DWORD used = 4 + CalcMacroImageSize(g_vecDeviceMacros);
+    EXPECT_EQ(Flash(used), Bytes(block.begin(), block.begin() + used));
+  }
+}
+
+TEST_F(MacroPage, DeletingAllKeyboardMacrosWithNoneTellsSoAndSendsNothing) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  g_vecDeviceMacros.clear();
+  MessageBoxWatcher boxes;
+  page.DeleteAllDeviceMacros(TRUE);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  CString strNone;
+  strNone.LoadString(316);
+  EXPECT_TRUE(boxes.texts[0] == strNone);
+  EXPECT_TRUE(Commands().empty());
+}
+}  // namespace
