@@ -1253,15 +1253,6 @@ void ReloadMacroLists() {
   if (g_pMacroDlg && g_pMacroDlg->GetSafeHwnd()) g_pMacroDlg->ReloadMacroLists();
 }
 
-<<<<<<< HEAD
-void ReloadMacroLists() { PendingHandler(); }
-
-BEGIN_MESSAGE_MAP(CMacroDlg, CDialogEx)
-=======
-void CMacroDlg::DispatchRawMouse(const RAWMOUSE*) { PendingHandler(); }
-
-void DispatchRawKeyboard(const RAWKEYBOARD*) { PendingHandler(); }
-
 BEGIN_MESSAGE_MAP(CMacroDlg, CSettingPage)
   ON_WM_CTLCOLOR()
   ON_WM_DESTROY()
@@ -1324,5 +1315,4 @@ BEGIN_MESSAGE_MAP(CMacroDlg, CSettingPage)
   ON_NOTIFY(NM_CUSTOMDRAW, IDC_MACRO_ITEM_LIST, &CMacroDlg::OnNMCustomdrawList)
   ON_NOTIFY(NM_CUSTOMDRAW, IDC_MACRO_DEVICE_LIST, &CMacroDlg::OnNMCustomdrawList)
   ON_NOTIFY(LVXN_ITEMSEDITED, IDC_MACRO_ITEM_LIST, &CMacroDlg::OnItemsEdited)
->>>>>>> m23
 END_MESSAGE_MAP()

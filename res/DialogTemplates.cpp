@@ -462,6 +462,8 @@ constexpr std::array kAddKeyboardItems = std::to_array<DialogItem>({
     Button(2, 319, 190, 80, 35, u"Cancel"),
     Button(1, 410, 190, 80, 35, u"OK"),
     HiddenButton(1043, 0, 0, 10, 10, u"Focus"),
+});
+
 // 788: the MACRO page: three lists, the repeat and delay tools, the "->" button and the hidden
 // buttons that serve as command targets. OnInitDialog places and skins them.
 constexpr DWORD kMacroList = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS;

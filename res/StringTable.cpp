@@ -230,7 +230,6 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {446, u"The profile could not be created:"},
     {447, u"The profile could not be renamed:"},
     {448, u"The profile could not be deleted:"},
-    {520, u"Recording sees only the input to this program's windows on this desktop."},
     // The MACRO page.
     {500, u"The keyboard is not connected. Nothing was written to it; connect it and try again."},
     {501, u"The keyboard cannot store this name. Use at most 20 letters (10 Korean characters)."},
@@ -239,6 +238,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {504, u"Open..."},
     {505, u"Save as..."},
     {506, u"Add file..."},
+    // The macro recorder.
+    {520, u"Recording sees only the input to this program's windows on this desktop."},
 });
 
 }  // namespace

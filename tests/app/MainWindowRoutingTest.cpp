@@ -16,23 +16,25 @@
 
 namespace {
 
+// Stand-ins for handlers still to be built.
+void UnbuiltHandler() { PendingHandler(); }
+BOOL UnbuiltQuery() { return PendingHandler<BOOL>(); }
+CString UnbuiltText() { return PendingHandler<CString>(); }
+
 TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   ResetPendingHandlerCalls();
   EXPECT_EQ(GetPendingHandlerCalls(), 0);
   EXPECT_STREQ(GetLastPendingHandler(), "");
 
-  CBraksoWareDlg dlg(nullptr);
-  dlg.OnBnClickedMode();
+  UnbuiltHandler();
   EXPECT_EQ(GetPendingHandlerCalls(), 1);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnBnClickedMode"), std::string::npos);
+  EXPECT_NE(std::string(GetLastPendingHandler()).find("UnbuiltHandler"), std::string::npos);
 
   // A stub with a result gives the empty value.
-  CString strText = u"left alone";
-  EXPECT_FALSE(dlg.GetRemapText(3, strText));
-  EXPECT_EQ(dlg.FindRemapKey(), 0);
-  EXPECT_FALSE(dlg.ShowKeyAssign(3, strText));
-  EXPECT_TRUE(dlg.FormatAssignText().IsEmpty());
-  EXPECT_EQ(GetPendingHandlerCalls(), 5);
+  EXPECT_FALSE(UnbuiltQuery());
+  EXPECT_TRUE(UnbuiltText().IsEmpty());
+  EXPECT_NE(std::string(GetLastPendingHandler()).find("UnbuiltText"), std::string::npos);
+  EXPECT_EQ(GetPendingHandlerCalls(), 3);
   ResetPendingHandlerCalls();
   EXPECT_EQ(GetPendingHandlerCalls(), 0);
 }
