@@ -27,12 +27,9 @@ TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
   EXPECT_NE(std::string(GetLastPendingHandler()).find("OnBnClickedResetall"), std::string::npos);
 
   // A stub with a result gives the empty value.
-  CString strText = u"left alone";
-  EXPECT_FALSE(dlg.GetRemapText(3, strText));
-  EXPECT_EQ(dlg.FindRemapKey(), 0);
-  EXPECT_FALSE(dlg.ShowKeyAssign(3, strText));
-  EXPECT_TRUE(dlg.FormatAssignText().IsEmpty());
-  EXPECT_EQ(GetPendingHandlerCalls(), 5);
+  EXPECT_EQ(dlg.OnColorPickerSelChange(0x00FF00, IDC_COLOR_HEXAGON), 0);
+  EXPECT_EQ(dlg.OnColorPickerSelEndOk(0x00FF00, IDC_COLOR_HEXAGON), 0);
+  EXPECT_EQ(GetPendingHandlerCalls(), 3);
   ResetPendingHandlerCalls();
   EXPECT_EQ(GetPendingHandlerCalls(), 0);
 }
@@ -65,18 +62,15 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
   };
   const Case cases[] = {
       // (The timer dispatcher, the read-back and the profile writer are tested with the
-      // keyboard: tests/device/. The profile page's commands and list notifications are
+      // keyboard: tests/device/; the key assignment, knob and layout handlers by what they do:
+      // tests/assign/. The profile page's commands and list notifications are
       // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
-      {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
       // Families over command ranges, at both ends and between the parts of a split range.
-      {WM_COMMAND, 1111, 0, "OnBnClickedFunction"},
-      {WM_COMMAND, 1130, 0, "OnBnClickedFunction"},
-      {WM_COMMAND, 1142, 0, "OnBnClickedKnobButton"},
       {WM_COMMAND, 32811, 0, "OnWaveMode"},
       {WM_COMMAND, 32884, 0, "OnWaveMode"},
       {WM_COMMAND, ID_WAVE_OFF, 0, "OnWaveOff"},
@@ -86,8 +80,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       {WM_COMMAND, 32830, 0, "OnBottomLedMode"},
       {WM_COMMAND, 32861, 0, "OnPresetMode"},
       {WM_COMMAND, ID_PRESET_OFF, 0, "OnPresetOff"},
-      {WM_COMMAND, ID_KNOB_SCROLL, 0, "OnKnobScroll"},
-      {WM_COMMAND, ID_KEY_VALUE_86, 0, "OnMenuKeyValue86"},
       // Control notifications.
       {WM_HSCROLL, SB_ENDSCROLL, 0, "OnHScroll"},
       // The hexagon table's registered messages.
@@ -104,12 +96,13 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
 }
 
 TEST_F(MainWindowRouting, TheRateButtonsReachTheirHandlers) {
-  // Each rate handler lights its own button and disables it (the rate is already set, so
-  // nothing is sent).
+  // Each rate handler lights its own button and disables it (the record and the keyboard have
+  // the rate already, so nothing is sent).
   m_pDlg->m_bConnected = 1;
   const BYTE codes[RATE_BUTTON_COUNT] = {1, 2, 4, 8};
   for (int i = 0; i < RATE_BUTTON_COUNT; ++i) {
     g_Settings.Patch([&](SettingsImage& rec) { rec.byPollingRate = codes[i]; });
+    m_pDlg->m_nPollingRate = codes[i];
     m_pDlg->SendMessage(WM_COMMAND, IDC_RATE_1000 + i, 0);
     for (int j = 0; j < RATE_BUTTON_COUNT; ++j)
       EXPECT_EQ(m_pDlg->m_btnRate[j].IsWindowEnabled() != FALSE, i != j) << i << " " << j;
