@@ -13,6 +13,7 @@
 #include "assign/RemapEdit.h"
 #include "device/CommandPacket.h"
 #include "platform/mfc/CMessageBoxDialog.h"
+#include "UiToolkitSupport.h"
 
 namespace {
 
@@ -588,6 +589,47 @@ TEST_F(MainWindowAssign, ThePollingPageHoversItsRowsAndPostsTheRateOfTheRowClick
   page.SendMessage(WM_COMMAND, MAKEWPARAM(1131, BN_CLICKED), 0);
   PumpPending();
   EXPECT_EQ(std::count(w().commands.begin(), w().commands.end(), 1131u), 1);
+}
+
+// ---- Looks ---------------------------------------------------------------------------------------------
+
+TEST_F(MainWindowAssign, ScreenshotsOfTheAssignmentPageWithEachPaletteAndOfThePollingPage) {
+  g_vecDeviceMacros = {NamedMacro("Copy line"), NamedMacro("Boss key"), NamedMacro("Greeting")};
+  w().ShowWindow(SW_SHOW);
+  w().EnableControls(TRUE);
+  g_Settings.Patch([](SettingsImage& r) { r.byPollingRate = 2; });
+  w().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_POLLING, BN_CLICKED), 0);
+  PumpPending();
+  EXPECT_FALSE(SaveScreenshot(w().m_hWnd, "assign-polling-page").empty());
+  // Hovering the 2,000 Hz row.
+  g_pPollingrateDlg->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(60, 100));
+  PumpPending();
+  EXPECT_FALSE(SaveScreenshot(w().m_hWnd, "assign-polling-page-hover").empty());
+
+  w().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_ASSIGN, BN_CLICKED), 0);
+  PumpPending();
+  w().SelectKeyToAssign(kKeyA);
+  SetKeyInfoText(u"A");
+  PumpPending();
+  const std::pair<UINT, const char*> palettes[] = {{IDC_CATEGORY_DEFAULT, "default"},
+                                                   {IDC_CATEGORY_KEYBOARD, "keyboard"},
+                                                   {IDC_CATEGORY_MOUSE, "mouse"},
+                                                   {IDC_CATEGORY_MULTIMEDIA, "multimedia"},
+                                                   {IDC_CATEGORY_MACRO, "macro"}};
+  for (const auto& [id, name] : palettes) {
+    w().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    PumpPending();
+    EXPECT_FALSE(SaveScreenshot(w().m_hWnd, std::string("assign-palette-") + name).empty());
+  }
+  // An assignment shown: Mute on A lit in the multimedia palette.
+  w().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CATEGORY_MULTIMEDIA, BN_CLICKED), 0);
+  w().SendMessage(WM_COMMAND, MAKEWPARAM(1112, BN_CLICKED), 0);
+  CString text;
+  w().GetRemapText(kKeyA, text);
+  SetHoverKeyText(text);
+  w().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CATEGORY_MULTIMEDIA, BN_CLICKED), 0);
+  PumpPending();
+  EXPECT_FALSE(SaveScreenshot(w().m_hWnd, "assign-palette-multimedia-mute").empty());
 }
 
 }  // namespace
