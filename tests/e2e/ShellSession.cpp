@@ -232,6 +232,13 @@ bool ShellSession::Click(unsigned long window, int x, int y) {
   return r.status == 0;
 }
 
+bool ShellSession::MoveTo(unsigned long window, int x, int y) {
+  Note("pointer to " + std::to_string(x) + ", " + std::to_string(y) + " in " + HexId(window));
+  const auto r = RunCommand({"xdotool", "mousemove", "--window", HexId(window), std::to_string(x), std::to_string(y)},
+                            m_env, 10s);
+  return r.status == 0;
+}
+
 bool ShellSession::Keys(const std::string& keys) {
   Note("keys " + keys);
   std::vector<std::string> argv{"xdotool", "key", "--delay", "50"};

@@ -68,6 +68,8 @@ class ShellSession {
 
   // A left click at a position inside the window (window pixels).
   bool Click(unsigned long window, int x, int y);
+  // Moves the pointer to a position inside the window, no button pressed (a hover).
+  bool MoveTo(unsigned long window, int x, int y);
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
   // focused window.
   bool Keys(const std::string& keys);
