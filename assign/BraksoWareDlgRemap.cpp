@@ -25,10 +25,6 @@ std::atomic<CWinThread*> g_pApplyThread{nullptr};
 
 namespace {
 
-// One flash write of the remap table at a time, whoever starts it (a commit on the UI thread,
-// the Apply worker): two writes interleaved would leave the keyboard a mixed table.
-std::mutex g_remapFlashLock;
-
 // Guards g_pApplyThread between its start and its end.
 std::mutex g_applyThreadLock;
 
@@ -49,7 +45,8 @@ void StoreText(CString& strStored, const CString& strText, const RECT& rc) {
 }
 
 // Writes one table snapshot into the keyboard's flash: erase, body, header, then command 07.
-// TRUE when every part was answered. Under g_remapFlashLock.
+// TRUE when every part was answered. Under RemapFlashWriteLock(): two writes interleaved
+// would leave the keyboard a mixed table.
 BOOL WriteRemapSnapshotLocked(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
   // 1. The listener sleeps while the flash is written.
   dlg.m_bListenPause = 1;
@@ -67,7 +64,7 @@ BOOL WriteRemapSnapshotLocked(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
 BOOL WriteRemapSnapshot(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
   BOOL bWritten = FALSE;
   {
-    std::scoped_lock lock(g_remapFlashLock);
+    std::scoped_lock lock(RemapFlashWriteLock());
     bWritten = WriteRemapSnapshotLocked(dlg, table);
   }
   // The table stays as it is in memory and in the record; the user is told.
