@@ -555,6 +555,51 @@ TEST_F(MainWindowAssign, ARateTheKeyboardDoesNotAnswerIsNeitherStoredNorAnnounce
   EXPECT_FALSE(w().m_btnRate[0].m_bToggled);
 }
 
+TEST_F(MainWindowAssign, TheRateWaitEndsWhenTheKeyboardStaysAway) {
+  // Time moves only when the test moves it.
+  m_clock.reset();
+  m_clock.emplace(2'000'000, false);
+  g_Settings.Patch([](SettingsImage& r) { r.byPollingRate = 8; });
+  w().m_nPollingRate = 8;
+  std::vector<CString> texts;
+  bool unplugged = false;
+  ULONGLONG ullUnplugged = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    CCustomMessageBox* pBox = g_pCustomMessageBox;
+    if (!pBox || !pBox->GetSafeHwnd()) return;
+    if (pBox->m_nType != kMessageBoxWait) {
+      texts.push_back(pBox->m_strMessage);
+      CloseCustomMessageBox();
+      return;
+    }
+    if (unplugged) return;
+    // The keyboard left for its new rate and does not come back.
+    unplugged = true;
+    m_keyboard->WaitPresent(true, std::chrono::seconds(5));
+    m_keyboard->Unplug();
+    w().m_bConnected = 0;
+    ullUnplugged = GetTickCount64();
+    for (int i = 0; i < 4; ++i) {
+      (*m_clock)->Advance(250);
+      PumpPending();
+    }
+    (*m_clock)->Advance(5000);
+  });
+  driver.start(5);
+  w().OnBnClickedRate1000();
+  ASSERT_TRUE(PumpUntil([&] { return !texts.empty(); }));
+  driver.stop();
+  // It ended on the keyboard's absence, before the whole wait's time-out, and said so.
+  EXPECT_LT(GetTickCount64() - ullUnplugged, 10'000u);
+  EXPECT_EQ(texts, std::vector<CString>{Text(IDS_RATE_NOT_BACK)});
+  EXPECT_EQ(m_keyboard->Settings().pollingRate, 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    (*m_clock)->Advance(100);
+    return w().Fired(IDT_DEVICE_OPEN);
+  }));
+}
+
 TEST_F(MainWindowAssign, ThePollingPageHoversItsRowsAndPostsTheRateOfTheRowClicked) {
   CPollingrateDlg& page = *g_pPollingrateDlg;
   page.m_bEnabled = 1;
