@@ -45,6 +45,7 @@ struct RateWait {
   CCustomMessageBox* pBox = nullptr;
   ULONGLONG ullAbsentSince = 0;  // 0 while the keyboard is there
   bool bEnded = false;           // the wait ran out: time-out or the keyboard stayed away
+  bool bStayedAway = false;      // ... because the keyboard stayed away
 };
 RateWait* g_pRateWait = nullptr;
 
@@ -80,6 +81,7 @@ void RateWaitAbsenceTick(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD) {
   } else if (wait.ullAbsentSince == 0) {
     wait.ullAbsentSince = ullNow;
   } else if (ullNow - wait.ullAbsentSince >= kRateAbsentLimitMs) {
+    wait.bStayedAway = true;
     EndRateWait(hWnd);
   }
 }
@@ -142,7 +144,7 @@ void ChangePollingRate(CBraksoWareDlg& dlg, int nButton) {
   // The wait ran out: the controls follow the keyboard's presence and it is reopened.
   dlg.EnableControls(dlg.m_bConnected ? TRUE : FALSE);
   if (!dlg.SetTimer(IDT_DEVICE_OPEN, kReopenSoonMs, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
-  if (!dlg.m_bConnected) ShowFailureMessage(IDS_RATE_NOT_BACK);
+  if (wait.bStayedAway && !dlg.m_bConnected) ShowFailureMessage(IDS_RATE_NOT_BACK);
 }
 
 // ---- Layout, key count ------------------------------------------------------------------------
