@@ -34,7 +34,6 @@ inline constexpr UINT IDS_REMAP_WRITE_FAILED = 440;
 inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
 // Key assignment, knob and polling rate.
 inline constexpr UINT IDS_REMAP_TABLE_FULL = 450;
-inline constexpr UINT IDS_REMAP_READ_FAILED = 451;
 inline constexpr UINT IDS_RATE_CHANGE_FAILED = 452;
 inline constexpr UINT IDS_RATE_NOT_BACK = 453;
 // Why a profile was not applied, or was applied only in part.

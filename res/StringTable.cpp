@@ -232,8 +232,6 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {448, u"The profile could not be deleted:"},
     // Key assignment, knob and polling rate.
     {450, u"No more keys can be assigned: the assignment table is full."},
-    {451, u"The key assignments read from the keyboard were incomplete or damaged. The keyboard "
-          u"keeps its own; reconnect it to read them again."},
     {452, u"The polling rate could not be changed: the keyboard did not answer. Check the "
           u"connection and try again."},
     {453, u"The keyboard did not come back after the polling rate change. Check the connection."},
