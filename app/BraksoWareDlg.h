@@ -623,6 +623,9 @@ class CBraksoWareDlg : public CDialogEx {
   int m_bRemapInvalid = 0;
   int m_nRemapCount = 0;
   int m_nSelKey = -1;
+  // The last write of the remap table did not reach the keyboard: the keyboard holds no valid
+  // table, and the next read-back writes the working one again instead of emptying it.
+  std::atomic<int> m_bRemapRewritePending{0};
 
   // ==== State: profiles ====
   int m_nCurProfile = -1;
@@ -697,6 +700,21 @@ extern std::atomic<CWinThread*> g_pHidListenThread;
 inline constexpr std::size_t INPUT_REPORT_BUFFER_SIZE = 256;
 inline constexpr std::size_t INPUT_REPORT_READ_SIZE = 68;
 extern BYTE g_InputReport[INPUT_REPORT_BUFFER_SIZE];
+
+// The Apply worker (button 1006): writes the remap table snapshot that the UI thread took for
+// it and clears g_pApplyThread; the running one, or nullptr.
+UINT ApplyRemapThreadProc(LPVOID pParam);
+extern std::atomic<CWinThread*> g_pApplyThread;
+
+// The page texts painted by the main window: each setter stores its text when it differs and
+// repaints the text's area.
+void SetHoverKeyText(CString strText);
+void SetKeyInfoText(CString strText);
+void SetComboKeyText(CString strText);
+
+// The name of keyboard macro n (its 20 stored bytes up to the first zero), empty when the
+// keyboard holds no such macro.
+CString GetKeyboardMacroName(int n);
 
 // The launcher's raw-input relay for keyboard records (the main window must exist).
 void RelayRawKeyboard(const RAWKEYBOARD* pKeyboard);

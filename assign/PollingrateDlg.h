@@ -11,6 +11,10 @@
 
 inline constexpr int POLLING_ROW_COUNT = 4;
 
+// The rows {x, y, width, height} in client pixels: 1,000, 2,000, 4,000 and 8,000 Hz.
+inline constexpr RECT g_rcPollingRows[POLLING_ROW_COUNT] = {
+    {20, 30, 260, 86}, {20, 86, 260, 142}, {20, 142, 260, 198}, {20, 198, 260, 254}};
+
 class CPollingrateDlg : public CDialogEx {
  public:
   enum { IDD = 463 };
@@ -19,6 +23,10 @@ class CPollingrateDlg : public CDialogEx {
   ~CPollingrateDlg() override;
 
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  // The row under a client point, -1 none (a point outside the client area counts as (0, 0)).
+  int RowAt(CPoint point) const;
 
   CGdipButton m_btnOK;       // 1, captioned "Cancel", hidden
   CGdipButton m_btnDefault;  // 1131
@@ -28,6 +36,22 @@ class CPollingrateDlg : public CDialogEx {
   int m_bEnabled = 0;  // set with the main window's device-dependent controls
   int m_nHoverRow = -1;
   int m_abRowHover[POLLING_ROW_COUNT]{};
+
+ protected:
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnBnClickedOk();
+  afx_msg void OnBnClickedDefault();
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  // The page as it looks now, into dc over rc.
+  void Render(CDC& dc, const CRect& rc);
+  BOOL m_bFirstErase = TRUE;
 
   DECLARE_MESSAGE_MAP()
 };

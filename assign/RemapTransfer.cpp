@@ -47,6 +47,11 @@ BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out) {
   return TRUE;
 }
 
+std::mutex& RemapFlashWriteLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void CloseRemapWrite(IKeyboardLink& link) {
   const CommandPacket close = MakeCommand(VCMD_CLOSE_FLASH_WRITES);
   link.SendCommand(close.data());

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include "assign/RemapTable.h"
@@ -28,6 +29,11 @@ BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table);
 // Reads the table from flash. TRUE, with the table in out, when every chunk was answered;
 // FALSE at the first chunk without an answer, out untouched.
 BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out);
+
+// One write of the remap table into the keyboard's flash at a time, whichever thread starts it
+// (a commit on the UI thread, the Apply worker, the profile writer): hold this lock from the
+// erase to the closing command. Never held across a window call.
+std::mutex& RemapFlashWriteLock();
 
 // Command 07 (closes a series of data-flash writes) and the pauses after it.
 void CloseRemapWrite(IKeyboardLink& link);

@@ -23,6 +23,7 @@
 #include "app/DeviceLock.h"
 #include "app/MainWindowGlobals.h"
 #include "assign/PollingrateDlg.h"
+#include "assign/RemapTransfer.h"
 #include "device/BraksoWareDlgRestyle.h"
 #include "device/ProfileApply.h"
 #include "lighting/FrontLed.h"
@@ -526,6 +527,8 @@ void CBraksoWareDlg::WriteProfileToDevice() {
 
   // 3. The remap table: data first, its header last, so an interrupted write leaves no tag.
   if (!sender.Failed()) {
+    // No other write of the table (a commit, Apply) runs between its erase and its header.
+    std::scoped_lock flashLock(RemapFlashWriteLock());
     KeyRemapTable table;
     {
       CDeviceLockGuard lock;

@@ -316,7 +316,12 @@ void CBraksoWareDlg::SyncFromDevice() {
     return;
   }
   if (!bTableRead) ++s_nSyncFailures;
-  if (bTableRead) {
+  // A table without its tag while the last write failed is that write's remains: the working
+  // table is written again. A count above 110 is not a table: no copy and no record takes it.
+  const bool bTableTagged = bTableRead && HasRemapTag(*pTable);
+  const bool bRewrite = bTableRead && !bTableTagged && m_bRemapRewritePending;
+  const bool bTableCountBad = bTableTagged && pTable->wCount > KEY_REMAP_MAX_ENTRIES;
+  if (bTableRead && !bRewrite && !bTableCountBad) {
     CDeviceLockGuard lock;
     m_RemapTableDev = *pTable;
     m_RemapTableRead = m_RemapTableDev;
@@ -335,7 +340,13 @@ void CBraksoWareDlg::SyncFromDevice() {
   }
 
   // 6. Check the table just read.
-  if (bTableRead) {
+  if (bRewrite) {
+    m_bRemapInvalid = 0;
+    CommitRemapTable(&m_RemapTable, TRUE);
+  } else if (bTableCountBad) {
+    m_nRemapCount = 0;
+    m_bRemapInvalid = 1;
+  } else if (bTableRead) {
     if (!HasRemapTag(m_RemapTableDev)) {
       // Not a table this program wrote: start from an empty one, in the record too.
       m_bRemapInvalid = 1;
@@ -347,10 +358,6 @@ void CBraksoWareDlg::SyncFromDevice() {
       SetRemapTag(m_RemapTableDev);
       SetRemapTag(m_RemapTable);
       g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &m_RemapTable, KEY_REMAP_TABLE_SIZE);
-    } else if (wTableCount > KEY_REMAP_MAX_ENTRIES) {
-      m_nRemapCount = 0;
-      m_bRemapInvalid = 1;
-      g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &m_RemapTableDev, KEY_REMAP_TABLE_SIZE);
     } else {
       g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &m_RemapTableDev, KEY_REMAP_TABLE_SIZE);
       m_nRemapCount = wTableCount;

@@ -41,6 +41,10 @@ inline constexpr UINT IDS_KEYBOARD_ACCESS_DENIED = 397;
 // A transfer into the keyboard's data flash stopped before its end: the keyboard did not get it.
 inline constexpr UINT IDS_REMAP_WRITE_FAILED = 440;
 inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
+// Key assignment, knob and polling rate.
+inline constexpr UINT IDS_REMAP_TABLE_FULL = 450;
+inline constexpr UINT IDS_RATE_CHANGE_FAILED = 452;
+inline constexpr UINT IDS_RATE_NOT_BACK = 453;
 // Why a profile was not applied, or was applied only in part.
 inline constexpr UINT IDS_PROFILE_FILE_OPEN = 410;
 inline constexpr UINT IDS_PROFILE_FILE_SIZE = 411;

@@ -230,6 +230,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {446, u"The profile could not be created:"},
     {447, u"The profile could not be renamed:"},
     {448, u"The profile could not be deleted:"},
+    // Key assignment, knob and polling rate.
+    {450, u"No more keys can be assigned: the assignment table is full."},
+    {452, u"The polling rate could not be changed: the keyboard did not answer. Check the "
+          u"connection and try again."},
+    {453, u"The keyboard did not come back after the polling rate change. Check the connection."},
     // The MACRO page.
     {500, u"The keyboard is not connected. Nothing was written to it; connect it and try again."},
     {501, u"The keyboard cannot store this name. Use at most 20 letters (10 Korean characters)."},

@@ -67,18 +67,12 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
   };
   const Case cases[] = {
       // (The timer dispatcher, the read-back, the profile writer and the lighting handlers are
-      // tested with the keyboard: tests/device/, tests/lighting/. The profile page's commands and list notifications are
+      // tested with the keyboard: tests/device/, tests/lighting/; the key assignment, knob and
+      // layout handlers by what they do: tests/assign/. The profile page's commands and list notifications are
       // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
-      {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
-      // Families over command ranges, at both ends and between the parts of a split range.
-      {WM_COMMAND, 1111, 0, "OnBnClickedFunction"},
-      {WM_COMMAND, 1130, 0, "OnBnClickedFunction"},
-      {WM_COMMAND, 1142, 0, "OnBnClickedKnobButton"},
-      {WM_COMMAND, ID_KNOB_SCROLL, 0, "OnKnobScroll"},
-      {WM_COMMAND, ID_KEY_VALUE_86, 0, "OnMenuKeyValue86"},
   };
   for (const Case& c : cases) {
     ResetPendingHandlerCalls();
@@ -90,12 +84,13 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
 }
 
 TEST_F(MainWindowRouting, TheRateButtonsReachTheirHandlers) {
-  // Each rate handler lights its own button and disables it (the rate is already set, so
-  // nothing is sent).
+  // Each rate handler lights its own button and disables it (the record and the keyboard have
+  // the rate already, so nothing is sent).
   m_pDlg->m_bConnected = 1;
   const BYTE codes[RATE_BUTTON_COUNT] = {1, 2, 4, 8};
   for (int i = 0; i < RATE_BUTTON_COUNT; ++i) {
     g_Settings.Patch([&](SettingsImage& rec) { rec.byPollingRate = codes[i]; });
+    m_pDlg->m_nPollingRate = codes[i];
     m_pDlg->SendMessage(WM_COMMAND, IDC_RATE_1000 + i, 0);
     for (int j = 0; j < RATE_BUTTON_COUNT; ++j)
       EXPECT_EQ(m_pDlg->m_btnRate[j].IsWindowEnabled() != FALSE, i != j) << i << " " << j;

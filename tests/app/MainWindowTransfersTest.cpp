@@ -219,7 +219,16 @@ TEST_F(MainWindowTransfers, RemapReadCommitsOnlyATableReadToItsEnd) {
   const KeyRemapTable before = PatternTable(3);
   w.m_RemapTable = w.m_RemapTableDev = w.m_RemapTableRead = before;
   g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &before, sizeof before);
-  const KeyRemapTable flash = PatternTable(111);
+  // A table read whole but with more entries than slots is not taken either.
+  ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_REMAP_TABLE, TableBytes(PatternTable(111))));
+  w.ReadRemapTable();
+  EXPECT_EQ(Commands().size(), 68u);
+  for (const KeyRemapTable* t : {&w.m_RemapTable, &w.m_RemapTableDev, &w.m_RemapTableRead})
+    EXPECT_EQ(TableBytes(*t), TableBytes(before));
+  EXPECT_FALSE(Saved());
+  m_keyboard->ClearLog();
+
+  const KeyRemapTable flash = PatternTable(110);
   ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_REMAP_TABLE, TableBytes(flash)));
 
   // The 31st chunk unanswered: nothing changes and nothing is saved.

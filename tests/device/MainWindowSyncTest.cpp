@@ -205,7 +205,12 @@ TEST_F(MainWindowDevice, ReadBackEdgeValuesOfTheKeyboardsAnswers) {
        [](TimerNotingMainWindow& w) {
          EXPECT_EQ(w.m_nRemapCount, 0);
          EXPECT_EQ(w.m_bRemapInvalid, 1);
-         EXPECT_EQ(w.m_RemapTableDev.wCount, 111);
+         // Not a table: no copy and not the record takes its bytes.
+         KeyRemapTable empty{};
+         InitRemapTable(empty);
+         for (const KeyRemapTable* t : {&w.m_RemapTableDev, &w.m_RemapTable})
+           EXPECT_EQ(BytesOf(t, sizeof empty), BytesOf(&empty, sizeof empty));
+         EXPECT_NE(g_Settings.Inspect([](const SettingsImage& r) { return r.abyRemapTable[11]; }), 111);
        }},
       {"rate 3", [](tv::emu::DeviceState& s) { s.settings.pollingRate = 3; }, nullptr,
        [](TimerNotingMainWindow& w) {

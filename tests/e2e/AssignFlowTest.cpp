@@ -98,9 +98,7 @@ TEST_F(AssignFlow, AKeyPickedOnThePictureIsMarkedAndNamedAndHoverNamesTheKeys) {
       << "the badge stays after the key was deselected";
 }
 
-// Needs the assignment texts, the function palette and the layout choice on this build (the
-// selection of a key for the palette, the Keyboard category, the remap entry and "Ctrl+C").
-TEST_F(AssignFlow, DISABLED_F1SendsCtrlCPickedOnTheCombinationPickerAndASeventhKeyIsRefused) {
+TEST_F(AssignFlow, F1SendsCtrlCPickedOnTheCombinationPickerAndASeventhKeyIsRefused) {
   const auto window = OpenAssignmentPage();
   ASSERT_TRUE(window) << "the assignment page did not come up";
   const auto hoverBefore = HoverLook(*window, kPictureF1, kHoverLine);
