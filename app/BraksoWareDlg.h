@@ -45,6 +45,7 @@
 
 #include "app/DeviceLock.h"
 #include "app/WorkerRegistry.h"
+#include "assign/PageTexts.h"
 #include "assign/RemapTable.h"
 #include "device/DeviceUpdate.h"
 #include "device/HidControl.h"
@@ -705,12 +706,6 @@ extern BYTE g_InputReport[INPUT_REPORT_BUFFER_SIZE];
 // it and clears g_pApplyThread; the running one, or nullptr.
 UINT ApplyRemapThreadProc(LPVOID pParam);
 extern std::atomic<CWinThread*> g_pApplyThread;
-
-// The page texts painted by the main window: each setter stores its text when it differs and
-// repaints the text's area.
-void SetHoverKeyText(CString strText);
-void SetKeyInfoText(CString strText);
-void SetComboKeyText(CString strText);
 
 // The name of keyboard macro n (its 20 stored bytes up to the first zero), empty when the
 // keyboard holds no such macro.

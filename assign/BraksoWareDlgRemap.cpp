@@ -37,13 +37,6 @@ struct ApplyJob {
 // Pause after each profile file the purge has read or written.
 constexpr DWORD kPurgeFilePauseMs = 200;
 
-// The page texts and where the main window paints them (client pixels).
-void StoreText(CString& strStored, const CString& strText, const RECT& rc) {
-  if (strStored == strText) return;
-  strStored = strText;
-  if (g_pMainDlg && g_pMainDlg->GetSafeHwnd()) g_pMainDlg->InvalidateRect(&rc, FALSE);
-}
-
 // Writes one table snapshot into the keyboard's flash: erase, body, header, then command 07.
 // TRUE when every part was answered. Under RemapFlashWriteLock(): two writes interleaved
 // would leave the keyboard a mixed table.
@@ -88,12 +81,6 @@ bool ReadWholeProfile(const CString& strPath, SettingsImage& rec) {
 }
 
 }  // namespace
-
-void SetHoverKeyText(CString strText) { StoreText(g_strHoverKeyText, strText, RECT{404, 60, 1384, 100}); }
-
-void SetKeyInfoText(CString strText) { StoreText(g_strKeyInfoText, strText, RECT{366, 489, 1452, 521}); }
-
-void SetComboKeyText(CString strText) { StoreText(g_strComboKeyText, strText, RECT{1260, 560, 1446, 760}); }
 
 void CBraksoWareDlg::SelectKeyToAssign(int nIndex) {
   m_nSelKey = nIndex;

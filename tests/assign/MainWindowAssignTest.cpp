@@ -460,6 +460,8 @@ TEST_F(MainWindowAssign, EveryLayoutIsReachableAndOnlyTheCurrentButtonIsDisabled
     int picture;
   };
   w().m_nSizeVariant = 2;
+  // KR first offers the full reset with a question of its own; it is declined here.
+  BoxCloser resetQuestions;
   const Step steps[] = {{IDC_KR, 2, u"87KEY", 5}, {IDC_UK, 1, u"87KEY", 7}, {IDC_KR, 2, u"87KEY", 5},
                         {IDC_US, 0, u"86KEY", 6}, {IDC_UK, 1, u"87KEY", 7}, {IDC_US, 0, u"86KEY", 6}};
   for (const Step& s : steps) {
@@ -478,6 +480,7 @@ TEST_F(MainWindowAssign, EveryLayoutIsReachableAndOnlyTheCurrentButtonIsDisabled
     }
   }
   EXPECT_EQ(questions, 6);
+  EXPECT_EQ(resetQuestions.texts.size(), 2u);
   // No: nothing changes, nothing is sent.
   answer = IDNO;
   m_keyboard->ClearLog();

@@ -458,9 +458,11 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheRecordsCopy) {
   std::vector<Bytes> erases;
   for (const auto& p : Commands())
     if (p[0] == 0xF1) erases.push_back(Bytes(p.begin(), p.begin() + 12));
+  // The remap table's erase (0x0ECC bytes at 0x70000) comes first, then the macro block's.
+  const Bytes remap = {0xF1, 0x03, 0x00, 0x00, 0xCC, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00};
   const Bytes first = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00};
   const Bytes second = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x06, 0x00};
-  EXPECT_EQ(erases, (std::vector<Bytes>{first, second}));
+  EXPECT_EQ(erases, (std::vector<Bytes>{remap, first, second}));
   EXPECT_TRUE(g_vecDeviceMacros.empty());
   EXPECT_EQ(page.m_lstDeviceMacros.GetItemCount(), 0);
   EXPECT_EQ(RecordArea(), Bytes(SETTINGS_MACRO_AREA_SIZE, 0));
