@@ -182,6 +182,17 @@ constexpr std::array kMessageBoxItems = std::to_array<DialogItem>({
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0, u""},
 });
 
+// 158: the firmware update dialog (CUpdate); the buttons stay hidden until it shows them.
+constexpr std::array kUpdateItems = std::to_array<DialogItem>({
+    {u"Button", 1, 188, 92, 58, 27, kHiddenButton | WS_DISABLED, 0, u"OK"},
+    {u"Button", 2, 160, 150, 80, 35, kHiddenButton | WS_DISABLED, 0, u"Cancel"},
+    {u"Button", 1095, 24, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"OPEN"},
+    {u"Button", 4, 80, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"START"},
+    {u"Button", 5, 300, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"DOWNLOAD"},
+    {u"msctls_progress32", 1002, 24, 51, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, u""},
+    {u"Edit", 1001, 24, 79, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, u""},
+});
+
 // 440: the profile name dialog (CProfileEdit); placed and sized at run time.
 constexpr std::array kProfileEditItems = std::to_array<DialogItem>({
     {u"Edit", 1068, 30, 76, 340, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, u""},
@@ -253,6 +264,7 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {158, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, u"UPDATE", kUpdateItems},
     {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},

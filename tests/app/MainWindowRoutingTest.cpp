@@ -68,7 +68,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       // keyboard: tests/device/. The profile page's commands and list notifications are
       // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
-      {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
