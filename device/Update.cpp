@@ -1,5 +1,6 @@
 #include "device/Update.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/BraksoWareApp.h"
@@ -32,6 +33,10 @@ constexpr UINT kIdsWindowText = 275;  // "Please wait until upgrade is done"
 constexpr UINT kIdsTitle = 258;       // "UPDATE"
 constexpr UINT kIdsDone = 110;        // "Firmware update is done"
 constexpr COLORREF kStatusBack = 0x1D191A;
+constexpr int kStatusWidth = 348;
+constexpr int kStatusLineHeight = 26;
+constexpr int kStatusInset = 8;
+constexpr int kStatusTextHeight = 24;
 constexpr COLORREF kStatusText = 0xE6E4E4;
 constexpr COLORREF kBarColor = 0x7F4E1F;
 constexpr COLORREF kBarBack = 0x171717;
@@ -152,12 +157,12 @@ BOOL CUpdate::OnInitDialog() {
   m_font.GetLogFont(&m_btnClose.m_lfLabel);
   m_btnClose.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_btnClose.m_crCaption = RGB(0xFF, 0xFF, 0xFF);
-  m_btnClose.MoveWindow(160, 150, 80, 35);
+  m_btnClose.MoveWindow(160, 165, 80, 35);
   // 5. Progress bar.
   m_ctlProgress.SendMessage(PBM_SETBARCOLOR, 0, kBarColor);
   m_ctlProgress.SendMessage(CCM_SETBKCOLOR, 0, kBarBack);
-  m_ctlProgress.SendMessage(WM_TPC_SETTEXTCOLOR, 0xFFFFFF, 0);
-  m_ctlProgress.SendMessage(WM_TPC_SETBARTEXTCOLOR, 0x171717, 0);
+  m_ctlProgress.SendMessage(WM_TPC_SETTEXTCOLOR, 0, 0xFFFFFF);
+  m_ctlProgress.SendMessage(WM_TPC_SETBARTEXTCOLOR, 0, 0x171717);
   m_ctlProgress.SendMessage(PBM_SETRANGE32, 0, 100);
   m_ctlProgress.SendMessage(PBM_SETPOS, 0);
   // 6.
@@ -187,7 +192,24 @@ void CUpdate::OnDestroy() {
 void CUpdate::SetStatus(const CString& strText) {
   m_strStatus = strText;
   m_vecStatusShown.push_back(strText);
-  if (m_editStatus.GetSafeHwnd()) m_editStatus.SetWindowText(strText);
+  if (!m_editStatus.GetSafeHwnd()) return;
+  // A text longer than the line wraps onto more lines (at most three; the space above Close
+  // is free).
+  int nLines = 1;
+  {
+    CClientDC dc(&m_editStatus);
+    CFont* pOld = dc.SelectObject(&m_font);
+    const int cx = dc.GetTextExtent(strText).cx;
+    dc.SelectObject(pOld);
+    // Words wrap whole: a line holds somewhat less than its width.
+    const int nPerLine = (kStatusWidth - kStatusInset) * 4 / 5;
+    nLines = std::clamp((cx + nPerLine - 1) / nPerLine, 1, 3);
+    if (cx <= kStatusWidth - kStatusInset) nLines = 1;
+  }
+  const int nHeight = nLines == 1 ? kStatusLineHeight : nLines * kStatusTextHeight + kStatusInset;
+  m_editStatus.MoveWindow(24, 79, kStatusWidth, nHeight);
+  m_editStatus.SetWindowText(strText);
+  m_editStatus.Invalidate();
 }
 
 CString CUpdate::StatusText() const { return m_strStatus; }
@@ -389,6 +411,7 @@ int CUpdate::RunUpdate() {
 
 BOOL CUpdate::ProgramFirmware() {
   m_ctlProgress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+  m_ctlProgress.SendMessage(PBM_SETPOS, 0);  // a new attempt starts from nothing
   if (!m_DeviceUpdate.M480WriteAprom()) return FALSE;
   m_bProgramDone = 1;
   m_ctlProgress.SendMessage(PBM_SETPOS, 100);

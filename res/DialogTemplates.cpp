@@ -185,12 +185,12 @@ constexpr std::array kMessageBoxItems = std::to_array<DialogItem>({
 // 158: the firmware update dialog (CUpdate); the buttons stay hidden until it shows them.
 constexpr std::array kUpdateItems = std::to_array<DialogItem>({
     {u"Button", 1, 188, 92, 58, 27, kHiddenButton | WS_DISABLED, 0, u"OK"},
-    {u"Button", 2, 160, 150, 80, 35, kHiddenButton | WS_DISABLED, 0, u"Cancel"},
+    {u"Button", 2, 160, 165, 80, 35, kHiddenButton | WS_DISABLED, 0, u"Cancel"},
     {u"Button", 1095, 24, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"OPEN"},
     {u"Button", 4, 80, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"START"},
     {u"Button", 5, 300, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"DOWNLOAD"},
     {u"msctls_progress32", 1002, 24, 51, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, u""},
-    {u"Edit", 1001, 24, 79, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, u""},
+    {u"Edit", 1001, 24, 79, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_MULTILINE, 0, u""},
 });
 
 // 440: the profile name dialog (CProfileEdit); placed and sized at run time.

@@ -115,6 +115,9 @@
 #ifndef ES_AUTOHSCROLL
 #define ES_AUTOHSCROLL 0x0080u
 #endif
+#ifndef ES_MULTILINE
+#define ES_MULTILINE 0x0004u
+#endif
 #ifndef ES_READONLY
 #define ES_READONLY 0x0800u
 #endif

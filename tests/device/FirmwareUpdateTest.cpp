@@ -10,6 +10,7 @@
 #include "device/SufFile.h"
 #include "device/Update.h"
 #include "platform/desktop/FileDialogs.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "support/HttpTestServer.h"
 
 namespace tv::test {
@@ -86,6 +87,7 @@ class FirmwareUpdate : public MainWindowDevice {
       }
       if (pDlg->IsAtDeadEnd() && !pDlg->IsWorking() && !run.deadEnd) {
         run.deadEnd = true;
+        Screenshot(pDlg->m_hWnd);
         pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
       }
     });
@@ -114,6 +116,16 @@ class FirmwareUpdate : public MainWindowDevice {
     return run;
   }
 
+  // The dialog as it stands, in the artifact folder under the test's name.
+  void Screenshot(HWND hwnd) {
+    const char* dir = std::getenv("TV_TEST_ARTIFACTS");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = std::string(dir) + "/update-dead-end-" + info->name() + "-" + std::to_string(++m_nShots) + ".png";
+    EXPECT_TRUE(tv::platform::SaveWindowPng(hwnd, path)) << path;
+  }
+
   bool Shown(const UpdateRun& run, const CString& text) {
     return std::find(run.statuses.begin(), run.statuses.end(), text) != run.statuses.end();
   }
@@ -128,6 +140,7 @@ class FirmwareUpdate : public MainWindowDevice {
 
   std::unique_ptr<QTimer> m_watch;
   int m_nAsked = 0;
+  int m_nShots = 0;
 };
 
 TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "e2e/MainWindowFlow.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr char kFileDialogTitle[] = "Choose the keyboard's firmware update file";
 constexpr char kUpdateDialogTitle[] = "Please wait until upgrade is done";
 // The update dialog's Close button (template 158, shown at a dead end).
-constexpr Control kUpdateClose{160, 150, 80, 35};
+constexpr Control kUpdateClose{160, 165, 80, 35};
 
 class FirmwareUpdateFlow : public MainWindowFlow {
  protected:
@@ -44,11 +45,38 @@ class FirmwareUpdateFlow : public MainWindowFlow {
     return log && log->ok && log->text.find(text) != std::string::npos;
   }
 
+  // The look of the update dialog's status line.
+  std::optional<uint64_t> StatusLook(unsigned long window) {
+    const auto summary = session->Screen().Summarize(window, 24, 79, 348, 26);
+    if (!summary) return std::nullopt;
+    return summary->hash;
+  }
+
+  // The version queries the keyboard answered (the dialog's, then the main window's).
+  int F0Count() {
+    const auto log = session->Keyboard().Send("log");
+    if (!log || !log->ok) return 0;
+    int n = 0;
+    std::istringstream lines(log->text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("F0 query version") != std::string::npos) ++n;
+    return n;
+  }
+
   // Answers the program's file question with path.
   bool ChooseFile(const std::filesystem::path& path) {
-    const auto dialog = session->WaitForWindow(kFileDialogTitle, 30s);
+    // Its text cursor blinks: the picture never settles, so it is looked for by its title.
+    std::optional<TopWindow> dialog;
+    XScreen::WaitUntil(
+        [&] {
+          const auto windows = session->Screen().Visible(kFileDialogTitle);
+          if (!windows.empty()) dialog = windows.back();
+          return dialog.has_value();
+        },
+        30s);
+    session->Note(dialog ? "the file question is up" : "no file question");
     if (!dialog) return false;
-    XScreen::WaitUntil([] { return false; }, 500ms);
+    XScreen::WaitUntil([] { return false; }, 1500ms);
     session->Screenshot(dialog->id, "file-dialog");
     return session->Focus(dialog->id) && session->Type(path.string()) && session->Keys("Return");
   }
@@ -57,7 +85,7 @@ class FirmwareUpdateFlow : public MainWindowFlow {
 TEST_F(FirmwareUpdateFlow, AKeyboardInItsBootLoaderIsProgrammedAndComesBack) {
   // Slow chunks, so that programming can be seen.
   ASSERT_TRUE(session->StartKeyboard({"--bootloader", "--update-version", "1.2.3"}));
-  const auto slow = session->Keyboard().Send("fault delay=15 cmd=F2");
+  const auto slow = session->Keyboard().Send("fault delay=15 cmd=F2 times=0");
   ASSERT_TRUE(slow && slow->ok);
   const std::filesystem::path suf = MakeUpdateFile("firmware", 30000);
 
@@ -83,15 +111,16 @@ TEST_F(FirmwareUpdateFlow, AKeyboardInItsBootLoaderIsProgrammedAndComesBack) {
       },
       60s))
       << KeyboardState();
-  XScreen::WaitUntil([] { return false; }, 1500ms);
+  XScreen::WaitUntil([] { return false; }, 1000ms);
   EXPECT_FALSE(session->Screenshot(dialog->id, "update-3-done").empty());
-  XScreen::WaitUntil([] { return false; }, 2500ms);
+  // 3 s after the keyboard came back the status line adds the version.
+  const auto doneLook = StatusLook(dialog->id);
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return StatusLook(dialog->id) != doneLook; }, 10s)) << "no version shown";
   EXPECT_FALSE(session->Screenshot(dialog->id, "update-4-version").empty());
 
   // It closes by itself; the main window has the keyboard again, with its new version.
   EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 20s)) << "the update dialog stayed";
-  ASSERT_TRUE(session->Keyboard().Send("log clear"));
-  EXPECT_TRUE(XScreen::WaitUntil([&] { return Logged("F0"); }, 20s)) << "the keyboard was not taken up again";
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return F0Count() >= 2; }, 20s)) << "the keyboard was not taken up again";
   XScreen::WaitUntil([] { return false; }, 2s);
   EXPECT_FALSE(session->Screenshot(main->id, "update-5-main-window").empty());
   EXPECT_NE(KeyboardState().find("mode: application"), std::string::npos) << KeyboardState();
