@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "app/BraksoWareApp.h"
 #include "device/CommandPacket.h"
@@ -69,6 +70,27 @@ CString IdPattern(LPCWSTR pszFormat, WORD wVendorId, WORD wProductId) {
   CString s;
   s.Format(pszFormat, wVendorId, wProductId);
   return s;
+}
+
+// The worker pointers change under this lock: a worker that ends at once cannot clear its
+// pointer before its starter has set it.
+std::mutex& UpdThreadLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Starts proc unless a worker of its kind runs; FALSE when none was started.
+BOOL StartUpdWorker(std::atomic<CWinThread*>& slot, CWorkerRegistry& workers, AFX_THREADPROC proc, LPVOID pParam) {
+  std::lock_guard<std::mutex> lock(UpdThreadLock());
+  if (slot) return FALSE;
+  slot = workers.Begin(proc, pParam);
+  return slot != nullptr;
+}
+
+// A worker's last step.
+void EndUpdWorker(std::atomic<CWinThread*>& slot) {
+  std::lock_guard<std::mutex> lock(UpdThreadLock());
+  slot = nullptr;
 }
 
 BOOL BootLoaderPresent() {
@@ -252,7 +274,7 @@ UINT UpdDownloadThreadProc(LPVOID pParam) {
   PurgeUrlCache();
   const HRESULT hr = URLDownloadToFileW(nullptr, pDlg->m_strFwUrl, pDlg->m_strFwPath, 0, nullptr);
   pDlg->PostMessage(WM_UPD_DOWNLOADED, SUCCEEDED(hr) ? 1 : 0, 0);
-  g_pUpdDownloadThread = nullptr;
+  EndUpdWorker(g_pUpdDownloadThread);
   return 0;
 }
 
@@ -268,7 +290,7 @@ void CUpdate::OnBnClickedDownload() {
   }
   if (g_pUpdDownloadThread) return;
   SetStatus(Text(IDS_UPDATE_DOWNLOADING));
-  g_pUpdDownloadThread = m_workers.Begin(UpdDownloadThreadProc, this);
+  StartUpdWorker(g_pUpdDownloadThread, m_workers, UpdDownloadThreadProc, this);
 }
 
 LRESULT CUpdate::OnDownloaded(WPARAM wParam, LPARAM) {
@@ -278,7 +300,7 @@ LRESULT CUpdate::OnDownloaded(WPARAM wParam, LPARAM) {
   }
   if (g_pUpdCheckThread) return 0;
   SetStatus(Text(IDS_UPDATE_CHECKING));
-  g_pUpdCheckThread = m_workers.Begin(UpdCheckThreadProc, this);
+  StartUpdWorker(g_pUpdCheckThread, m_workers, UpdCheckThreadProc, this);
   return 0;
 }
 
@@ -297,7 +319,7 @@ UINT UpdCheckThreadProc(LPVOID pParam) {
   }
   // 3-4.
   pDlg->PostMessage(WM_UPD_CHECKED, static_cast<WPARAM>(nResult), 0);
-  g_pUpdCheckThread = nullptr;
+  EndUpdWorker(g_pUpdCheckThread);
   return 0;
 }
 
@@ -380,14 +402,14 @@ void CUpdate::OnBnClickedStart() {
   // The file of this attempt is the one to take up again should it be interrupted.
   AppProfileWriteString(u"Path", u"Firmware", m_strFwPath);
   SetStatus(Text(IDS_UPDATE_PROGRAMMING));
-  g_pUpdWorkThread = m_workers.Begin(UpdWorkThreadProc, this);
+  StartUpdWorker(g_pUpdWorkThread, m_workers, UpdWorkThreadProc, this);
 }
 
 UINT UpdWorkThreadProc(LPVOID pParam) {
   auto* pDlg = static_cast<CUpdate*>(pParam);
   const int nResult = pDlg->RunUpdate();
   pDlg->PostMessage(WM_UPD_PROGRAMMED, static_cast<WPARAM>(nResult), 0);
-  g_pUpdWorkThread = nullptr;
+  EndUpdWorker(g_pUpdWorkThread);
   return 0;
 }
 
@@ -449,7 +471,7 @@ void CUpdate::OnTimer(UINT_PTR nIDEvent) {
       PostMessage(WM_COMMAND, IDC_UPDATE_START, 0);
       break;
     case IDT_UPD_VERSION:
-      if (!g_pUpdVersionThread) g_pUpdVersionThread = m_workers.Begin(UpdVersionThreadProc, this);
+      StartUpdWorker(g_pUpdVersionThread, m_workers, UpdVersionThreadProc, this);
       break;
     case IDT_UPD_CLOSE:
       Finish(IDOK);
@@ -512,7 +534,7 @@ void CUpdate::OnApplicationArrival(const CString& strPath) {
 
 UINT UpdVersionThreadProc(LPVOID pParam) {
   static_cast<CUpdate*>(pParam)->ShowFirmwareVersion();
-  g_pUpdVersionThread = nullptr;
+  EndUpdWorker(g_pUpdVersionThread);
   return 0;
 }
 

@@ -17,6 +17,7 @@ namespace tv::test {
 namespace {
 
 using tv::emu::FlashSpace;
+using tv::platform::ScopedVirtualClock;
 
 std::vector<BYTE> Firmware(std::size_t n) {
   std::vector<BYTE> image(n);
@@ -98,6 +99,7 @@ class FirmwareUpdate : public MainWindowDevice {
   UpdateRun RunFromMainWindow(std::function<void(CUpdate&, const CString&)> during = {}) {
     UpdateRun run;
     Watch(run, during);
+    m_main->runFirmwareUpdate = true;
     m_main->SendMessage(WM_COMMAND, ID_TRAY_FWUPDATE, 0);
     m_watch.reset();
     return run;
@@ -109,6 +111,7 @@ class FirmwareUpdate : public MainWindowDevice {
     m_launcher.ShowWindow(SW_HIDE);
     m_main = std::make_unique<TimerNotingMainWindow>(&m_launcher);
     m_main->m_fnFwInfoForResume = std::move(infoCheck);
+    m_main->runFirmwareUpdate = true;
     Watch(run);
     EXPECT_TRUE(m_main->Create(IDD_BRAKSOWARE_DIALOG, &m_launcher));
     EXPECT_TRUE(PumpUntil([&] { return m_main->Got(ID_TRAY_FWUPDATE) && !m_main->m_pUpdateDlg; }, 120000));
@@ -154,9 +157,12 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
 
   // While programming, ending the program is refused with a word to the user.
   bool bTriedToEnd = false;
-  const UpdateRun run = RunFromMainWindow([&](CUpdate&, const CString& text) {
+  const UpdateRun run = RunFromMainWindow([&](CUpdate& dlg, const CString& text) {
     if (text == Text(IDS_UPDATE_PROGRAMMING) && !bTriedToEnd) {
       bTriedToEnd = true;
+      // Enter and Esc do not end the dialog while the firmware is written.
+      dlg.PostMessage(WM_COMMAND, IDOK, 0);
+      dlg.PostMessage(WM_COMMAND, IDCANCEL, 0);
       EXPECT_NE(w.m_bLdromMode, 0);
       w.PostMessage(WM_COMMAND, IDOK, 0);  // the main window's close button
     }
@@ -309,6 +315,42 @@ TEST_F(FirmwareUpdate, AnEchoThatDoesNotMatchEndsTheUpdateAfterItsAttempts) {
   EXPECT_EQ(CountCommands(0xF4), 0);  // the unfinished application is never started
   EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
   EXPECT_EQ(m_main->m_bLdromMode, 0);
+}
+
+TEST_F(FirmwareUpdate, AKeyboardThatDoesNotComeBackEndsTheUpdateAfter30Seconds) {
+  struct Case {
+    const char* name;
+    bool bootLoader;  // where the keyboard starts
+    UINT reason;
+  } cases[] = {
+      {"the keyboard never restarts into its boot loader", false, IDS_UPDATE_NO_BOOTLOADER},
+      {"the new firmware never starts", true, IDS_UPDATE_NO_APPLICATION},
+  };
+  const std::string stored = WriteFile("stored.suf", BuildSufFile(Firmware(600), 0x5E3B, 0xA417));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The 30 seconds pass on the program's clock, which moves on when nothing happens for a
+    // while in real time.
+    ScopedVirtualClock clock(1'000'000, true, 1000);
+    auto& keyboard = Plug(c.bootLoader);
+    keyboard.AddFault("unplug cmd=F4");  // the restart takes the keyboard off the bus for good
+    AppProfileWriteString(u"Path", u"Firmware", U(stored));
+    AnswerFileDialog(stored);
+    UpdateRun run;
+    if (c.bootLoader) {
+      run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
+    } else {
+      Open().m_bNewFw = 0;
+      run = RunFromMainWindow();
+    }
+    EXPECT_TRUE(run.deadEnd);
+    ASSERT_FALSE(run.statuses.empty());
+    EXPECT_EQ(run.statuses.back(), Text(c.reason));
+    EXPECT_EQ(m_main->m_bLdromMode, 0);
+    m_main->DestroyWindow();
+    m_main.reset();
+    m_keyboard.reset();
+  }
 }
 
 // ---- the boot-loader refresh, when a real image is built in -------------------------------
