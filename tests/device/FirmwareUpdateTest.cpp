@@ -84,11 +84,12 @@ class FirmwareUpdate : public MainWindowDevice {
       for (std::size_t i = run.statuses.size(); i < shown.size(); ++i) {
         run.statuses.push_back(shown[i]);
         if (std::getenv("TV_DEBUG_UPDATE")) fprintf(stderr, "status: %s\n", shown[i].ToUtf8().c_str());
+        if (m_bShootEachState) Screenshot(pDlg->m_hWnd, "state");
         if (during) during(*pDlg, shown[i]);
       }
       if (pDlg->IsAtDeadEnd() && !pDlg->IsWorking() && !run.deadEnd) {
         run.deadEnd = true;
-        Screenshot(pDlg->m_hWnd);
+        Screenshot(pDlg->m_hWnd, "dead-end");
         pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
       }
     });
@@ -120,12 +121,13 @@ class FirmwareUpdate : public MainWindowDevice {
   }
 
   // The dialog as it stands, in the artifact folder under the test's name.
-  void Screenshot(HWND hwnd) {
+  void Screenshot(HWND hwnd, const std::string& what) {
     const char* dir = std::getenv("TV_TEST_ARTIFACTS");
     if (!dir || !*dir) return;
     std::filesystem::create_directories(dir);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = std::string(dir) + "/update-dead-end-" + info->name() + "-" + std::to_string(++m_nShots) + ".png";
+    const std::string path =
+        std::string(dir) + "/update-" + info->name() + "-" + std::to_string(++m_nShots) + "-" + what + ".png";
     EXPECT_TRUE(tv::platform::SaveWindowPng(hwnd, path)) << path;
   }
 
@@ -144,6 +146,7 @@ class FirmwareUpdate : public MainWindowDevice {
   std::unique_ptr<QTimer> m_watch;
   int m_nAsked = 0;
   int m_nShots = 0;
+  bool m_bShootEachState = false;  // a picture of the dialog at each new text
 };
 
 TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
@@ -154,6 +157,7 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
   AnswerFileDialog(suf);
   w.m_bNewFw = 0;
   MessageBoxWatcher boxes;
+  m_bShootEachState = true;
 
   // While programming, ending the program is refused with a word to the user.
   bool bTriedToEnd = false;
@@ -213,6 +217,7 @@ TEST_F(FirmwareUpdate, AnInterruptedUpdateResumesAtStartUp) {
     const std::string stored = WriteFile("stored.suf", suf);
     AppProfileWriteString(u"Path", u"Firmware", U(c.online ? std::string() : stored));
     AnswerFileDialog("");
+    m_bShootEachState = c.online;
     const std::string downloaded = m_root + "/downloaded.suf";
     const UpdateRun run = StartWithBootLoader([&](CString& url, CString& path) {
       if (!c.online) return FALSE;
