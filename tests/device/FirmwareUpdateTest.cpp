@@ -322,6 +322,21 @@ TEST_F(FirmwareUpdate, AnEchoThatDoesNotMatchEndsTheUpdateAfterItsAttempts) {
   EXPECT_EQ(m_main->m_bLdromMode, 0);
 }
 
+TEST_F(FirmwareUpdate, AnEraseWithoutAnAnswerWritesNothing) {
+  auto& keyboard = Plug(true);
+  keyboard.AddFault("noreply cmd=F1 times=0");
+  const std::string stored = WriteFile("stored.suf", BuildSufFile(Firmware(700), 0x5E3B, 0xA417));
+  AppProfileWriteString(u"Path", u"Firmware", U(stored));
+  const UpdateRun run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
+  EXPECT_TRUE(run.deadEnd);
+  ASSERT_FALSE(run.statuses.empty());
+  EXPECT_GE(run.statuses.back().Find(u"ERROR: Read fail("), 0) << run.statuses.back().ToUtf8();
+  EXPECT_EQ(CountCommands(0xF1, 2), kUpdProgramAttempts);
+  EXPECT_EQ(CountCommands(0xF2), 0);
+  EXPECT_EQ(CountCommands(0xF4), 0);
+  EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
+}
+
 TEST_F(FirmwareUpdate, AKeyboardThatDoesNotComeBackEndsTheUpdateAfter30Seconds) {
   struct Case {
     const char* name;
