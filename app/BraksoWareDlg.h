@@ -42,6 +42,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 #include "app/DeviceLock.h"
 #include "app/WorkerRegistry.h"
@@ -373,6 +374,18 @@ class CBraksoWareDlg : public CDialogEx {
 
   // ==== Firmware update (device/BraksoWareDlgFirmware.cpp) ====
   afx_msg void OnFwupdate();  // 32785
+  // The update file an interrupted update (the boot loader found at start-up) resumes with:
+  // the file a firmware-info check run first names, else the last file whose programming
+  // began, else one the user chooses. FALSE when there is none (the user cancelled).
+  BOOL FindResumeFirmwareFile(CString& strUrl, CString& strPath);
+  // The firmware-info check run before an interrupted update resumes: TRUE with the address
+  // and local path of the firmware file the server's info file names for this keyboard; FALSE
+  // offline or when it names none (device/BraksoWareDlgFwInfoResume.cpp).
+  BOOL CheckFwInfoForResume(CString& strUrl, CString& strPath);
+  // Stands in for CheckFwInfoForResume when set (tests).
+  std::function<BOOL(CString& strUrl, CString& strPath)> m_fnFwInfoForResume;
+  // The update dialog while it runs.
+  class CUpdate* m_pUpdateDlg = nullptr;
 
   // ==== Factory reset (device/BraksoWareDlgFactoryReset.cpp) ====
   afx_msg void OnFactoryreset();       // 32786

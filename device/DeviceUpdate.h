@@ -11,11 +11,16 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "device/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "device/KeyboardLink.h"
+#include "device/SufFile.h"
 #include "macros/MacroFlashTransfer.h"
+#include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 
 class CWnd;
@@ -32,6 +37,29 @@ inline constexpr WORD ALT_BOOTLOADER_PRODUCT_ID = 0xE000;
 inline constexpr std::size_t KEY_COLOR_REPLY_SIZE = 64;
 // The colours the last CDeviceUpdate::ReadKeyColors read: n LedKeyEntry from byte 0.
 extern BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE];
+
+// ---- The firmware update's process-wide buffers (one update at a time) ----
+extern std::vector<BYTE> g_APROMBuff;    // the update file as read
+extern DWORD g_APRomSize;                // its size (0: nothing loaded)
+extern std::vector<BYTE> g_pAPROMData;   // the descrambled firmware
+extern DWORD g_APRomDataSize;
+extern const BYTE* g_pLdromImage;        // the chosen boot-loader image
+extern DWORD g_nLdromImageSize;
+inline constexpr std::size_t BOOT_DEVICE_ID_SIZE = 4;
+extern BYTE g_BootDeviceId[BOOT_DEVICE_ID_SIZE];  // u16 product id, u16 vendor id
+
+// How often one chunk of the boot-loader image is sent before the refresh gives up.
+inline constexpr int LDROM_CHUNK_ATTEMPTS = 3;
+// How often the boot-loader image is erased, written and checked before the refresh fails.
+inline constexpr int LDROM_REFRESH_ATTEMPTS = 6;
+inline constexpr DWORD LDROM_ERASE_PAUSE_MS = 80;
+inline constexpr DWORD APROM_ERASE_PAUSE_PER_2K_MS = 40;
+
+// The boot-loader image built in for the target ids, or nothing: no image for them, or only a
+// placeholder (the maker's images are not part of the program; a placeholder is never written).
+// TestLdromImage replaces the built-in images (nullopt: the built-in ones again).
+std::optional<std::span<const BYTE>> BuiltInLdromImage(WORD wVendorId, WORD wProductId);
+void TestLdromImage(std::optional<std::vector<BYTE>> image);
 
 // It is also the keyboard link of the flash and colour transfers (device/KeyboardLink.h): the
 // macro block, the remap table and the key colours go through its exchanges.
@@ -91,6 +119,47 @@ class CDeviceUpdate : public IKeyboardLink {
   // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
   BOOL ReadFlashAlt(BYTE* pPacket, BYTE* pOut);
 
+  // ---- The firmware update through the boot loader ----
+  // Reads the update file and checks it (size, magic, and the keyboard's own ids): a file
+  // that fails the check changes nothing and sends nothing. Then takes the file's ids as the
+  // target ids and, when the keyboard runs its application, refreshes the boot loader and asks
+  // the keyboard to restart into it. FALSE with LastBootError() when the file cannot be read,
+  // fails the check (LastSufCheck()) or the refresh fails.
+  BOOL LoadUpdateFile(CString strPath);
+  // The 4 KiB information block of the first alternative boot loader.
+  BOOL ReadInfoBlock(BYTE* pOut);
+  // Checks the loaded file against the target ids and descrambles its firmware.
+  BOOL DecFirmware();
+  // Makes the keyboard's boot-loader area equal to the built-in image; TRUE when it is, and
+  // TRUE without sending anything when no real image is built in (LdromRefreshSkipped()).
+  BOOL UpdateLdrom();
+  // Writes the chosen image through the application: 0, or -1 when a chunk went unanswered
+  // LDROM_CHUNK_ATTEMPTS times.
+  int WriteLdrom();
+  // Reads the boot-loader area back: TRUE only when every read was answered and the area
+  // equals the image.
+  BOOL VerifyLdrom();
+  // One read request to the boot loader; the data go to g_BootDeviceId.
+  BOOL BootRead(const BYTE* pRequest);
+  // One request to the boot loader, judged: a write is good when its status is not 0 and its
+  // echo equals the data; any other request answers its status byte. 0 without a reply.
+  int BootRequest(const BYTE* pRequest);
+  int BootChannelRequest(const BYTE* pRequest);
+  // Writes one request to the boot loader without reading a reply.
+  BOOL BootCommand(const BYTE* pRequest);
+  // Checks, descrambles and programs the loaded file.
+  BOOL M480WriteAprom();
+  // Erases the application area and writes the firmware in verified chunks. FALSE when the
+  // erase was not answered with a good status or a chunk failed.
+  BOOL ProgramAprom();
+  void FreeFirmware();
+
+  // Why the last boot-loader operation failed, in the words the user sees (empty after a
+  // success).
+  CString LastBootError() const;
+  SufCheck LastSufCheck() const { return m_eLastSufCheck; }
+  BOOL LdromRefreshSkipped() const { return m_bLdromSkipped; }
+
   // Closes the member channel and the handles the link keeps open to the command object's
   // device (device removed, window destroyed); waits for an exchange on them.
   void CloseChannel();
@@ -124,7 +193,17 @@ class CDeviceUpdate : public IKeyboardLink {
   // The member channel serves one call at a time.
   BOOL MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n, BYTE* pOut);
 
+  // The judgement of one boot-loader reply.
+  int JudgeBootReply(const BYTE* pRequest, const CHidCmd& channel, DWORD nRead);
+  // Probes the alternative boot loaders; TRUE when one was present (nothing else is sent then).
+  BOOL ProbeAltBootLoaders();
+  void SetBootError(const CString& strError);
+
   std::mutex m_channelLock;
   std::atomic<HidFailure> m_eLastFailure{HIDFAIL_NONE};
+  mutable std::mutex m_bootErrorLock;
+  CString m_strBootError;
+  SufCheck m_eLastSufCheck = SufCheck::Ok;
+  BOOL m_bLdromSkipped = FALSE;
   MacroBlockRead m_eLastMacroRead = MacroBlockRead::Ok;
 };

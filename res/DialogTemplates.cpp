@@ -183,6 +183,17 @@ constexpr std::array kMessageBoxItems = std::to_array<DialogItem>({
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0, u""},
 });
 
+// 158: the firmware update dialog (CUpdate); the buttons stay hidden until it shows them.
+constexpr std::array kUpdateItems = std::to_array<DialogItem>({
+    {u"Button", 1, 188, 92, 58, 27, kHiddenButton | WS_DISABLED, 0, u"OK"},
+    {u"Button", 2, 160, 165, 80, 35, kHiddenButton | WS_DISABLED, 0, u"Cancel"},
+    {u"Button", 1095, 24, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"OPEN"},
+    {u"Button", 4, 80, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"START"},
+    {u"Button", 5, 300, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"DOWNLOAD"},
+    {u"msctls_progress32", 1002, 24, 51, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, u""},
+    {u"Edit", 1001, 24, 79, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_MULTILINE, 0, u""},
+});
+
 // 440: the profile name dialog (CProfileEdit); placed and sized at run time.
 constexpr std::array kProfileEditItems = std::to_array<DialogItem>({
     {u"Edit", 1068, 30, 76, 340, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, u""},
@@ -540,6 +551,7 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_ADD_DELAY, 400, 210, kSkinnedModal, 0, u"Delay", kAddDelayItems},
     {IDD_ADD_MOUSE, 450, 660, kSkinnedModal, 0, u"Mouse", kAddMouseItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {158, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, u"UPDATE", kUpdateItems},
     {IDD_MACRO_NAME, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kMacroNameItems},
     {IDD_KEYBOARD, 1040, 360, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kKeyboardItems},
     {IDD_REC_STATUS, 312, 38, WS_POPUP, WS_EX_TOPMOST, u"REC STATUS", kRecStatusItems},

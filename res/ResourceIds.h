@@ -50,6 +50,23 @@ inline constexpr UINT IDS_PROFILE_FILE_OPEN = 410;
 inline constexpr UINT IDS_PROFILE_FILE_SIZE = 411;
 inline constexpr UINT IDS_PROFILE_FILE_CONTENT = 412;
 inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 413;
+// The firmware update dialog.
+inline constexpr UINT IDS_UPDATE_CLOSE = 540;
+inline constexpr UINT IDS_UPDATE_DOWNLOADING = 541;
+inline constexpr UINT IDS_UPDATE_DOWNLOAD_FAILED = 542;
+inline constexpr UINT IDS_UPDATE_WAIT_BOOTLOADER = 543;
+inline constexpr UINT IDS_UPDATE_NO_BOOTLOADER = 544;
+inline constexpr UINT IDS_UPDATE_BAD_FILE = 545;
+inline constexpr UINT IDS_UPDATE_WRONG_DEVICE = 546;
+inline constexpr UINT IDS_UPDATE_PROGRAMMING = 547;
+inline constexpr UINT IDS_UPDATE_WAIT_APPLICATION = 548;
+inline constexpr UINT IDS_UPDATE_NO_APPLICATION = 549;
+inline constexpr UINT IDS_UPDATE_RETRYING = 550;
+inline constexpr UINT IDS_UPDATE_FAILED = 551;
+inline constexpr UINT IDS_UPDATE_UNREADABLE = 552;
+inline constexpr UINT IDS_UPDATE_NO_FILE = 553;
+inline constexpr UINT IDS_UPDATE_CHECKING = 554;
+inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

@@ -245,6 +245,23 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {506, u"Add file..."},
     // The macro recorder.
     {520, u"Recording sees only the input to this program's windows on this desktop."},
+    // The firmware update dialog's states and dead ends.
+    {540, u"Close"},
+    {541, u"Downloading the firmware file..."},
+    {542, u"The firmware file could not be downloaded."},
+    {543, u"Waiting for the keyboard's boot loader..."},
+    {544, u"The keyboard's boot loader did not appear within 30 seconds."},
+    {545, u"This file is not a firmware update for this keyboard."},
+    {546, u"The boot loader does not report this keyboard; nothing was written."},
+    {547, u"Programming the firmware..."},
+    {548, u"Written. Waiting for the keyboard to start..."},
+    {549, u"The keyboard did not start its new firmware within 30 seconds."},
+    {550, u"Failed: %s Trying again..."},
+    {551, u"The update failed: %s"},
+    {552, u"The update file cannot be read."},
+    {553, u"No firmware update file was given."},
+    {554, u"Checking the update file..."},
+    {555, u"Choose the keyboard's firmware update file"},
 });
 
 }  // namespace

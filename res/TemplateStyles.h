@@ -118,6 +118,9 @@
 #ifndef ES_NUMBER
 #define ES_NUMBER 0x2000u
 #endif
+#ifndef ES_MULTILINE
+#define ES_MULTILINE 0x0004u
+#endif
 #ifndef ES_READONLY
 #define ES_READONLY 0x0800u
 #endif

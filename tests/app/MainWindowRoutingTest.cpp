@@ -71,7 +71,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       // layout handlers by what they do: tests/assign/. The profile page's commands and list notifications are
       // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
-      {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
       {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
+#include "platform/desktop/FileDialogs.h"
 #include "app/BraksoWareDlg.h"
 #include "app/DownloadDlg.h"
 #include "app/FeedbackDlg.h"
@@ -808,10 +809,19 @@ TEST_F(MainWindowTest, VersionPageOffersTheUpdatesThatApply) {
     EXPECT_EQ(HasVisibleStyle(&page.m_btnFwUpdate), c.bFwButton);
     EXPECT_EQ(page.m_btnFwUpdate.IsWindowEnabled() != FALSE, c.bFwButton);
   }
-  // The buttons hand the update to the main window.
+  // The buttons hand the update to the main window. With no newer firmware announced the
+  // firmware update asks for the file to put on the keyboard (cancelled here).
   ResetPendingHandlerCalls();
+  m_pDlg->m_bNewFw = 0;
+  bool bAsked = false;
+  tv::desktop::SetFileDialogHook([&](const tv::desktop::FileDialogRequest& req) {
+    bAsked = req.kind == tv::desktop::FileDialogRequest::Kind::Open;
+    return tv::desktop::FileDialogAnswer{};
+  });
   ClickPageButton(&page, page.m_btnFwUpdate);
-  ASSERT_TRUE(PumpUntil([] { return std::string(GetLastPendingHandler()).find("OnFwupdate") != std::string::npos; }));
+  EXPECT_TRUE(PumpUntil([&] { return bAsked; }));
+  tv::desktop::SetFileDialogHook(nullptr);
+  EXPECT_EQ(m_pDlg->m_bLdromMode, 0);
   ClickPageButton(&page, page.m_btnSwUpdate);
   ASSERT_TRUE(PumpUntil([] { return std::string(GetLastPendingHandler()).find("OnSwupdate") != std::string::npos; }));
 }

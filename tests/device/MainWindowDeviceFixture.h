@@ -56,12 +56,16 @@ class TimerNotingMainWindow : public CBraksoWareDlg {
       return 0;
     }
     if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    // The firmware update (posted at start-up when the boot loader is on the bus) runs a modal
+    // dialog: only tests about it let it run.
+    if (message == WM_COMMAND && LOWORD(wParam) == ID_TRAY_FWUPDATE && !runFirmwareUpdate) return 0;
     return CBraksoWareDlg::WindowProc(message, wParam, lParam);
   }
   bool Fired(UINT_PTR id) const { return std::count(timers.begin(), timers.end(), id) > 0; }
   bool Got(UINT id) const { return std::count(commands.begin(), commands.end(), id) > 0; }
   std::vector<UINT_PTR> timers;
   std::vector<UINT> commands;
+  bool runFirmwareUpdate = false;
 };
 
 // Answers the program's message boxes from inside their modal loops: wait boxes are left to

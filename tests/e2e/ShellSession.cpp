@@ -272,6 +272,11 @@ bool ShellSession::Keys(const std::string& keys) {
   return RunCommand(argv, m_env, 10s).status == 0;
 }
 
+bool ShellSession::Type(const std::string& text) {
+  Note("type " + text);
+  return RunCommand({"xdotool", "type", "--delay", "20", text}, m_env, 30s).status == 0;
+}
+
 bool ShellSession::Focus(unsigned long window) {
   return RunCommand({"xdotool", "windowfocus", "--sync", HexId(window)}, m_env, 10s).status == 0;
 }

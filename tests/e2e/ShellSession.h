@@ -80,6 +80,8 @@ class ShellSession {
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the
   // focused window.
   bool Keys(const std::string& keys);
+  // Types text into the focused window (xdotool type).
+  bool Type(const std::string& text);
   // Gives the window the keyboard focus (as a click on its taskbar entry would).
   bool Focus(unsigned long window);
   // Captures the window into <artifacts>/<name>.png; returns the file, empty on failure.

@@ -1,0 +1,146 @@
+// The firmware update as a person meets it: the keyboard sits in its boot loader after an
+// interrupted update, the program is started, asks for the update file, programs it, and the
+// keyboard comes back with its new version. And a file for another keyboard: the dialog says
+// so and Close ends it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/MainWindowFlow.h"
+
+namespace tv::e2e {
+namespace {
+
+constexpr char kFileDialogTitle[] = "Choose the keyboard's firmware update file";
+constexpr char kUpdateDialogTitle[] = "Please wait until upgrade is done";
+// The update dialog's Close button (template 158, shown at a dead end).
+constexpr Control kUpdateClose{160, 165, 80, 35};
+
+class FirmwareUpdateFlow : public MainWindowFlow {
+ protected:
+  // A firmware image and its update file, made with the program's tool.
+  std::filesystem::path MakeUpdateFile(const std::string& name, std::size_t size, const std::string& extra = "") {
+    const std::filesystem::path image = session->Artifacts() / (name + ".bin");
+    {
+      std::ofstream out(image, std::ios::binary);
+      for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>((i * 31 + 7) ^ (i >> 8)));
+    }
+    const std::filesystem::path suf = session->Artifacts() / (name + ".suf");
+    const std::string command = std::string("'") + TV_MAKE_SUF + "' '" + image.string() + "' '" + suf.string() + "' " +
+                                extra + " > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return suf;
+  }
+
+  std::string KeyboardState() {
+    const auto answer = session->Keyboard().Send("state");
+    return answer && answer->ok ? answer->text : std::string();
+  }
+
+  // The keyboard's log holds a command with this text.
+  bool Logged(const std::string& text) {
+    const auto log = session->Keyboard().Send("log");
+    return log && log->ok && log->text.find(text) != std::string::npos;
+  }
+
+  // The look of the update dialog's status line.
+  std::optional<uint64_t> StatusLook(unsigned long window) {
+    const auto summary = session->Screen().Summarize(window, 24, 79, 348, 26);
+    if (!summary) return std::nullopt;
+    return summary->hash;
+  }
+
+  // The version queries the keyboard answered (the dialog's, then the main window's).
+  int F0Count() {
+    const auto log = session->Keyboard().Send("log");
+    if (!log || !log->ok) return 0;
+    int n = 0;
+    std::istringstream lines(log->text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("F0 query version") != std::string::npos) ++n;
+    return n;
+  }
+
+  // Answers the program's file question with path.
+  bool ChooseFile(const std::filesystem::path& path) {
+    // Its text cursor blinks: the picture never settles, so it is looked for by its title.
+    std::optional<TopWindow> dialog;
+    XScreen::WaitUntil(
+        [&] {
+          const auto windows = session->Screen().Visible(kFileDialogTitle);
+          if (!windows.empty()) dialog = windows.back();
+          return dialog.has_value();
+        },
+        30s);
+    session->Note(dialog ? "the file question is up" : "no file question");
+    if (!dialog) return false;
+    XScreen::WaitUntil([] { return false; }, 1500ms);
+    session->Screenshot(dialog->id, "file-dialog");
+    return session->Focus(dialog->id) && session->Type(path.string()) && session->Keys("Return");
+  }
+};
+
+TEST_F(FirmwareUpdateFlow, AKeyboardInItsBootLoaderIsProgrammedAndComesBack) {
+  // Slow chunks, so that programming can be seen.
+  ASSERT_TRUE(session->StartKeyboard({"--bootloader", "--update-version", "1.2.3"}));
+  const auto slow = session->Keyboard().Send("fault delay=15 cmd=F2 times=0");
+  ASSERT_TRUE(slow && slow->ok);
+  const std::filesystem::path suf = MakeUpdateFile("firmware", 30000);
+
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ChooseFile(suf)) << "no file question";
+
+  const auto dialog = session->WaitForWindow(kUpdateDialogTitle, 30s);
+  ASSERT_TRUE(dialog) << "no update dialog";
+  XScreen::WaitUntil([] { return false; }, 800ms);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "update-1-starting").empty());
+
+  // Programming begins 5 s later.
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return Logged("F2"); }, 30s)) << "nothing was programmed";
+  XScreen::WaitUntil([] { return false; }, 3s);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "update-2-programming").empty());
+
+  // The keyboard starts its new firmware; the dialog says so, then shows the version.
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const std::string state = KeyboardState();
+        return state.find("mode: application") != std::string::npos && state.find("version: 1.2.3") != std::string::npos;
+      },
+      60s))
+      << KeyboardState();
+  XScreen::WaitUntil([] { return false; }, 1000ms);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "update-3-done").empty());
+  // 3 s after the keyboard came back the status line adds the version.
+  const auto doneLook = StatusLook(dialog->id);
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return StatusLook(dialog->id) != doneLook; }, 10s)) << "no version shown";
+  EXPECT_FALSE(session->Screenshot(dialog->id, "update-4-version").empty());
+
+  // It closes by itself; the main window has the keyboard again, with its new version.
+  EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 20s)) << "the update dialog stayed";
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return F0Count() >= 2; }, 20s)) << "the keyboard was not taken up again";
+  XScreen::WaitUntil([] { return false; }, 2s);
+  EXPECT_FALSE(session->Screenshot(main->id, "update-5-main-window").empty());
+  EXPECT_NE(KeyboardState().find("mode: application"), std::string::npos) << KeyboardState();
+}
+
+TEST_F(FirmwareUpdateFlow, AFileForAnotherKeyboardIsRefusedAndCloseEndsTheDialog) {
+  ASSERT_TRUE(session->StartKeyboard({"--bootloader"}));
+  const std::filesystem::path suf = MakeUpdateFile("other", 3000, "--pid A418");
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ChooseFile(suf)) << "no file question";
+  const auto dialog = session->WaitForWindow(kUpdateDialogTitle, 30s);
+  ASSERT_TRUE(dialog) << "no update dialog";
+  XScreen::WaitUntil([] { return false; }, 1500ms);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "update-refused").empty());
+  EXPECT_FALSE(Logged("F1"));
+  EXPECT_FALSE(Logged("F2"));
+  ASSERT_TRUE(session->Click(dialog->id, kUpdateClose.CentreX(), kUpdateClose.CentreY()));
+  EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 10s)) << "Close did not end the dialog";
+}
+
+}  // namespace
+}  // namespace tv::e2e
