@@ -182,6 +182,17 @@ constexpr std::array kMessageBoxItems = std::to_array<DialogItem>({
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0, u""},
 });
 
+// 381: the download dialog (CDownloadUpdater); the buttons stay hidden, the counter and the
+// bar are placed at run time (background 400 x 210).
+constexpr std::array kDownloadUpdaterItems = std::to_array<DialogItem>({
+    HiddenButton(1, 290, 150, 80, 35, u"OK"),
+    HiddenButton(2, 204, 150, 80, 35, u"Cancel"),
+    HiddenButton(3, 20, 150, 80, 35, u"Start"),
+    HiddenButton(4, 110, 150, 80, 35, u"Stop"),
+    {u"msctls_progress32", 1334, 24, 85, 348, 26, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, u""},
+    {u"Static", 1537, 24, 51, 198, 32, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, u""},
+});
+
 // 440: the profile name dialog (CProfileEdit); placed and sized at run time.
 constexpr std::array kProfileEditItems = std::to_array<DialogItem>({
     {u"Edit", 1068, 30, 76, 340, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, u""},
@@ -253,6 +264,8 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
      u"About Tandrel Vrel", kAboutItems},
     {IDD_BRAKSOWARE_DIALOG, DluX(516), DluY(308), kSkinnedPopup, WS_EX_APPWINDOW, u"Tandrel Vrel", kMainItems},
     {IDD_ASSIGN_WND, 1010, 327, kChildPage, 0, u"", {}},
+    {IDD_DOWNLOAD_UPDATER, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU | WS_CAPTION, 0, u"",
+     kDownloadUpdaterItems},
     {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},

@@ -13,6 +13,7 @@ inline constexpr UINT IDD_SETTING = 442;            // CSetting, the settings wi
 inline constexpr UINT IDD_POLLINGRATE = 463;        // CPollingrateDlg, the polling-rate page
 inline constexpr UINT IDD_BRAKSOHUB = 488;          // CBraksoHub, the launcher
 inline constexpr UINT IDD_KEYBOARD_SELECT = 533;    // CKeyboardSelect, the key-combination picker
+inline constexpr UINT IDD_DOWNLOAD_UPDATER = 381;  // CDownloadUpdater, the download progress dialog
 inline constexpr UINT IDD_PROFILE_EDIT = 440;       // CProfileEdit, the profile name dialog
 inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
 inline constexpr UINT IDD_MACRO = 788;              // CMacroDlg, the MACRO page

@@ -230,6 +230,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {446, u"The profile could not be created:"},
     {447, u"The profile could not be renamed:"},
     {448, u"The profile could not be deleted:"},
+    // The download dialog's titles.
+    {560, u"DOWNLOADING THE NEW VERSION"},
+    {561, u"DOWNLOADING THE FIRMWARE"},
 });
 
 }  // namespace

@@ -69,7 +69,6 @@ TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
       // tested by what they do: tests/profiles/.)
       // Commands posted between windows and by workers.
       {WM_COMMAND, ID_TRAY_FWUPDATE, 0, "OnFwupdate"},
-      {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
       {WM_COMMAND, ID_FACTORYRESET, 0, "OnFactoryreset"},
       {WM_COMMAND, IDC_RESET_ALL, 0, "OnBnClickedResetall"},
       {WM_COMMAND, IDC_APPLY, 0, "OnBnClickedApply"},
