@@ -41,6 +41,7 @@ inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 413;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
+inline constexpr UINT IDI_NEW_VERSION = 129;  // the tray icon while a new version is announced
 inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row
 // The mouse dialog's button box (16 x 16 and 32 x 32): a mouse with the button lit.
 inline constexpr UINT IDI_MOUSE_BACKWARD = 580;

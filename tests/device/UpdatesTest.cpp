@@ -110,6 +110,8 @@ class Updates : public MainWindowDevice {
 
 TEST_F(Updates, SoftwareCheckAnnouncesOnlyANewerProgram) {
   const HICON hNew = m_main->m_hIconNew;
+  ASSERT_NE(hNew, nullptr);
+  ASSERT_NE(hNew, m_main->m_hIcon);
   struct Case {
     const char* name;
     int status;
@@ -180,6 +182,10 @@ TEST_F(Updates, FirmwareCheckTakesTheFileOnlyFromTheKeyboardsLine) {
     if (c.balloons) {
       EXPECT_EQ(Tray()->balloonTitle, u"NEW FIRMWARE");
       EXPECT_EQ(Tray()->icon, m_main->m_hIconNew);
+    }
+    if (c.bFileChosen && !c.bNewFw) {
+      EXPECT_EQ(Tray()->icon, m_main->m_hIcon) << "an up-to-date keyboard puts the program's icon back";
+      EXPECT_EQ(Tray()->tip, u"Tandrel Vrel");
     }
     EXPECT_EQ(m_main->m_bFwFileChosen != 0, c.bFileChosen);
     if (c.bFileChosen) {
@@ -321,6 +327,29 @@ TEST_F(Updates, FailedFirmwareDownloadDoesNotStartTheUpdate) {
   EXPECT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(m_main->m_bLdromMode, 0);
   EXPECT_FALSE(fs::exists(fs::path(ProfileDir()) / "Q7M_142.suf"));
+}
+
+// Esc during the firmware download: no file, no update, no message.
+TEST_F(Updates, CancelledFirmwareDownloadDoesNotStartTheUpdate) {
+  MessageBoxWatcher boxes;
+  server.Add(kFwInfoRoute, {200, "Q7M\t5E3BA417\t1.4.2\tQ7M_142.suf\n"});
+  server.Add(kFirmwareRoute, {200, std::string(2000, 'f'), 1300});
+  m_main->m_dwFwVersion = 0x10400;
+  RunCheck(&CBraksoWareDlg::OnFwinfo, g_pFwInfoThread);
+  Watcher watcher([&] {
+    CDownloadUpdater* pDlg = g_pDownloadUpdater;
+    if (!pDlg || !pDlg->GetSafeHwnd() || pDlg->m_ctlProgress.SendMessage(PBM_GETPOS) < 65) return false;
+    SaveScreenshot(pDlg->m_hWnd, "download-dialog-firmware");
+    Key(pDlg->m_hWnd, Qt::Key_Escape);
+    return true;
+  });
+  ResetPendingHandlerCalls();
+  m_main->SendMessage(WM_COMMAND, ID_TRAY_FWDOWNLOAD, 0);
+  EXPECT_EQ(GetPendingHandlerCalls(), 0);
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_FALSE(fs::exists(fs::path(ProfileDir()) / "Q7M_142.suf"));
+  for (auto& e : fs::directory_iterator(ProfileDir()))
+    EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
 }
 
 // Without a file named by a check (no check yet, or no newer firmware), nothing is downloaded:
