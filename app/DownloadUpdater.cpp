@@ -30,6 +30,7 @@ constexpr COLORREF kBar = 0x7F4E1F;
 constexpr COLORREF kBarBack = 0x171717;
 constexpr COLORREF kBarText = 0xFFFFFF;
 constexpr DWORD kJoinBoundMs = 10000;
+constexpr int kMaxNameTries = 999;
 const CRect kCounterRect(24, 51, 24 + 198, 51 + 32);
 const CRect kProgressRect(24, 85, 24 + 348, 85 + 26);
 const CRect kTitleRect(24, 14, 376, 44);
@@ -69,12 +70,15 @@ CString FreeDownloadName(const CString& strPath) {
   const int nDot = strName.ReverseFind(u'.');
   const CString strStem = nDot > 0 ? strName.Left(nDot) : strName;
   const CString strExt = nDot > 0 ? strName.Mid(nDot) : CString();
-  for (int n = 2;; ++n) {
+  CString strFull;
+  for (int n = 2; n <= kMaxNameTries; ++n) {
     CString strCandidate;
     strCandidate.Format(u"%s (%d)%s", strStem.GetString(), n, strExt.GetString());
-    const CString strFull = tv::PathJoin(strFolder, strCandidate);
-    if (!PathFileExistsW(strFull)) return strFull;
+    strFull = tv::PathJoin(strFolder, strCandidate);
+    if (!PathFileExistsW(strFull)) break;
   }
+  // All taken: the move into place then fails and nothing is replaced.
+  return strFull;
 }
 
 UINT DownloadUpdaterThreadProc(LPVOID pParam) {

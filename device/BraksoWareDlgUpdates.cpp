@@ -4,7 +4,8 @@
 // Each check downloads its information file on a worker into a private temporary file (created
 // exclusively, mode 0600, in the runtime folder), and the UI thread then reads it into the
 // hidden list box, removes it and looks at it. A newer version is announced with a balloon and
-// the tray icon of a new version.
+// the tray icon of a new version. Without a download server of the person's own (a setting) the
+// checks look nowhere.
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -40,6 +41,7 @@ constexpr UINT kIdsNewFirmware = 266;
 constexpr UINT kIdsNewSoftware = 267;
 constexpr UINT kIdsDownloadingProgram = 560;
 constexpr UINT kIdsDownloadingFirmware = 561;
+constexpr UINT kIdsCannotSave = 562;
 constexpr char16_t kSwBalloonTitle[] = u"Tandrel Vrel NEW SOFTWARE";
 constexpr char16_t kFwBalloonTitle[] = u"NEW FIRMWARE";
 constexpr char16_t kTrayTip[] = u"Tandrel Vrel";
@@ -152,11 +154,17 @@ void EndInfoWorker(std::atomic<CWinThread*>& pThread) {
   pThread = nullptr;
 }
 
-// "Update can't be done because of network problem. ..." after a failed download.
-void ShowNetworkProblem() {
+// After a failed download: "Update can't be done because of network problem. ...", or, when
+// the file arrived but could not be saved, where it could not be saved.
+void ShowDownloadFailure(const CDownloadUpdater& dlg) {
+  CString strText = LoadText(kIdsNetworkProblem);
+  if (dlg.m_hrResult == INET_E_CANNOT_WRITE_FILE) {
+    const CString strFormat = LoadText(kIdsCannotSave);
+    strText.Format(strFormat.GetString(), tv::PathFolder(dlg.m_strSavePath).GetString());
+  }
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box;
-  box.m_strMessage = LoadText(kIdsNetworkProblem);
+  box.m_strMessage = strText;
   box.m_nType = kMessageBoxOk;
   box.DoModal();
 }
@@ -186,7 +194,7 @@ UINT FwInfoDownloadThreadProc(LPVOID pParam) {
 }
 
 void CBraksoWareDlg::OnSwinfo() {
-  if (g_pSwInfoThread) return;
+  if (g_pSwInfoThread || !HasDownloadServer()) return;
   m_strSwInfoUrl = ServerFileUrl(GetDownloadServerUrl(), kSwInfoServerPath);
   m_strSwInfoPath = NewPrivateInfoFile(u"tandrel-vrel-swinfo-");
   if (m_strSwInfoPath.IsEmpty()) return;
@@ -194,7 +202,7 @@ void CBraksoWareDlg::OnSwinfo() {
 }
 
 void CBraksoWareDlg::OnFwinfo() {
-  if (g_pFwInfoThread) return;
+  if (g_pFwInfoThread || !HasDownloadServer()) return;
   m_strFwInfoUrl = ServerFileUrl(GetDownloadServerUrl(), kFwInfoServerPath);
   m_strFwInfoPath = NewPrivateInfoFile(u"tandrel-vrel-fwinfo-");
   if (m_strFwInfoUrl.IsEmpty() || m_strFwInfoPath.IsEmpty()) return;
@@ -288,7 +296,7 @@ void CBraksoWareDlg::OnSwupdate() {
     m_strSwFilePath = dlg.m_strSavedPath;
     ShellExecuteW(nullptr, u"open", tv::PathFolder(m_strSwFilePath), nullptr, nullptr, SW_SHOWNORMAL);
   } else if (nResult == IDCANCEL) {
-    ShowNetworkProblem();
+    ShowDownloadFailure(dlg);
   }
 }
 
@@ -305,6 +313,6 @@ void CBraksoWareDlg::OnFwdownload() {
     m_strFwFilePath = dlg.m_strSavedPath;
     OnFwupdate();
   } else if (nResult == IDCANCEL) {
-    ShowNetworkProblem();
+    ShowDownloadFailure(dlg);
   }
 }

@@ -233,6 +233,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The download dialog's titles.
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
+    {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
 });
 
 }  // namespace

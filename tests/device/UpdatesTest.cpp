@@ -163,8 +163,9 @@ TEST_F(Updates, FirmwareCheckTakesTheFileOnlyFromTheKeyboardsLine) {
     bool bFileChosen;
     bool bSwCheckNext;
   } cases[] = {
-      {"no line for this keyboard", 200, "Other\t5E3B1234\t9.9.9\tother.suf\n", 0x10400, 0, 0, 0, 0, false, true},
-      {"missing file: no software check", 404, "", 0x10400, 0, 0, 0, 0, false, false},
+      {"keyboard's version unknown: nothing announced", 200, lines, 0, 0, 0, 0, 0, true, true},
+      {"no line for this keyboard", 200, "Other\t5E3B1234\t9.9.9\tother.suf\n", 0x10400, 0, 0, 0, 0, true, true},
+      {"missing file: no software check", 404, "", 0x10400, 0, 0, 0, 0, true, false},
       {"newer firmware", 200, lines, 0x10400, 0, 1, 0x10402, 1, true, true},
       {"same firmware", 200, lines, 0x10402, 0, 0, 0, 0, true, true},
       {"boot loader: any version", 200, lines, 0x10500, 1, 1, 0, 0, true, true},
@@ -183,7 +184,7 @@ TEST_F(Updates, FirmwareCheckTakesTheFileOnlyFromTheKeyboardsLine) {
       EXPECT_EQ(Tray()->balloonTitle, u"NEW FIRMWARE");
       EXPECT_EQ(Tray()->icon, m_main->m_hIconNew);
     }
-    if (c.bFileChosen && !c.bNewFw) {
+    if (std::string(c.name) == "same firmware") {
       EXPECT_EQ(Tray()->icon, m_main->m_hIcon) << "an up-to-date keyboard puts the program's icon back";
       EXPECT_EQ(Tray()->tip, u"Tandrel Vrel");
     }
@@ -238,6 +239,19 @@ TEST_F(Updates, FailedInstallerDownloadLeavesNothingAndSaysSo) {
   EXPECT_EQ(boxes.texts[0], CString(u"Update can't be done because of network problem.  Please check your internet "
                                     u"connection."));
   EXPECT_TRUE(!fs::exists(Downloads()) || fs::is_empty(Downloads()));
+}
+
+// The file arrives but its folder cannot take it: the user is told where, not about the network.
+TEST_F(Updates, AnInstallerThatCannotBeSavedSaysWhere) {
+  MessageBoxWatcher boxes;
+  server.Add(kInstallerRoute, {200, "MZ installer"});
+  fs::remove_all(Downloads());
+  std::ofstream(Downloads()) << "a file where the folder should be";
+  m_main->OnSwupdate();
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].Find(u"could not be saved in"), -1) << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].Find(m_main->m_strDownloadsDir), -1) << boxes.texts[0];
+  EXPECT_EQ(ReadAll(Downloads()), "a file where the folder should be");
 }
 
 // The server stops sending: on the program's clock the dialog counts on, shows the share
@@ -350,6 +364,17 @@ TEST_F(Updates, CancelledFirmwareDownloadDoesNotStartTheUpdate) {
   EXPECT_FALSE(fs::exists(fs::path(ProfileDir()) / "Q7M_142.suf"));
   for (auto& e : fs::directory_iterator(ProfileDir()))
     EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+}
+
+// Without a download server of one's own the checks ask nobody.
+TEST_F(Updates, WithoutADownloadServerNothingIsLookedUp) {
+  AppProfileWriteString(kServerSection, kDownloadServerEntry, u"");
+  server.Add(kSwInfoRoute, {200, "x\nv=70000\n"});
+  RunCheck(&CBraksoWareDlg::OnSwinfo, g_pSwInfoThread);
+  RunCheck(&CBraksoWareDlg::OnFwinfo, g_pFwInfoThread);
+  EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_EQ(m_main->m_bNewSw, 0);
+  EXPECT_EQ(InfoFilesLeft(), 0);
 }
 
 // Without a file named by a check (no check yet, or no newer firmware), nothing is downloaded:
