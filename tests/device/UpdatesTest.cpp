@@ -202,6 +202,33 @@ TEST_F(Updates, FirmwareCheckTakesTheFileOnlyFromTheKeyboardsLine) {
   EXPECT_EQ(m_main->m_lstUpdateInfo.GetCount(), 3);
 }
 
+// The chain as the timers run it: 100 starts 101, the firmware check, whose end starts 102, the
+// software check. Each timer is handed to the window's own dispatcher when it fires.
+TEST_F(Updates, TheTimerChainChecksFirmwareThenTheProgram) {
+  server.Add(kFwInfoRoute, {200, "Q7M\t5E3BA417\t1.4.2\tQ7M_142.suf\n"});
+  server.Add(kSwInfoRoute, {200, "[Tandrel Vrel]\nVersion=66312\n"});
+  m_main->m_dwFwVersion = 0x10400;
+  std::vector<std::u16string> titles;
+  auto dispatch = [&](UINT_PTR nId) {
+    m_main->timers.clear();
+    ASSERT_TRUE(PumpUntil([&] { return m_main->Fired(nId); })) << nId;
+    m_main->CBraksoWareDlg::OnTimer(nId);
+  };
+  m_main->CBraksoWareDlg::OnTimer(IDT_UPDATE_CHECK_DELAY);
+  dispatch(IDT_FW_INFO_CHECK);
+  ASSERT_TRUE(PumpUntil([&] { return m_main->m_bNewFw == 1; }));
+  PumpPending();
+  titles.push_back(Tray()->balloonTitle);
+  dispatch(IDT_SW_INFO_CHECK);
+  ASSERT_TRUE(PumpUntil([&] { return m_main->m_bNewSw == 1; }));
+  PumpPending();
+  titles.push_back(Tray()->balloonTitle);
+  EXPECT_EQ(titles, (std::vector<std::u16string>{u"NEW FIRMWARE", u"Tandrel Vrel NEW SOFTWARE"}));
+  EXPECT_EQ(Balloons(), 2);
+  EXPECT_EQ(Tray()->icon, m_main->m_hIconNew);
+  EXPECT_EQ(Tray()->tip, u"Tandrel Vrel");
+}
+
 // ---- installer download --------------------------------------------------------------------------
 
 TEST_F(Updates, InstallerIsSavedBesideTheUsersFileAndOnlyItsFolderIsOpened) {
