@@ -288,8 +288,8 @@ void CBraksoWareDlg::AnnounceUpdate(const CString& strTitle, const CString& strT
 
 void CBraksoWareDlg::OnSwupdate() {
   // The installer goes to the Downloads folder and is never run: its folder is opened.
-  CDownloadUpdater dlg(LoadText(kIdsDownloadingProgram), ServerFileUrl(GetDownloadServerUrl(), kInstallerServerPath),
-                       tv::PathJoin(m_strDownloadsDir, kInstallerFileName),
+  CDownloadUpdater dlg(LoadText(kIdsDownloadingProgram), ServerFileUrl(GetDownloadServerUrl(), kInstallerServerFile),
+                       tv::PathJoin(m_strDownloadsDir, kInstallerSaveName),
                        CDownloadUpdater::SaveMode::KeepExisting);
   const INT_PTR nResult = dlg.DoModal();
   if (nResult == IDOK) {

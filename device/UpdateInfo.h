@@ -20,8 +20,8 @@
 inline constexpr char16_t kSwInfoServerPath[] = u"FW_SW_Download/Tandrel Vrel/TandrelVrelInfo.txt";
 inline constexpr char16_t kFwInfoServerPath[] = u"FW_SW_Download/Brakso/BraksoQ7M/BraksoQ7MFWUpdateInfo.txt";
 inline constexpr char16_t kFwFileServerFolder[] = u"FW_SW_Download/Brakso/BraksoQ7M/";
-inline constexpr char16_t kInstallerServerPath[] = u"FW_SW_Download/Tandrel Vrel/TandrelVrelUpdate.exe";
-inline constexpr char16_t kInstallerFileName[] = u"TandrelVrelUpdate.exe";
+inline constexpr char16_t kInstallerServerFile[] = u"FW_SW_Download/Tandrel Vrel/TandrelVrelUpdate.exe";
+inline constexpr char16_t kInstallerSaveName[] = u"TandrelVrelUpdate.exe";
 
 // One usable line of the firmware information.
 struct FwInfoLine {
