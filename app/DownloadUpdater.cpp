@@ -123,6 +123,7 @@ BOOL CDownloadUpdater::OnInitDialog() {
   // 1. Borderless; black pixels are holes.
   CDialogEx::OnInitDialog();
   g_pDownloadUpdater = this;
+  SetWindowText(m_strTitleText);  // what window lists and task bars show
   ModifyStyle(WS_CAPTION, 0);
   ModifyStyleEx(0, WS_EX_LAYERED);
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
