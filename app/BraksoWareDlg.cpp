@@ -95,9 +95,10 @@ CBraksoWareDlg::CBraksoWareDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
 
   // 3. The device lock is process-wide (app/DeviceLock.h); nothing to make per window.
 
-  // 4. The window icon and the tray icon of a newer version start as the program's icon.
+  // 4. The window icon, and the tray icon that announces a newer version (the program's icon
+  //    with a badge).
   m_hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(IDR_MAINFRAME));
-  m_hIconNew = LoadIconW(nullptr, MAKEINTRESOURCEW(IDR_MAINFRAME));
+  m_hIconNew = LoadIconW(nullptr, MAKEINTRESOURCEW(IDI_NEW_VERSION));
 
   // 5. Empty tagged remap tables (the members start zeroed).
   m_nRemapCount = 0;
@@ -393,6 +394,7 @@ BEGIN_MESSAGE_MAP(CBraksoWareDlg, CDialogEx)
   ON_COMMAND(ID_TRAY_SWUPDATE, &CBraksoWareDlg::OnSwupdate)
   ON_COMMAND(ID_TRAY_FWINFO, &CBraksoWareDlg::OnFwinfo)
   ON_COMMAND(ID_TRAY_FWUPDATE, &CBraksoWareDlg::OnFwupdate)
+  ON_COMMAND(ID_TRAY_FWDOWNLOAD, &CBraksoWareDlg::OnFwdownload)
   ON_COMMAND(ID_FACTORYRESET, &CBraksoWareDlg::OnFactoryreset)
   ON_BN_CLICKED(IDC_RESET_ALL, &CBraksoWareDlg::OnBnClickedResetall)
   ON_BN_CLICKED(IDC_UPDATE_PROFILE, &CBraksoWareDlg::OnBnClickedUpdateprofile)

@@ -97,6 +97,8 @@ inline constexpr UINT ID_TRAY_SWUPDATE = 32778;
 inline constexpr UINT ID_TRAY_FWINFO = 32784;
 inline constexpr UINT ID_TRAY_FWUPDATE = 32785;
 inline constexpr UINT ID_FACTORYRESET = 32786;
+// Version page and tray menu: download the firmware the last check chose, then update with it.
+inline constexpr UINT ID_TRAY_FWDOWNLOAD = 32787;
 inline constexpr UINT ID_TRAY_TOPMOST = 32803;
 inline constexpr UINT IDC_CLOSE_MAIN_WINDOW = 1133;  // to the launcher: destroy the main window
 inline constexpr UINT IDC_REFRESH_DEVICE = 1077;     // listener / profile page: read everything back
@@ -368,9 +370,14 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnSwinfo();    // 32777
   afx_msg void OnSwupdate();  // 32778
   afx_msg void OnFwinfo();    // 32784
+  // 32787: downloads the firmware file the last firmware check chose (with the download
+  // dialog) and hands it to OnFwupdate; without such a file, OnFwupdate at once.
+  afx_msg void OnFwdownload();
   void CheckSwUpdateInfo();
   void CheckFwUpdateInfo();
   void ReadFwInfoFile();
+  // Tray balloon (3 s, the program's own icon, no sound) followed by the tray icon hIcon.
+  void AnnounceUpdate(const CString& strTitle, const CString& strText, HICON hIcon);
 
   // ==== Firmware update (device/BraksoWareDlgFirmware.cpp) ====
   afx_msg void OnFwupdate();  // 32785
@@ -616,6 +623,7 @@ class CBraksoWareDlg : public CDialogEx {
   CString m_strSwFilePath;  // ... and where it is saved (Downloads)
   CString m_strFwFileUrl;   // the firmware file chosen by the last firmware check
   CString m_strFwFilePath;
+  int m_bFwFileChosen = 0;  // a firmware check has named this keyboard's file
   CString m_strSwInfoUrl;   // information files: filled before each download
   CString m_strSwInfoPath;
   CString m_strFwInfoUrl;
@@ -723,6 +731,11 @@ extern std::atomic<CWinThread*> g_pApplyThread;
 // The name of keyboard macro n (its 20 stored bytes up to the first zero), empty when the
 // keyboard holds no such macro.
 CString GetKeyboardMacroName(int n);
+// The update checks' downloads: the worker while it runs (it clears its pointer when it ends).
+extern std::atomic<CWinThread*> g_pSwInfoThread;
+extern std::atomic<CWinThread*> g_pFwInfoThread;
+UINT SwInfoDownloadThreadProc(LPVOID pParam);
+UINT FwInfoDownloadThreadProc(LPVOID pParam);
 
 // The launcher's raw-input relay for keyboard records (the main window must exist).
 void RelayRawKeyboard(const RAWKEYBOARD* pKeyboard);

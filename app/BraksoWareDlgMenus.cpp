@@ -111,7 +111,7 @@ CMenuXP* CBraksoWareDlg::BuildTrayMenu() {
   constexpr UINT kIdsAlwaysOnTop = 280;
   CMenuXP* pMenu = BeginPopupMenu();
   if (m_bNewSw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_SWUPDATE, {kIdsNewVersion, {}}}});
-  if (m_bNewFw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_FWUPDATE, {kIdsNewFirmware, {}}}});
+  if (m_bNewFw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_FWDOWNLOAD, {kIdsNewFirmware, {}}}});
   AppendEntries(pMenu, std::array{
                            MenuEntry{ID_TRAY_SHOW, {0, u"&Show"}},
                            MenuEntry{ID_TRAY_TOPMOST, {kIdsAlwaysOnTop, {}}},

@@ -27,3 +27,8 @@ CString GetDownloadServerUrl() {
 CString GetWebHostUrl() {
   return NormaliseServerUrl(AppProfileGetString(kServerSection, kWebHostEntry, kDefaultWebHost), kDefaultWebHost);
 }
+
+BOOL HasDownloadServer() {
+  return NormaliseServerUrl(AppProfileGetString(kServerSection, kDownloadServerEntry), CString()).IsEmpty() ? FALSE
+                                                                                                            : TRUE;
+}

@@ -18,6 +18,9 @@ inline constexpr char16_t kDefaultDownloadServer[] = u"https://download.tandrel-
 inline constexpr char16_t kDefaultWebHost[] = u"https://www.tandrel-vrel.example/";
 
 CString GetDownloadServerUrl();
+// TRUE when the person has set a usable download server of their own; without one the update
+// checks look nowhere.
+BOOL HasDownloadServer();
 CString GetWebHostUrl();
 
 // The rule behind both: strValue when it is an http:// or https:// address (with a "/" added

@@ -97,5 +97,5 @@ void CVersionInfoDlg::OnBnClickedSwUpdate() {
 }
 
 void CVersionInfoDlg::OnBnClickedFwUpdate() {
-  if (g_pMainDlg && g_pMainDlg->GetSafeHwnd()) g_pMainDlg->PostMessage(WM_COMMAND, ID_TRAY_FWUPDATE, 0);
+  if (g_pMainDlg && g_pMainDlg->GetSafeHwnd()) g_pMainDlg->PostMessage(WM_COMMAND, ID_TRAY_FWDOWNLOAD, 0);
 }

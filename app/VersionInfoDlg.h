@@ -26,7 +26,7 @@ class CVersionInfoDlg : public CSettingPage {
   void RefreshUpdateButtons();
 
   afx_msg void OnBnClickedSwUpdate();  // 1101: to the main window, 32778
-  afx_msg void OnBnClickedFwUpdate();  // 1102: to the main window, 32785
+  afx_msg void OnBnClickedFwUpdate();  // 1102: to the main window, 32787
 
   CGdipButton m_btnSwUpdate;
   CGdipButton m_btnFwUpdate;

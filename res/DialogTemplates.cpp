@@ -192,6 +192,15 @@ constexpr std::array kUpdateItems = std::to_array<DialogItem>({
     {u"Button", 5, 300, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"DOWNLOAD"},
     {u"msctls_progress32", 1002, 24, 51, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, u""},
     {u"Edit", 1001, 24, 79, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_MULTILINE, 0, u""},
+// 381: the download dialog (CDownloadUpdater); the buttons stay hidden, the counter and the
+// bar are placed at run time (background 400 x 210).
+constexpr std::array kDownloadUpdaterItems = std::to_array<DialogItem>({
+    HiddenButton(1, 290, 150, 80, 35, u"OK"),
+    HiddenButton(2, 204, 150, 80, 35, u"Cancel"),
+    HiddenButton(3, 20, 150, 80, 35, u"Start"),
+    HiddenButton(4, 110, 150, 80, 35, u"Stop"),
+    {u"msctls_progress32", 1334, 24, 85, 348, 26, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, u""},
+    {u"Static", 1537, 24, 51, 198, 32, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, u""},
 });
 
 // 440: the profile name dialog (CProfileEdit); placed and sized at run time.
@@ -556,6 +565,8 @@ constexpr std::array kTemplates = std::to_array<DialogTemplate>({
     {IDD_KEYBOARD, 1040, 360, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kKeyboardItems},
     {IDD_REC_STATUS, 312, 38, WS_POPUP, WS_EX_TOPMOST, u"REC STATUS", kRecStatusItems},
     {IDD_MACRO_REC, 610, 600, kSkinnedModal, 0, u"MACRO REC", kMacroRecItems},
+    {IDD_DOWNLOAD_UPDATER, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU | WS_CAPTION, 0, u"",
+     kDownloadUpdaterItems},
     {IDD_PROFILE_EDIT, 400, 210, DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_SYSMENU, 0, u"", kProfileEditItems},
     {IDD_SETTING, 1140, 350, kChildPage, 0, u"", kSettingItems},
     {IDD_LANGUAGE, 500, 270, kChildPage, 0, u"", kLanguageItems},

@@ -14,6 +14,7 @@ inline constexpr UINT IDD_SETTING = 442;            // CSetting, the settings wi
 inline constexpr UINT IDD_POLLINGRATE = 463;        // CPollingrateDlg, the polling-rate page
 inline constexpr UINT IDD_BRAKSOHUB = 488;          // CBraksoHub, the launcher
 inline constexpr UINT IDD_KEYBOARD_SELECT = 533;    // CKeyboardSelect, the key-combination picker
+inline constexpr UINT IDD_DOWNLOAD_UPDATER = 381;  // CDownloadUpdater, the download progress dialog
 inline constexpr UINT IDD_PROFILE_EDIT = 440;       // CProfileEdit, the profile name dialog
 inline constexpr UINT IDD_CUSTOM_MESSAGEBOX = 550;  // CCustomMessageBox
 inline constexpr UINT IDD_MACRO = 788;              // CMacroDlg, the MACRO page
@@ -70,6 +71,7 @@ inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
+inline constexpr UINT IDI_NEW_VERSION = 129;  // the tray icon while a new version is announced
 inline constexpr UINT IDI_LIST_MARKER = 541;  // 16 x 16 marker of the selected / current list row
 // The mouse dialog's button box (16 x 16 and 32 x 32): a mouse with the button lit.
 inline constexpr UINT IDI_MOUSE_BACKWARD = 580;

@@ -262,6 +262,10 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {553, u"No firmware update file was given."},
     {554, u"Checking the update file..."},
     {555, u"Choose the keyboard's firmware update file"},
+    // The download dialog's titles.
+    {560, u"DOWNLOADING THE NEW VERSION"},
+    {561, u"DOWNLOADING THE FIRMWARE"},
+    {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
 });
 
 }  // namespace

@@ -142,3 +142,25 @@ DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
   lpBuffer[dwLength] = 0;
   return dwLength;
 }
+
+UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName) {
+  if (IsEmptyPath(lpPathName) || lpTempFileName == nullptr || uUnique != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const CString strPrefix = lpPrefixString ? CString(lpPrefixString) : CString();
+  std::string strTemplate = tv::ToNativePath(tv::PathJoin(CString(lpPathName), strPrefix + u"XXXXXX"));
+  // mkstemp creates the file exclusively, with mode 0600.
+  const int fd = ::mkstemp(strTemplate.data());
+  if (fd < 0) return static_cast<UINT>(FailWithErrno(errno));
+  ::close(fd);
+  const std::u16string strPath = tv::Utf8ToUtf16(strTemplate);
+  if (strPath.size() >= MAX_PATH) {
+    ::unlink(strTemplate.c_str());
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  strPath.copy(lpTempFileName, strPath.size());
+  lpTempFileName[strPath.size()] = 0;
+  return 1;
+}

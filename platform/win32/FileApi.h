@@ -31,3 +31,8 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
 // The temp folder ($TMPDIR, else /tmp), ending in "/". Returns the length without the
 // terminating zero; when the buffer is too small, the size it needs including the zero.
 DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
+// Creates a new, empty file with a unique name (the prefix followed by six characters) in the
+// folder, open to the calling user only (mode 0600) and never an existing file, and writes its
+// path into lpTempFileName (MAX_PATH characters). uUnique must be 0. Returns a non-zero number
+// on success; 0 with the last error set otherwise.
+UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);

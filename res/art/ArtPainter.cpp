@@ -348,7 +348,7 @@ QImage ArtPainter::Render(const ArtEntry& e, int size) const {
   if (kind == "thumb") return Thumb(s, p.value("active").toBool());
   if (kind == "spectrum") return Spectrum(s);
   if (kind == "hexbg") return HexBackground(s);
-  if (kind == "appicon") return AppIcon(size);
+  if (kind == "appicon") return AppIcon(size, p.value("badge").toBool());
   if (kind == "marker") return Marker(size);
   if (kind == "mouse") return Mouse(size, p.value("button").toString());
   return {};
@@ -768,7 +768,7 @@ QImage ArtPainter::HexBackground(QSize size) const {
   });
 }
 
-QImage ArtPainter::AppIcon(int size) const {
+QImage ArtPainter::AppIcon(int size, bool badge) const {
   // The packaged icon's design (256 units): a keyboard on a dark rounded square with a red
   // knob. Below 32 pixels the keyboard fills more of the square and shows bars for the rows.
   return PaintedIcon(size, 256.0, [&](QPainter& p) {
@@ -792,6 +792,22 @@ QImage ArtPainter::AppIcon(int size) const {
     }
     p.setBrush(C("accent"));
     p.drawEllipse(QPointF(196, small ? 52 : 60), small ? 30 : 18, small ? 30 : 18);
+    if (badge) {
+      // A green disc with an arrow pointing up, over the lower right corner.
+      const qreal r = small ? 78 : 62;
+      const QPointF c(256 - r - 2, 256 - r - 2);
+      p.setPen(QPen(C("background"), small ? 10 : 8));
+      p.setBrush(QColor("#3fbf4f"));
+      p.drawEllipse(c, r, r);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor("#ffffff"));
+      const qreal a = r * 0.62;
+      const QPointF arrow[] = {{c.x(), c.y() - a},          {c.x() + a * 0.85, c.y() + a * 0.05},
+                               {c.x() + a * 0.32, c.y() + a * 0.05}, {c.x() + a * 0.32, c.y() + a * 0.8},
+                               {c.x() - a * 0.32, c.y() + a * 0.8},  {c.x() - a * 0.32, c.y() + a * 0.05},
+                               {c.x() - a * 0.85, c.y() + a * 0.05}};
+      p.drawPolygon(arrow, 7);
+    }
   });
 }
 

@@ -45,7 +45,8 @@ class ArtPainter {
   QImage KeyFace(QSize size, bool ticked) const;
   QImage OnScreenBackground(QSize size) const;
   QImage HexBackground(QSize size) const;
-  QImage AppIcon(int size) const;
+  // The program's icon; with badge, the one of a new version (a green up-arrow badge).
+  QImage AppIcon(int size, bool badge = false) const;
   QImage Marker(int size) const;
   QImage Mouse(int size, const QString& button) const;
 

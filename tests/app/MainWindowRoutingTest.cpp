@@ -1,6 +1,6 @@
-// The main window's message map: each message reaches the handler that owns it. Handlers that
-// are not built yet count their calls (PendingHandler), so a table of messages can check where
-// each one lands.
+// The main window's message map: messages reach the handlers that own them (most handlers are
+// tested by what they do, beside their subsystems); and the bookkeeping of handlers still to be
+// built (PendingHandler).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -57,30 +57,6 @@ class MainWindowRouting : public ::testing::Test {
   std::unique_ptr<CGlobalObjects> m_pGlobals;
   std::unique_ptr<CBraksoWareDlg> m_pDlg;
 };
-
-TEST_F(MainWindowRouting, MessagesReachTheirHandlers) {
-  struct Case {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    const char* handler;
-  };
-  const Case cases[] = {
-      // (The timer dispatcher, the read-back, the profile writer and the lighting handlers are
-      // tested with the keyboard: tests/device/, tests/lighting/; the key assignment, knob and
-      // layout handlers by what they do: tests/assign/. The profile page's commands and list notifications are
-      // tested by what they do: tests/profiles/.)
-      // Commands posted between windows and by workers.
-      {WM_COMMAND, ID_TRAY_SWUPDATE, 0, "OnSwupdate"},
-  };
-  for (const Case& c : cases) {
-    ResetPendingHandlerCalls();
-    m_pDlg->SendMessage(c.message, c.wParam, c.lParam);
-    EXPECT_EQ(GetPendingHandlerCalls(), 1) << c.handler;
-    EXPECT_NE(std::string(GetLastPendingHandler()).find(std::string("CBraksoWareDlg::") + c.handler), std::string::npos)
-        << "expected " << c.handler << ", reached " << GetLastPendingHandler();
-  }
-}
 
 TEST_F(MainWindowRouting, TheRateButtonsReachTheirHandlers) {
   // Each rate handler lights its own button and disables it (the record and the keyboard have

@@ -24,6 +24,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "app/BraksoWareDlg.h"
 #include "app/DownloadDlg.h"
+#include "app/DownloadUpdater.h"
 #include "app/FeedbackDlg.h"
 #include "app/HomepageDlg.h"
 #include "app/LanguageDlg.h"
@@ -569,7 +570,7 @@ TEST_F(MainWindowTest, TrayMenuListsTheUpdatesThatAreKnown) {
   const MenuList items = ItemsOf(g_pPopupMenu->GetSafeHmenu());
   ASSERT_GE(items.size(), 2u);
   EXPECT_EQ(items[0].first, ID_TRAY_SWUPDATE);
-  EXPECT_EQ(items[1].first, ID_TRAY_FWUPDATE);
+  EXPECT_EQ(items[1].first, ID_TRAY_FWDOWNLOAD);
   DeletePopupMenus();
 }
 
@@ -822,8 +823,18 @@ TEST_F(MainWindowTest, VersionPageOffersTheUpdatesThatApply) {
   EXPECT_TRUE(PumpUntil([&] { return bAsked; }));
   tv::desktop::SetFileDialogHook(nullptr);
   EXPECT_EQ(m_pDlg->m_bLdromMode, 0);
+  // The program's update opens the download dialog; Esc closes it again.
+  bool bDialogSeen = false;
+  QTimer escape;
+  escape.setInterval(5);
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (!g_pDownloadUpdater || !g_pDownloadUpdater->GetSafeHwnd()) return;
+    bDialogSeen = true;
+    tv::test::Key(g_pDownloadUpdater->m_hWnd, Qt::Key_Escape);
+  });
+  escape.start();
   ClickPageButton(&page, page.m_btnSwUpdate);
-  ASSERT_TRUE(PumpUntil([] { return std::string(GetLastPendingHandler()).find("OnSwupdate") != std::string::npos; }));
+  ASSERT_TRUE(PumpUntil([&] { return bDialogSeen && !g_pDownloadUpdater; }));
 }
 
 // ---- web pages -------------------------------------------------------------------------------

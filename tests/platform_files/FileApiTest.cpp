@@ -93,6 +93,25 @@ TEST(FileApi, CopyReplacesOnlyWhenAllowed) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.mac", "b.mac", "c.mac"}));
 }
 
+// Temporary files are new, private and unique; a missing folder gives none.
+TEST(FileApi, TempFileNamesAreNewPrivateFiles) {
+  ScratchFolder dir;
+  WCHAR first[MAX_PATH] = {}, second[MAX_PATH] = {};
+  ASSERT_NE(GetTempFileNameW(dir.Folder(), u"info-", 0, first), 0u);
+  ASSERT_NE(GetTempFileNameW(dir.Folder(), u"info-", 0, second), 0u);
+  EXPECT_NE(CString(first), CString(second));
+  for (const WCHAR* path : {first, second}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(CString(path).ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(CString(path).Find(u"info-"), dir.Folder().GetLength() + 1);
+  }
+  WCHAR none[MAX_PATH] = {};
+  EXPECT_EQ(GetTempFileNameW(dir.Path("missing"), u"x", 0, none), 0u);
+  EXPECT_EQ(none[0], 0);
+}
+
 TEST(AtomicFile, ReplaceKeepsPermissionsAndFollowsLinks) {
   ScratchFolder dir;
   dir.Put("real.WKD", "old");
