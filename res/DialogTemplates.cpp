@@ -192,6 +192,8 @@ constexpr std::array kUpdateItems = std::to_array<DialogItem>({
     {u"Button", 5, 300, 150, 50, 20, kHiddenButton | WS_DISABLED, 0, u"DOWNLOAD"},
     {u"msctls_progress32", 1002, 24, 51, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, u""},
     {u"Edit", 1001, 24, 79, 348, 26, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_MULTILINE, 0, u""},
+});
+
 // 381: the download dialog (CDownloadUpdater); the buttons stay hidden, the counter and the
 // bar are placed at run time (background 400 x 210).
 constexpr std::array kDownloadUpdaterItems = std::to_array<DialogItem>({
