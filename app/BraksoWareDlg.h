@@ -624,6 +624,7 @@ class CBraksoWareDlg : public CDialogEx {
   CString m_strFwFileUrl;   // the firmware file chosen by the last firmware check
   CString m_strFwFilePath;
   int m_bFwFileChosen = 0;  // a firmware check has named this keyboard's file
+  BOOL m_bFwFileDownloaded = FALSE;  // m_strFwFilePath was just downloaded for the update: not again
   CString m_strSwInfoUrl;   // information files: filled before each download
   CString m_strSwInfoPath;
   CString m_strFwInfoUrl;

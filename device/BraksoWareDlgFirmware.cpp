@@ -81,11 +81,15 @@ void CBraksoWareDlg::OnFwupdate() {
   if (IsDevicePresent(bootLoader)) {
     bHaveFile = FindResumeFirmwareFile(dlg.m_strFwUrl, dlg.m_strFwPath);
   } else if (m_bNewFw) {
-    dlg.m_strFwUrl = m_strFwFileUrl;
+    // Coming through the firmware download, the file is there already (its progress was
+    // shown): it is checked as it is, not fetched again.
+    if (!m_bFwFileDownloaded) dlg.m_strFwUrl = m_strFwFileUrl;
     dlg.m_strFwPath = m_strFwFilePath;
   } else {
     bHaveFile = AskForUpdateFile(m_strProfileDir, dlg.m_strFwPath);
   }
+
+  m_bFwFileDownloaded = FALSE;
 
   // 4-5.
   if (bHaveFile) {

@@ -311,6 +311,7 @@ void CBraksoWareDlg::OnFwdownload() {
   const INT_PTR nResult = dlg.DoModal();
   if (nResult == IDOK) {
     m_strFwFilePath = dlg.m_strSavedPath;
+    m_bFwFileDownloaded = TRUE;
     OnFwupdate();
   } else if (nResult == IDCANCEL) {
     ShowDownloadFailure(dlg);

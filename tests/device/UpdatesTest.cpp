@@ -16,7 +16,9 @@
 #include "app/DownloadUpdater.h"
 #include "app/ServerSettings.h"
 #include "app/TrayIcon.h"
+#include "device/Update.h"
 #include "device/UpdateInfo.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/win32/Paths.h"
 
 namespace fs = std::filesystem;
@@ -341,6 +343,34 @@ TEST_F(Updates, EscCancelsTheDownload) {
 
 // The firmware check names the file; the download saves it in the profile folder and hands it
 // to the firmware update.
+// Runs the firmware update that the command starts: notes the file the update dialog got,
+// closes the dialog at its dead end (the files here are no firmware) and the wait box of the
+// keyboard's reopening after it.
+struct UpdateSeen {
+  bool opened = false;
+  CString strUrl, strPath;
+};
+UpdateSeen RunUpdateFrom(CBraksoWareDlg& main, UINT nCommand) {
+  UpdateSeen seen;
+  Watcher watcher([&] {
+    CUpdate* pDlg = main.m_pUpdateDlg;
+    if (!pDlg && main.m_pReopenWaitBox && g_pCustomMessageBox == main.m_pReopenWaitBox) {
+      CloseCustomMessageBox();
+      return false;
+    }
+    if (!pDlg || !pDlg->GetSafeHwnd()) return false;
+    if (!seen.opened) {
+      seen.opened = true;
+      seen.strUrl = pDlg->m_strFwUrl;
+      seen.strPath = pDlg->m_strFwPath;
+    }
+    if (pDlg->IsAtDeadEnd() && !pDlg->IsWorking()) pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    return false;
+  });
+  main.SendMessage(WM_COMMAND, nCommand, 0);
+  return seen;
+}
+
 TEST_F(Updates, FirmwareDownloadFeedsTheFirmwareUpdate) {
   const std::string suf = "TRAMBOLIX_DELVIR" + std::string(0x400, '\x5A');
   server.Add(kFwInfoRoute, {200, "Q7M\t5E3BA417\t1.4.2\tQ7M_142.suf\n"});
@@ -349,12 +379,17 @@ TEST_F(Updates, FirmwareDownloadFeedsTheFirmwareUpdate) {
   RunCheck(&CBraksoWareDlg::OnFwinfo, g_pFwInfoThread);
   ASSERT_EQ(m_main->m_bNewFw, 1);
 
-  ResetPendingHandlerCalls();
-  m_main->SendMessage(WM_COMMAND, ID_TRAY_FWDOWNLOAD, 0);
+  const int requestsBefore = server.RequestCount();
+  const UpdateSeen seen = RunUpdateFrom(*m_main, ID_TRAY_FWDOWNLOAD);
   const fs::path saved = fs::path(ProfileDir()) / "Q7M_142.suf";
   EXPECT_EQ(ReadAll(saved), suf);
   EXPECT_EQ(m_main->m_strFwFilePath, CString::FromUtf8(saved.string()));
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnFwupdate"), std::string::npos);
+  // The update takes the downloaded file as it is: one download, not two.
+  ASSERT_TRUE(seen.opened) << "the firmware update did not start";
+  EXPECT_EQ(seen.strPath, CString::FromUtf8(saved.string()));
+  EXPECT_TRUE(seen.strUrl.IsEmpty());
+  EXPECT_EQ(server.RequestCount(), requestsBefore + 1);
+  EXPECT_EQ(m_main->m_bFwFileDownloaded, FALSE);
 }
 
 TEST_F(Updates, FailedFirmwareDownloadDoesNotStartTheUpdate) {
@@ -362,9 +397,7 @@ TEST_F(Updates, FailedFirmwareDownloadDoesNotStartTheUpdate) {
   server.Add(kFwInfoRoute, {200, "Q7M\t5E3BA417\t1.4.2\tQ7M_142.suf\n"});
   m_main->m_dwFwVersion = 0x10400;
   RunCheck(&CBraksoWareDlg::OnFwinfo, g_pFwInfoThread);
-  ResetPendingHandlerCalls();
-  m_main->SendMessage(WM_COMMAND, ID_TRAY_FWDOWNLOAD, 0);
-  EXPECT_EQ(GetPendingHandlerCalls(), 0);
+  EXPECT_FALSE(RunUpdateFrom(*m_main, ID_TRAY_FWDOWNLOAD).opened) << "the update started without its file";
   EXPECT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(m_main->m_bLdromMode, 0);
   EXPECT_FALSE(fs::exists(fs::path(ProfileDir()) / "Q7M_142.suf"));
@@ -384,9 +417,7 @@ TEST_F(Updates, CancelledFirmwareDownloadDoesNotStartTheUpdate) {
     Key(pDlg->m_hWnd, Qt::Key_Escape);
     return true;
   });
-  ResetPendingHandlerCalls();
-  m_main->SendMessage(WM_COMMAND, ID_TRAY_FWDOWNLOAD, 0);
-  EXPECT_EQ(GetPendingHandlerCalls(), 0);
+  EXPECT_FALSE(RunUpdateFrom(*m_main, ID_TRAY_FWDOWNLOAD).opened) << "the update started without its file";
   EXPECT_TRUE(boxes.texts.empty());
   EXPECT_FALSE(fs::exists(fs::path(ProfileDir()) / "Q7M_142.suf"));
   for (auto& e : fs::directory_iterator(ProfileDir()))
@@ -407,10 +438,17 @@ TEST_F(Updates, WithoutADownloadServerNothingIsLookedUp) {
 // Without a file named by a check (no check yet, or no newer firmware), nothing is downloaded:
 // the update itself is started and chooses its file.
 TEST_F(Updates, WithoutAChosenFileTheUpdateStartsWithoutADownload) {
-  ResetPendingHandlerCalls();
-  m_main->SendMessage(WM_COMMAND, ID_TRAY_FWDOWNLOAD, 0);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("OnFwupdate"), std::string::npos);
+  // Nothing announced: the update asks for a file (declined here) and nothing is fetched.
+  bool bAsked = false;
+  tv::desktop::SetFileDialogHook([&](const tv::desktop::FileDialogRequest&) {
+    bAsked = true;
+    return tv::desktop::FileDialogAnswer{};
+  });
+  RunUpdateFrom(*m_main, ID_TRAY_FWDOWNLOAD);
+  tv::desktop::SetFileDialogHook(nullptr);
+  EXPECT_TRUE(bAsked);
   EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_EQ(m_main->m_bLdromMode, 0);
 }
 
 }  // namespace
