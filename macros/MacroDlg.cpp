@@ -917,8 +917,10 @@ void CMacroDlg::DeleteDeviceMacros() {
         g_vecDeviceMacros.erase(g_vecDeviceMacros.begin() + m);
       }
       if (CBraksoWareDlg* pMain = g_pMainDlg) {
-        std::memset(pMain->m_DeletedMacroRecord, 0, 16);
+        // The shape of an entry that only starts macro m: no target keys, its macro bit.
+        std::memset(pMain->m_DeletedMacroRecord, 0, sizeof pMain->m_DeletedMacroRecord);
         pMain->m_byDeletedMacroBit = RemapMacroBit(m);
+        pMain->m_DeletedMacroRecord[KEY_REMAP_BITMAP_SIZE] = pMain->m_byDeletedMacroBit;
         pMain->PurgeMacroFromProfiles();
         pMain->PurgeMacroFromRemapTable(&pMain->m_RemapTable);
         pMain->PurgeMacroFromRemapTable(&pMain->m_RemapTableRead);

@@ -8,6 +8,9 @@
 #include "MainWindowDeviceFixture.h"
 #include "app/PopupMenus.h"
 #include "device/CommandPacket.h"
+#include "platform/mfc/AppProfile.h"
+#include "profiles/SettingsImage.h"
+#include "assign/RemapTable.h"
 #include "keys/GlobalObjects.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFile.h"
@@ -247,6 +250,74 @@ TEST_F(MacroPage, DeletingAKeyboardMacroMarksItsBitAndWritesTheRemainingMacros) 
   const DWORD used = 4 + CalcMacroImageSize(remaining);
   EXPECT_EQ(Flash(used), Bytes(block.begin(), block.begin() + used));
   EXPECT_EQ(NorViolations(), 0u);
+}
+
+// Keys that start keyboard macros follow the deletion: an entry that only started the deleted
+// macro goes, later macros move down one place, other assignments stay; in the working table,
+// on the keyboard and in every whole profile.
+TEST_F(MacroPage, DeletingAKeyboardMacroRenumbersTheAssignmentsEverywhere) {
+  ScopedVirtualClock clock(1'000'000, false);
+  CMacroDlg& page = Connected();
+  g_vecDeviceMacros = {KeyMacro("Zero", 1), KeyMacro("One", 2), KeyMacro("Two", 3)};
+  page.ReloadMacroLists();
+
+  // Keys 30..33 start: macro 0; macro 1 alone; macro 2; Ctrl (target byte 0 bit 0) with macro 1.
+  struct Assignment {
+    BYTE byCtrl, byMacro;
+  };
+  const auto tableOf = [](const std::vector<Assignment>& entries) {
+    KeyRemapTable t{};
+    InitRemapTable(t);
+    t.wCount = static_cast<WORD>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      MakeRemapSource(30 + static_cast<int>(i), t.aEntry[i].abySource);
+      t.aEntry[i].abyTarget[0] = entries[i].byCtrl;
+      t.aEntry[i].byMacro = entries[i].byMacro;
+    }
+    return t;
+  };
+  const KeyRemapTable before = tableOf({{0, 0x01}, {0, 0x02}, {0, 0x04}, {0x01, 0x02}});
+  KeyRemapTable after = tableOf({{0, 0x01}, {0, 0x02}, {0x01, 0}});
+  MakeRemapSource(32, after.aEntry[1].abySource);  // macro 2's key, now macro 1
+  MakeRemapSource(33, after.aEntry[2].abySource);
+  m_main->m_RemapTable = before;
+  m_main->m_RemapTableRead = before;
+  m_main->m_nRemapCount = before.wCount;
+
+  // Two whole profiles hold the same table.
+  const std::string folder = m_root + "/profiles";
+  std::filesystem::create_directories(folder);
+  AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(folder));
+  auto rec = std::make_unique<SettingsImage>();
+  BuildDefaultSettings(*rec);
+  std::memcpy(rec->abyRemapTable, &before, sizeof before);
+  m_main->m_listProfile.DeleteAllItems();
+  for (const char* name : {".Default", "Game"}) {
+    std::ofstream(folder + "/" + name + ".WKD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(rec.get()), sizeof *rec);
+    m_main->m_listProfile.InsertItem(m_main->m_listProfile.GetItemCount(), CString::FromUtf8(name));
+  }
+
+  for (int i = 0; i < 3; ++i) page.m_lstDeviceMacros.SetItemState(i, i == 1 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  {
+    OkAnswerer boxes;
+    page.SendMessage(WM_COMMAND, IDC_MACRO_DELETE_DEVICE, 0);
+    PumpPending();
+  }
+
+  const auto bytesOf = [](const KeyRemapTable& t) { return Bytes(reinterpret_cast<const BYTE*>(&t), reinterpret_cast<const BYTE*>(&t) + sizeof t); };
+  EXPECT_EQ(bytesOf(m_main->m_RemapTable), bytesOf(after));
+  EXPECT_EQ(bytesOf(m_main->m_RemapTableRead), bytesOf(after));
+  EXPECT_EQ(m_main->m_nRemapCount, 3);
+  EXPECT_EQ(m_keyboard->ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_REMAP_TABLE, sizeof after), bytesOf(after));
+  for (const char* name : {".Default", "Game"}) {
+    std::ifstream in(folder + "/" + name + ".WKD", std::ios::binary);
+    const Bytes file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(file.size(), SETTINGS_IMAGE_SIZE) << name;
+    EXPECT_EQ(Bytes(file.begin() + SETTINGS_OFS_REMAP_TABLE, file.begin() + SETTINGS_OFS_REMAP_TABLE + sizeof after),
+              bytesOf(after))
+        << name;
+  }
 }
 
 TEST_F(MacroPage, CopyNamesTheCopyWithTheFirstFreeNumberAndKeepsTheShownMacro) {
