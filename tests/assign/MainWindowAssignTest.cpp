@@ -164,7 +164,7 @@ TEST_F(MainWindowAssign, EachPaletteFunctionAssignsItsBitsToTheSelectedKey) {
     if (c.byMask) want.abyTarget[c.byByte] = c.byMask;
     if (c.bFn) want.abyTarget[REMAP_TARGET_FN_BYTE] |= REMAP_TARGET_FN_MASK;
     want.byMacro = c.byMacro;
-    ASSERT_EQ(w().m_RemapTable.wCount, 1);
+    ASSERT_EQ(static_cast<int>(w().m_RemapTable.wCount), 1);
     EXPECT_EQ(w().m_nRemapCount, 1);
     EXPECT_EQ(std::memcmp(&w().m_RemapTable.aEntry[0], &want, sizeof want), 0);
     EXPECT_TRUE(Lit(w(), c.id));
@@ -222,7 +222,7 @@ TEST_F(MainWindowAssign, MuteThenVolumeUpReplacesAndDefaultRemovesEachTimeWritin
   w().SelectKeyToAssign(-1);
   w().SendMessage(WM_COMMAND, MAKEWPARAM(1112, BN_CLICKED), 0);
   EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(w().m_RemapTable.wCount, 0);
+  EXPECT_EQ(static_cast<int>(w().m_RemapTable.wCount), 0);
 }
 
 TEST_F(MainWindowAssign, CategoriesShowTheirGroupAndTheMacroButtonsCarryTheKeyboardsMacroNames) {
@@ -352,7 +352,7 @@ TEST_F(MainWindowAssign, AFailedWriteIsToldAndTheNextReadBackWritesTheTableAgain
   EXPECT_EQ(w().m_bRemapRewritePending, 1);
   EXPECT_NE(Flash()[0], 'R');  // the keyboard holds no tagged table
   const KeyRemapTable kept = w().m_RemapTable;
-  ASSERT_EQ(kept.wCount, 1);
+  ASSERT_EQ(static_cast<int>(kept.wCount), 1);
 
   // The read-back finds the tag missing: the assignment is written again, not emptied.
   m_keyboard->ClearLog();
@@ -411,7 +411,7 @@ TEST_F(MainWindowAssign, PurgeRewritesOnlyWholeProfilesAndLeavesTheRestOfEachRec
   KeyRemapTable purged = t;
   PurgeMacroFromTable(purged, w().m_DeletedMacroRecord, 0x04);
   std::memcpy(expected.data() + SETTINGS_OFS_REMAP_TABLE, &purged, sizeof purged);
-  EXPECT_EQ(purged.wCount, 2);
+  EXPECT_EQ(static_cast<int>(purged.wCount), 2);
   EXPECT_EQ(read("A"), expected);
   EXPECT_EQ(read("B"), longer);
   EXPECT_EQ(read("C"), shorter);

@@ -36,7 +36,7 @@ TEST(RemapEdit, AddAppendsReplacesAndRefusesAFullOrUntaggedTable) {
   t->aEntry[0].byReserved = 0x5A;
   // The same key again: replaced in place, the count unchanged, byReserved kept.
   EXPECT_EQ(AddRemapRecord(*t, Record(59, 4, 0x01)), RemapAddResult::Replaced);
-  EXPECT_EQ(t->wCount, 2);
+  EXPECT_EQ(static_cast<int>(t->wCount), 2);
   EXPECT_EQ(t->aEntry[0].abyTarget[4], 0x01);
   EXPECT_EQ(t->aEntry[0].abyTarget[2], 0x00);
   EXPECT_EQ(t->aEntry[0].byReserved, 0x5A);
@@ -45,9 +45,9 @@ TEST(RemapEdit, AddAppendsReplacesAndRefusesAFullOrUntaggedTable) {
   // Every key once: 105 entries, and no key makes a 106th.
   auto all = EmptyTable();
   for (int k = 0; k <= KEY_INDEX_ISO_EXTRA; ++k) ASSERT_EQ(AddRemapRecord(*all, Record(k, 1, 1)), RemapAddResult::Added);
-  EXPECT_EQ(all->wCount, 105);
+  EXPECT_EQ(static_cast<int>(all->wCount), 105);
   EXPECT_EQ(AddRemapRecord(*all, Record(7, 1, 2)), RemapAddResult::Replaced);
-  EXPECT_EQ(all->wCount, 105);
+  EXPECT_EQ(static_cast<int>(all->wCount), 105);
 
   // A full table (110 entries, some naming no key) takes no new key and writes nothing.
   auto full = EmptyTable();
@@ -65,7 +65,7 @@ TEST(RemapEdit, AddAppendsReplacesAndRefusesAFullOrUntaggedTable) {
   auto untagged = EmptyTable();
   untagged->szTag[0] = 'X';
   EXPECT_EQ(AddRemapRecord(*untagged, Record(3, 1, 1)), RemapAddResult::Untagged);
-  EXPECT_EQ(untagged->wCount, 0);
+  EXPECT_EQ(static_cast<int>(untagged->wCount), 0);
 }
 
 TEST(RemapEdit, RemoveTakesEveryEntryOfTheKeyAndClosesUp) {
@@ -79,7 +79,7 @@ TEST(RemapEdit, RemoveTakesEveryEntryOfTheKeyAndClosesUp) {
   KeyAssignRecord rec{};
   MakeRemapSource(5, rec.abySource);
   EXPECT_EQ(RemoveRemapSource(*t, rec.abySource), 2);
-  EXPECT_EQ(t->wCount, 2);
+  EXPECT_EQ(static_cast<int>(t->wCount), 2);
   EXPECT_EQ(t->aEntry[0].abyTarget[1], 2);
   EXPECT_EQ(t->aEntry[1].abyTarget[1], 4);
   const KeyRemapEntry zero{};
@@ -88,7 +88,7 @@ TEST(RemapEdit, RemoveTakesEveryEntryOfTheKeyAndClosesUp) {
   // A key without entry: nothing removed, the count kept.
   MakeRemapSource(60, rec.abySource);
   EXPECT_EQ(RemoveRemapSource(*t, rec.abySource), 0);
-  EXPECT_EQ(t->wCount, 2);
+  EXPECT_EQ(static_cast<int>(t->wCount), 2);
 }
 
 TEST(RemapEdit, PurgeOfAKeyboardMacro) {
@@ -121,7 +121,7 @@ TEST(RemapEdit, PurgeOfAKeyboardMacro) {
   }
   t->wCount = static_cast<WORD>(n);
   EXPECT_EQ(PurgeMacroFromTable(*t, abyShape, byBit), 1);
-  EXPECT_EQ(t->wCount, n - 1);
+  EXPECT_EQ(static_cast<int>(t->wCount), n - 1);
   int slot = 0;
   for (int i = 0; i < n; ++i) {
     const Case& c = cases[i];
@@ -137,7 +137,7 @@ TEST(RemapEdit, PurgeOfAKeyboardMacro) {
   // An empty table stays as it is.
   auto empty = EmptyTable();
   EXPECT_EQ(PurgeMacroFromTable(*empty, abyShape, byBit), 0);
-  EXPECT_EQ(empty->wCount, 0);
+  EXPECT_EQ(static_cast<int>(empty->wCount), 0);
 }
 
 TEST(AssignNames, NamingOrderModifiersMouseThenRowByRow) {
