@@ -566,11 +566,14 @@ TEST_F(MainWindowAssign, TheRateWaitEndsWhenTheKeyboardStaysAway) {
   w().m_nPollingRate = 8;
   std::vector<CString> texts;
   bool unplugged = false;
+  HWND hClosing = nullptr;  // a box being closed is counted once
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     CCustomMessageBox* pBox = g_pCustomMessageBox;
     if (!pBox || !pBox->GetSafeHwnd()) return;
     if (pBox->m_nType != kMessageBoxWait) {
+      if (pBox->GetSafeHwnd() == hClosing) return;
+      hClosing = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
       CloseCustomMessageBox();
       return;
