@@ -12,6 +12,7 @@
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Paths.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/SkinnedDialogPaint.h"
 
 std::atomic<CWinThread*> g_pDownloadUpdaterThread{nullptr};
 CDownloadUpdater* g_pDownloadUpdater = nullptr;
@@ -257,32 +258,8 @@ void CDownloadUpdater::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CDownloadUpdater::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bitmap;
-  if (m_pBackImage) {
-    HBITMAP hBitmap = nullptr;
-    m_pBackImage->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
-    bitmap.Attach(hBitmap);
-  } else {
-    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  }
-  CBitmap* pOld = mem.SelectObject(&bitmap);
-  if (!m_pBackImage) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kPanel);
-  const LOGFONTW lf = TitleFont();
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* pOldFont = mem.SelectObject(&font);
-  mem.SetBkMode(TRANSPARENT);
-  mem.SetTextColor(kTitleText);
-  CRect rcTitle = kTitleRect;
-  mem.DrawText(m_strTitleText, &rcTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  mem.SelectObject(pOldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOld);
+  PaintSkinnedDialog(*this, m_pBackImage, kPanel,
+                     {m_strTitleText, TitleFont(), kTitleText, kTitleRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 
 BOOL CDownloadUpdater::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -19,6 +19,7 @@
 #include "platform/win32/CommonControls.h"
 #include "res/ResourceIds.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/SkinnedDialogPaint.h"
 
 std::atomic<CWinThread*> g_pUpdDownloadThread{nullptr};
 std::atomic<CWinThread*> g_pUpdCheckThread{nullptr};
@@ -41,7 +42,6 @@ constexpr int kStatusTextHeight = 24;
 constexpr COLORREF kStatusText = 0xE6E4E4;
 constexpr COLORREF kBarColor = 0x7F4E1F;
 constexpr COLORREF kBarBack = 0x171717;
-constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
 // How long the end of the dialog waits for its workers (real time).
 constexpr DWORD kWorkerJoinBoundMs = 10000;
 
@@ -562,33 +562,9 @@ LRESULT CUpdate::OnVersion(WPARAM wParam, LPARAM lParam) {
 BOOL CUpdate::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CUpdate::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bitmap;
-  if (m_pBackImage) {
-    HBITMAP hBitmap = nullptr;
-    m_pBackImage->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
-    bitmap.Attach(hBitmap);
-  } else {
-    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  }
-  CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
-  if (!m_pBackImage) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kStatusBack);
-  mem.SetBkMode(TRANSPARENT);
-  const LOGFONTW lf = NotoSansBold(36);
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* pOldFont = mem.SelectObject(&font);
-  mem.SetTextColor(RGB(0xFF, 0xFF, 0xFF));
-  CRect title(157, 5, 287, 27);
-  mem.DrawText(Text(kIdsTitle), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldFont);
-  mem.SelectObject(pOldBitmap);
-  font.DeleteObject();
+  PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,
+                     {Text(kIdsTitle), NotoSansBold(36), RGB(0xFF, 0xFF, 0xFF), {157, 5, 287, 27},
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 
 HBRUSH CUpdate::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

@@ -7,6 +7,7 @@
 #include "platform/win32/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/SkinnedDialogPaint.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr UINT kIdsNameNotStorable = 501;
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
 constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
-constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
 
 LOGFONTW NotoSans(int nHeight) {
@@ -172,32 +172,9 @@ void CMacroName::OnBnClickedCancel() {
 }
 
 void CMacroName::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bitmap;
-  if (m_pBackground) {
-    HBITMAP hBitmap = nullptr;
-    m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
-    bitmap.Attach(hBitmap);
-  } else {
-    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  }
-  CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
-  if (!m_pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kEditBack);
-  mem.SetBkMode(TRANSPARENT);
-  const LOGFONTW lf = NotoSans(30);
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* pOldFont = mem.SelectObject(&font);
-  mem.SetTextColor(kWhite);
-  mem.TextOut(30, 30, LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro));
-  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldFont);
-  mem.SelectObject(pOldBitmap);
-  font.DeleteObject();
+  PaintSkinnedDialog(*this, m_pBackground, kEditBack,
+                     {LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro), NotoSans(30), kWhite, {30, 30, 400, 80},
+                      DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 
 BOOL CMacroName::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -10,6 +10,7 @@
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/SkinnedDialogPaint.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr UINT kIdsProfileTitle = 353;  // "PROFILE"
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
 constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kNameText = RGB(0xE4, 0xE4, 0xE4);
-constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
 
 LOGFONTW NotoSans(int nHeight) {
   LOGFONTW lf{};
@@ -164,34 +164,10 @@ void CProfileEdit::OnBnClickedOk() {
 }
 
 void CProfileEdit::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bitmap;
-  if (m_pBackground) {
-    HBITMAP hBitmap = nullptr;
-    m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
-    bitmap.Attach(hBitmap);
-  } else {
-    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  }
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  if (!m_pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kEditBack);
-  mem.SetBkMode(TRANSPARENT);
-  const LOGFONTW lf = NotoSans(32);
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* oldFont = mem.SelectObject(&font);
-  mem.SetTextColor(kLabelText);
   CString strTitle;
   strTitle.LoadString(kIdsProfileTitle);
-  mem.TextOut(20, 0, strTitle);
-  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldFont);
-  mem.SelectObject(oldBitmap);
-  font.DeleteObject();
+  PaintSkinnedDialog(*this, m_pBackground, kEditBack,
+                     {strTitle, NotoSans(32), kLabelText, {20, 0, 400, 60}, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 
 BOOL CProfileEdit::OnEraseBkgnd(CDC*) { return TRUE; }

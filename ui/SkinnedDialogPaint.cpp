@@ -1,0 +1,33 @@
+#include "ui/SkinnedDialogPaint.h"
+
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+
+void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, const DialogTitle& title) {
+  CPaintDC dc(&wnd);
+  CRect rc;
+  wnd.GetClientRect(&rc);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bitmap;
+  if (pBackground) {
+    HBITMAP hBitmap = nullptr;
+    pBackground->GetHBITMAP(Gdiplus::Color(static_cast<Gdiplus::ARGB>(0xFF000000)), &hBitmap);
+    bitmap.Attach(hBitmap);
+  } else {
+    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+  }
+  CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
+  if (!pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), clrFill);
+  mem.SetBkMode(TRANSPARENT);
+  CFont font;
+  font.CreateFontIndirect(&title.font);
+  CFont* pOldFont = mem.SelectObject(&font);
+  mem.SetTextColor(title.colour);
+  CRect rcTitle = title.rect;
+  mem.DrawText(title.strText, &rcTitle, title.nFormat);
+  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(pOldFont);
+  mem.SelectObject(pOldBitmap);
+  font.DeleteObject();
+}

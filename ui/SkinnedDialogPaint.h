@@ -1,0 +1,19 @@
+// The paint of the small skinned dialogs (name dialogs, update and download progress): the
+// background picture, or a plain fill when there is none, and one line of title on it, drawn
+// in a memory bitmap and copied to the window in one block.
+#pragma once
+
+#include "platform/gdiplus/GdiPlus.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWnd.h"
+
+struct DialogTitle {
+  CString strText;
+  LOGFONTW font{};
+  COLORREF colour = 0;
+  RECT rect{};  // client pixels
+  UINT nFormat = 0;  // DrawText format
+};
+
+// Paints wnd's client area (call from OnPaint, in place of the CPaintDC).
+void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, const DialogTitle& title);
