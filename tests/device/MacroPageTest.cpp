@@ -9,6 +9,7 @@
 #include "app/PopupMenus.h"
 #include "device/CommandPacket.h"
 #include "keys/GlobalObjects.h"
+#include "macros/AddDelay.h"
 #include "macros/AddKeyboard.h"
 #include "macros/AppIni.h"
 #include "macros/MacroDialogs.h"
@@ -868,6 +869,7 @@ TEST_F(MacroItemPage, DelayToolsWriteTheFileOnceAndTheRepeatCountAppliesOnEnterO
 
   // The repeat count of a macro the keyboard holds: typing alone changes nothing; Enter saves
   // and sends once; leaving the field afterwards does neither again.
+  MessageBoxWatcher boxes;  // none expected
   CMacroDlg& page = ShowItems({kStart, Key(kKeyA, MACRO_KEY_DOWN), Delay(40), Key(kKeyA, MACRO_KEY_UP)});
   g_vecDeviceMacros = {KeyMacro("Items", 2)};
   page.ReloadMacroLists();
@@ -879,6 +881,7 @@ TEST_F(MacroItemPage, DelayToolsWriteTheFileOnceAndTheRepeatCountAppliesOnEnterO
   EXPECT_EQ(g_vecMacros[0].dwRepeat, dwBefore);
   EXPECT_EQ(Count(0x07), 0u);
 
+  m_main->m_bConnected = 1;
   MSG enter{page.m_edtRepeatCount.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   EXPECT_TRUE(page.PreTranslateMessage(&enter));
   PumpPending();
@@ -899,11 +902,70 @@ TEST_F(MacroItemPage, DelayToolsWriteTheFileOnceAndTheRepeatCountAppliesOnEnterO
   EXPECT_EQ(g_vecMacros[0].dwRepeat, 1u << 16 | MACRO_REPEAT_COUNT);
 
   // Infinite: the word keeps the count and the macro goes to the keyboard again.
+  m_main->m_bConnected = 1;
   m_keyboard->ClearLog();
   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MACRO_REPEAT_INFINITE, BN_CLICKED), 0);
   PumpPending();
   EXPECT_EQ(g_vecMacros[0].dwRepeat, 1u << 16 | MACRO_REPEAT_INFINITE);
   EXPECT_EQ(Count(0x07), 1u);
   EXPECT_FALSE(page.m_edtRepeatCount.IsWindowEnabled());
+  for (const CString& text : boxes.texts) ADD_FAILURE() << text.ToUtf8();
+}
+}  // namespace
+
+namespace {
+TEST_F(MacroItemPage, DragMovesTheSelectedItemsADropOutsideDeletesThemAndEditReplacesTheRow) {
+  ScopedVirtualClock clock;
+  const std::vector<MacroItem> items = {kStart, Delay(100), Delay(200), Delay(300)};
+  CMacroDlg& page = ShowItems(items);
+
+  // Row 0 cannot be dragged.
+  Select(page, {0});
+  NMLISTVIEW drag{};
+  drag.hdr.hwndFrom = page.m_lstItems.GetSafeHwnd();
+  drag.hdr.idFrom = IDC_MACRO_ITEM_LIST;
+  drag.hdr.code = LVN_BEGINDRAG;
+  drag.iItem = 0;
+  page.SendMessage(WM_NOTIFY, IDC_MACRO_ITEM_LIST, reinterpret_cast<LPARAM>(&drag));
+  EXPECT_EQ(page.m_nDragItem, -1);
+
+  // A drop on row 3 moves row 1 there; the list is modified, the file not yet written.
+  Select(page, {1});
+  page.MoveItems(1, 3);
+  EXPECT_EQ(g_vecMacros[0].vecItems, (std::vector<MacroItem>{kStart, Delay(200), Delay(300), Delay(100)}));
+  EXPECT_EQ(Selected(page), std::vector<int>{3});
+  EXPECT_TRUE(g_bMacroModified);
+  EXPECT_EQ(FileItems(page), items);
+  ExpectRowsMatch(page);
+
+  // A drag released outside the item list deletes the dragged item.
+  Select(page, {2});
+  drag.iItem = 2;
+  page.SendMessage(WM_NOTIFY, IDC_MACRO_ITEM_LIST, reinterpret_cast<LPARAM>(&drag));
+  ASSERT_EQ(page.m_nDragItem, 2);
+  page.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(page.m_nDragItem, -1);
+  EXPECT_EQ(g_vecMacros[0].vecItems, (std::vector<MacroItem>{kStart, Delay(200), Delay(100)}));
+  ExpectRowsMatch(page);
+
+  // Edit: the delay dialog over row 1; OK replaces the row and writes the file.
+  Select(page, {1});
+  tv::platform::PostToUiThread([&] {
+    HWND hDialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      hDialog = ::GetForegroundWindow();
+      return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd();
+    }));
+    CWnd* pEdit = CWnd::FromHandle(::GetDlgItem(hDialog, IDC_ITEM_DELAY_EDIT));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetWindowText(u"750");
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  page.SendMessage(WM_COMMAND, IDC_MACRO_EDIT_ITEM, 0);
+  const std::vector<MacroItem> edited = {kStart, Delay(750), Delay(100)};
+  EXPECT_EQ(g_vecMacros[0].vecItems, edited);
+  EXPECT_FALSE(g_bMacroModified);
+  EXPECT_EQ(FileItems(page), edited);
+  ExpectRowsMatch(page);
 }
 }  // namespace
