@@ -969,3 +969,25 @@ TEST_F(MacroItemPage, DragMovesTheSelectedItemsADropOutsideDeletesThemAndEditRep
   ExpectRowsMatch(page);
 }
 }  // namespace
+
+namespace {
+TEST_F(MacroItemPage, RecordingHidesTheMainWindowAndThePageForRealAndShowsThemAgain) {
+  CMacroDlg& page = Connected();
+  m_main->ShowWindow(SW_SHOW);
+  page.ShowWindow(SW_SHOW);
+  g_pRecordOwner = &page;
+  CRect rcBefore;
+  m_main->GetWindowRect(&rcBefore);
+  ShowMainWindowForRecording(FALSE);
+  EXPECT_FALSE(m_main->IsWindowVisible());
+  EXPECT_FALSE(page.IsWindowVisible());
+  CRect rcHidden;
+  m_main->GetWindowRect(&rcHidden);
+  // Hidden, not parked off the screen.
+  EXPECT_GE(rcHidden.left, 0);
+  ShowMainWindowForRecording(TRUE);
+  EXPECT_TRUE(m_main->IsWindowVisible());
+  EXPECT_TRUE(page.IsWindowVisible());
+  g_pRecordOwner = nullptr;
+}
+}  // namespace
