@@ -363,9 +363,12 @@ void CBraksoWareDlg::OnBnClickedMacro() {
     CCustomMessageBox box;
     box.m_strMessage.LoadString(nullptr, kIdsDataChanged, GetUiLanguageId());
     box.m_nType = kMessageBoxOkCancel;
-    if (box.DoModal() == IDOK && g_pMacroDlg) {
+    if (box.DoModal() == IDOK) {
       // A save that fails keeps the edits on the page rather than reading the file over them.
-      bReload = SaveMacroFile(g_pMacroDlg->m_strMacroFile) != FALSE;
+      if (g_pMacroDlg) bReload = SaveMacroFile(g_pMacroDlg->m_strMacroFile) != FALSE;
+    } else {
+      // The user drops the edits: the file is read over them.
+      g_bMacroModified = FALSE;
     }
   }
   if (bReload) ReloadMacroLists();

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/BraksoWareDlg.h"
-#include "app/PendingHandler.h"
 #include "app/PopupMenus.h"
 #include "app/WebPages.h"
 #include "assign/RemapTable.h"
@@ -206,12 +205,15 @@ CMacroDlg::CMacroDlg(CWnd* pParent)
   m_fontPage.CreateFontIndirect(&m_lfPage);
   m_bFirstErase = 1;
   g_pActiveMacroDlg = this;
+  g_pMacroItemTarget = this;
 }
 
 CMacroDlg::~CMacroDlg() {
   m_brBackground.DeleteObject();
   m_fontPage.DeleteObject();
   if (g_pActiveMacroDlg == this) g_pActiveMacroDlg = nullptr;
+  if (g_pMacroItemTarget == this) g_pMacroItemTarget = nullptr;
+  if (g_pRecordOwner == this) g_pRecordOwner = nullptr;
 }
 
 void CMacroDlg::DoDataExchange(CDataExchange* pDX) {
@@ -438,7 +440,11 @@ BOOL CMacroDlg::PreTranslateMessage(MSG* pMsg) {
         pMsg->wParam = 0;
         break;
       case VK_RETURN:
-        if (::GetFocus() == m_edtRepeatCount.GetSafeHwnd()) return TRUE;
+        if (::GetFocus() == m_edtRepeatCount.GetSafeHwnd()) {
+          // Enter applies the typed count.
+          ApplyRepeatCount();
+          return TRUE;
+        }
         pMsg->wParam = 0;
         break;
       case VK_F1:
@@ -514,10 +520,14 @@ void CMacroDlg::ReloadMacroNames() {
 
 void CMacroDlg::ReloadMacroLists() {
   // 1. The PC macros. A file that could not be read leaves the list as it was; the list on
-  // the page shows what is in memory either way.
-  LoadMacroFile(m_strMacroFile);
-  FillMacroList();
-  if (m_nCurMacro >= static_cast<int>(g_vecMacros.size())) m_nCurMacro = -1;
+  // the page shows what is in memory either way. Edits not yet in the file are never read
+  // over here: the page keeps them until the user is asked (choosing a macro, switching pages).
+  const BOOL bKeepEdits = g_bMacroModified;
+  if (!bKeepEdits) {
+    LoadMacroFile(m_strMacroFile);
+    FillMacroList();
+    if (m_nCurMacro >= static_cast<int>(g_vecMacros.size())) m_nCurMacro = -1;
+  }
 
   // 2. The memory bar.
   m_prgMemory.SendMessage(PBM_SETRANGE32, 0, MACRO_BLOCK_SIZE);
@@ -532,7 +542,9 @@ void CMacroDlg::ReloadMacroLists() {
   // 4-5. The keyboard's macros.
   FillDeviceList();
   if (!g_vecDeviceMacros.empty()) SelectOnly(m_lstDeviceMacros, 0);
-  if (!g_vecMacros.empty()) {
+  if (bKeepEdits) {
+    // The list and the shown macro stay as they are.
+  } else if (!g_vecMacros.empty()) {
     SelectOnly(m_lstMacros, 0);
     m_nCurMacro = 0;
     ShowMacroItems(0);
@@ -605,7 +617,10 @@ void CMacroDlg::ShowMacroItems(int n) {
     m_lstItems.m_pItems = nullptr;
     if (n < 0) m_nCurMacro = -1;
   }
-  g_bMacroModified = FALSE;
+  // The modified flag is left alone: it says whether the list (not this macro) differs from
+  // the file, and only a save or a read of the file settles that.
+  UpdateItemSummary();
+  UpdateMoveButtons(m_lstItems.GetNextItem(-1, LVNI_SELECTED));
 }
 
 void CMacroDlg::EnableSaveButton(BOOL bEnable) {
@@ -635,7 +650,7 @@ void CMacroDlg::OnNMClickMacroList(NMHDR* pNMHDR, LRESULT* pResult) {
     if (Ask(kIdsDataChanged, kMessageBoxOkCancel) == IDOK) {
       SaveMacroFileOrTell(m_strMacroFile);
     } else {
-      LoadMacroFile(m_strMacroFile);
+      if (LoadMacroFile(m_strMacroFile)) g_bMacroModified = FALSE;
       FillMacroList();
       if (m_nCurMacro >= static_cast<int>(g_vecMacros.size())) m_nCurMacro = g_vecMacros.empty() ? -1 : 0;
       SelectOnly(m_lstMacros, m_nCurMacro);
@@ -836,24 +851,6 @@ void CMacroDlg::OnMacroDelete() {
     OnBnClickedDelete();
   } else if (m_nPopupSource == kPopupDevice) {
     DeleteDeviceMacros();
-  }
-}
-
-void CMacroDlg::ShowMainWindowForRecording(BOOL bShow) {
-  if (!g_pMainDlg) return;
-  CRect rc;
-  g_pMainDlg->GetWindowRect(&rc);
-  if (bShow) {
-    CRect rcWork;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0);
-    const int x = std::max(0, rcWork.left + (rcWork.Width() - rc.Width()) / 2);
-    const int y = std::max(0, rcWork.top + (rcWork.Height() - rc.Height()) / 2);
-    g_pMainDlg->SetWindowPos(g_pMainDlg->m_bTopmost ? &CWnd::wndTopMost : nullptr, x, y, rc.Width(), rc.Height(),
-                             g_pMainDlg->m_bTopmost ? SWP_NOACTIVATE : SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(SW_SHOW);
-  } else {
-    g_pMainDlg->SetWindowPos(nullptr, -10000, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(SW_HIDE);
   }
 }
 
@@ -1115,6 +1112,7 @@ void CMacroDlg::OnBnClickedOpen() {
   }
   AppProfileWriteString(kPathSection, kMacroEntry, strPath);
   m_strMacroFile = strPath;
+  g_bMacroModified = FALSE;
   // The list was replaced: the first macro of the file is shown.
   FillMacroList();
   m_nCurMacro = g_vecMacros.empty() ? -1 : 0;
@@ -1258,6 +1256,8 @@ void ReloadMacroLists() {
 BEGIN_MESSAGE_MAP(CMacroDlg, CSettingPage)
   ON_WM_CTLCOLOR()
   ON_WM_DESTROY()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
   ON_BN_CLICKED(IDC_MACRO_APPLY, &CMacroDlg::OnBnClickedApply)
   ON_BN_CLICKED(IDC_MACRO_CANCEL, &CMacroDlg::OnBnClickedCancel)
   ON_BN_CLICKED(IDC_MACRO_RANDOM_TIME, &CMacroDlg::OnBnClickedRandomTime)
@@ -1273,6 +1273,7 @@ BEGIN_MESSAGE_MAP(CMacroDlg, CSettingPage)
   ON_BN_CLICKED(IDC_MACRO_DELAY_PLUS, &CMacroDlg::OnBnClickedDelayPlus)
   ON_BN_CLICKED(IDC_MACRO_DELAY_MINUS, &CMacroDlg::OnBnClickedDelayMinus)
   ON_EN_CHANGE(IDC_MACRO_REPEAT_COUNT, &CMacroDlg::OnEnChangeRepeatCount)
+  ON_EN_KILLFOCUS(IDC_MACRO_REPEAT_COUNT, &CMacroDlg::OnEnKillFocusRepeatCount)
   ON_EN_CHANGE(IDC_MACRO_DELAY_PERCENT, &CMacroDlg::OnEnChangeDelayPercent)
   ON_BN_CLICKED(IDC_MACRO_ITEM_UP, &CMacroDlg::OnBnClickedItemUp)
   ON_BN_CLICKED(IDC_MACRO_ITEM_DOWN, &CMacroDlg::OnBnClickedItemDown)

@@ -16,6 +16,7 @@
 #include "app/SettingPage.h"
 #include "device/DeviceUpdate.h"
 #include "macros/DeviceMacro.h"
+#include "macros/MacroDialogs.h"
 #include "macros/MacroModel.h"
 #include "platform/desktop/RawInput.h"
 #include "platform/mfc/AfxMsg.h"
@@ -94,7 +95,7 @@ inline constexpr UINT ID_MACRO_FILE_ADD = IDC_MACRO_ADD_FILE;
 // Which popup menu is open (m_nPopupSource).
 enum MacroPopupSource : int { kPopupMacros = 0, kPopupItems = 1, kPopupDevice = 2 };
 
-class CMacroDlg : public CSettingPage {
+class CMacroDlg : public CSettingPage, public IMacroItemTarget {
  public:
   enum { IDD = 788 };
 
@@ -117,8 +118,6 @@ class CMacroDlg : public CSettingPage {
   // did not take the whole block: the user is told, the list is the keyboard's last known one
   // again and the settings record and profile are left as they were.
   BOOL WriteDeviceMacros();
-  // Shows or hides the main window while the recorder runs.
-  void ShowMainWindowForRecording(BOOL bShow);
 
   // The codec steps the page owns (they use the page's key state).
   BOOL EncodeDeviceMacro(const MacroRecord& rec);
@@ -126,6 +125,25 @@ class CMacroDlg : public CSettingPage {
 
   // The current PC macro (element m_nCurMacro of g_vecMacros), or nullptr.
   MacroRecord* CurMacro();
+  // The current PC macro when the item list shows it, else nullptr.
+  MacroRecord* ShownMacro();
+
+  // The item side (IMacroItemTarget): the item dialogs and the position hot key insert here.
+  int GetInsertIndex() override;
+  BOOL InsertItem(int nRow, const MacroItem* pItem, BOOL bAfter) override;
+  BOOL AddMacroItem(const MacroItem* pItem) override;
+  BOOL AddMouseMacroItem(const MacroItem* pItem) override;
+  // Replaces row nRow with the item (expanded); the limits are checked before the row goes.
+  // The macro file is saved. FALSE (the row kept) when the limits refuse it.
+  BOOL ReplaceItem(int nRow, const MacroItem* pItem, BOOL bAfter);
+  // The item count and the sum of the plain delays, in m_strSummary.
+  void UpdateItemSummary();
+  // Enables the move buttons for row r of the item list.
+  void UpdateMoveButtons(int r);
+  // Drag and drop: moves the selected items to row nTo.
+  void MoveItems(int nFrom, int nTo);
+  // Applies the repeat count typed into edit 1013 (Enter, or the edit losing the focus).
+  void ApplyRepeatCount();
 
   // Builds the popup menu of nSource (the caller tracks and deletes it).
   CMenuXP* CreateMacroPopupMenu(int nSource);
@@ -235,6 +253,9 @@ class CMacroDlg : public CSettingPage {
   afx_msg void OnNMClickItemList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNMDblclkItemList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnLvnBegindragItemList(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnEnKillFocusRepeatCount();   // 1013
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
 
  private:
   // Appends rec to g_vecMacros and list 1471, saves the macro file and, when bShow, makes it
@@ -262,6 +283,27 @@ class CMacroDlg : public CSettingPage {
   CString FileDialogFolder() const;
   // The ".mac" name the Save dialog proposes.
   CString FileDialogName() const;
+
+  // Item editing helpers (MacroDlgItemEditing.cpp).
+  enum class ItemDialog { Keyboard, Mouse, Delay };
+  // Opens an item dialog in add mode; bSave: the file is saved after OK (else SAVE is enabled).
+  void AddItemWithDialog(ItemDialog kind, BOOL bSave);
+  // Opens the dialog of the item's type over a copy of row nRow; OK replaces the row.
+  void EditItemRow(int nRow);
+  // Edits every selected row but row 0.
+  void EditSelectedItems();
+  // Deletes the selected rows but row 0; TRUE when a row went.
+  BOOL DeleteSelectedItems();
+  // Refills the item list's rows from the shown macro's items.
+  void RefillItemRows();
+  // The selected rows of the item list, ascending.
+  std::vector<int> SelectedItemRows() const;
+  // Sets the repeat mode of the selected macro; saves and resends when the word changed.
+  void SetRepeat(int nMode);
+  // Moves the first selected row up or down.
+  void MoveSelectedItem(BOOL bUp);
+  // Delay + and delay -.
+  void AdjustDelays(BOOL bIncrease);
 
   BOOL m_bFirstShow = TRUE;
   BYTE m_byKeyModifiers = 0;  // the codec's key state

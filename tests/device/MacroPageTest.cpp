@@ -12,6 +12,12 @@
 #include "profiles/SettingsImage.h"
 #include "assign/RemapTable.h"
 #include "keys/GlobalObjects.h"
+#include "macros/AddDelay.h"
+#include "macros/AddKeyboard.h"
+#include "macros/AppIni.h"
+#include "macros/MacroDialogs.h"
+#include "macros/MacroItemEdit.h"
+#include "macros/MacroItemText.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroName.h"
@@ -697,5 +703,362 @@ TEST_F(MacroPage, DeletingAllKeyboardMacrosWithNoneTellsSoAndSendsNothing) {
   strNone.LoadString(316);
   EXPECT_TRUE(boxes.texts[0] == strNone);
   EXPECT_TRUE(Commands().empty());
+}
+}  // namespace
+
+// ---- item editing on the page ---------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kKeyA = 0x41 | (0x1E << 16);
+constexpr std::int32_t kKeyB = 0x42 | (0x30 << 16);
+const MacroItem kStart{MACRO_ITEM_START, 0, 0, 0};
+MacroItem Delay(std::int32_t ms) { return {MACRO_ITEM_DELAY, ms, 0, 0}; }
+MacroItem Key(std::int32_t code, std::int32_t action) { return {MACRO_ITEM_KEY, code, action, 0}; }
+
+class MacroItemPage : public MacroPage {
+ protected:
+  // The page showing one macro "Items" with these items, saved in its file.
+  CMacroDlg& ShowItems(const std::vector<MacroItem>& items, const char* file = "items.mac") {
+    CMacroDlg& page = Connected();
+    page.m_strMacroFile = MacFile(file);
+    MacroRecord rec = MacroRecord::CreateNew(u"Items");
+    rec.vecItems = items;
+    g_vecMacros = {rec};
+    EXPECT_TRUE(SaveMacroFile(page.m_strMacroFile));
+    page.ReloadMacroLists();
+    EXPECT_EQ(page.m_lstItems.GetItemCount(), static_cast<int>(items.size()));
+    return page;
+  }
+  static void Select(CMacroDlg& page, const std::vector<int>& rows) {
+    for (int i = 0; i < page.m_lstItems.GetItemCount(); ++i) page.m_lstItems.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int r : rows) page.m_lstItems.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  static std::vector<int> Selected(CMacroDlg& page) {
+    std::vector<int> rows;
+    for (int r = page.m_lstItems.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = page.m_lstItems.GetNextItem(r, LVNI_SELECTED))
+      rows.push_back(r);
+    return rows;
+  }
+  // The items of the macro as the file holds them.
+  std::vector<MacroItem> FileItems(CMacroDlg& page) {
+    const std::vector<MacroRecord> kept = g_vecMacros;
+    const BOOL bModified = g_bMacroModified;
+    std::vector<MacroItem> items;
+    if (LoadMacroFile(page.m_strMacroFile) && !g_vecMacros.empty()) items = g_vecMacros[0].vecItems;
+    g_vecMacros = kept;
+    g_bMacroModified = bModified;
+    page.m_lstItems.m_pItems = page.CurMacro() ? &page.CurMacro()->vecItems : nullptr;
+    return items;
+  }
+  // The rows of the item list match the macro's items.
+  static void ExpectRowsMatch(CMacroDlg& page) {
+    const std::vector<MacroItem>& items = g_vecMacros[0].vecItems;
+    ASSERT_EQ(page.m_lstItems.GetItemCount(), static_cast<int>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      CString strText;
+      EXPECT_EQ(Utf8(page.m_lstItems.GetItemText(static_cast<int>(i), 0)), Utf8(*FormatMacroItem(&strText, &items[i]))) << i;
+    }
+  }
+};
+
+TEST_F(MacroItemPage, TheItemCommandsChangeTheMacroMarkItModifiedAndSaveWhereTheyShould) {
+  ScopedVirtualClock clock;
+  const std::vector<MacroItem> items = {kStart, Delay(100), Key(kKeyA, MACRO_KEY_DOWN), Delay(200), Key(kKeyA, MACRO_KEY_UP)};
+  struct Case {
+    const char* name;
+    UINT nCommand;
+    std::vector<int> selected;
+    std::vector<MacroItem> expected;
+    std::vector<int> selectedAfter;
+    bool bSaved;  // the file holds the result (else it still holds the original)
+  };
+  const Case cases[] = {
+      {"delete one row", IDC_MACRO_DELETE_ITEM, {2}, {kStart, Delay(100), Delay(200), Key(kKeyA, MACRO_KEY_UP)}, {1}, false},
+      {"delete several rows", IDC_MACRO_DELETE_ITEM, {1, 3}, {kStart, Key(kKeyA, MACRO_KEY_DOWN), Key(kKeyA, MACRO_KEY_UP)}, {0}, false},
+      {"delete with only the start row", IDC_MACRO_DELETE_ITEM, {0}, items, {}, true},
+      {"delete from the menu", ID_MACRO_ITEM_DELETE, {4}, {kStart, Delay(100), Key(kKeyA, MACRO_KEY_DOWN), Delay(200)}, {3}, false},
+      {"delete all", ID_MACRO_ITEM_DELETE_ALL, {2}, {kStart}, {0}, false},
+      {"up", IDC_MACRO_ITEM_UP, {2}, {kStart, Key(kKeyA, MACRO_KEY_DOWN), Delay(100), Delay(200), Key(kKeyA, MACRO_KEY_UP)}, {1}, true},
+      {"up from row 1 does nothing", IDC_MACRO_ITEM_UP, {1}, items, {1}, true},
+      {"down", IDC_MACRO_ITEM_DOWN, {3}, {kStart, Delay(100), Key(kKeyA, MACRO_KEY_DOWN), Key(kKeyA, MACRO_KEY_UP), Delay(200)}, {4}, true},
+      {"down from the last row does nothing", IDC_MACRO_ITEM_DOWN, {4}, items, {4}, true},
+      {"delay + by 10 %", IDC_MACRO_DELAY_PLUS, {2}, {kStart, Delay(110), Key(kKeyA, MACRO_KEY_DOWN), Delay(220), Key(kKeyA, MACRO_KEY_UP)}, {2}, true},
+      {"delay - by 10 %", IDC_MACRO_DELAY_MINUS, {}, {kStart, Delay(90), Key(kKeyA, MACRO_KEY_DOWN), Delay(180), Key(kKeyA, MACRO_KEY_UP)}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMacroDlg& page = ShowItems(items);
+    ASSERT_FALSE(g_bMacroModified);
+    Select(page, c.selected);
+    page.m_btnSave.EnableWindow(FALSE);
+    m_main->SetForegroundWindow();
+    PumpPending();
+
+    page.SendMessage(WM_COMMAND, c.nCommand, 0);
+    PumpPending();
+
+    EXPECT_EQ(g_vecMacros[0].vecItems, c.expected);
+    ExpectRowsMatch(page);
+    EXPECT_EQ(Selected(page), c.selectedAfter);
+    const bool bChanged = c.expected != items;
+    // Every change is marked; a change that is saved is no longer pending.
+    EXPECT_EQ(g_bMacroModified != FALSE, bChanged && !c.bSaved);
+    EXPECT_EQ(FileItems(page), c.bSaved ? c.expected : items);
+    if (bChanged) {
+      EXPECT_TRUE(page.m_btnSave.IsWindowEnabled());
+    }
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(MacroItemPage, InsertionsExpandAndTheLimitsRefuseWithoutLosingTheOriginal) {
+  ScopedVirtualClock clock;
+  const MacroItem press = Key(kKeyB, MACRO_KEY_PRESS);
+  const MacroItem single = Delay(50);
+  struct Case {
+    const char* name;
+    int nItems;  // items of the macro (start item and delays)
+    bool bReplace;
+    MacroItem item;
+    bool bAccepted;
+    int nGrowth;
+  };
+  const Case cases[] = {
+      {"a press below the limit", MACRO_MAX_ITEMS_FOR_PRESS - 1, false, press, true, 3},
+      {"a press at 4,987", MACRO_MAX_ITEMS_FOR_PRESS, false, press, false, 0},
+      {"a single item at 4,987", MACRO_MAX_ITEMS_FOR_PRESS, false, single, true, 1},
+      {"a single item at 4,990", MACRO_MAX_ITEMS, false, single, false, 0},
+      {"a press replacing a row at 4,988", MACRO_MAX_ITEMS_FOR_PRESS + 1, true, press, false, 0},
+      {"a press replacing a row at 4,987", MACRO_MAX_ITEMS_FOR_PRESS, true, press, true, 2},
+      {"a single item replacing a row at 4,990", MACRO_MAX_ITEMS, true, single, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<MacroItem> items(static_cast<std::size_t>(c.nItems), Delay(20));
+    items[0] = kStart;
+    CMacroDlg& page = ShowItems(items);
+    MessageBoxWatcher boxes;
+    const BOOL bDone = c.bReplace ? page.ReplaceItem(2, &c.item, FALSE) : page.InsertItem(2, &c.item, FALSE);
+    EXPECT_EQ(bDone != FALSE, c.bAccepted);
+    EXPECT_EQ(static_cast<int>(g_vecMacros[0].vecItems.size()), c.nItems + c.nGrowth);
+    EXPECT_EQ(page.m_lstItems.GetItemCount(), c.nItems + c.nGrowth);
+    if (!c.bAccepted) {
+      // Refused: the box, and the macro as it was (a replaced row stays).
+      EXPECT_EQ(g_vecMacros[0].vecItems, items);
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      CString strLimit;
+      strLimit.LoadString(IDS_MACRO_ITEM_LIMIT);
+      EXPECT_TRUE(boxes.texts[0] == strLimit);
+    } else {
+      EXPECT_TRUE(boxes.texts.empty());
+    }
+  }
+  // A key press inserted after row 2: down, the key pause, up; the up row is selected.
+  CMacroDlg& page = ShowItems({kStart, Delay(100), Delay(200)});
+  Select(page, {2});
+  ASSERT_EQ(page.GetInsertIndex(), 3);
+  ASSERT_TRUE(page.AddMacroItem(&press));
+  const auto nPause = static_cast<std::int32_t>(g_AppIni && g_AppIni->KeyDelayTime ? g_AppIni->KeyDelayTime : 33);
+  EXPECT_EQ(g_vecMacros[0].vecItems, (std::vector<MacroItem>{kStart, Delay(100), Delay(200), Key(kKeyB, MACRO_KEY_DOWN),
+                                                             Delay(nPause), Key(kKeyB, MACRO_KEY_UP)}));
+  EXPECT_EQ(Selected(page), std::vector<int>{5});
+  EXPECT_TRUE(g_bMacroModified);
+  ExpectRowsMatch(page);
+}
+
+TEST_F(MacroItemPage, UnsavedEditsSurviveACancelledItemDialogAndAReload) {
+  ScopedVirtualClock clock;
+  CGlobalObjects globals;  // the key code table the key dialog looks keys up in
+  CMacroDlg& page = ShowItems({kStart, Delay(100), Delay(200), Delay(300)});
+  // An edit not in the file.
+  Select(page, {2});
+  page.SendMessage(WM_COMMAND, IDC_MACRO_DELETE_ITEM, 0);
+  const std::vector<MacroItem> edited = {kStart, Delay(100), Delay(300)};
+  ASSERT_EQ(g_vecMacros[0].vecItems, edited);
+  ASSERT_TRUE(g_bMacroModified);
+
+  // The key dialog inserts a key while it is open; Cancel drops that key, not the edit.
+  std::size_t nWhileOpen = 0;
+  tv::platform::PostToUiThread([&] {
+    ASSERT_TRUE(PumpUntil([] { return g_pAddKeyboard && g_pAddKeyboard->GetSafeHwnd(); }));
+    g_pAddKeyboard->HandleKey(0x41, 0, 0x1E, TRUE);
+    g_pAddKeyboard->HandleKey(0x41, 0, 0x1E, FALSE);
+    nWhileOpen = g_vecMacros[0].vecItems.size();
+    g_pAddKeyboard->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  page.SendMessage(WM_COMMAND, IDC_MACRO_ADD_KEYBOARD, 0);
+  EXPECT_EQ(nWhileOpen, edited.size() + 4);  // down, pause, up, pause
+  EXPECT_EQ(g_vecMacros[0].vecItems, edited);
+  ExpectRowsMatch(page);
+  EXPECT_TRUE(g_bMacroModified);
+
+  // A reload of the page's lists (after a profile write) does not read the file over the edit.
+  page.ReloadMacroLists();
+  EXPECT_EQ(g_vecMacros[0].vecItems, edited);
+  EXPECT_TRUE(g_bMacroModified);
+  ExpectRowsMatch(page);
+
+  // The key dialog's OK keeps its keys and saves the file.
+  tv::platform::PostToUiThread([&] {
+    ASSERT_TRUE(PumpUntil([] { return g_pAddKeyboard && g_pAddKeyboard->GetSafeHwnd(); }));
+    g_pAddKeyboard->HandleKey(0x41, 0, 0x1E, TRUE);
+    g_pAddKeyboard->HandleKey(0x41, 0, 0x1E, FALSE);
+    g_pAddKeyboard->PostMessage(WM_COMMAND, IDOK, 0);
+  });
+  page.SendMessage(WM_COMMAND, IDC_MACRO_ADD_KEYBOARD, 0);
+  EXPECT_EQ(g_vecMacros[0].vecItems.size(), edited.size() + 4);
+  EXPECT_FALSE(g_bMacroModified);
+  const std::vector<MacroItem> kept = g_vecMacros[0].vecItems;
+  EXPECT_EQ(FileItems(page), kept);
+}
+
+TEST_F(MacroItemPage, DelayToolsWriteTheFileOnceAndTheRepeatCountAppliesOnEnterOrLeavingTheField) {
+  ScopedVirtualClock clock;
+  // Delay + over three delays with a file that cannot be written: one attempt, one message.
+  {
+    CMacroDlg& page = ShowItems({kStart, Delay(100), Delay(200), Delay(300)});
+    page.m_strMacroFile = MacFile("missing/folder/x.mac");
+    MessageBoxWatcher boxes;
+    page.SendMessage(WM_COMMAND, IDC_MACRO_DELAY_PLUS, 0);
+    EXPECT_EQ(g_vecMacros[0].vecItems, (std::vector<MacroItem>{kStart, Delay(110), Delay(220), Delay(330)}));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(g_bMacroModified);
+  }
+  // The delay percentage: 1..100, anything else 33.
+  {
+    CMacroDlg& page = ShowItems({kStart, Delay(100)});
+    for (const auto& [text, shown] : std::vector<std::pair<const char16_t*, const char*>>{{u"50", "50"}, {u"150", "33"}, {u"", "33"}}) {
+      page.m_edtDelayPercent.SetWindowText(text);
+      CString strShown;
+      page.m_edtDelayPercent.GetWindowText(strShown);
+      EXPECT_EQ(Utf8(strShown), shown);
+      EXPECT_EQ(page.m_nDelayPercent, std::stoi(shown));
+    }
+  }
+
+  // The repeat count of a macro the keyboard holds: typing alone changes nothing; Enter saves
+  // and sends once; leaving the field afterwards does neither again.
+  MessageBoxWatcher boxes;  // none expected
+  CMacroDlg& page = ShowItems({kStart, Key(kKeyA, MACRO_KEY_DOWN), Delay(40), Key(kKeyA, MACRO_KEY_UP)});
+  g_vecDeviceMacros = {KeyMacro("Items", 2)};
+  page.ReloadMacroLists();
+  const DWORD dwBefore = g_vecMacros[0].dwRepeat;
+  m_keyboard->ClearLog();
+  page.m_edtRepeatCount.SetFocus();
+  for (const char16_t* typed : {u"5", u"57"}) page.m_edtRepeatCount.SetWindowText(typed);
+  PumpPending();
+  EXPECT_EQ(g_vecMacros[0].dwRepeat, dwBefore);
+  EXPECT_EQ(Count(0x07), 0u);
+
+  m_main->m_bConnected = 1;
+  MSG enter{page.m_edtRepeatCount.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(page.PreTranslateMessage(&enter));
+  PumpPending();
+  EXPECT_EQ(g_vecMacros[0].dwRepeat, 57u << 16 | MACRO_REPEAT_COUNT);
+  EXPECT_FALSE(g_bMacroModified);
+  EXPECT_EQ(Count(0x07), 1u);
+
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MACRO_REPEAT_COUNT, EN_KILLFOCUS),
+                   reinterpret_cast<LPARAM>(page.m_edtRepeatCount.GetSafeHwnd()));
+  PumpPending();
+  EXPECT_EQ(Count(0x07), 1u);
+
+  // A count of 0 is 1.
+  page.m_edtRepeatCount.SetWindowText(u"0");
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MACRO_REPEAT_COUNT, EN_KILLFOCUS),
+                   reinterpret_cast<LPARAM>(page.m_edtRepeatCount.GetSafeHwnd()));
+  PumpPending();
+  EXPECT_EQ(g_vecMacros[0].dwRepeat, 1u << 16 | MACRO_REPEAT_COUNT);
+
+  // Infinite: the word keeps the count and the macro goes to the keyboard again.
+  m_main->m_bConnected = 1;
+  m_keyboard->ClearLog();
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MACRO_REPEAT_INFINITE, BN_CLICKED), 0);
+  PumpPending();
+  EXPECT_EQ(g_vecMacros[0].dwRepeat, 1u << 16 | MACRO_REPEAT_INFINITE);
+  EXPECT_EQ(Count(0x07), 1u);
+  EXPECT_FALSE(page.m_edtRepeatCount.IsWindowEnabled());
+  for (const CString& text : boxes.texts) ADD_FAILURE() << text.ToUtf8();
+}
+}  // namespace
+
+namespace {
+TEST_F(MacroItemPage, DragMovesTheSelectedItemsADropOutsideDeletesThemAndEditReplacesTheRow) {
+  ScopedVirtualClock clock;
+  const std::vector<MacroItem> items = {kStart, Delay(100), Delay(200), Delay(300)};
+  CMacroDlg& page = ShowItems(items);
+
+  // Row 0 cannot be dragged.
+  Select(page, {0});
+  NMLISTVIEW drag{};
+  drag.hdr.hwndFrom = page.m_lstItems.GetSafeHwnd();
+  drag.hdr.idFrom = IDC_MACRO_ITEM_LIST;
+  drag.hdr.code = LVN_BEGINDRAG;
+  drag.iItem = 0;
+  page.SendMessage(WM_NOTIFY, IDC_MACRO_ITEM_LIST, reinterpret_cast<LPARAM>(&drag));
+  EXPECT_EQ(page.m_nDragItem, -1);
+
+  // A drop on row 3 moves row 1 there; the list is modified, the file not yet written.
+  Select(page, {1});
+  page.MoveItems(1, 3);
+  EXPECT_EQ(g_vecMacros[0].vecItems, (std::vector<MacroItem>{kStart, Delay(200), Delay(300), Delay(100)}));
+  EXPECT_EQ(Selected(page), std::vector<int>{3});
+  EXPECT_TRUE(g_bMacroModified);
+  EXPECT_EQ(FileItems(page), items);
+  ExpectRowsMatch(page);
+
+  // A drag released outside the item list deletes the dragged item.
+  Select(page, {2});
+  drag.iItem = 2;
+  page.SendMessage(WM_NOTIFY, IDC_MACRO_ITEM_LIST, reinterpret_cast<LPARAM>(&drag));
+  ASSERT_EQ(page.m_nDragItem, 2);
+  page.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(page.m_nDragItem, -1);
+  EXPECT_EQ(g_vecMacros[0].vecItems, (std::vector<MacroItem>{kStart, Delay(200), Delay(100)}));
+  ExpectRowsMatch(page);
+
+  // Edit: the delay dialog over row 1; OK replaces the row and writes the file.
+  Select(page, {1});
+  tv::platform::PostToUiThread([&] {
+    HWND hDialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      hDialog = ::GetForegroundWindow();
+      return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd();
+    }));
+    CWnd* pEdit = CWnd::FromHandle(::GetDlgItem(hDialog, IDC_ITEM_DELAY_EDIT));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetWindowText(u"750");
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  page.SendMessage(WM_COMMAND, IDC_MACRO_EDIT_ITEM, 0);
+  const std::vector<MacroItem> edited = {kStart, Delay(750), Delay(100)};
+  EXPECT_EQ(g_vecMacros[0].vecItems, edited);
+  EXPECT_FALSE(g_bMacroModified);
+  EXPECT_EQ(FileItems(page), edited);
+  ExpectRowsMatch(page);
+}
+}  // namespace
+
+namespace {
+TEST_F(MacroItemPage, RecordingHidesTheMainWindowAndThePageForRealAndShowsThemAgain) {
+  CMacroDlg& page = Connected();
+  m_main->ShowWindow(SW_SHOW);
+  page.ShowWindow(SW_SHOW);
+  g_pRecordOwner = &page;
+  CRect rcBefore;
+  m_main->GetWindowRect(&rcBefore);
+  ShowMainWindowForRecording(FALSE);
+  EXPECT_FALSE(m_main->IsWindowVisible());
+  EXPECT_FALSE(page.IsWindowVisible());
+  CRect rcHidden;
+  m_main->GetWindowRect(&rcHidden);
+  // Hidden, not parked off the screen.
+  EXPECT_GE(rcHidden.left, 0);
+  ShowMainWindowForRecording(TRUE);
+  EXPECT_TRUE(m_main->IsWindowVisible());
+  EXPECT_TRUE(page.IsWindowVisible());
+  g_pRecordOwner = nullptr;
 }
 }  // namespace

@@ -15,8 +15,11 @@
 namespace tv::e2e {
 namespace {
 
-// The macro page lies at the lower panel; its PC-macro popup button (1111) at (230, 30) in it.
+// The macro page lies at the lower panel; its PC-macro popup button (1111) at (230, 30) in it,
+// the item popup button (1112) at (571, 30).
 constexpr Control kMacroPopupButton{kLowerPanel.x + 230, kLowerPanel.y + 30, 30, 30};
+constexpr Control kItemPopupButton{kLowerPanel.x + 571, kLowerPanel.y + 30, 30, 30};
+constexpr int kPcMacroMenuEntries = 7;  // Record, Add, Delete, Rename, Open..., Save as..., Add file...
 // The recorder's OK button (template 376) in the recorder window.
 constexpr Control kRecorderOk{500, 545, 80, 35};
 
@@ -48,27 +51,53 @@ std::vector<StoredMacro> ReadMacFile(const std::filesystem::path& path) {
   return macros;
 }
 
-class MacroRecordFlow : public MainWindowFlow {};
+class MacroRecordFlow : public MainWindowFlow {
+ protected:
+  // The newest viewable top-level window other than `except` (a popup menu, a dialog).
+  std::optional<TopWindow> NewTopLevel(unsigned long except, const std::string& what) {
+    std::optional<TopWindow> found;
+    XScreen::WaitUntil(
+        [&] {
+          for (const auto& top : session->Screen().TopLevels())
+            if (top.viewable && top.id != except && top.width > 0 && top.height > 0) found = top;
+          return found.has_value();
+        },
+        10s);
+    session->Note(found ? what + " is up" : what + " did not come up");
+    return found;
+  }
+};
 
-// Needs the macro page's lists and its Record command, which come with the macro page itself.
-TEST_F(MacroRecordFlow, DISABLED_RecordCtrlCAndAWithTheHotKey) {
+TEST_F(MacroRecordFlow, RecordCtrlCAndAWithTheHotKey) {
   auto main = OpenMainWindow();
   ASSERT_TRUE(main);
   ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
   const Control whole{0, 0, main->width, main->height};
   ASSERT_TRUE(ClickAndWaitForChange(main->id, kPageMacro, whole, "page macro"));
 
-  // The PC-macro menu: "&FILE", then its first entry "Record".
+  // The PC-macro menu: its first entry "Record".
   ASSERT_TRUE(session->Click(main->id, kMacroPopupButton.CentreX(), kMacroPopupButton.CentreY()));
-  ASSERT_TRUE(session->Keys("Right Return"));
+  const auto menu = NewTopLevel(main->id, "the PC macro menu");
+  ASSERT_TRUE(menu);
+  const int row = menu->height / kPcMacroMenuEntries;
+  ASSERT_TRUE(session->Click(menu->id, menu->width / 2, row / 2));
   const auto recorder = session->WaitForWindow("MACRO REC", 10s);
   ASSERT_TRUE(recorder) << "the recorder did not open";
   ASSERT_TRUE(session->Screen().WaitForSettledPicture(recorder->id, 10s));
   EXPECT_FALSE(session->Screenshot(recorder->id, "recorder").empty());
 
   ASSERT_TRUE(session->Keys("F9"));
-  const auto strip = session->WaitForWindow("REC STATUS", 10s);
+  // The strip's clock ticks every 100 ms: its picture never settles, so it is looked for by title.
+  std::optional<TopWindow> strip;
+  XScreen::WaitUntil(
+      [&] {
+        const auto windows = session->Screen().Visible("REC STATUS");
+        if (!windows.empty()) strip = windows.back();
+        return strip.has_value();
+      },
+      10s);
   ASSERT_TRUE(strip) << "the status strip did not come up";
+  XScreen::WaitUntil([] { return false; }, 500ms);
   EXPECT_FALSE(session->Screenshot(strip->id, "strip").empty());
   // Ctrl+C as separate presses and releases: a chord typed with "key ctrl+c" may reach the
   // X server with the releases in either order.
@@ -93,6 +122,16 @@ TEST_F(MacroRecordFlow, DISABLED_RecordCtrlCAndAWithTheHotKey) {
       },
       10s))
       << "no macro in " << macFile;
+  // The page shows the new macro with its items; the item menu offers the editing commands.
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 10s, 300ms));
+  EXPECT_FALSE(session->Screenshot(main->id, "macro-page-with-items").empty());
+  ASSERT_TRUE(session->Click(main->id, kItemPopupButton.CentreX(), kItemPopupButton.CentreY()));
+  const auto itemMenu = NewTopLevel(main->id, "the item menu");
+  ASSERT_TRUE(itemMenu);
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(itemMenu->id, 10s));
+  EXPECT_FALSE(session->Screenshot(itemMenu->id, "item-menu").empty());
+  ASSERT_TRUE(session->Keys("Escape"));
+
   const StoredMacro& macro = macros.back();
   EXPECT_EQ(macro.name, u"Macro Rec. 1");
   // The key items (pauses between them are left out): virtual-key code | scan code << 16.
