@@ -303,8 +303,9 @@ TEST_F(Updates, StalledInstallerDownloadIsAbandonedAfterSixtySeconds) {
       clock->Advance(100);
       advanced += 100;
     } else if (!shot && pDlg->m_nPercent == 40) {
-      PumpPending();
-      EXPECT_EQ(pDlg->m_ctlElapsed.m_strText, CString(u"00:00:15.300"));
+      // The counter follows the clock on the dialog's own timer: once it has caught up, it
+      // shows the time the clock stands at.
+      if (pDlg->m_ctlElapsed.m_strText != CString(u"00:00:15.300")) return false;
       EXPECT_FALSE(SaveScreenshot(pDlg->m_hWnd, "download-dialog-stalled").empty());
       shot = true;
     } else if (shot) {
