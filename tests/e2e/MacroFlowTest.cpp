@@ -79,18 +79,6 @@ Bytes ParseDump(const std::string& text) {
 
 class MacroFlow : public MainWindowFlow {
  protected:
-  std::optional<TopWindow> NewTopLevel(unsigned long except, const std::string& what) {
-    std::optional<TopWindow> found;
-    XScreen::WaitUntil(
-        [&] {
-          for (const auto& top : session->Screen().TopLevels())
-            if (top.viewable && top.id != except && top.width > 0 && top.height > 0) found = top;
-          return found.has_value();
-        },
-        10s);
-    session->Note(found ? what + " is up" : what + " did not come up");
-    return found;
-  }
   Bytes KeyboardFlash(uint32_t address, uint32_t length) {
     const auto answer = session->Keyboard().Send("flash 3 " + std::to_string(address) + " " + std::to_string(length));
     return answer && answer->ok ? ParseDump(answer->text) : Bytes{};

@@ -51,22 +51,7 @@ std::vector<StoredMacro> ReadMacFile(const std::filesystem::path& path) {
   return macros;
 }
 
-class MacroRecordFlow : public MainWindowFlow {
- protected:
-  // The newest viewable top-level window other than `except` (a popup menu, a dialog).
-  std::optional<TopWindow> NewTopLevel(unsigned long except, const std::string& what) {
-    std::optional<TopWindow> found;
-    XScreen::WaitUntil(
-        [&] {
-          for (const auto& top : session->Screen().TopLevels())
-            if (top.viewable && top.id != except && top.width > 0 && top.height > 0) found = top;
-          return found.has_value();
-        },
-        10s);
-    session->Note(found ? what + " is up" : what + " did not come up");
-    return found;
-  }
-};
+class MacroRecordFlow : public MainWindowFlow {};
 
 TEST_F(MacroRecordFlow, RecordCtrlCAndAWithTheHotKey) {
   auto main = OpenMainWindow();

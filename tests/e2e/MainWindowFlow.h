@@ -124,6 +124,20 @@ class MainWindowFlow : public ::testing::Test {
     return Hash(window, area);
   }
 
+  // The newest viewable top-level window other than `except` (a popup menu, a dialog).
+  std::optional<TopWindow> NewTopLevel(unsigned long except, const std::string& what) {
+    std::optional<TopWindow> found;
+    XScreen::WaitUntil(
+        [&] {
+          for (const auto& top : session->Screen().TopLevels())
+            if (top.viewable && top.id != except && top.width > 0 && top.height > 0) found = top;
+          return found.has_value();
+        },
+        10s);
+    session->Note(found ? what + " is up" : what + " did not come up");
+    return found;
+  }
+
   std::unique_ptr<ShellSession> session;
 };
 

@@ -98,16 +98,9 @@ class ProfileListFlow : public MainWindowFlow {
         },
         60s);
   }
-  // A window of the program other than the main window (a dialog, a menu, a message box).
-  std::optional<TopWindow> WaitForOtherWindow(unsigned long main) {
-    std::optional<TopWindow> found;
-    XScreen::WaitUntil(
-        [&] {
-          for (const auto& top : session->Screen().TopLevels())
-            if (top.viewable && top.id != main && top.width > 20) found = top;
-          return found.has_value();
-        },
-        15s);
+  // A window of the program other than the main window (a dialog, a menu), painted.
+  std::optional<TopWindow> WaitForOtherWindow(unsigned long main, const std::string& what) {
+    auto found = NewTopLevel(main, what);
     if (found) session->Screen().WaitForSettledPicture(found->id, 5s, 300ms);
     return found;
   }
@@ -146,7 +139,7 @@ TEST_F(ProfileListFlow, AddedProfileIsTheDefaultRecordAndSwitchingBackAppliesThe
   // Add: the name dialog proposes "Profile0"; Enter takes it.
   session->Note("click Add");
   ASSERT_TRUE(session->Click(main->id, kProfileAdd.CentreX(), kProfileAdd.CentreY()));
-  const auto dialog = WaitForOtherWindow(main->id);
+  const auto dialog = WaitForOtherWindow(main->id, "the name dialog");
   ASSERT_TRUE(dialog) << "the name dialog did not open";
   EXPECT_FALSE(session->Screenshot(dialog->id, "name-dialog").empty());
   session->Focus(dialog->id);
@@ -178,7 +171,7 @@ TEST_F(ProfileListFlow, AddedProfileIsTheDefaultRecordAndSwitchingBackAppliesThe
   // The right-click menu of Profile0 (row 1); Escape closes it.
   session->Note("right click Profile0");
   ASSERT_TRUE(session->Click(main->id, ProfileRow(1).CentreX(), ProfileRow(1).CentreY(), 3));
-  const auto menu = WaitForOtherWindow(main->id);
+  const auto menu = WaitForOtherWindow(main->id, "the menu");
   ASSERT_TRUE(menu) << "no menu";
   EXPECT_FALSE(session->Screenshot(menu->id, "profile-menu").empty());
   ASSERT_TRUE(session->Keys("Escape"));
