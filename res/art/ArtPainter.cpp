@@ -471,6 +471,7 @@ QImage ArtPainter::DialogPanel(QSize size, qreal separatorY) const {
     bar.setColorAt(1, Alpha(C("accent"), 40));
     p.fillRect(QRectF(r.left(), r.top(), r.width(), 4), bar);
     p.restore();
+    if (separatorY < 0) return;  // a panel without the line
     p.setPen(QPen(QColor("#2f2c35"), 1));
     p.drawLine(QPointF(24, separatorY), QPointF(size.width() - 24, separatorY));
   });
