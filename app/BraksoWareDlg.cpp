@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "app/ServerSettings.h"
 #include "app/Setting.h"
 #include "assign/AssignWnd.h"

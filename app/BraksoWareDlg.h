@@ -32,8 +32,6 @@
 //   lighting/BraksoWareDlgKeyColors.cpp   per-key colours, selection, colour pickers
 //   lighting/BraksoWareDlgColorView.cpp   colour view switch and image load
 //
-// A handler whose behaviour is still to be built has PendingHandler() as its whole body.
-//
 // Threads: the window belongs to the UI thread. Device workers read and write its members
 // through g_pMainDlg; the device-state flags and the copies of the settings record and the
 // key-map images are changed under the device lock (app/DeviceLock.h). Workers are started

@@ -21,7 +21,6 @@
 #include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
 #include "emulator/Emulator.h"
@@ -354,9 +353,7 @@ TEST_F(MainWindow, DefaultNeedsAKeyboardAndOnTheSettingPageOnlyReenablesTheContr
   w.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT, BN_CLICKED), 0);
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_PAGE_ASSIGN)));
   w.m_bConnected = 1;
-  const long pending = GetPendingHandlerCalls();
   w.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT, BN_CLICKED), 0);
-  EXPECT_EQ(GetPendingHandlerCalls(), pending);
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_PAGE_ASSIGN)));
   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w.m_hWnd, IDC_PAGE_SETTING)));
 }

@@ -1,43 +1,20 @@
 // The main window's message map: messages reach the handlers that own them (most handlers are
-// tested by what they do, beside their subsystems); and the bookkeeping of handlers still to be
-// built (PendingHandler).
+// tested by what they do, beside their subsystems).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/BraksoWareDlg.h"
-#include "app/PendingHandler.h"
 #include "keys/GlobalObjects.h"
 #include "keys/RegisteredMessages.h"
 #include "platform/mfc/AppProfile.h"
 #include "profiles/SettingsImages.h"
 #include "support/PrivateUserFolders.h"
+#include "ui/CCustomMessageBox.h"
 
 namespace {
-
-// Stand-ins for handlers still to be built.
-void UnbuiltHandler() { PendingHandler(); }
-BOOL UnbuiltQuery() { return PendingHandler<BOOL>(); }
-CString UnbuiltText() { return PendingHandler<CString>(); }
-
-TEST(PendingHandler, CountsCallsAndNamesTheCaller) {
-  ResetPendingHandlerCalls();
-  EXPECT_EQ(GetPendingHandlerCalls(), 0);
-  EXPECT_STREQ(GetLastPendingHandler(), "");
-
-  UnbuiltHandler();
-  EXPECT_EQ(GetPendingHandlerCalls(), 1);
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("UnbuiltHandler"), std::string::npos);
-
-  // A stub with a result gives the empty value.
-  EXPECT_FALSE(UnbuiltQuery());
-  EXPECT_TRUE(UnbuiltText().IsEmpty());
-  EXPECT_NE(std::string(GetLastPendingHandler()).find("UnbuiltText"), std::string::npos);
-  EXPECT_EQ(GetPendingHandlerCalls(), 3);
-  ResetPendingHandlerCalls();
-  EXPECT_EQ(GetPendingHandlerCalls(), 0);
-}
 
 class MainWindowRouting : public ::testing::Test {
  protected:
@@ -74,10 +51,14 @@ TEST_F(MainWindowRouting, TheRateButtonsReachTheirHandlers) {
 }
 
 TEST_F(MainWindowRouting, TheInertButtonsDoNothing) {
-  ResetPendingHandlerCalls();
+  const auto before = g_Settings.Snapshot();
+  const int nPage = m_pDlg->m_nCurPage;
   for (UINT nId : {IDC_BACK_SIDE_LED, IDC_BACK_ALL, IDC_SET_LED_NUM}) m_pDlg->SendMessage(WM_COMMAND, nId, 0);
   m_pDlg->SendMessage(WM_CONTEXTMENU, 0, 0);
-  EXPECT_EQ(GetPendingHandlerCalls(), 0);
+  const auto after = g_Settings.Snapshot();
+  EXPECT_EQ(std::memcmp(before.get(), after.get(), sizeof *before), 0);
+  EXPECT_EQ(m_pDlg->m_nCurPage, nPage);
+  EXPECT_EQ(g_pCustomMessageBox, nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "emulator/Emulator.h"
 #include "lighting/BraksoWareDlgLightingShared.h"
 #include "lighting/KeyColorTransfer.h"
@@ -125,7 +124,6 @@ class MainWindowTransfers : public ::testing::Test {
     m_main->m_listProfile.InsertItem(0, u"Work");
     m_main->m_nCurProfile = 0;
     m_keyboard->ClearLog();
-    ResetPendingHandlerCalls();
   }
   void TearDown() override {
     if (m_main) {

@@ -30,7 +30,6 @@
 #include "app/LanguageDlg.h"
 #include "app/MainWindowGlobals.h"
 #include "app/ModeCaptions.h"
-#include "app/PendingHandler.h"
 #include "app/PopupMenus.h"
 #include "app/ProgramSetting.h"
 #include "app/ServerSettings.h"
@@ -812,7 +811,6 @@ TEST_F(MainWindowTest, VersionPageOffersTheUpdatesThatApply) {
   }
   // The buttons hand the update to the main window. With no newer firmware announced the
   // firmware update asks for the file to put on the keyboard (cancelled here).
-  ResetPendingHandlerCalls();
   m_pDlg->m_bNewFw = 0;
   bool bAsked = false;
   tv::desktop::SetFileDialogHook([&](const tv::desktop::FileDialogRequest& req) {

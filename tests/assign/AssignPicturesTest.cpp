@@ -20,7 +20,6 @@
 #include "UiToolkitSupport.h"
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "assign/AssignWnd.h"
 #include "assign/Keyboard.h"
 #include "assign/KeyboardSelect.h"
@@ -377,7 +376,6 @@ TEST_F(AssignPictures, ThePickerBuildsTheSelectedKeysCombinationAndStopsAtSixKey
     picker.SendMessage(WM_LBUTTONUP, 0, AtCentre(rc));
     PumpPending();
   };
-  ResetPendingHandlerCalls();
   click(kKeyLeftCtrl);
   click(kKeyC);
   EXPECT_EQ(g_vecSelectedKeys, (std::vector<unsigned>{kKeyLeftCtrl, kKeyC}));
@@ -420,14 +418,12 @@ TEST_F(AssignPictures, ThePickerNeverBuildsARecordForTheKnobOrWithoutASelectedKe
     m_pDlg->m_nSelKey = nSelKey;
     std::memset(&m_pDlg->m_KeyAssign, 0, sizeof m_pDlg->m_KeyAssign);
     g_vecSelectedKeys.clear();
-    ResetPendingHandlerCalls();
     const KeyRemapTable table = m_pDlg->m_RemapTable;
     EXPECT_TRUE(g_pKeyboardSelect->ToggleKey(kKeyC));
     // The click still toggles, but nothing is built, added or written.
     EXPECT_EQ(g_vecSelectedKeys, (std::vector<unsigned>{kKeyC}));
     const KeyAssignRecord zero{};
     EXPECT_EQ(std::memcmp(&m_pDlg->m_KeyAssign, &zero, sizeof zero), 0);
-    EXPECT_EQ(GetPendingHandlerCalls(), 0) << GetLastPendingHandler();
     EXPECT_EQ(std::memcmp(&m_pDlg->m_RemapTable, &table, sizeof table), 0);
   }
   PumpPending();

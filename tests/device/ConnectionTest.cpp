@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "app/BraksoWareDlg.h"
-#include "app/PendingHandler.h"
 #include "device/CommandPacket.h"
 #include "emulator/Emulator.h"
 #include "platform/desktop/NotifyIcon.h"
@@ -137,7 +136,6 @@ class Connection : public ::testing::Test {
     SetAppProfileKey(u"Tandrel Vrel", u"tandrel-vrel");
     App();
     tv::desktop::OverrideTrayAvailable(true);
-    ResetPendingHandlerCalls();
     ASSERT_TRUE(m_launcher.Open());
   }
   void TearDown() override {

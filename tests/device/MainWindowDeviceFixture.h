@@ -17,7 +17,6 @@
 
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PendingHandler.h"
 #include "device/FlashRequest.h"
 #include "emulator/Emulator.h"
 #include "macros/DeviceMacro.h"
@@ -135,6 +134,11 @@ class MainWindowDevice : public ::testing::Test {
 
   TimerNotingMainWindow& Open() {
     m_launcher.ShowWindow(SW_HIDE);
+    // A window opened before in the same test goes first, with its pages.
+    if (m_main && m_main->m_hWnd) {
+      m_main->DestroyWindow();
+      PumpPending();
+    }
     m_main = std::make_unique<TimerNotingMainWindow>(&m_launcher);
     EXPECT_TRUE(m_main->Create(IDD_BRAKSOWARE_DIALOG, &m_launcher));
     PumpPending();

@@ -399,11 +399,8 @@ TEST_F(MainWindowDevice, AFirstStartKeepsTheKeyboardsSettingsInDotDefault) {
   const auto settingsBefore = keyboard.Settings();
   keyboard.ClearLog();
 
-  ResetPendingHandlerCalls();
   w.SyncFromDevice();
-  if (std::string(GetLastPendingHandler()).find("CreateDefaultProfile") != std::string::npos ||
-      w.m_listProfile.GetItemCount() == 0)
-    GTEST_SKIP() << "the profile files are not built in this tree";
+  ASSERT_EQ(w.m_listProfile.GetItemCount(), 1);
 
   EXPECT_EQ(w.m_nCurProfile, 0);
   EXPECT_EQ(w.m_listProfile.GetItemText(0, 0), CString(u".Default"));

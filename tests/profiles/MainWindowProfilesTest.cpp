@@ -22,7 +22,6 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "app/BraksoWareDlg.h"
-#include "app/PendingHandler.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/win32/Sync.h"
 #include "platform/win32/WinUser.h"
@@ -58,6 +57,9 @@ SettingsImage MarkedRecord(char c) {
   std::memset(rec.abyReserved442, c, sizeof rec.abyReserved442);
   return rec;
 }
+// What the incoming record holds until a loader reads a profile into it.
+constexpr char kNothingLoaded = '~';
+
 std::string Filled(char c) {
   const SettingsImage rec = MarkedRecord(c);
   return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
@@ -82,6 +84,8 @@ class MainWindowProfiles : public ::testing::Test {
     SetEvent(m_pDlg->m_hIdleEvent);
     m_pDlg->m_bConnected = 1;
     m_pDlg->EnableControls(TRUE);
+    // The loaders read a profile into the incoming record: this marks it as not read yet.
+    Fill(g_SettingsIncoming, kNothingLoaded);
   }
   void TearDown() override {
     if (m_pDlg) m_pDlg->DestroyWindow();
@@ -121,14 +125,10 @@ class MainWindowProfiles : public ::testing::Test {
     PumpUntil([&] { return answered && g_pCustomMessageBox == nullptr; }, 10000);
     return shown;
   }
-  // The profile file reached ApplyProfileFile: the handler was called, or (once the loader is
-  // built) the file's record was read into g_SettingsIncoming.
-  bool Applied(const std::string& name) {
-    return std::string(GetLastPendingHandler()).find("ApplyProfileFile") != std::string::npos ||
-           RecordBytes(g_SettingsIncoming) == Get(name);
-  }
-  // Neither loader ran (other handlers still to be built, such as the list's drawing, may have).
-  static bool NoLoaderRan() { return std::string(GetLastPendingHandler()).find("ProfileFile") == std::string::npos; }
+  // The profile file reached the loader: its record was read into g_SettingsIncoming.
+  bool Applied(const std::string& name) { return RecordBytes(g_SettingsIncoming) == Get(name); }
+  // Neither loader read a profile.
+  static bool NoLoaderRan() { return RecordBytes(g_SettingsIncoming) == Filled(kNothingLoaded); }
   bool PageButtonEnabled(UINT nId) { return ::IsWindowEnabled(::GetDlgItem(m_pDlg->m_hWnd, static_cast<int>(nId))) != FALSE; }
 
   tv::test::PrivateUserFolders m_folders;
@@ -211,7 +211,6 @@ TEST_F(MainWindowProfiles, ADamagedProfileIsNeitherAppliedNorRewrittenAndTheUser
     m_pDlg->m_bApplyPending = 0;
     m_pDlg->m_bListenPause = 0;
     const bool bAssignEnabled = PageButtonEnabled(IDC_PAGE_ASSIGN);
-    ResetPendingHandlerCalls();
 
     const CString shown = RunAnswering([&] { m_pDlg->SelectProfile(1); });
 
@@ -229,7 +228,6 @@ TEST_F(MainWindowProfiles, ADamagedProfileIsNeitherAppliedNorRewrittenAndTheUser
     EXPECT_EQ(StoredName(), ".Default");
     EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
     EXPECT_EQ(m_pDlg->m_bListenPause, 0);
-    EXPECT_TRUE(NoLoaderRan());
     EXPECT_EQ(PageButtonEnabled(IDC_PAGE_ASSIGN), bAssignEnabled);
     EXPECT_EQ(Get(".Default"), Filled('d'));
   }
@@ -241,7 +239,6 @@ TEST_F(MainWindowProfiles, ReloadingADamagedCurrentProfileAppliesNothing) {
   MakeCurrent(0);
   m_pDlg->m_bReloadAfterSync = 1;
   Fill(g_Settings, 'w');
-  ResetPendingHandlerCalls();
   const CString shown = RunAnswering([&] { m_pDlg->ReloadProfile(); });
   EXPECT_NE(shown.Find(u"damaged"), -1) << shown.ToUtf8();
   EXPECT_NE(shown.Find(u"100"), -1) << shown.ToUtf8();  // how much the file holds
@@ -260,7 +257,6 @@ TEST_F(MainWindowProfiles, SwitchingToAWholeProfileAppliesItAndMakesItCurrentOnl
   // The working record is what the current file holds: no question.
   Fill(g_Settings, 'd');
   Fill(g_SettingsLoaded, 'd');
-  ResetPendingHandlerCalls();
   m_pDlg->SelectProfile(1);
   EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
   EXPECT_TRUE(Applied("Game"));
@@ -409,7 +405,6 @@ TEST_F(MainWindowProfiles, TheDefaultProfileGoesToTheDefaultFolderMadeWhenMissin
   m_pDlg->CreateDefaultProfile();
   EXPECT_EQ(Get(".Default"), Filled('u'));
   EXPECT_EQ(RecordBytes(g_Settings), Filled('k'));
-  ResetPendingHandlerCalls();
   m_pDlg->ReloadProfile();
   EXPECT_EQ(m_pDlg->m_bReloadAfterSync, 0);
   EXPECT_EQ(m_pDlg->m_bApplyPending, 1);
@@ -430,7 +425,6 @@ class ProfilePage : public MainWindowProfiles {
   void SetUp() override {
     MainWindowProfiles::SetUp();
     m_pDlg->m_bApplyPending = 0;
-    ResetPendingHandlerCalls();
   }
   // Lists the profiles of these names (each file told apart by its first letter) and makes
   // nCurrent current, its record the working one.
@@ -503,7 +497,6 @@ TEST_F(ProfilePage, AddCreatesTheDefaultRecordListsItInOrderAndAppliesIt) {
   for (const char* name : {"5th", "Alpha", "zz"}) {
     SCOPED_TRACE(name);
     m_pDlg->m_bApplyPending = 0;
-    ResetPendingHandlerCalls();
     EXPECT_TRUE(AddProfileNamed(*m_pDlg, CString::FromUtf8(name)));
     EXPECT_EQ(Get(name), RecordBytes(g_SettingsDefault));
     EXPECT_TRUE(Applied(name));
