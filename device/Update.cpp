@@ -45,15 +45,6 @@ constexpr COLORREF kBarBack = 0x171717;
 // How long the end of the dialog waits for its workers (real time).
 constexpr DWORD kWorkerJoinBoundMs = 10000;
 
-LOGFONTW NotoSansBold(int nHeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = nHeight;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
-
 CString Text(UINT id) {
   CString s;
   s.LoadString(id);
@@ -120,7 +111,7 @@ END_MESSAGE_MAP()
 
 CUpdate::CUpdate(CWnd* pParent) : CDialogEx(IDD_UPDATE, pParent) {
   m_brBack.CreateSolidBrush(RGB(0, 0, 0));
-  const LOGFONTW lf = NotoSansBold(22);
+  const LOGFONTW lf = SkinnedDialogFont(22);
   m_font.CreateFontIndirect(&lf);
 }
 
@@ -563,7 +554,7 @@ BOOL CUpdate::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CUpdate::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,
-                     {Text(kIdsTitle), NotoSansBold(36), RGB(0xFF, 0xFF, 0xFF), {157, 5, 287, 27},
+                     {Text(kIdsTitle), SkinnedDialogFont(36), RGB(0xFF, 0xFF, 0xFF), {157, 5, 287, 27},
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 

@@ -21,15 +21,6 @@ constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
 
-LOGFONTW NotoSans(int nHeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = nHeight;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
-
 CString LoadText(UINT nId) {
   CString s;
   s.LoadString(nId);
@@ -48,7 +39,7 @@ void LabelButton(CGdipButton& button, const CString& strLabel) {
   button.m_pszImageType = u"PNG";
   button.m_nAltImageId = kButtonPressedPng;
   button.m_pszAltImageType = u"PNG";
-  button.SetLabel(strLabel, CRect(0, 0, 0, 0), NotoSans(22), DT_CENTER | DT_VCENTER | DT_SINGLELINE, kEditText);
+  button.SetLabel(strLabel, CRect(0, 0, 0, 0), SkinnedDialogFont(22), DT_CENTER | DT_VCENTER | DT_SINGLELINE, kEditText);
 }
 
 }  // namespace
@@ -79,21 +70,13 @@ void CMacroName::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CMacroName::OnInitDialog() {
-  // 1. Borderless; black pixels are holes.
+  // 1-2. Borderless, black pixels as holes, the picture decides the size.
   CDialogEx::OnInitDialog();
-  ModifyStyle(WS_CAPTION, 0);
-  ModifyStyleEx(0, WS_EX_LAYERED);
-  SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
-
-  // 2. The picture decides the size.
   if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
-  if (m_pBackground) {
-    SetWindowPos(nullptr, 0, 0, static_cast<int>(m_pBackground->GetWidth()), static_cast<int>(m_pBackground->GetHeight()),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  MakeSkinnedDialog(*this, m_pBackground);
 
   // 3. The name edit.
-  const LOGFONTW lf = NotoSans(24);
+  const LOGFONTW lf = SkinnedDialogFont(24);
   m_font.CreateFontIndirect(&lf);
   m_editName.SetLimitText(MACRO_NAME_MAX_CHARS);
   m_editName.SetFont(&m_font);
@@ -173,7 +156,7 @@ void CMacroName::OnBnClickedCancel() {
 
 void CMacroName::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackground, kEditBack,
-                     {LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro), NotoSans(30), kWhite, {30, 30, 400, 80},
+                     {LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro), SkinnedDialogFont(30), kWhite, {30, 30, 400, 80},
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 

@@ -23,15 +23,6 @@ constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
 constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kNameText = RGB(0xE4, 0xE4, 0xE4);
 
-LOGFONTW NotoSans(int nHeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = nHeight;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CProfileEdit, CDialogEx)
@@ -70,21 +61,13 @@ void CProfileEdit::LabelButton(CGdipButton& button, const CString& label) {
 }
 
 BOOL CProfileEdit::OnInitDialog() {
-  // 1. Borderless, and every pure black pixel is a hole.
+  // 1-2. Borderless, black pixels as holes, the picture decides the size.
   CDialogEx::OnInitDialog();
-  ModifyStyle(WS_CAPTION, 0);
-  ModifyStyleEx(0, WS_EX_LAYERED);
-  SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
-
-  // 2. The picture decides the size.
   if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
-  if (m_pBackground) {
-    SetWindowPos(nullptr, 0, 0, static_cast<int>(m_pBackground->GetWidth()), static_cast<int>(m_pBackground->GetHeight()),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  MakeSkinnedDialog(*this, m_pBackground);
 
   // 3. The name edit.
-  const LOGFONTW lf = NotoSans(24);
+  const LOGFONTW lf = SkinnedDialogFont(24);
   m_font.CreateFontIndirect(&lf);
   m_editName.SetLimitText(kMaxProfileNameLength);
   m_editName.SetFont(&m_font);
@@ -167,7 +150,7 @@ void CProfileEdit::OnPaint() {
   CString strTitle;
   strTitle.LoadString(kIdsProfileTitle);
   PaintSkinnedDialog(*this, m_pBackground, kEditBack,
-                     {strTitle, NotoSans(32), kLabelText, {20, 0, 400, 60}, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
+                     {strTitle, SkinnedDialogFont(32), kLabelText, {20, 0, 400, 60}, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 
 BOOL CProfileEdit::OnEraseBkgnd(CDC*) { return TRUE; }

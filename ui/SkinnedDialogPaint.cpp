@@ -1,5 +1,7 @@
 #include "ui/SkinnedDialogPaint.h"
 
+#include <cstring>
+
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 
@@ -30,4 +32,23 @@ void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFil
   mem.SelectObject(pOldFont);
   mem.SelectObject(pOldBitmap);
   font.DeleteObject();
+}
+
+LOGFONTW SkinnedDialogFont(int nHeight) {
+  LOGFONTW lf{};
+  lf.lfHeight = nHeight;
+  lf.lfWeight = FW_BOLD;
+  const char16_t face[] = u"Noto Sans";
+  std::memcpy(lf.lfFaceName, face, sizeof(face));
+  return lf;
+}
+
+void MakeSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground) {
+  wnd.ModifyStyle(WS_CAPTION, 0);
+  wnd.ModifyStyleEx(0, WS_EX_LAYERED);
+  wnd.SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
+  if (pBackground) {
+    wnd.SetWindowPos(nullptr, 0, 0, static_cast<int>(pBackground->GetWidth()), static_cast<int>(pBackground->GetHeight()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }

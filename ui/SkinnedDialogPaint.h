@@ -15,5 +15,11 @@ struct DialogTitle {
   UINT nFormat = 0;  // DrawText format
 };
 
+// The bold "Noto Sans" of these dialogs, nHeight pixels high.
+LOGFONTW SkinnedDialogFont(int nHeight);
+
+// Borderless, pure black pixels as holes, and sized to its picture when it has one.
+void MakeSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground);
+
 // Paints wnd's client area (call from OnPaint, in place of the CPaintDC).
 void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, const DialogTitle& title);
