@@ -17,6 +17,7 @@
 #include "macros/MacroFlashTransfer.h"
 #include "macros/MacroItemText.h"
 #include "macros/MacroName.h"
+#include "macros/MacroRowColours.h"
 #include "macros/MacroViewer.h"
 #include "macros/McrImport.h"
 #include "platform/desktop/DisplayMonitors.h"
@@ -78,12 +79,7 @@ constexpr COLORREF kPanel = RGB(0x1F, 0x1C, 0x22);  // the main window's lower p
 constexpr COLORREF kGreyText = RGB(0x9D, 0x9B, 0xA2);  // 0xA29B9D
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A
 constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);  // 0xE6E4E4
-constexpr COLORREF kRowText = RGB(0x62, 0x62, 0x6C);    // 0x6C6262
-constexpr COLORREF kRowBack = RGB(0x1A, 0x19, 0x1D);
-constexpr COLORREF kSelText = RGB(0xE4, 0xE4, 0xE4);
-constexpr COLORREF kSelBack = RGB(0x10, 0x10, 0x10);
-constexpr COLORREF kSelNoFocusText = RGB(0x10, 0x10, 0x10);
-constexpr COLORREF kSelNoFocusBack = RGB(0x26, 0x25, 0x2B);  // 0x2B2526
+constexpr COLORREF kRowBack = kMacroRowBack;
 constexpr COLORREF kSendLabel = RGB(0x1A, 0x19, 0x1D);
 constexpr COLORREF kBarColour = RGB(0x1F, 0x4E, 0x7F);  // 0x7F4E1F
 constexpr COLORREF kBarBack = RGB(0x17, 0x17, 0x17);
@@ -678,14 +674,12 @@ void CMacroDlg::OnNMCustomdrawList(NMHDR* pNMHDR, LRESULT* pResult) {
       CRect rc;
       pList->GetItemRect(nItem, &rc, LVIR_LABEL);
       CDC* pDC = CDC::FromHandle(pDraw->nmcd.hdc);
-      COLORREF crText = kRowText, crBack = kRowBack;
+      const MacroRowColours colours = MacroRowColoursFor(bSelected != FALSE, bFocused != FALSE);
+      const COLORREF crText = colours.crText, crBack = colours.crBack;
       CRect rcFill = rc;
-      if (bSelected && bFocused) {
-        crText = kSelText;
-        crBack = kSelBack;
-      } else if (bSelected) {
-        crText = kSelNoFocusText;
-        crBack = kSelNoFocusBack;
+      if (bSelected && !bFocused) {
+        // The lighter fill starts a little lower, so that rows selected one under the other
+        // stay apart.
         rcFill.top += 3;
         pDC->FillSolidRect(&rc, kRowBack);
       }

@@ -7,6 +7,7 @@
 #include "macros/KeyLookups.h"
 #include "macros/MacroDlg.h"
 #include "macros/MacroName.h"
+#include "macros/MacroRowColours.h"
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
 
@@ -25,11 +26,6 @@ constexpr UINT kIdsInfinite = 220, kIdsWhilePressed = 221, kIdsRepetition = 222,
 constexpr COLORREF kText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kLabel = RGB(157, 156, 162);
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
-constexpr COLORREF kRowText = RGB(0x62, 0x62, 0x6C);
-constexpr COLORREF kSelText = RGB(0xE4, 0xE4, 0xE4);
-constexpr COLORREF kSelBack = RGB(0x10, 0x10, 0x10);
-constexpr COLORREF kSelNoFocusText = RGB(0x10, 0x10, 0x10);
-constexpr COLORREF kSelNoFocusBack = RGB(0x26, 0x25, 0x2B);
 constexpr double kAbsoluteScale = 10000.0;
 
 CString LoadText(UINT nId) {
@@ -307,11 +303,8 @@ void CMacroViewer::OnNMCustomdrawEvents(NMHDR* pNMHDR, LRESULT* pResult) {
       const int nItem = static_cast<int>(pDraw->nmcd.dwItemSpec);
       const BOOL bSelected = (m_lstEvents.GetItemState(nItem, LVIS_SELECTED) & LVIS_SELECTED) != 0;
       const BOOL bFocused = ::GetFocus() == m_lstEvents.GetSafeHwnd();
-      COLORREF crText = kRowText, crBack = kEditBack;
-      if (bSelected) {
-        crText = bFocused ? kSelText : kSelNoFocusText;
-        crBack = bFocused ? kSelBack : kSelNoFocusBack;
-      }
+      const MacroRowColours colours = MacroRowColoursFor(bSelected != FALSE, bFocused != FALSE);
+      const COLORREF crText = colours.crText, crBack = colours.crBack;
       CRect rc;
       m_lstEvents.GetItemRect(nItem, &rc, LVIR_LABEL);
       CDC* pDC = CDC::FromHandle(pDraw->nmcd.hdc);

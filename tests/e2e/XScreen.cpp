@@ -134,6 +134,23 @@ std::optional<PictureSummary> XScreen::Summarize(unsigned long id, int left, int
   return s;
 }
 
+std::optional<std::vector<uint32_t>> XScreen::Pixels(unsigned long id, int left, int top, int width, int height) {
+  if (!m_display) return std::nullopt;
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(m_display, id, &attrs) || attrs.map_state != IsViewable) return std::nullopt;
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > attrs.width || top + height > attrs.height)
+    return std::nullopt;
+  XImage* image = XGetImage(m_display, id, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  std::vector<uint32_t> out;
+  out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu));
+  XDestroyImage(image);
+  return out;
+}
+
 unsigned long XScreen::CoverScreen() {
   if (!m_display) return 0;
   const int screen = DefaultScreen(m_display);

@@ -48,6 +48,8 @@ class XScreen {
   // The whole window, or the part of it at x, y (window pixels) of that size.
   std::optional<PictureSummary> Summarize(unsigned long id);
   std::optional<PictureSummary> Summarize(unsigned long id, int x, int y, int width, int height);
+  // The colours (0xRRGGBB) of an area of a window (window pixels), row by row.
+  std::optional<std::vector<uint32_t>> Pixels(unsigned long id, int x, int y, int width, int height);
   // A plain window of the test's own over the whole screen, on top of every other: what a
   // program must come forward through. Returns its id (0 on failure).
   unsigned long CoverScreen();
