@@ -94,6 +94,8 @@ void StyleButton(CGdipButton& button, const CString& strCaption, bool bShow) {
 
 BEGIN_MESSAGE_MAP(CPollingrateDlg, CDialogEx)
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_SHOWWINDOW()
   ON_WM_LBUTTONDOWN()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -140,11 +142,55 @@ int CPollingrateDlg::RowAt(CPoint point) const {
 }
 
 void CPollingrateDlg::OnMouseMove(UINT, CPoint point) {
+  // The pointer leaving the page clears the hover, so no row keeps a hover look once the
+  // pointer is elsewhere (a rate chosen from the profile list would otherwise show two rows).
+  if (!m_bTrackingMouse) {
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = m_hWnd;
+    m_bTrackingMouse = TrackMouseEvent(&tme) ? 1 : 0;
+  }
   const int nRow = RowAt(point);
   if (!m_bEnabled || nRow == m_nHoverRow) return;
+  SetHoverRow(nRow);
+}
+
+void CPollingrateDlg::OnMouseLeave() {
+  m_bTrackingMouse = 0;
+  SetHoverRow(-1);
+}
+
+void CPollingrateDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CDialogEx::OnShowWindow(bShow, nStatus);
+  if (!bShow) SetHoverRow(-1);
+}
+
+void CPollingrateDlg::SetHoverRow(int nRow) {
+  if (nRow == m_nHoverRow) return;
   m_nHoverRow = nRow;
   for (int i = 0; i < POLLING_ROW_COUNT; ++i) m_abRowHover[i] = i == nRow ? 1 : 0;
   Invalidate(FALSE);
+}
+
+UINT CPollingrateDlg::RowPicture(int nRow, BYTE byCurrent) const {
+  // The keyboard's rate always shows the current look, hovered or not: one row is marked as
+  // chosen, and always the same way.
+  const RowLook& row = kRows[nRow];
+  if (row.byCode == byCurrent) return row.nCurrent;
+  return m_abRowHover[nRow] && PointerRow() == nRow ? row.nHover : row.nOther;
+}
+
+int CPollingrateDlg::PointerRow() const {
+  // The hover look follows the pointer itself: a row keeps no hover look once the pointer has
+  // gone, whatever notices the page missed while a box was open.
+  POINT pt{};
+  if (!m_hWnd || !::GetCursorPos(&pt)) return -1;
+  ::ScreenToClient(m_hWnd, &pt);
+  CRect client;
+  GetClientRect(&client);
+  if (!client.PtInRect(CPoint(pt))) return -1;
+  return RowAt(CPoint(pt));
 }
 
 void CPollingrateDlg::OnLButtonDown(UINT, CPoint) {
@@ -186,9 +232,7 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     for (int i = 0; i < POLLING_ROW_COUNT; ++i) {
-      const RowLook& row = kRows[i];
-      const UINT nId = m_abRowHover[i] ? row.nHover : row.byCode == byCurrent ? row.nCurrent : row.nOther;
-      Draw(g, nId, g_rcPollingRows[i].left, g_rcPollingRows[i].top);
+      Draw(g, RowPicture(i, byCurrent), g_rcPollingRows[i].left, g_rcPollingRows[i].top);
     }
     Draw(g, RatePicture(byCurrent), kRatePictureX, kRatePictureY);
   }

@@ -36,9 +36,18 @@ class CPollingrateDlg : public CDialogEx {
   int m_bEnabled = 0;  // set with the main window's device-dependent controls
   int m_nHoverRow = -1;
   int m_abRowHover[POLLING_ROW_COUNT]{};
+  int m_bTrackingMouse = 0;  // a leave notice is asked for
+
+  // The picture of a row: the current rate's look for the keyboard's rate (hovered or not),
+  // else the hover look under the pointer, else the plain one.
+  UINT RowPicture(int nRow, BYTE byCurrent) const;
+  // The row under the pointer now, -1 when the pointer is not over a row of the page.
+  int PointerRow() const;
 
  protected:
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -51,6 +60,7 @@ class CPollingrateDlg : public CDialogEx {
  private:
   // The page as it looks now, into dc over rc.
   void Render(CDC& dc, const CRect& rc);
+  void SetHoverRow(int nRow);
   BOOL m_bFirstErase = TRUE;
 
   DECLARE_MESSAGE_MAP()

@@ -550,9 +550,11 @@ QImage ArtPainter::Segment(QSize size, const QString& position, bool lit, bool h
       p.setPen(QPen(QColor("#18171b"), 1));
       p.drawLine(QPointF(8, size.height() - 1.5), QPointF(size.width() - 8, size.height() - 1.5));
     }
-    if (lit || hover) {
+    // Only the chosen row carries the side mark; the row under the pointer is just lighter,
+    // so it never reads as a second chosen row.
+    if (lit) {
       p.setPen(Qt::NoPen);
-      p.setBrush(lit ? QColor("#ff3a40") : QColor("#8f8b96"));
+      p.setBrush(QColor("#ff3a40"));
       p.drawRoundedRect(QRectF(4, 8, 4, size.height() - 16), 2, 2);
     }
   });

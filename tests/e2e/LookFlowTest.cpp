@@ -202,5 +202,49 @@ TEST_F(LookFlow, SelectedRowOfAListWithoutFocusReadsClearly) {
   }
 }
 
+// 2,000 Hz is chosen on the polling page, then a new profile (8,000 Hz) is made and applied
+// from the profile list. The page then marks exactly one row, 8,000 Hz, in the chosen look.
+TEST_F(LookFlow, PollingPageMarksOneRowAfterAProfileSwitch) {
+  auto main = OpenMainWindow();
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
+  EXPECT_EQ(MarkedRows(main->id), "8000 chosen") << "the first showing";
+  EXPECT_FALSE(session->Screenshot(main->id, "polling-first").empty());
+
+  const auto onlyMain = [&] {
+    for (const auto& top : session->Screen().TopLevels())
+      if (top.viewable && top.id != main->id) return false;
+    return true;
+  };
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        session->Click(main->id, kRow2000.CentreX(), kRow2000.CentreY());
+        return XScreen::WaitUntil([&] { return !onlyMain(); }, 2s);
+      },
+      30s))
+      << "no wait box came up";
+  ASSERT_TRUE(XScreen::WaitUntil(onlyMain, 30s)) << "the wait box stays open";
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return StateValue(State(), "polling-rate") == "2"; }, 10s));
+  Settle(main->id);
+  EXPECT_EQ(MarkedRows(main->id), "2000 chosen") << "the pointer still on the chosen row";
+  EXPECT_FALSE(session->Screenshot(main->id, "polling-2000").empty());
+
+  // Add: the name dialog; Enter makes and applies the factory profile (8,000 Hz).
+  session->Note("click Add");
+  ASSERT_TRUE(session->Click(main->id, kProfileAdd.CentreX(), kProfileAdd.CentreY()));
+  const auto dialog = NewTopLevel(main->id, "the name dialog");
+  ASSERT_TRUE(dialog);
+  Settle(dialog->id);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "profile-name-dialog").empty());
+  session->Focus(dialog->id);
+  ASSERT_TRUE(session->Keys("Return"));
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return StateValue(State(), "polling-rate") == "8"; }, 30s))
+      << "the new profile's rate did not reach the keyboard";
+  ASSERT_TRUE(XScreen::WaitUntil(onlyMain, 30s)) << "a box stays open after the switch";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 1s));
+  EXPECT_EQ(MarkedRows(main->id), "8000 chosen");
+  EXPECT_FALSE(session->Screenshot(main->id, "polling-after-switch").empty());
+}
+
 }  // namespace
 }  // namespace tv::e2e
