@@ -63,6 +63,10 @@ struct UploadJob {
   BOOL bMaskLayer = FALSE;
   BOOL bLedOn = TRUE;
   bool bSave = true;  // the record and the profile take the colours (not for LED test steps)
+  // A static preset lit the keys when the colour was given. Committing the colours turns the
+  // keyboard's preset off, and the keys not sent then show the keyboard's own stored colours
+  // (black after a preset): the colours are read back so the pictures show what it shows.
+  bool bPresetShowing = false;
 };
 
 std::mutex s_uploadLock;
@@ -104,9 +108,37 @@ void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
   Enable(dlg.m_btnKeyMask, TRUE);
 }
 
+// Committing colours over a static preset turns the keyboard's preset off: the keys sent show
+// their colours and every other key what the keyboard holds for it (black after a preset), no
+// longer the preset's colour. Those other keys' colours are read from the keyboard, so the
+// pictures, the record and the profile show what the keyboard shows; the record notes the
+// preset as off, as the keyboard has it, so the profile replays these colours. The keys sent
+// keep the colour as picked.
+void TakeKeyboardColoursOfUnsentKeys(CBraksoWareDlg& dlg, const std::vector<unsigned int>& vecSent) {
+  COLORREF aColors[KEY_COLOR_COUNT];
+  std::memcpy(aColors, g_clrKeyColors, sizeof aColors);
+  bool aAnswered[KEY_COLOR_COUNT] = {};
+  ReadKeyColorsInBatches(dlg.m_DeviceUpdate, aColors, aAnswered, nullptr);
+  bool aSent[KEY_COLOR_COUNT] = {};
+  for (unsigned int k : vecSent)
+    if (k < static_cast<unsigned int>(KEY_COLOR_COUNT)) aSent[k] = true;
+  const BOOL bLedOn = dlg.m_bLedOn;
+  g_Settings.Patch([&](SettingsImage& rec) {
+    for (int k = 0; k < KEY_COLOR_COUNT; ++k) {
+      if (aSent[k] || !aAnswered[k]) continue;
+      rec.clrKeys[k] = aColors[k];
+      if (bLedOn) g_clrKeyColors[k] = aColors[k];
+    }
+    if (rec.byEffectKind == restyle::kEffectStatic) rec.byEffectMode |= restyle::kEffectModePresetOff;
+  });
+  dlg.SaveProfile(dlg.m_nCurProfile);
+  Repaint(g_pAssignWnd);
+  Repaint(g_pFrontLed);
+}
+
 }  // namespace
 
-void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave) {
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
   UploadJob job;
   job.vecKeys = g_vecSelectedKeys;
   std::memcpy(job.aColors, g_clrKeyColors, sizeof job.aColors);
@@ -114,6 +146,7 @@ void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave) {
   job.bMaskLayer = dlg.m_bMaskLayer;
   job.bLedOn = dlg.m_bLedOn;
   job.bSave = bSave;
+  job.bPresetShowing = bPresetShowing;
   {
     std::scoped_lock lock(s_uploadLock);
     s_uploadJobs.push_back(std::move(job));
@@ -145,6 +178,9 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
   // 3. Static key colours. A preset that was turned off stays off in the stored mode.
   const CommandPacket staticColors = MakeCommand(VCMD_LED_MODE, LEDMODE_STATIC_COLORS, 0);
   dlg.m_DeviceUpdate.SendCommand(staticColors.data());
+  const bool bPresetShowing = g_Settings.Inspect([](const SettingsImage& rec) {
+    return rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & restyle::kEffectModePresetOff) == 0;
+  });
   if (bSave) {
     const int nMode = dlg.m_nEffectMode;
     g_Settings.Patch([nMode](SettingsImage& rec) {
@@ -165,7 +201,7 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
 
   // 5. To the keyboard, on the upload worker.
   if (!bAny) return;
-  QueueKeyColorUpload(dlg, bSave);
+  QueueKeyColorUpload(dlg, bSave, bPresetShowing && bSave);
   Repaint(g_pAssignWnd);
   Repaint(g_pFrontLed);
 }
@@ -204,6 +240,13 @@ void CBraksoWareDlg::UploadKeyColors() {
     // 5. The picture and, on the colour layer, the effect buttons: static key colours.
     const BOOL bMaskLayer = job->bMaskLayer;
     OnUiThread(this, [bFill, bMaskLayer](CBraksoWareDlg& dlg) { RestyleAfterUpload(dlg, bFill, bMaskLayer); });
+
+    // After a preset the keys not sent show what the keyboard holds for them.
+    if (job->bPresetShowing) {
+      OnUiThread(this, [vecSent = job->vecKeys](CBraksoWareDlg& dlg) {
+        if (dlg.GetSafeHwnd()) TakeKeyboardColoursOfUnsentKeys(dlg, vecSent);
+      });
+    }
 
     // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
     if (!job->bLedOn) {

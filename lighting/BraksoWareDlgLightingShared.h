@@ -9,6 +9,6 @@
 void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave);
 // Queues an upload of the selection and the working colours as they are now, and starts the
 // upload worker when none runs.
-void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave);
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing = false);
 // An upload is queued or running (any thread).
 bool IsKeyColorUploadRunning();

@@ -202,6 +202,52 @@ TEST_F(LookFlow, SelectedRowOfAListWithoutFocusReadsClearly) {
   }
 }
 
+// A preset lights every key; W is then given red. The keyboard turns its preset off and shows
+// W red and every other key black, and the COLOR picture must show the same: A, not picked,
+// without the preset's red.
+TEST_F(LookFlow, ColorPictureShowsWhatTheKeyboardShowsAfterAPickOverAPreset) {
+  auto main = OpenMainWindow();
+  ASSERT_TRUE(main);
+  const auto first = WaitForFirstPage(main->id);
+  ASSERT_TRUE(first) << "the read-back opened no page";
+  ASSERT_TRUE(ClickUntilChanged(main->id, kPageColor, kLowerPanel, first, "page color")) << "no COLOR page";
+  XScreen::WaitUntil([] { return false; }, 1500ms);
+
+  // PRESET 1 (red), the second entry of the preset popup.
+  session->Note("click PreSetMode");
+  ASSERT_TRUE(session->Click(main->id, kPreSetMode.CentreX(), kPreSetMode.CentreY()));
+  const auto popup = NewTopLevel(main->id, "the preset popup");
+  ASSERT_TRUE(popup);
+  Settle(popup->id);
+  EXPECT_FALSE(session->Screenshot(popup->id, "preset-popup").empty());
+  ASSERT_TRUE(session->Click(popup->id, popup->width / 2, popup->height * 3 / (2 * kPresetItems)));
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return StateValue(State(), "effect").rfind("kind 3 mode 00", 0) == 0; }, 10s))
+      << StateValue(State(), "effect");
+  // The page reads the preset's colours back a second later: A turns red on the picture.
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return IsReddish(KeyFace(main->id, kKeyA)); }, 10s))
+      << "the picture does not show the preset";
+  Settle(main->id);
+  EXPECT_FALSE(session->Screenshot(main->id, "color-preset-red").empty());
+
+  // W, then red from the spectrum.
+  ASSERT_TRUE(session->Click(main->id, kPictureX + kKeyW.centreX, kPictureY + kKeyW.centreY));
+  ASSERT_TRUE(session->Click(main->id, kSpectrumRedX, kSpectrumRedY));
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const std::string state = State();
+        return KeyColour(state, kKeyW.ledRow, kKeyW.ledColumn) == "001F" &&
+               StateValue(state, "effect").rfind("kind 3 mode 80", 0) == 0;
+      },
+      15s))
+      << "the keyboard did not take W's colour:\n" << State();
+  ASSERT_EQ(KeyColour(State(), kKeyA.ledRow, kKeyA.ledColumn), "0000") << "the keyboard shows A lit";
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return !IsReddish(KeyFace(main->id, kKeyA)); }, 10s))
+      << "the picture still shows A in the preset's red while the keyboard shows it black";
+  EXPECT_TRUE(IsReddish(KeyFace(main->id, kKeyW))) << "the picture lost W's red";
+  Settle(main->id);
+  EXPECT_FALSE(session->Screenshot(main->id, "color-after-pick").empty());
+}
+
 // 2,000 Hz is chosen on the polling page, then a new profile (8,000 Hz) is made and applied
 // from the profile list. The page then marks exactly one row, 8,000 Hz, in the chosen look.
 TEST_F(LookFlow, PollingPageMarksOneRowAfterAProfileSwitch) {

@@ -410,6 +410,40 @@ TEST_F(Lighting, TheLedResetStoresWhatItSentAndAColourKeepsThePresetOff) {
   EXPECT_NE(g_Settings.Inspect([](const SettingsImage& rec) { return rec.byEffectMode; }) & 0x80, 0);
 }
 
+// A preset lights every key; a colour given to one key turns the keyboard's preset off, and
+// the keys not sent then show what the keyboard holds for them. The pictures' colours, the
+// record and the profile follow the keyboard, not the preset.
+TEST_F(Lighting, AColourPickedOverAPresetLeavesThePicturesShowingWhatTheKeyboardShows) {
+  ScopedVirtualClock clock(1'000'000, true);
+  TimerNotingMainWindow& w = Ready();
+  w.SendMessage(WM_COMMAND, 32855, 0);  // PRESET 1, red
+  w.ReadBackKeyColors();                // what timer 106 does a second later
+  const auto wire = [](COLORREF c) { return LedColor16ToColorRef(LedColor16FromColorRef(c)); };
+  ASSERT_EQ(g_clrKeyColors[kKeyA], wire(kRed)) << "the preset's colours were not read";
+
+  g_vecSelectedKeys = {kKeyW};
+  w.SetSelectedKeysColor(kBlue);
+  ASSERT_TRUE(WaitForUploads());
+  PumpPending();
+  const tv::emu::KeyboardSettings s = m_keyboard->Settings();
+  ASSERT_NE(s.staticMode & 0x80, 0) << "the keyboard kept its preset";
+  const Bytes profile = ProfileBytes();
+  ASSERT_EQ(profile.size(), SETTINGS_IMAGE_SIZE);
+  for (unsigned k = 0; k < 104; ++k) {
+    if (k == kKeyW) continue;
+    const COLORREF shown = LedColor16ToColorRef(KeyboardColor(*m_keyboard, k));
+    EXPECT_EQ(g_clrKeyColors[k], shown) << "key " << k;
+    COLORREF stored = 0;
+    std::memcpy(&stored, profile.data() + SETTINGS_OFS_KEY_COLORS + 4 * k, 4);
+    EXPECT_EQ(stored, shown) << "key " << k;
+  }
+  // The key picked keeps the colour as picked, and the keyboard shows it.
+  EXPECT_EQ(g_clrKeyColors[kKeyW], kBlue);
+  EXPECT_EQ(KeyboardColor(*m_keyboard, kKeyW), LedColor16FromColorRef(kBlue));
+  // The profile replays the user's colours, not the preset.
+  EXPECT_NE(profile[SETTINGS_OFS_EFFECT_MODE] & 0x80, 0);
+}
+
 TEST_F(Lighting, TheLedTestSavesNothingAndEndsWithThePageRestoringTheColours) {
   ScopedVirtualClock clock(1'000'000, true);
   TimerNotingMainWindow& w = Ready();
