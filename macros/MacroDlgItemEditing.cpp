@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr UINT kIdsItemSaved = 150, kIdsSecond = 151;
 constexpr UINT kIdsSelectOneItem = 264;  // "Please select one macro item to edit."
 constexpr UINT kIdsFileNotSaved = 502;
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
@@ -69,10 +68,7 @@ void CMacroDlg::UpdateItemSummary() {
   const MacroRecord* p = ShownMacro();
   const int nItems = p ? static_cast<int>(p->vecItems.size()) : 0;
   const double dSeconds = p ? static_cast<double>(SumPlainDelaysMs(*p)) / 1000.0 : 0.0;
-  CString strSaved, strSecond;
-  strSaved.LoadString(kIdsItemSaved);
-  strSecond.LoadString(kIdsSecond);
-  m_strSummary.Format(u"%d %s (%g %s)", nItems, strSaved.GetString(), dSeconds, strSecond.GetString());
+  m_strSummary.Format(u"%s (%s)", ItemsSavedText(nItems).GetString(), SecondsText(dSeconds).GetString());
 }
 
 void CMacroDlg::UpdateMoveButtons(int r) {

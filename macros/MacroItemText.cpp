@@ -146,3 +146,17 @@ CString FormatMacroItem(const MacroItem& item) {
   FormatMacroItem(&s, &item);
   return s;
 }
+
+CString ItemsSavedText(int nItems) {
+  CString strFormat, out;
+  strFormat.LoadString(nItems == 1 ? IDS_MACRO_ITEM_SAVED : IDS_MACRO_ITEMS_SAVED);
+  out.Format(strFormat.GetString(), nItems);
+  return out;
+}
+
+CString SecondsText(double dSeconds) {
+  CString strFormat, out;
+  strFormat.LoadString(dSeconds == 1.0 ? IDS_MACRO_SECOND_ONE : IDS_MACRO_SECONDS);
+  out.Format(strFormat.GetString(), dSeconds);
+  return out;
+}

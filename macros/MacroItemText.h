@@ -26,10 +26,19 @@ constexpr UINT IDS_MACRO_HOUR = 168;
 constexpr UINT IDS_MACRO_MINUTE = 169;
 constexpr UINT IDS_MACRO_TILL = 170;
 constexpr UINT IDS_MACRO_WAIT_KEY = 171;
+constexpr UINT IDS_MACRO_ITEM_SAVED = 655;    // "%d item saved"
+constexpr UINT IDS_MACRO_ITEMS_SAVED = 656;   // "%d items saved"
+constexpr UINT IDS_MACRO_SECOND_ONE = 657;    // "%g second"
+constexpr UINT IDS_MACRO_SECONDS = 658;       // "%g seconds"
 
 // Writes the display line of *pItem into *pOut and returns pOut.
 CString* FormatMacroItem(CString* pOut, const MacroItem* pItem);
 CString FormatMacroItem(const MacroItem& item);
+
+// The count of a macro's items as its lists' summaries show it: "1 item saved", "8 items saved".
+CString ItemsSavedText(int nItems);
+// A duration in seconds for those summaries: "1 second", "0.04 seconds".
+CString SecondsText(double dSeconds);
 
 // Key action text: empty for 0 and 3, "Down" for 1, "Up" for 2, "Error" otherwise.
 CString GetKeyActionText(int nAction);

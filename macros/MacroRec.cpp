@@ -32,7 +32,7 @@ constexpr UINT kIdList = 1004, kIdNote = 1061;
 constexpr UINT kIdKeys = 1011, kIdButtons = 1012, kIdMovement = 1013, kIdWheel = 1015, kIdDelay = 1014;
 constexpr UINT kIdPosition = 1019, kIdAbsolute = 1018;
 constexpr UINT kIdInfinite = 1536, kIdWhilePressed = 1537, kIdRepeatCount = 1538;
-constexpr UINT kIdsItemSaved = 150, kIdsSecond = 151, kIdsLoopCall = 152, kIdsHotKey = 173;
+constexpr UINT kIdsLoopCall = 152, kIdsHotKey = 173;
 constexpr UINT kIdsOnlyOwnWindows = 520;
 constexpr DWORD kRecDelayMs = 20;
 constexpr DWORD kOriginDelayMs = 50;
@@ -395,14 +395,13 @@ void CMacroRec::UpdateRecSummary() {
   if (!m_pRecord) return;
   const int n = static_cast<int>(m_pRecord->vecItems.size()) - 1;
   const unsigned long long s = SumPlainDelaysMs(*m_pRecord);
-  CString strSaved, strSecond, strLoop;
-  strSaved.LoadString(kIdsItemSaved);
+  const CString strSaved = ItemsSavedText(n);
   if (s < 100000000ULL) {
-    strSecond.LoadString(kIdsSecond);
-    m_strSummary.Format(u"%d %s (%g %s)", n, strSaved, static_cast<double>(s) / 1000.0, strSecond);
+    m_strSummary.Format(u"%s (%s)", strSaved.GetString(), SecondsText(static_cast<double>(s) / 1000.0).GetString());
   } else {
+    CString strLoop;
     strLoop.LoadString(kIdsLoopCall);
-    m_strSummary.Format(u"%d %s (%s!)", n, strSaved, strLoop);
+    m_strSummary.Format(u"%s (%s!)", strSaved.GetString(), strLoop.GetString());
   }
   if (m_hWnd) {
     CRect rc(260, 505, 580, 527);

@@ -6,6 +6,7 @@
 #include "macros/AppIni.h"
 #include "macros/KeyLookups.h"
 #include "macros/MacroDlg.h"
+#include "macros/MacroItemText.h"
 #include "macros/MacroName.h"
 #include "macros/MacroRowColours.h"
 #include "platform/mfc/AnsiText.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr UINT kBackgroundPng = 347;
 constexpr UINT kRepeatPng = 343, kRepeatOnPng = 344;
 constexpr UINT kButtonPng = 529;
-constexpr UINT kIdsMacroItem = 146, kIdsKeyboard = 147, kIdsMouse = 148, kIdsDelay = 149, kIdsItemSaved = 150;
-constexpr UINT kIdsSecond = 151, kIdsDown = 155, kIdsUp = 156, kIdsForward = 136, kIdsBackward = 137;
+constexpr UINT kIdsMacroItem = 146, kIdsKeyboard = 147, kIdsMouse = 148, kIdsDelay = 149;
+constexpr UINT kIdsDown = 155, kIdsUp = 156, kIdsForward = 136, kIdsBackward = 137;
 constexpr UINT kIdsScrollUp = 159, kIdsScrollDown = 160, kIdsLeft = 161, kIdsRight = 162, kIdsMiddle = 163;
 constexpr UINT kIdsAbsolute = 164, kIdsRelative = 165, kIdsMacroName = 188;
 constexpr UINT kIdsInfinite = 220, kIdsWhilePressed = 221, kIdsRepetition = 222, kIdsReview = 239;
@@ -132,8 +133,8 @@ MacroViewerRows BuildMacroViewerRows(const DeviceMacro& macro, DWORD dwScreenWid
       dTotalMs += ev.dwDelay;
     }
   }
-  out.strSummary.Format(u"%d %s (%g %s)", static_cast<int>(out.vecRows.size()), LoadText(kIdsItemSaved).GetString(),
-                        dTotalMs / 1000.0, LoadText(kIdsSecond).GetString());
+  out.strSummary.Format(u"%s (%s)", ItemsSavedText(static_cast<int>(out.vecRows.size())).GetString(),
+                        SecondsText(dTotalMs / 1000.0).GetString());
   return out;
 }
 

@@ -266,6 +266,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // The item count of a macro under its item list, one item and several.
+    {655, u"%d item saved"},
+    {656, u"%d items saved"},
+    {657, u"%g second"},
+    {658, u"%g seconds"},
 });
 
 }  // namespace

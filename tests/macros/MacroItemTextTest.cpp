@@ -124,6 +124,26 @@ TEST_F(MacroItemTextTest, ActionTexts) {
   }
 }
 
+// The summaries under the macro lists count items and seconds in plain English.
+TEST_F(MacroItemTextTest, SummaryCountsReadAsEnglish) {
+  CString probe;
+  if (!probe.LoadString(IDS_MACRO_ITEMS_SAVED)) GTEST_SKIP() << "no string table in this build";
+  struct Case {
+    int nItems;
+    double dSeconds;
+    const char* items;
+    const char* seconds;
+  };
+  const Case cases[] = {{0, 0.0, "0 items saved", "0 seconds"},
+                        {1, 1.0, "1 item saved", "1 second"},
+                        {8, 0.04, "8 items saved", "0.04 seconds"},
+                        {2, 1.5, "2 items saved", "1.5 seconds"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ItemsSavedText(c.nItems).ToUtf8(), c.items);
+    EXPECT_EQ(SecondsText(c.dSeconds).ToUtf8(), c.seconds);
+  }
+}
+
 TEST_F(MacroItemTextTest, StringTableHoldsTheEnglishTexts) {
   CString probe;
   if (!probe.LoadString(IDS_MACRO_KEYBOARD)) GTEST_SKIP() << "no string table in this build";
