@@ -47,6 +47,40 @@ Gdiplus::Color ScaledKeyColor(COLORREF clr, int nBrightness) {
                         static_cast<BYTE>(GetBValue(clr) * f));
 }
 
+constexpr int kKnobKey = 105;  // the knob, drawn round
+
+// The knob is round: its colour, selection frame and hover fill follow its shape.
+void FillKeyShape(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, int nDeviceKey, const KeyRect& rc) {
+  if (nDeviceKey == kKnobKey) g.FillEllipse(&brush, rc.x, rc.y, rc.width, rc.height);
+  else g.FillRectangle(&brush, rc.x, rc.y, rc.width, rc.height);
+}
+
+void FrameKeyShape(Gdiplus::Graphics& g, const Gdiplus::Pen& pen, int nDeviceKey, const KeyRect& rc) {
+  if (nDeviceKey == kKnobKey) g.DrawEllipse(&pen, rc.x, rc.y, rc.width, rc.height);
+  else g.DrawRectangle(&pen, rc.x, rc.y, rc.width, rc.height);
+}
+
+// A key colour veils the legend printed on the picture's key. The legend is drawn again over
+// the colour: the picture's bright pixels (the legend) become opaque, its darker key face
+// transparent, in white on dark and middle colours and in near-black on light ones, so the
+// legend reads on every colour.
+void RedrawLegend(Gdiplus::Graphics& g, Gdiplus::Bitmap* pPicture, const KeyRect& rc, const Gdiplus::Color& fill) {
+  if (!pPicture) return;
+  const double dAlpha = fill.GetA() / 255.0;
+  const double dFace = 0x38 / 255.0;  // the key face under the veil
+  auto shown = [&](BYTE c) { return dAlpha * c / 255.0 + (1.0 - dAlpha) * dFace; };
+  const double dLuma = 0.299 * shown(fill.GetR()) + 0.587 * shown(fill.GetG()) + 0.114 * shown(fill.GetB());
+  const Gdiplus::REAL text = dLuma > 0.45 ? 0.08f : 0.96f;
+  Gdiplus::ColorMatrix m{};
+  for (int j = 0; j < 3; ++j) m.m[4][j] = text;
+  for (int i = 0; i < 3; ++i) m.m[i][3] = 2.0f / 3.0f;  // alpha = 2 x the pixel's mean - 0.7
+  m.m[4][3] = -0.7f;
+  Gdiplus::ImageAttributes attributes;
+  attributes.SetColorMatrix(&m);
+  g.DrawImage(pPicture, Gdiplus::Rect(rc.x, rc.y, rc.width, rc.height), rc.x, rc.y, rc.width, rc.height,
+              Gdiplus::UnitPixel, &attributes);
+}
+
 }  // namespace
 
 void SetFrontLedLayout(int nCode) {
@@ -148,21 +182,23 @@ void CFrontLed::DrawKeyboard(CDC* pDC, const CRect& rcClient) {
     const int nBrightness = std::clamp(m_nBrightness, 0, kBrightnessFull);
     for (const PictureKey& key : layout.keys) {
       if (key.nDeviceKey < 0 || key.nDeviceKey >= KEY_COLOR_COUNT || key.rc.IsEmpty()) continue;
-      Gdiplus::SolidBrush fill(ScaledKeyColor(g_clrKeyColors[key.nDeviceKey], nBrightness));
-      g.FillRectangle(&fill, key.rc.x, key.rc.y, key.rc.width, key.rc.height);
+      const Gdiplus::Color colour = ScaledKeyColor(g_clrKeyColors[key.nDeviceKey], nBrightness);
+      Gdiplus::SolidBrush fill(colour);
+      FillKeyShape(g, fill, key.nDeviceKey, key.rc);
+      if (key.nDeviceKey != kKnobKey) RedrawLegend(g, m_pPicture, key.rc, colour);
     }
   }
   // 4. The selection.
   Gdiplus::Pen selected{Gdiplus::Color(kSelectedFrame), kSelectedFrameWidth};
   for (unsigned int k : g_vecSelectedKeys) {
     const KeyRect rc = DeviceKeyRect(layout, static_cast<int>(k));
-    if (!rc.IsEmpty()) g.DrawRectangle(&selected, rc.x, rc.y, rc.width, rc.height);
+    if (!rc.IsEmpty()) FrameKeyShape(g, selected, static_cast<int>(k), rc);
   }
   // 5. The hovered key.
   if (!m_bDragging && m_nHoverKey >= 0) {
     const KeyRect rc = DeviceKeyRect(layout, m_nHoverKey);
     Gdiplus::SolidBrush hover{Gdiplus::Color(kHoverFill)};
-    if (!rc.IsEmpty()) g.FillRectangle(&hover, rc.x, rc.y, rc.width, rc.height);
+    if (!rc.IsEmpty()) FillKeyShape(g, hover, m_nHoverKey, rc);
   }
 }
 

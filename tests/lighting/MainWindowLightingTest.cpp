@@ -5,7 +5,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <cmath>
+#include <map>
 #include <numeric>
+
+#include <QImage>
 
 #include "app/ModeCaptions.h"
 #include "device/CommandPacket.h"
@@ -13,6 +17,7 @@
 #include "lighting/BraksoWareDlgLightingShared.h"
 #include "lighting/FrontLed.h"
 #include "lighting/KeyColorTransfer.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "UiToolkitSupport.h"
 
 namespace {
@@ -472,6 +477,65 @@ TEST_F(Lighting, TheLedTestSavesNothingAndEndsWithThePageRestoringTheColours) {
   EXPECT_EQ(g_clrKeyColors[kKeyW], kGreen);
   EXPECT_EQ(KeyboardColor(*m_keyboard, kKeyW), LedColor16FromColorRef(kGreen));
   EXPECT_EQ(ProfileBytes(), before);
+}
+
+// Contrast of two colours after WCAG (1 .. 21).
+double Contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb p) {
+    auto channel = [](int c) {
+      const double v = c / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(p)) + 0.7152 * channel(qGreen(p)) + 0.0722 * channel(qBlue(p));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On the key picker a coloured key keeps a legend that reads (its text against its face),
+// whatever the colour, and the round knob takes its colour inside its circle only.
+TEST_F(Lighting, KeyLegendsReadOnEveryColourAndTheKnobStaysRound) {
+  ScopedVirtualClock clock(1'000'000, true);
+  TimerNotingMainWindow& wnd = Ready();
+  wnd.m_bConnected = 1;
+  wnd.SetWindowPos(nullptr, 0, 0, 1500, 960, SWP_NOZORDER | SWP_NOACTIVATE);
+  wnd.ShowWindow(SW_SHOW);
+  wnd.SendMessage(WM_COMMAND, IDC_PAGE_COLOR, 0);
+  PumpPending();
+  CFrontLed& page = *g_pFrontLed;
+  page.m_bHideColors = 0;
+  page.m_nBrightness = 32;
+  const KeyPictureLayout& layout = PagePictureLayout(0);
+  const KeyRect w = DeviceKeyRect(layout, static_cast<int>(kKeyW));
+  const KeyRect knob = DeviceKeyRect(layout, 105);
+  ASSERT_FALSE(w.IsEmpty());
+  ASSERT_FALSE(knob.IsEmpty());
+  std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
+  const QImage plain = tv::platform::CaptureWindowImage(page.m_hWnd);
+  ASSERT_FALSE(plain.isNull());
+  const QRgb knobCorner = plain.pixel(knob.x + 2, knob.y + 2);
+
+  const COLORREF colours[] = {kRed, kGreen, kBlue, RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0), RGB(0, 0xFF, 0xFF),
+                              RGB(0xFF, 0x80, 0), RGB(0x80, 0x80, 0x80)};
+  for (COLORREF c : colours) {
+    g_clrKeyColors[kKeyW] = c;
+    g_clrKeyColors[105] = c;
+    const QImage shot = tv::platform::CaptureWindowImage(page.m_hWnd);
+    // The face is the key's most frequent colour; the legend the one standing out most.
+    std::map<QRgb, int> counts;
+    for (int y = w.y + 3; y < w.y + w.height - 3; ++y)
+      for (int x = w.x + 3; x < w.x + w.width - 3; ++x) ++counts[shot.pixel(x, y) & 0xFFFFFF];
+    QRgb face = 0;
+    int most = 0;
+    for (const auto& [p, n] : counts)
+      if (n > most) most = n, face = p;
+    double best = 1.0;
+    for (const auto& [p, n] : counts)
+      if (n >= 3) best = std::max(best, Contrast(p, face));
+    EXPECT_GE(best, 3.5) << std::hex << "colour " << c << ": the legend on face " << face;
+    EXPECT_EQ(shot.pixel(knob.x + 2, knob.y + 2), knobCorner) << std::hex << "colour " << c << " tints the knob's corner";
+  }
+  std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
 }
 
 // The COLOR page in each effect kind, to look at: a wave, a static preset, the user's own
