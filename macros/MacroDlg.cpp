@@ -259,8 +259,8 @@ BOOL CMacroDlg::OnInitDialog() {
       {&CMacroDlg::m_btnPopupDevice, 1095, 30, 30, 30, kPopupPng, 0},
       {&CMacroDlg::m_btnRandomTime, 661, 161, 18, 18, kCheckPng, kCheckOnPng},
       {&CMacroDlg::m_btnSend, 687, 188, 79, 30, kSendPng, 0},
-      {&CMacroDlg::m_btnDelayMinus, 765, 242, 18, 18, kDelayMinusPng, 0},
-      {&CMacroDlg::m_btnDelayPlus, 833, 242, 18, 18, kDelayPlusPng, 0},
+      {&CMacroDlg::m_btnDelayMinus, 777, 242, 18, 18, kDelayMinusPng, 0},
+      {&CMacroDlg::m_btnDelayPlus, 845, 242, 18, 18, kDelayPlusPng, 0},
       {&CMacroDlg::m_btnSave, 887, 295, 111, 35, kFacePng, 0},
       {&CMacroDlg::m_btnDefault, 1009, 295, 111, 35, kFacePng, 0},
       {&CMacroDlg::m_btnRecord, 765, 295, 111, 35, kFacePng, 0},
@@ -295,8 +295,8 @@ BOOL CMacroDlg::OnInitDialog() {
   m_btnRepeat[2].SetToggle(TRUE, kWhite);
   m_btnDelayMinus.EnableWindow(FALSE);
   m_btnDelayPlus.EnableWindow(FALSE);
-  m_edtRepeatCount.SetWindowPos(nullptr, 788, 130, 40, 26, SWP_NOZORDER | SWP_NOACTIVATE);
-  m_edtDelayPercent.SetWindowPos(nullptr, 788, 240, 40, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_edtRepeatCount.SetWindowPos(nullptr, 800, 130, 40, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_edtDelayPercent.SetWindowPos(nullptr, 800, 240, 40, 26, SWP_NOZORDER | SWP_NOACTIVATE);
   m_prgMemory.SetWindowPos(nullptr, 729, 476, 118, 28, SWP_NOZORDER | SWP_NOACTIVATE);
 
   // 4. Captions.
@@ -385,7 +385,7 @@ void CMacroDlg::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
       {kIdsRepetition, nullptr, {660, 129, 880, 151}, kGreyText, DT_LEFT},
       {kIdsRandomTime, nullptr, {687, 159, 880, 181}, kGreyText, DT_LEFT},
       {kIdsDelaySetting, nullptr, {637, 242, 753, 264}, kWhite, DT_LEFT},
-      {0, u"1 ~ 100", {766, 260, 850, 282}, kWhite, DT_CENTER},
+      {0, u"1 ~ 100", {778, 260, 862, 282}, kWhite, DT_CENTER},
   };
   for (const Label& l : labels) {
     dc.SetTextColor(l.cr);
