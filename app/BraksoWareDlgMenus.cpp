@@ -5,11 +5,13 @@
 // writer calls them from its worker, and then the change is handed to the UI thread, where the
 // buttons live (a window is only ever touched there).
 #include <span>
+#include <utility>
 
 #include "app/BraksoWareDlg.h"
 #include "app/ModeCaptions.h"
 #include "app/PopupMenus.h"
 #include "platform/win32/WinUser.h"
+#include "profiles/SettingsImages.h"
 #include "ui/CMenuXPText.h"
 
 namespace {
@@ -40,18 +42,24 @@ void SetModeLabel(CGdipButton& button, const CString& strText, const LOGFONTW& l
   button.SetLabel(strText, rc, lf, kCaptionFormat, kCaptionWhite);
 }
 
-void AppendEntries(CMenuXP* pMenu, std::span<const MenuEntry> entries) {
+// nCurrent: the command of the current choice, which carries the check mark (0: none).
+void AppendEntries(CMenuXP* pMenu, std::span<const MenuEntry> entries, UINT nCurrent = 0) {
   for (const MenuEntry& entry : entries) {
     auto* pItem = new CMenuXPText;
     pItem->m_nID = entry.nCommand;
     pItem->m_strText = LoadModeText(entry.text);
-    pMenu->AppendItem(MF_STRING, pItem);
+    pMenu->AppendItem(MF_STRING | (nCurrent != 0 && entry.nCommand == nCurrent ? MF_CHECKED : 0u), pItem);
   }
 }
 
-CMenuXP* BuildFromEntries(std::span<const MenuEntry> entries) {
-  AppendEntries(BeginPopupMenu(), entries);
+CMenuXP* BuildFromEntries(std::span<const MenuEntry> entries, UINT nCurrent = 0) {
+  AppendEntries(BeginPopupMenu(), entries, nCurrent);
   return FinishPopupMenu();
+}
+
+// The lighting effect as the record holds it (the handlers keep it there at once).
+std::pair<int, int> RecordedEffect() {
+  return g_Settings.Inspect([](const SettingsImage& r) { return std::pair<int, int>(r.byEffectKind, r.byEffectMode); });
 }
 
 }  // namespace
@@ -99,7 +107,9 @@ void CBraksoWareDlg::SetRgbEffectCaption() {
   }
 }
 
-CMenuXP* CBraksoWareDlg::BuildSideLedMenu() { return BuildFromEntries(SideLedMenuEntries()); }
+CMenuXP* CBraksoWareDlg::BuildSideLedMenu() {
+  return BuildFromEntries(SideLedMenuEntries(), SideLedMenuCommand(m_nSideLedMode));
+}
 
 CMenuXP* CBraksoWareDlg::BuildBottomLedMenu() { return BuildFromEntries(BottomLedMenuEntries()); }
 
@@ -145,14 +155,26 @@ CMenuXP* CBraksoWareDlg::BuildWaveModeMenu() {
   return FinishPopupMenu();
 }
 
-CMenuXP* CBraksoWareDlg::BuildPresetMenu() { return BuildFromEntries(PresetMenuEntries()); }
+CMenuXP* CBraksoWareDlg::BuildPresetMenu() {
+  const auto [nKind, nMode] = RecordedEffect();
+  return BuildFromEntries(PresetMenuEntries(), PresetMenuCommand(nKind, nMode));
+}
 
-CMenuXP* CBraksoWareDlg::BuildRgbEffectMenu() { return BuildFromEntries(RgbEffectMenuEntries()); }
+CMenuXP* CBraksoWareDlg::BuildRgbEffectMenu() {
+  const auto [nKind, nMode] = RecordedEffect();
+  return BuildFromEntries(RgbEffectMenuEntries(), RgbEffectMenuCommand(nKind, nMode));
+}
 
-CMenuXP* CBraksoWareDlg::BuildKeyCountMenu() { return BuildFromEntries(KeyCountMenuEntries(m_nLayout)); }
+CMenuXP* CBraksoWareDlg::BuildKeyCountMenu() {
+  return BuildFromEntries(KeyCountMenuEntries(m_nLayout), KeyCountMenuCommand(m_nSizeVariant));
+}
 
-CMenuXP* CBraksoWareDlg::BuildKeyTouchMenu() { return BuildFromEntries(KeyTouchMenuEntries()); }
+CMenuXP* CBraksoWareDlg::BuildKeyTouchMenu() {
+  return BuildFromEntries(KeyTouchMenuEntries(), KeyTouchMenuCommand(m_nTouchEffectMode));
+}
 
-CMenuXP* CBraksoWareDlg::BuildWheelMenu() { return BuildFromEntries(WheelMenuEntries()); }
+CMenuXP* CBraksoWareDlg::BuildWheelMenu() {
+  return BuildFromEntries(WheelMenuEntries(), WheelMenuCommand(m_nKnobFunction));
+}
 
 CMenuXP* CBraksoWareDlg::BuildProfileMenu() { return BuildFromEntries(ProfileMenuEntries()); }

@@ -161,3 +161,43 @@ int PresetOfCommand(UINT nCommand) {
   }
   return -1;
 }
+
+namespace {
+
+// The command of entry i (0 = the first), 0 outside the menu.
+UINT EntryCommand(std::span<const MenuEntry> entries, int i) {
+  return i >= 0 && i < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(i)].nCommand : 0u;
+}
+
+constexpr int kEffectKindWave = 2;
+constexpr int kEffectKindStatic = 3;
+constexpr int kPresetOffBit = 0x80;
+
+}  // namespace
+
+// The menus list "Turn off" first, then the modes in order.
+UINT SideLedMenuCommand(int nMode) {
+  if (nMode == SIDE_LED_MODE_OFF) return EntryCommand(kSideLedMenu, 0);
+  return nMode >= 0 && nMode < SIDE_LED_MODE_OFF ? EntryCommand(kSideLedMenu, nMode + 1) : 0u;
+}
+
+UINT KeyTouchMenuCommand(int nMode) {
+  if (nMode == KEY_TOUCH_MODE_OFF) return EntryCommand(kKeyTouchMenu, 0);
+  return nMode >= 0 && nMode < KEY_TOUCH_MODE_OFF ? EntryCommand(kKeyTouchMenu, nMode + 1) : 0u;
+}
+
+UINT PresetMenuCommand(int nEffectKind, int nEffectMode) {
+  if (nEffectKind != kEffectKindStatic) return 0;
+  if (nEffectMode & kPresetOffBit) return kPresetOff;
+  return nEffectMode >= 0 && nEffectMode < STATIC_PRESET_COUNT ? EntryCommand(kPresetMenu, nEffectMode + 1) : 0u;
+}
+
+UINT RgbEffectMenuCommand(int nEffectKind, int nEffectMode) {
+  if (nEffectKind != kEffectKindWave) return EntryCommand(kRgbEffectMenu, 0);
+  return nEffectMode >= RGB_EFFECT_FIRST && nEffectMode <= RGB_EFFECT_LAST ? EntryCommand(kRgbEffectMenu, nEffectMode)
+                                                                          : 0u;
+}
+
+UINT WheelMenuCommand(int nKnobFunction) { return EntryCommand(kWheelMenu, nKnobFunction); }
+
+UINT KeyCountMenuCommand(int nSizeVariant) { return EntryCommand(kKeyCountMenuUs, nSizeVariant); }

@@ -70,6 +70,17 @@ std::span<const MenuEntry> WheelMenuEntries();
 // By layout: 0 (US) lists 87, 84 and 86 keys; the other layouts 88, 85 and 87.
 std::span<const MenuEntry> KeyCountMenuEntries(int nLayout);
 
+// The command of the menu item that names the current choice, which the menu marks; 0 when
+// no item names it. Side light 0..11 (11 off), key touch 0..6 (6 off), the effect as the
+// record holds it (kind, mode): a static preset 0..6 or the preset off, a wave 1..10 or no
+// wave; the knob function 0..4; the key-count variant 0..2.
+UINT SideLedMenuCommand(int nMode);
+UINT KeyTouchMenuCommand(int nMode);
+UINT PresetMenuCommand(int nEffectKind, int nEffectMode);
+UINT RgbEffectMenuCommand(int nEffectKind, int nEffectMode);
+UINT WheelMenuCommand(int nKnobFunction);
+UINT KeyCountMenuCommand(int nSizeVariant);
+
 // The RGB effect number (1..10) of a command of the RGB effect menu; 0 for another command.
 int RgbEffectOfCommand(UINT nCommand);
 // The preset number (0..6) of a command of the preset menu; -1 for another command.

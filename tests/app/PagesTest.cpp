@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -559,6 +560,54 @@ TEST_F(MainWindowTest, EachMenuBuilderListsItsItemsInOrder) {
     DeletePopupMenus();
     EXPECT_EQ(g_pPopupMenuBar, nullptr);
     EXPECT_EQ(g_pPopupMenu, nullptr);
+  }
+}
+
+// The popups of the COLOR page, the knob and the key count mark the current choice, and only
+// it: the record's effect, the members' side light, key touch, knob and key-count variant.
+TEST_F(MainWindowTest, EachChoiceMenuMarksTheCurrentChoice) {
+  struct Case {
+    const char* name;
+    std::function<void(CBraksoWareDlg&)> set;
+    CMenuXP* (CBraksoWareDlg::*builder)();
+    UINT nMarked;  // 0: no item marked
+  };
+  const auto effect = [](int nKind, int nMode) {
+    return [=](CBraksoWareDlg&) {
+      g_Settings.Patch([=](SettingsImage& r) {
+        r.byEffectKind = static_cast<BYTE>(nKind);
+        r.byEffectMode = static_cast<BYTE>(nMode);
+      });
+    };
+  };
+  const Case cases[] = {
+      {"side light blue", [](CBraksoWareDlg& d) { d.m_nSideLedMode = 2; }, &CBraksoWareDlg::BuildSideLedMenu, 32839},
+      {"side light flow ccw", [](CBraksoWareDlg& d) { d.m_nSideLedMode = 8; }, &CBraksoWareDlg::BuildSideLedMenu, 32850},
+      {"side light off", [](CBraksoWareDlg& d) { d.m_nSideLedMode = 11; }, &CBraksoWareDlg::BuildSideLedMenu, 32853},
+      {"key touch split", [](CBraksoWareDlg& d) { d.m_nTouchEffectMode = 3; }, &CBraksoWareDlg::BuildKeyTouchMenu, 32820},
+      {"key touch off", [](CBraksoWareDlg& d) { d.m_nTouchEffectMode = 6; }, &CBraksoWareDlg::BuildKeyTouchMenu, 32823},
+      {"preset 3", effect(3, 2), &CBraksoWareDlg::BuildPresetMenu, 32857},
+      {"preset off", effect(3, 0x82), &CBraksoWareDlg::BuildPresetMenu, 32890},
+      {"preset during a wave", effect(2, 4), &CBraksoWareDlg::BuildPresetMenu, 0},
+      {"wave 4", effect(2, 4), &CBraksoWareDlg::BuildRgbEffectMenu, 32812},
+      {"wave 9", effect(2, 9), &CBraksoWareDlg::BuildRgbEffectMenu, 32883},
+      {"no wave", effect(4, 0), &CBraksoWareDlg::BuildRgbEffectMenu, 32889},
+      {"knob scroll", [](CBraksoWareDlg& d) { d.m_nKnobFunction = 4; }, &CBraksoWareDlg::BuildWheelMenu, 32880},
+      {"knob volume", [](CBraksoWareDlg& d) { d.m_nKnobFunction = 0; }, &CBraksoWareDlg::BuildWheelMenu, 32876},
+      {"86 keys", [](CBraksoWareDlg& d) { d.m_nSizeVariant = 2; }, &CBraksoWareDlg::BuildKeyCountMenu, 32836},
+  };
+  CBraksoWareDlg& dlg = *m_pDlg;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(dlg);
+    (dlg.*c.builder)();
+    std::vector<UINT> marked;
+    const HMENU hMenu = g_pPopupMenu->GetSafeHmenu();
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+      if (::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
+        marked.push_back(::GetMenuItemID(hMenu, i));
+    EXPECT_EQ(marked, c.nMarked ? std::vector<UINT>{c.nMarked} : std::vector<UINT>{});
+    DeletePopupMenus();
   }
 }
 
