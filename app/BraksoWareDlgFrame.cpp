@@ -18,6 +18,7 @@
 #include "assign/AssignWnd.h"
 #include "assign/Keyboard.h"
 #include "assign/KeyboardSelect.h"
+#include "assign/PaletteLook.h"
 #include "lighting/FrontLed.h"
 #include "macros/MacroDlg.h"
 #include "platform/desktop/DisplayMonitors.h"
@@ -106,6 +107,9 @@ constexpr int kKeyInfoBadgeX = 366, kKeyInfoBadgeY = 489;
 constexpr PaintedText kKeyTestLine{404, 73, 1384, 95, kCentredLine, kWhite};
 constexpr PaintedText kSelectKeyHint{404, 429, 1384, 451, kCentredLine, kWhite};
 constexpr PaintedText kAssignHints{345, 448, 1027, 526, kWrapped, kHint};
+// Where the Macro category's buttons would stand, while the keyboard holds none.
+constexpr PaintedText kNoMacrosHint{615, 566, 1005, 700, kWrapped, kHint};
+constexpr UINT kIdsNoKeyboardMacros = 659;
 constexpr PaintedText kProfileTitle{30, 427, 309, 467, kCentredLine, kWhite};
 constexpr PaintedText kModelLine{50, 52, 258, 74, kLeftLine, kWhite};
 constexpr PaintedText kFirmwareLine{973, 27, 1083, 47, kLeftLine, kWhite};
@@ -297,6 +301,7 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   if (g_pAssignWnd && g_pAssignWnd->m_nSelectMode == 0 && !g_strKeyTestText.IsEmpty() && m_bKeyTestShown)
     DrawIn(mem, g_strKeyTestText, kKeyTestLine);
   if (m_nCurPage == kPageAssign && !m_bFuncButtonsEnabled) DrawIn(mem, LoadText(377), kSelectKeyHint);
+  if (m_nCurPage == kPageAssign && palette::ShowsNoKeyboardMacros()) DrawIn(mem, LoadText(kIdsNoKeyboardMacros), kNoMacrosHint);
   if (m_nCurPage == kPageAssign && g_strKeyInfoText.IsEmpty()) {
     CString hints;
     hints.Format(u"%s\n%s\n", static_cast<LPCTSTR>(LoadText(385)), static_cast<LPCTSTR>(LoadText(386)));

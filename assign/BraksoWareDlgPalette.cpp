@@ -9,6 +9,10 @@
 #include "assign/PaletteLook.h"
 #include "macros/DeviceMacro.h"
 
+namespace {
+bool s_bNoKeyboardMacros = false;  // the Macro category is shown, without a button
+}  // namespace
+
 namespace palette {
 
 CGdipButton* Button(CBraksoWareDlg& dlg, UINT nId) {
@@ -35,6 +39,8 @@ void LightKnob(CBraksoWareDlg& dlg, UINT nId) {
     if (pButton && pButton->GetSafeHwnd()) pButton->SetToggle(id == nId ? TRUE : FALSE, id == nId ? kLit : kUnlit);
   }
 }
+
+bool ShowsNoKeyboardMacros() { return s_bNoKeyboardMacros; }
 
 }  // namespace palette
 
@@ -75,6 +81,7 @@ void ShowCategory(CBraksoWareDlg& dlg, Category category) {
 
   // The keyboard's macros: Macro0..Macro(n-1) captioned with their names.
   const int nMacros = static_cast<int>(std::min<std::size_t>(g_vecDeviceMacros.size(), REMAP_MACRO_COUNT));
+  s_bNoKeyboardMacros = category == Category::Macro && nMacros == 0;
   for (int i = 5; i < FUNCTION_BUTTON_COUNT; ++i) {
     const UINT nId = kFunctionButtonIds[static_cast<std::size_t>(i)];
     bool bShow = false;

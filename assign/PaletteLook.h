@@ -27,5 +27,8 @@ CGdipButton* KnobButton(CBraksoWareDlg& dlg, UINT nId);
 void LightInGroup(CBraksoWareDlg& dlg, std::span<const UINT> group, UINT nId);
 // Lights knob button nId (1138..1142) and unlights the other four.
 void LightKnob(CBraksoWareDlg& dlg, UINT nId);
+// The Macro category is the one shown and the keyboard holds no macro: the palette's function
+// area is empty, and the main window writes there how macros get onto the keyboard.
+bool ShowsNoKeyboardMacros();
 
 }  // namespace palette

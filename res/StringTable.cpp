@@ -271,6 +271,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {656, u"%d items saved"},
     {657, u"%g second"},
     {658, u"%g seconds"},
+    // The palette's Macro category while the keyboard holds no macro.
+    {659, u"The keyboard holds no macros yet. Make one on the MACRO page and send it to the keyboard with the \u2192 button; it then appears here."},
 });
 
 }  // namespace

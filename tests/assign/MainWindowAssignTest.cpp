@@ -14,6 +14,7 @@
 #include "device/CommandPacket.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "UiToolkitSupport.h"
+#include "platform/internal/win32/WindowCapture.h"
 
 namespace {
 
@@ -243,6 +244,40 @@ TEST_F(MainWindowAssign, CategoriesShowTheirGroupAndTheMacroButtonsCarryTheKeybo
   EXPECT_EQ(w().m_bKeyPickerShown, 1);
   for (UINT id : {1116u, 1111u}) EXPECT_FALSE(Shown(w(), id)) << id;
   EXPECT_TRUE(Commands().empty());
+}
+
+// The Macro category without a keyboard macro shows no button; the empty area says how macros
+// get onto the keyboard (the orange hint text), and only then.
+TEST_F(MainWindowAssign, AnEmptyMacroCategorySaysHowMacrosGetOntoTheKeyboard) {
+  w().SetWindowPos(nullptr, 0, 0, 1500, 960, SWP_NOZORDER | SWP_NOACTIVATE);
+  w().ShowWindow(SW_SHOW);
+  w().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_ASSIGN, BN_CLICKED), 0);
+  struct Case {
+    const char* name;
+    std::vector<DeviceMacro> macros;
+    UINT nCategory;
+    bool bHint;
+  };
+  const Case cases[] = {{"no macro", {}, IDC_CATEGORY_MACRO, true},
+                        {"one macro", {NamedMacro("Alpha")}, IDC_CATEGORY_MACRO, false},
+                        {"no macro, mouse shown", {}, IDC_CATEGORY_MOUSE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_vecDeviceMacros = c.macros;
+    w().SendMessage(WM_COMMAND, MAKEWPARAM(c.nCategory, BN_CLICKED), 0);
+    PumpPending();
+    const QImage shot = tv::platform::CaptureWindowImage(w().m_hWnd);
+    ASSERT_FALSE(shot.isNull());
+    int orange = 0;
+    for (int y = 560; y < 700; ++y)
+      for (int x = 615; x < 1005; ++x) {
+        const QRgb p = shot.pixel(x, y);
+        if (qRed(p) > 0xC0 && qGreen(p) > 0x40 && qGreen(p) < 0x90 && qBlue(p) < 0x40) ++orange;
+      }
+    EXPECT_EQ(orange > 50, c.bHint) << orange << " orange pixels";
+    if (c.bHint) tv::test::SaveScreenshot(w().m_hWnd, "assign-palette-no-macros");
+  }
+  g_vecDeviceMacros.clear();
 }
 
 // ---- Assignment texts ----------------------------------------------------------------------------
