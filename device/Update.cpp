@@ -552,9 +552,12 @@ LRESULT CUpdate::OnVersion(WPARAM wParam, LPARAM lParam) {
 
 BOOL CUpdate::OnEraseBkgnd(CDC*) { return TRUE; }
 
+// The title centred in the band above the progress bar, clear of the top edge.
+constexpr RECT kTitleRect{122, 8, 322, 46};
+
 void CUpdate::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,
-                     {Text(kIdsTitle), SkinnedDialogFont(36), RGB(0xFF, 0xFF, 0xFF), {157, 5, 287, 27},
+                     {Text(kIdsTitle), SkinnedDialogFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 

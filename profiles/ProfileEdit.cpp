@@ -146,11 +146,14 @@ void CProfileEdit::OnBnClickedOk() {
   EndDialog(IDOK);
 }
 
+// The title sits a little below the top edge, as in the other name dialog.
+constexpr RECT kTitleRect{20, 14, 400, 60};
+
 void CProfileEdit::OnPaint() {
   CString strTitle;
   strTitle.LoadString(kIdsProfileTitle);
   PaintSkinnedDialog(*this, m_pBackground, kEditBack,
-                     {strTitle, SkinnedDialogFont(32), kLabelText, {20, 0, 400, 60}, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
+                     {strTitle, SkinnedDialogFont(32), kLabelText, kTitleRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 
 BOOL CProfileEdit::OnEraseBkgnd(CDC*) { return TRUE; }

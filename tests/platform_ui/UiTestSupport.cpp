@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/internal/win32/WindowCapture.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
 
@@ -131,6 +133,16 @@ HIMAGELIST MakeItemGlyphs() {
   ImageList_AddMasked(list, bitmap, RGB(0xFF, 0x00, 0xFF));
   DeleteObject(bitmap);
   return list;
+}
+
+int FirstLightRow(HWND hwnd, int x0, int x1) {
+  const QImage image = tv::platform::CaptureWindowImage(hwnd);
+  for (int y = 0; y < std::min(60, image.height()); ++y)
+    for (int x = std::max(0, x0); x < std::min(x1, image.width()); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) > 0xC8 && qGreen(p) > 0xC8 && qBlue(p) > 0xC8) return y;
+    }
+  return -1;
 }
 
 }  // namespace tv::test

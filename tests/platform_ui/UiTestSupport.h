@@ -39,4 +39,8 @@ struct MessageRow {
 // Four 16 x 16 glyphs for list rows (start, key, mouse and delay) in a new image list.
 HIMAGELIST MakeItemGlyphs();
 
+// The first row (from the top of the window's client area) that holds a near-white pixel
+// between x0 and x1: where a light title begins. -1 when none does in the top 60 rows.
+int FirstLightRow(HWND hwnd, int x0, int x1);
+
 }  // namespace tv::test

@@ -676,6 +676,8 @@ TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
         steps.push_back("proposed " + text.ToUtf8());
         steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
         tv::test::SaveScreenshot(edit.m_hWnd, "profiles_name_dialog");
+        // The title stands clear of the top edge.
+        EXPECT_GE(tv::test::FirstLightRow(edit.m_hWnd, 20, 200), 14);
         // Escape does not close it.
         ::PostMessageW(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
         break;
