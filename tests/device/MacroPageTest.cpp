@@ -1021,6 +1021,42 @@ TEST_F(MacroItemPage, EditingADelayWithoutAChangeLeavesTheFileAsItWas) {
     ExpectRowsMatch(page);
   }
 }
+
+// Every repeat mode takes the count the edit shows, not the count the macro had: a count typed
+// and then a click on "infinite" or "while held" keeps the typed count in the word and in the file.
+TEST_F(MacroItemPage, EveryRepeatModeTakesTheCountOfTheEdit) {
+  ScopedVirtualClock clock;
+  struct Case {
+    UINT nRadio;
+    DWORD dwMode;
+  };
+  const Case cases[] = {{IDC_MACRO_REPEAT_INFINITE, MACRO_REPEAT_INFINITE},
+                        {IDC_MACRO_REPEAT_HELD, MACRO_REPEAT_WHILE_HELD},
+                        {IDC_MACRO_REPEAT_TIMES, MACRO_REPEAT_COUNT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nRadio);
+    CMacroDlg& page = ShowItems({kStart, Delay(100)});
+    g_vecMacros[0].dwRepeat = 5u << 16 | MACRO_REPEAT_COUNT;
+    ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+    page.ReloadMacroLists();
+    CString strShown;
+    page.m_edtRepeatCount.GetWindowText(strShown);
+    ASSERT_EQ(Utf8(strShown), "5");
+
+    page.m_edtRepeatCount.SetWindowText(u"9");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(c.nRadio, BN_CLICKED), 0);
+    PumpPending();
+
+    const DWORD dwExpected = 9u << 16 | c.dwMode;
+    EXPECT_EQ(g_vecMacros[0].dwRepeat, dwExpected);
+    EXPECT_FALSE(g_bMacroModified);
+    const std::vector<MacroRecord> shown = g_vecMacros;
+    ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+    ASSERT_EQ(g_vecMacros.size(), 1u);
+    EXPECT_EQ(g_vecMacros[0].dwRepeat, dwExpected);
+    g_vecMacros = shown;
+  }
+}
 }  // namespace
 
 namespace {
