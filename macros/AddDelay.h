@@ -45,8 +45,9 @@ CString DelayEditText(const MacroItem& item);
 
 // The delay dialog. In add mode it makes a plain delay of the milliseconds typed. In edit mode
 // it shows the item in its own form: a plain delay its milliseconds, a clock-time delay its
-// time (which may be changed), a wait-for-key delay its key (read only: the key is chosen
-// where the item was made). OK with the text as it was shown returns the item unchanged.
+// time (which may be changed), a wait-for-key delay its key (read only: this dialog has no way
+// to pick a key; such items come in with macro files). OK with the text as it was shown returns
+// the item unchanged.
 class CAddDelay : public CDialogEx {
  public:
   enum { IDD = 130 };
