@@ -392,7 +392,8 @@ void CBraksoWareDlg::SyncFromDevice() {
     Toggle(m_btnBreathOn, m_bBreath != 0, kWhite);
   }
 
-  // 10. Layout.
+  // 10. Layout. A missing reply keeps the layout held so far, as every other setting keeps its
+  //     value: a lost reply must not turn a UK keyboard's pictures into US ones.
   {
     CommandPacket packet = MakeCommand(VCMD_GET_LAYOUT, QUERY_LENGTH_ONE_BYTE);
     BYTE byLayout = 0;
@@ -553,6 +554,7 @@ void CBraksoWareDlg::ReadLedSettings() {
       m_nSideLedMode = abyState[6];
     }
 
+    // A missing reply keeps the key mask too, rather than clearing the mask layer.
     BYTE abyMask[LED_KEY_MASK_SIZE] = {};
     CommandPacket mask = MakeCommand(VCMD_GET_KEY_MASK, QUERY_LENGTH_KEY_MASK);
     if (Ask([&] { return m_DeviceUpdate.Query(mask.data(), abyMask); })) {

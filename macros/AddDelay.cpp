@@ -1,10 +1,14 @@
 #include "macros/AddDelay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "macros/AppIni.h"
+#include "macros/KeyLookups.h"
 #include "macros/MacroDialogFrame.h"
+#include "macros/MacroItemText.h"
 #include "platform/mfc/CDataExchange.h"
+#include "res/ResourceIds.h"
 
 namespace {
 constexpr UINT kBackgroundPng = 340;
@@ -21,7 +25,98 @@ std::optional<long long> ParseNumber(const CString& strText) {
     if (t[k] < '0' || t[k] > '9') return std::nullopt;
   return std::stoll(t);
 }
+
+CString Text(UINT nId) {
+  CString s;
+  s.LoadString(nId);
+  return s;
+}
+
+// Which parts of the time a clock-time delay gives (mode bits 1..2).
+constexpr DWORD kClockParts = 0x06;
+constexpr DWORD kClockHms = 0x06, kClockMs = 0x04, kClockS = 0x02;
 }  // namespace
+
+DelayItemKind DelayKindOf(const MacroItem& item) {
+  switch (static_cast<DWORD>(item.nData2) & MACRO_DELAY_MODE_MASK) {
+    case MACRO_DELAY_PLAIN: return DelayItemKind::Plain;
+    case MACRO_DELAY_CLOCK: return DelayItemKind::ClockTime;
+    case MACRO_DELAY_WAITKEY: return DelayItemKind::WaitForKey;
+    default: return DelayItemKind::Other;
+  }
+}
+
+CString FormatDelayClockTime(const MacroItem& item) {
+  const DWORD dwMs = static_cast<DWORD>(item.nData1);
+  const unsigned h = dwMs / 3600000 % 24, m = dwMs / 60000 % 60, s = dwMs / 1000 % 60;
+  CString str;
+  switch (static_cast<DWORD>(item.nData2) & kClockParts) {
+    case kClockHms: str.Format(u"%02u:%02u:%02u", h, m, s); break;
+    case kClockMs: str.Format(u"--:%02u:%02u", m, s); break;
+    case kClockS: str.Format(u"--:--:%02u", s); break;
+    default: str = u"--:--:--"; break;
+  }
+  return str;
+}
+
+BOOL ParseDelayClockTime(const CString& strText, MacroItem& item) {
+  CString trimmed = strText;
+  const std::string t = trimmed.Trim().ToUtf8();
+  // Three fields, each "--" (not given) or one or two digits.
+  int values[3] = {-1, -1, -1};
+  std::size_t pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t end = i < 2 ? t.find(':', pos) : t.size();
+    if (end == std::string::npos) return FALSE;
+    const std::string field = t.substr(pos, end - pos);
+    if (field != "--") {
+      if (field.empty() || field.size() > 2) return FALSE;
+      for (char c : field)
+        if (c < '0' || c > '9') return FALSE;
+      values[i] = std::stoi(field);
+    }
+    pos = end + 1;
+  }
+  const int h = values[0], m = values[1], s = values[2];
+  if (h > 23 || m > 59 || s > 59) return FALSE;
+  // The parts given run from the seconds up: hours need minutes, minutes need seconds.
+  if ((h >= 0 && m < 0) || (m >= 0 && s < 0)) return FALSE;
+  const DWORD dwParts = h >= 0 ? kClockHms : m >= 0 ? kClockMs : s >= 0 ? kClockS : 0;
+  const DWORD dwMs = static_cast<DWORD>(std::max(h, 0)) * 3600000 + static_cast<DWORD>(std::max(m, 0)) * 60000 +
+                     static_cast<DWORD>(std::max(s, 0)) * 1000;
+  item.nData1 = static_cast<std::int32_t>(dwMs);
+  item.nData2 = static_cast<std::int32_t>((static_cast<DWORD>(item.nData2) & ~kClockParts) | dwParts);
+  return TRUE;
+}
+
+CString FormatDelayWaitKey(const MacroItem& item) {
+  const DWORD dw = static_cast<DWORD>(item.nData1);
+  CString str;
+  if (dw & MACRO_WAITKEY_MODIFIERS) {
+    if (dw & MACRO_WAITKEY_CTRL) str += u"Ctrl+";
+    if (dw & MACRO_WAITKEY_ALT) str += u"Alt+";
+    if (dw & MACRO_WAITKEY_SHIFT) str += u"Shift+";
+  }
+  const DWORD dwVk = dw & 0xFF;
+  CString strKey = GetKeyNameByHidUsage(GetHidUsageByVk(dwVk));
+  if (strKey.IsEmpty()) strKey = GetKeyDescByVk(dwVk);
+  str += strKey;
+  str += u" ";
+  str += Text((dw & MACRO_WAITKEY_RELEASE) ? IDS_MACRO_UP : IDS_MACRO_DOWN);
+  return str;
+}
+
+CString DelayEditText(const MacroItem& item) {
+  switch (DelayKindOf(item)) {
+    case DelayItemKind::ClockTime: return FormatDelayClockTime(item);
+    case DelayItemKind::WaitForKey: return FormatDelayWaitKey(item);
+    default: {
+      CString str;
+      str.Format(u"%u", static_cast<unsigned>(item.nData1));
+      return str;
+    }
+  }
+}
 
 std::optional<DWORD> ParseItemDelay(const CString& strText) {
   const auto v = ParseNumber(strText);
@@ -74,13 +169,23 @@ BOOL CAddDelay::OnInitDialog() {
     m_item = {MACRO_ITEM_DELAY,
               static_cast<std::int32_t>(g_AppIni ? g_AppIni->DelayTime : APPINI_DEFAULT_DELAY_MS), 0, 0};
   }
-  CString str;
-  // Clock-time and wait-for-key delays become a plain delay of the value typed.
-  if ((static_cast<DWORD>(m_item.nData2) & MACRO_DELAY_MODE_MASK) != 0) str = u"1000";
-  else str.Format(u"%u", static_cast<unsigned>(m_item.nData1));
-  m_editDelay.SetWindowText(str);
-  m_editDelay.SetFocus();
-  m_editDelay.SetSel(0, -1);
+  m_bEditMode = !bAdd;
+  m_kind = bAdd ? DelayItemKind::Plain : DelayKindOf(m_item);
+  m_strShown = DelayEditText(m_item);
+  m_editDelay.SetWindowText(m_strShown);
+  m_editDelay.SetReadOnly(m_kind == DelayItemKind::WaitForKey || m_kind == DelayItemKind::Other);
+  switch (m_kind) {
+    case DelayItemKind::Plain: m_strKind = u"10 ~ 65535"; break;
+    case DelayItemKind::ClockTime: m_strKind = Text(IDS_DELAY_CLOCK_KIND); break;
+    case DelayItemKind::WaitForKey: m_strKind = Text(IDS_MACRO_WAIT_KEY); break;
+    case DelayItemKind::Other: m_strKind.Empty(); break;
+  }
+  if (m_kind == DelayItemKind::WaitForKey || m_kind == DelayItemKind::Other) {
+    m_btnOK.SetFocus();  // nothing to type: OK keeps the item
+  } else {
+    m_editDelay.SetFocus();
+    m_editDelay.SetSel(0, -1);
+  }
   return FALSE;
 }
 
@@ -92,17 +197,46 @@ BOOL CAddDelay::PreTranslateMessage(MSG* pMsg) {
 void CAddDelay::OnOK() {
   CString str;
   m_editDelay.GetWindowText(str);
-  const auto v = ParseItemDelay(str);
-  if (!v) {
-    ShowMacroDialogMessage(IDS_DELAY_RANGE);
+  const auto remember = [this](DWORD v) {
+    m_nDelay = static_cast<int>(v);
+    if (g_AppIni) {
+      g_AppIni->DelayTime = v;
+      g_AppIni->Serialize(TRUE);
+    }
+  };
+  // An item edited without a change goes back as it came, whatever its form or value.
+  if (m_bEditMode && str == m_strShown) {
+    if (m_kind == DelayItemKind::Plain)
+      if (const auto v = ParseItemDelay(str)) remember(*v);
+    EndDialog(IDOK);
     return;
   }
-  m_nDelay = static_cast<int>(*v);
-  if (g_AppIni) {
-    g_AppIni->DelayTime = *v;
-    g_AppIni->Serialize(TRUE);
+  switch (m_kind) {
+    case DelayItemKind::ClockTime: {
+      MacroItem edited = m_item;
+      if (!ParseDelayClockTime(str, edited)) {
+        ShowMacroDialogMessage(IDS_DELAY_CLOCK_RANGE);
+        return;
+      }
+      m_item = edited;
+      break;
+    }
+    case DelayItemKind::WaitForKey:
+    case DelayItemKind::Other:
+      break;  // shown read only: the item stays as it is
+    case DelayItemKind::Plain: {
+      const auto v = ParseItemDelay(str);
+      if (!v) {
+        ShowMacroDialogMessage(IDS_DELAY_RANGE);
+        return;
+      }
+      remember(*v);
+      // The random spread and the display bits stay with the item.
+      m_item.nType = MACRO_ITEM_DELAY;
+      m_item.nData1 = static_cast<std::int32_t>(*v);
+      break;
+    }
   }
-  m_item = {MACRO_ITEM_DELAY, static_cast<std::int32_t>(*v), 0, 0};
   EndDialog(IDOK);
 }
 
@@ -110,10 +244,12 @@ void CAddDelay::OnPaint() {
   CPaintDC dc(this);
   MacroDialogPaint paint(*this, dc, m_pBackground);
   DrawMacroLabel(paint.DC(), m_strTitle, CRect(30, 30, 394, 63), 22, RGB(255, 255, 255), DT_CENTER);
-  CString strMs;
-  if (!strMs.LoadString(kIdsMs)) strMs = u"ms";
-  DrawMacroLabel(paint.DC(), strMs, CRect(318, 87, 378, 109), 16, RGB(0xE6, 0xE4, 0xE4), DT_CENTER);
-  DrawMacroLabel(paint.DC(), u"10 ~ 65535", CRect(30, 120, 310, 142), 16, RGB(255, 255, 255), DT_CENTER);
+  if (m_kind == DelayItemKind::Plain) {
+    CString strMs;
+    if (!strMs.LoadString(kIdsMs)) strMs = u"ms";
+    DrawMacroLabel(paint.DC(), strMs, CRect(318, 87, 378, 109), 16, RGB(0xE6, 0xE4, 0xE4), DT_CENTER);
+  }
+  DrawMacroLabel(paint.DC(), m_strKind, CRect(30, 120, 310, 142), 16, RGB(255, 255, 255), DT_CENTER);
 }
 
 BOOL CAddDelay::OnEraseBkgnd(CDC*) { return TRUE; }

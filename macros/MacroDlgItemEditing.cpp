@@ -442,9 +442,9 @@ void CMacroDlg::SetRepeat(int nMode) {
   m_nCurMacro = nRow;
   MacroRecord& rec = g_vecMacros[static_cast<std::size_t>(nRow)];
   if (m_nRepeatMode == 3) m_nRepeatCount = static_cast<UINT>(nCount);
-  // 4-5. Only a change is saved, once, and sent once to a keyboard that holds the macro.
-  const DWORD dwRepeat = m_nRepeatMode == 3 ? MakeRepeatWord(3, nCount)
-                                            : MakeRepeatWord(m_nRepeatMode, static_cast<long long>(rec.dwRepeat >> 16));
+  // 4-5. The word carries the count of the edit in every mode. Only a change is saved, once,
+  //      and sent once to a keyboard that holds the macro.
+  const DWORD dwRepeat = MakeRepeatWord(m_nRepeatMode, nCount);
   if (dwRepeat == rec.dwRepeat) return;
   rec.dwRepeat = dwRepeat;
   g_bMacroModified = TRUE;

@@ -68,6 +68,9 @@ inline constexpr UINT IDS_UPDATE_UNREADABLE = 552;
 inline constexpr UINT IDS_UPDATE_NO_FILE = 553;
 inline constexpr UINT IDS_UPDATE_CHECKING = 554;
 inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
+// The delay item dialog over a delay that waits for a clock time.
+inline constexpr UINT IDS_DELAY_CLOCK_KIND = 650;
+inline constexpr UINT IDS_DELAY_CLOCK_RANGE = 651;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

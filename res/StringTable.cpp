@@ -266,6 +266,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // The delay item dialog over a delay that waits for a clock time.
+    {650, u"Wait till the time hh:mm:ss"},
+    {651, u"Enter a time of day as hh:mm:ss (hours 0 to 23); write -- for a part that is not given, from the hours on."},
     // The item count of a macro under its item list, one item and several.
     {655, u"%d item saved"},
     {656, u"%d items saved"},

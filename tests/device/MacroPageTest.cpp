@@ -4,6 +4,7 @@
 // key filter, the popup menus and the factory reset.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "MainWindowDeviceFixture.h"
 #include "app/PopupMenus.h"
@@ -981,6 +982,80 @@ TEST_F(MacroItemPage, DelayToolsWriteTheFileOnceAndTheRepeatCountAppliesOnEnterO
   EXPECT_EQ(Count(0x07), 1u);
   EXPECT_FALSE(page.m_edtRepeatCount.IsWindowEnabled());
   for (const CString& text : boxes.texts) ADD_FAILURE() << text.ToUtf8();
+}
+}  // namespace
+
+namespace {
+// Editing a delay row and pressing OK without a change leaves the macro and its file as they
+// were, whatever the delay's form: a clock time, a wait for a key, a plain delay with a spread.
+TEST_F(MacroItemPage, EditingADelayWithoutAChangeLeavesTheFileAsItWas) {
+  ScopedVirtualClock clock;
+  CGlobalObjects globals;  // the key code table the wait-for-key text looks the key up in
+  const std::vector<MacroItem> items = {kStart,
+                                        {MACRO_ITEM_DELAY, 13 * 3600000 + 5 * 60000 + 9 * 1000, 0x07, 0},
+                                        {MACRO_ITEM_DELAY, 0x41 | static_cast<std::int32_t>(MACRO_WAITKEY_RELEASE), 0x10, 0},
+                                        {MACRO_ITEM_DELAY, 1500, 0, 4}};
+  CMacroDlg& page = ShowItems(items);
+  const auto fileBytes = [&] {
+    std::ifstream in(fs::path(Utf8(page.m_strMacroFile)), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const Bytes before = fileBytes();
+  ASSERT_FALSE(before.empty());
+  for (int row = 1; row < static_cast<int>(items.size()); ++row) {
+    SCOPED_TRACE(row);
+    Select(page, {row});
+    tv::platform::PostToUiThread([&] {
+      HWND hDialog = nullptr;
+      ASSERT_TRUE(PumpUntil([&] {
+        hDialog = ::GetForegroundWindow();
+        return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd() &&
+               ::GetDlgItem(hDialog, IDC_ITEM_DELAY_EDIT);
+      }));
+      ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+    });
+    page.SendMessage(WM_COMMAND, IDC_MACRO_EDIT_ITEM, 0);
+    EXPECT_EQ(g_vecMacros[0].vecItems, items);
+    EXPECT_EQ(FileItems(page), items);
+    EXPECT_EQ(fileBytes(), before);
+    ExpectRowsMatch(page);
+  }
+}
+
+// Every repeat mode takes the count the edit shows, not the count the macro had: a count typed
+// and then a click on "infinite" or "while held" keeps the typed count in the word and in the file.
+TEST_F(MacroItemPage, EveryRepeatModeTakesTheCountOfTheEdit) {
+  ScopedVirtualClock clock;
+  struct Case {
+    UINT nRadio;
+    DWORD dwMode;
+  };
+  const Case cases[] = {{IDC_MACRO_REPEAT_INFINITE, MACRO_REPEAT_INFINITE},
+                        {IDC_MACRO_REPEAT_HELD, MACRO_REPEAT_WHILE_HELD},
+                        {IDC_MACRO_REPEAT_TIMES, MACRO_REPEAT_COUNT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nRadio);
+    CMacroDlg& page = ShowItems({kStart, Delay(100)});
+    g_vecMacros[0].dwRepeat = 5u << 16 | MACRO_REPEAT_COUNT;
+    ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+    page.ReloadMacroLists();
+    CString strShown;
+    page.m_edtRepeatCount.GetWindowText(strShown);
+    ASSERT_EQ(Utf8(strShown), "5");
+
+    page.m_edtRepeatCount.SetWindowText(u"9");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(c.nRadio, BN_CLICKED), 0);
+    PumpPending();
+
+    const DWORD dwExpected = 9u << 16 | c.dwMode;
+    EXPECT_EQ(g_vecMacros[0].dwRepeat, dwExpected);
+    EXPECT_FALSE(g_bMacroModified);
+    const std::vector<MacroRecord> shown = g_vecMacros;
+    ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+    ASSERT_EQ(g_vecMacros.size(), 1u);
+    EXPECT_EQ(g_vecMacros[0].dwRepeat, dwExpected);
+    g_vecMacros = shown;
+  }
 }
 }  // namespace
 

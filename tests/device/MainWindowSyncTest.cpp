@@ -386,6 +386,128 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
   }
 }
 
+// One query of the read-back goes unanswered: its settings keep what the program held, in the
+// members and in the record, while every other query still takes the keyboard's answer. The
+// layout and the key mask keep theirs too: a lost reply is no reason to show a UK keyboard as a
+// US one or to clear the key-mask layer.
+TEST_F(MainWindowDevice, AnUnansweredQueryKeepsWhatTheProgramHeld) {
+  using Rec = SettingsImage;
+  struct Case {
+    const char* name;
+    const char* fault;
+    std::function<void(TimerNotingMainWindow&, const Rec&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"polling rate", "noreply cmd=23 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_nPollingRate, 2);
+         EXPECT_EQ(r.byPollingRate, 2);
+         EXPECT_TRUE(w.m_btnRate[1].m_bToggled);
+       }},
+      {"knob", "noreply cmd=26 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_nKnobFunction, 1);
+         EXPECT_EQ(r.byKnobFunction, 1);
+       }},
+      {"breath", "noreply cmd=28 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_bBreath, 0);
+         EXPECT_EQ(r.byBreath, 0);
+       }},
+      {"layout", "noreply cmd=21 times=1",
+       [](TimerNotingMainWindow& w, const Rec&) {
+         EXPECT_EQ(w.m_nLayout, 1);
+         EXPECT_EQ(w.m_nPictureCode, 1);
+         EXPECT_TRUE(w.m_btnUk.m_bToggled);
+       }},
+      {"side values", "noreply cmd=1F times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_wSideLedBrightness, 7);
+         EXPECT_EQ(w.m_wLedValueB, 9);
+         EXPECT_EQ(WORD{r.wSideLedBrightness}, 7);
+         EXPECT_EQ(WORD{r.wLedValueB}, 9);
+       }},
+      {"brightness", "noreply cmd=15 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_nLedBrightness, 3);
+         EXPECT_EQ(r.byLedBrightness, 3);
+       }},
+      {"key-light speed", "noreply cmd=17 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_nLedSpeed, 1);
+         EXPECT_EQ(r.byLedSpeed, 1);
+         EXPECT_EQ(w.m_nSideLedSpeed, 2);  // the next query was answered
+       }},
+      {"side-light speed", "noreply cmd=17 after=1 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_nSideLedSpeed, 6);
+         EXPECT_EQ(r.bySideLedSpeed, 6);
+         EXPECT_EQ(w.m_nLedSpeed, 5);
+       }},
+      {"LED state", "noreply cmd=19 times=1",
+       [](TimerNotingMainWindow& w, const Rec& r) {
+         EXPECT_EQ(w.m_bLedOn, 0);
+         EXPECT_EQ(w.m_nTouchEffectMode, 6);
+         EXPECT_EQ(w.m_nEffectKind, 3);
+         EXPECT_EQ(w.m_nEffectMode, 0x81);
+         EXPECT_EQ(w.m_bSpmOff, 0);
+         EXPECT_EQ(w.m_nSideLedMode, 11);
+         EXPECT_EQ(r.byLedOn, 0);
+         EXPECT_EQ(r.byKeyTouchMode, 6);
+         EXPECT_EQ(r.byEffectKind, 3);
+         EXPECT_EQ(r.byEffectMode, 0x81);
+         EXPECT_EQ(r.byLedState5, 0);
+         EXPECT_EQ(r.bySideLedMode, 11);
+       }},
+      {"key mask", "noreply cmd=1B times=1",
+       [](TimerNotingMainWindow&, const Rec&) {
+         EXPECT_EQ(BytesOf(g_abyLedKeyMask, 17), std::vector<uint8_t>(17, 0x5A));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedVirtualClock clock(1'000'000, true);
+    tv::emu::Emulator& keyboard = Plug();
+    RichKeyboard rich;
+    rich.Install(keyboard);
+    keyboard.Modify([](tv::emu::DeviceState& s) { s.settings.layout = 0; });
+    TimerNotingMainWindow& w = Open();
+    // What the program held: every value differs from the keyboard's.
+    w.m_nPollingRate = 2;
+    w.m_nKnobFunction = 1;
+    w.m_bBreath = 0;
+    w.m_nLayout = 1;
+    w.m_wSideLedBrightness = 7;
+    w.m_wLedValueB = 9;
+    w.m_nLedBrightness = 3;
+    w.m_nLedSpeed = 1;
+    w.m_nSideLedSpeed = 6;
+    w.m_bLedOn = 0;
+    w.m_nTouchEffectMode = 6;
+    w.m_nEffectKind = 3;
+    w.m_nEffectMode = 0x81;
+    w.m_bSpmOff = 0;
+    w.m_nSideLedMode = 11;
+    std::memset(g_abyLedKeyMask, 0x5A, sizeof g_abyLedKeyMask);
+    ASSERT_TRUE(keyboard.AddFault(c.fault));
+
+    w.SyncFromDevice();
+
+    c.check(w, *g_Settings.Snapshot());
+    // The fault acted once and the read-back went on to its last query.
+    size_t nLost = 0;
+    for (const tv::emu::LogEntry& e : keyboard.Log()) nLost += e.kind == tv::emu::LogKind::Fault;
+    EXPECT_EQ(nLost, 1u);
+    if (std::string(c.name) != "key mask") {
+      EXPECT_EQ(BytesOf(g_abyLedKeyMask, 17), std::vector<uint8_t>(rich.mask.begin(), rich.mask.end()));
+    }
+    m_main->DestroyWindow();
+    m_main.reset();
+    PumpPending();
+    m_keyboard.reset();
+  }
+}
+
 // A first start with an empty profile folder: ".Default" holds what the keyboard holds, it is
 // the current profile, and nothing is written to the keyboard.
 TEST_F(MainWindowDevice, AFirstStartKeepsTheKeyboardsSettingsInDotDefault) {

@@ -322,6 +322,8 @@ TEST_F(DeviceMacroCodecTest, EncodeImageParseDecodeRoundTrip) {
                      MouseItem(0, 0, 0x780800), MouseItem(0, 0, 0x20100)}),
       Rec(u"absolute", {MouseItem(2500, 1500, 0xB002), DelayItem(5), MouseItem(300, 200, 0xB004)}),
       Rec(u"\uD55C\uAE00", {DelayItem(1000), Down(B), Up(B)}),
+      // Consecutive delays add up past what 16 bits hold.
+      Rec(u"long", {Down(A), DelayItem(65535), DelayItem(1), Up(A), DelayItem(40000), DelayItem(40000)}),
   };
   for (const MacroRecord& r : recs) ASSERT_TRUE(m_codec.EncodeDeviceMacro(r));
   const std::vector<DeviceMacro> placed = g_vecDeviceMacros;
@@ -349,6 +351,11 @@ TEST_F(DeviceMacroCodecTest, EncodeImageParseDecodeRoundTrip) {
   EXPECT_EQ(keys.vecItems, (std::vector<MacroItem>{kShift1, DelayItem(20), kShift1, kA1, DelayItem(120), kShift1, kA2,
                                                    DelayItem(20), kShift2, DelayItem(20)}));
   EXPECT_EQ(AnsiToMacroName(parsed[3].szName), CString(u"\uD55C\uAE00"));
+  // The summed delays keep all their 32 bits through the image.
+  EXPECT_EQ(parsed[4].vecEvents, (std::vector<DeviceMacroEvent>{Ev(0x8001, 65536, {0, 4}), Ev(0x8001, 80000, {})}));
+  MacroRecord longDelays;
+  m_codec.DecodeDeviceMacro(parsed[4], longDelays);
+  EXPECT_EQ(longDelays.vecItems, (std::vector<MacroItem>{kA1, DelayItem(65536), kA2, DelayItem(80000)}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "macros/MacroDialogFrame.h"
 #include "macros/MacroDialogs.h"
 #include "macros/MacroGlobals.h"
+#include "res/ResourceIds.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {
@@ -138,6 +139,133 @@ TEST_F(ItemDialogs, DelayDialogRefusesOutOfRangeAndRemembersTheLastValue) {
     next.EndDialog(IDCANCEL);
   });
   EXPECT_EQ(shown.ToUtf8(), "65535");
+}
+
+// An item opened for editing shows its own form and value first, and OK without a change
+// returns it byte for byte: a clock-time or wait-for-key delay must not become a plain one, a
+// random spread must not be dropped, a value from an imported file must not be refused.
+TEST_F(ItemDialogs, DelayDialogShowsTheItemInItsOwnFormAndOkUnchangedKeepsIt) {
+  constexpr std::int32_t kWaitA = 0x41;
+  constexpr std::int32_t kWaitCtrlShiftAUp =
+      0x41 | MACRO_WAITKEY_RELEASE | MACRO_WAITKEY_MODIFIERS | MACRO_WAITKEY_CTRL | MACRO_WAITKEY_SHIFT;
+  CString strClock, strWaitKey;
+  strClock.LoadString(IDS_DELAY_CLOCK_KIND);
+  strWaitKey.LoadString(171);
+  struct Case {
+    const char* name;
+    MacroItem item;
+    const char16_t* shown;
+    CString kind;  // the line under the edit
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"plain", {MACRO_ITEM_DELAY, 1500, 0, 0}, u"1500", u"10 ~ 65535", false},
+      {"plain with a random spread", {MACRO_ITEM_DELAY, 1500, 0, 7}, u"1500", u"10 ~ 65535", false},
+      {"plain below the range (imported)", {MACRO_ITEM_DELAY, 5, 0, 0}, u"5", u"10 ~ 65535", false},
+      {"clock, hours minutes seconds", {MACRO_ITEM_DELAY, 13 * 3600000 + 5 * 60000 + 9 * 1000 + 250, 0x07, 0},
+       u"13:05:09", strClock, false},
+      {"clock, minutes seconds", {MACRO_ITEM_DELAY, 5 * 60000 + 30 * 1000, 0x05, 0}, u"--:05:30", strClock, false},
+      {"clock, seconds", {MACRO_ITEM_DELAY, 42 * 1000, 0x03, 0}, u"--:--:42", strClock, false},
+      {"clock, no part", {MACRO_ITEM_DELAY, 0, 0x01, 0}, u"--:--:--", strClock, false},
+      {"wait for a press", {MACRO_ITEM_DELAY, kWaitA, 0x10, 0}, u"A Down", strWaitKey, true},
+      {"wait for a release with modifiers", {MACRO_ITEM_DELAY, kWaitCtrlShiftAUp, 0x10, 0}, u"Ctrl+Shift+A Up",
+       strWaitKey, true},
+      {"a form this program does not know", {MACRO_ITEM_DELAY, 1234, 0x20, 0}, u"1234", u"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_messages.clear();
+    CAddDelay dlg;
+    dlg.m_item = c.item;
+    CString shown;
+    bool readOnly = false;
+    const INT_PTR r = RunModal(dlg, [&](int n) {
+      if (n != 0) return;
+      dlg.m_editDelay.GetWindowText(shown);
+      readOnly = (dlg.m_editDelay.GetStyle() & ES_READONLY) != 0;
+      if (c.item.nData1 == kWaitCtrlShiftAUp) tv::test::SaveScreenshot(dlg.m_hWnd, "macros_delay_dialog_wait_key");
+      if (c.item.nData2 == 0x07) tv::test::SaveScreenshot(dlg.m_hWnd, "macros_delay_dialog_clock_time");
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(shown.ToUtf8(), CString(c.shown).ToUtf8());
+    EXPECT_EQ(dlg.m_strKind.ToUtf8(), c.kind.ToUtf8());
+    EXPECT_EQ(readOnly, c.readOnly);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(dlg.m_item, c.item);
+    EXPECT_TRUE(g_messages.empty());
+  }
+}
+
+// A change is taken in the item's own form: a plain delay keeps its random spread, a clock time
+// keeps being a clock time with the parts typed; what is not a time of day is refused and the
+// dialog stays open.
+TEST_F(ItemDialogs, DelayDialogTakesAChangeInTheItemsOwnForm) {
+  struct Case {
+    const char* name;
+    MacroItem item;
+    std::vector<const char16_t*> typed;  // each followed by OK
+    MacroItem result;
+    std::vector<UINT> messages;
+  };
+  const Case cases[] = {
+      {"plain keeps its spread", {MACRO_ITEM_DELAY, 1500, 0, 7}, {u"9", u"2000"}, {MACRO_ITEM_DELAY, 2000, 0, 7},
+       {IDS_DELAY_RANGE}},
+      {"clock to hours minutes seconds", {MACRO_ITEM_DELAY, 5 * 60000, 0x05, 0}, {u"07:15:00"},
+       {MACRO_ITEM_DELAY, 7 * 3600000 + 15 * 60000, 0x07, 0}, {}},
+      {"clock to seconds only", {MACRO_ITEM_DELAY, 5 * 60000, 0x07, 0}, {u"24:00:00", u"12:--:05", u"2000", u" --:--:5 "},
+       {MACRO_ITEM_DELAY, 5000, 0x03, 0}, {IDS_DELAY_CLOCK_RANGE, IDS_DELAY_CLOCK_RANGE, IDS_DELAY_CLOCK_RANGE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_messages.clear();
+    CAddDelay dlg;
+    dlg.m_item = c.item;
+    const INT_PTR r = RunModal(dlg, [&](int n) {
+      if (n >= static_cast<int>(c.typed.size())) return;
+      dlg.m_editDelay.SetWindowText(c.typed[static_cast<std::size_t>(n)]);
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(dlg.m_item, c.result);
+    EXPECT_EQ(g_messages, c.messages);
+  }
+}
+
+TEST(DelayClockTime, TheTypedFormsAndTheirParts) {
+  struct Case {
+    const char16_t* text;
+    bool accepted;
+    std::int32_t ms;
+    std::int32_t mode;
+  };
+  const Case cases[] = {
+      {u"23:59:59", true, 23 * 3600000 + 59 * 60000 + 59000, 0x07},
+      {u"0:0:0", true, 0, 0x07},
+      {u"--:59:01", true, 59 * 60000 + 1000, 0x05},
+      {u"--:--:00", true, 0, 0x03},
+      {u"--:--:--", true, 0, 0x01},
+      {u"24:00:00", false, 0, 0},
+      {u"00:60:00", false, 0, 0},
+      {u"00:00:60", false, 0, 0},
+      {u"12:--:05", false, 0, 0},
+      {u"12:30:--", false, 0, 0},
+      {u"12:30", false, 0, 0},
+      {u"12:30:00:00", false, 0, 0},
+      {u"123:00:00", false, 0, 0},
+      {u"-1:00:00", false, 0, 0},
+      {u"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const MacroItem before{MACRO_ITEM_DELAY, 4242, 0x101, 3};  // a display bit above the mode byte stays
+    MacroItem item = before;
+    EXPECT_EQ(ParseDelayClockTime(c.text, item) != FALSE, c.accepted) << CString(c.text).ToUtf8();
+    const MacroItem expected = c.accepted ? MacroItem{MACRO_ITEM_DELAY, c.ms, 0x100 | c.mode, 3} : before;
+    EXPECT_EQ(item, expected) << CString(c.text).ToUtf8();
+    if (c.accepted) {
+      EXPECT_EQ(ParseDelayClockTime(FormatDelayClockTime(item), item), TRUE);
+      EXPECT_EQ(item, expected) << CString(c.text).ToUtf8();
+    }
+  }
 }
 
 TEST_F(ItemDialogs, KeyDialogAddModeEntersPressesAndReleases) {
