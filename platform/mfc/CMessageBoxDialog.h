@@ -37,6 +37,8 @@ class CMessageBoxDialog : public CDialog {
  public:
   CMessageBoxDialog(HWND owner, std::u16string text, std::u16string caption, UINT type);
   INT_PTR DoModal() override;
+  // The text the box shows.
+  const std::u16string& GetText() const { return m_text; }
 
  protected:
   BOOL OnInitDialog() override;

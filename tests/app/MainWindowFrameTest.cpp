@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -21,6 +22,7 @@
 #include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
 #include "emulator/Emulator.h"
@@ -267,29 +269,46 @@ TEST_F(MainWindow, StartsWithTheFrameThePageColumnResetAndAdd) {
   tv::test::SaveScreenshot(w.m_hWnd, "main-window-start");
 }
 
-// The pages' controls in the places and looks start-up gave them, shown as their page would
-// (the page switch itself is not needed for that): for looking at, in the test artifacts.
+// The pages' controls in the places and sizes start-up gave them, shown as their page would
+// (the page switch itself is not needed for that); the screenshots are for looking at, in the
+// test artifacts.
 TEST_F(MainWindow, PageControlsSitInTheirPlaces) {
+  struct Place {
+    UINT id;
+    CRect rc;
+  };
   struct Shot {
     const char* name;
     int page;
-    std::vector<UINT> ids;
+    std::vector<Place> places;
   };
+  const auto at = [](int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); };
   const Shot shots[] = {
-      {"main-window-color-controls", kPageColor,
-       {1021, 1043, 1016, 1017, 1015, 1045, 1020, 1063, 1011, 1032, 1013, 1042, 1037, 1, 1008, 1028, 1029}},
-      {"main-window-assign-controls", kPageAssign,
-       {1107, 1106, 1108, 1109, 1110, 1111, 1112, 1113, 1114, 1115, 1130, 1129, 1065, 1025, 1026, 1044, 1036, 1006,
-        1131}},
+      {"main-window-color-controls",
+       kPageColor,
+       {{1021, at(355, 560, 190, 40)}, {1043, at(557, 560, 190, 40)}, {1016, at(783, 560, 170, 40)},
+        {1017, at(965, 560, 170, 40)}, {1015, at(783, 648, 170, 40)}, {1045, at(965, 648, 170, 40)},
+        {1020, at(783, 735, 170, 40)}, {1063, at(965, 735, 170, 40)}, {1011, at(355, 648, 190, 40)},
+        {1032, at(557, 648, 190, 40)}, {1013, at(355, 735, 190, 40)}, {1042, at(557, 735, 190, 40)},
+        {1037, at(1100, 825, 111, 35)}, {1, at(1344, 825, 111, 35)}, {1008, at(310, 467, 83, 31)},
+        {1028, at(70, 468, 83, 31)}, {1029, at(153, 468, 83, 31)}}},
+      {"main-window-assign-controls",
+       kPageAssign,
+       {{1107, at(355, 560, 240, 40)}, {1106, at(355, 600, 240, 40)}, {1108, at(355, 640, 240, 40)},
+        {1109, at(355, 680, 240, 40)}, {1110, at(355, 720, 240, 40)}, {1111, at(615, 560, 190, 40)},
+        {1112, at(615, 600, 190, 40)}, {1113, at(615, 640, 190, 40)}, {1114, at(615, 680, 190, 40)},
+        {1115, at(615, 720, 190, 40)}, {1065, at(1123, 840, 160, 40)}, {1025, at(442, 52, 73, 18)},
+        {1026, at(521, 52, 73, 18)}, {1044, at(600, 52, 73, 18)}, {1036, at(650, 52, 18, 18)},
+        {1006, at(589, 600, 58, 27)}, {1131, at(1344, 825, 111, 35)}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
     ObservedMainWindow& w = Open();
     w.m_nCurPage = shot.page;
-    for (UINT id : shot.ids) ::ShowWindow(::GetDlgItem(w.m_hWnd, static_cast<int>(id)), SW_SHOW);
+    for (const Place& p : shot.places) ::ShowWindow(::GetDlgItem(w.m_hWnd, static_cast<int>(p.id)), SW_SHOW);
     w.Invalidate();
     PumpPending();
-    EXPECT_EQ(PlaceOf(w.m_hWnd, shot.ids.front()).TopLeft(), CPoint(355, 560));
+    for (const Place& p : shot.places) EXPECT_EQ(PlaceOf(w.m_hWnd, p.id), p.rc) << p.id;
     tv::test::SaveScreenshot(w.m_hWnd, shot.name);
     w.DestroyWindow();
     m_main.reset();
@@ -370,14 +389,29 @@ TEST_F(MainWindow, OnlyASpectrumPickColoursTheSelectedKeys) {
   g_vecSelectedKeys.clear();
 }
 
+// The model line names the keyboard while it is connected (another text when it is not), and
+// the firmware line shows the version the window holds, redrawn when it changes.
 TEST_F(MainWindow, ConnectedShowsTheModelAndTheFirmware) {
   Plug(Bus::Keyboard);
   ObservedMainWindow& w = Open();
-  w.m_dwFwVersion = 0x010203;
-  w.Invalidate();
-  PumpPending();
   EXPECT_EQ(w.m_bConnected, 1);
+  const QRect modelLine(50, 52, 208, 22), firmwareLine(973, 27, 110, 20);
+  const auto look = [&](DWORD dwVersion, int bConnected) {
+    w.m_dwFwVersion = dwVersion;
+    w.m_bConnected = bConnected;
+    w.Invalidate();
+    PumpPending();
+    return tv::platform::CaptureWindowImage(w.m_hWnd);
+  };
+  const QImage gone = look(0x010203, 0);
+  const QImage v123 = look(0x010203, 1);
   tv::test::SaveScreenshot(w.m_hWnd, "main-window-connected");
+  const QImage v200 = look(0x020000, 1);
+  ASSERT_FALSE(v123.isNull());
+  EXPECT_NE(v123.copy(modelLine), gone.copy(modelLine)) << "the model line changes with the connection";
+  EXPECT_EQ(v123.copy(modelLine), v200.copy(modelLine));
+  EXPECT_NE(v123.copy(firmwareLine), gone.copy(firmwareLine)) << "the firmware line shows only while connected";
+  EXPECT_NE(v123.copy(firmwareLine), v200.copy(firmwareLine)) << "the firmware line follows the version";
 }
 
 // ---- "/hide" --------------------------------------------------------------------------------

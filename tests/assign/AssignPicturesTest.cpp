@@ -4,6 +4,7 @@
 // the knob) and the on-screen keyboard (ticks, limit, physical keys). The pictures are saved in the
 // test artifacts.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +29,7 @@
 #include "keys/KeyGeometry.h"
 #include "keys/KeyLabels.h"
 #include "platform/desktop/RawInput.h"
+#include "platform/internal/win32/WindowCapture.h"
 #include "platform/mfc/AppProfile.h"
 #include "support/PrivateUserFolders.h"
 #include "ui/CCustomMessageBox.h"
@@ -342,11 +344,31 @@ TEST_F(AssignPictures, TheKnobMenuGuardsTheNextReleaseAndThePicturesOwnTimerEnds
   EXPECT_TRUE(Posted(32880));
 }
 
+// Selected: the main window's key to assign and the key badge; marked: the picture fills the key
+// with the click colour, and the mark stays when the pointer moves on.
 TEST_F(AssignPictures, ARightClickOnAKeySelectsItAndMarksIt) {
   Picture().SetLayout(1);
+  const auto look = [&] {
+    Picture().Invalidate();
+    PumpPending();
+    return tv::platform::CaptureWindowImage(Picture().m_hWnd);
+  };
+  const auto area = [&](const QImage& image, int nKey) {
+    const KeyRect rc = RectOf(nKey);
+    return image.copy(rc.x, rc.y, rc.width, rc.height);
+  };
+  MoveTo(AtCentre(RectOf(kKeyA)));
+  const QImage before = look();
+  ASSERT_FALSE(before.isNull());
   MoveTo(AtCentre(RectOf(kKeyS)));
   Send(WM_RBUTTONUP, AtCentre(RectOf(kKeyS)));
   EXPECT_EQ(Picture().m_nClickKey, kKeyS);
+  EXPECT_EQ(m_pDlg->m_nSelKey, kKeyS);
+  EXPECT_EQ(g_strKeyInfoText, Picture().KeyLegend(kKeyS));
+  MoveTo(AtCentre(RectOf(kKeyA)));
+  const QImage after = look();
+  EXPECT_NE(area(after, kKeyS), area(before, kKeyS)) << "the key is marked";
+  EXPECT_EQ(area(after, kKeyA), area(before, kKeyA)) << "only the clicked key changes";
 }
 
 // ---- the key-combination picker -------------------------------------------------------------

@@ -580,11 +580,16 @@ TEST_F(MainWindowAssign, ARateTheKeyboardDoesNotAnswerIsNeitherStoredNorAnnounce
   BoxCloser boxes;
   g_Settings.Patch([](SettingsImage& r) { r.byPollingRate = 8; });
   w().m_nPollingRate = 8;
-  ASSERT_TRUE(m_keyboard->AddFault("noreply cmd=23 times=1"));
-  m_main->m_DeviceUpdate.m_usPID = 0x1234;  // no such keyboard: the command fails
+  // The keyboard holds the command unanswered (and so keeps its rate).
+  m_keyboard->Hold();
+  const ULONGLONG start = GetTickCount64();
   w().OnBnClickedRate1000();
   ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }));
   EXPECT_EQ(boxes.texts, std::vector<CString>{Text(IDS_RATE_CHANGE_FAILED)});
+  // The command went out and its reply was waited for: 2 s on the program's clock.
+  EXPECT_EQ(m_keyboard->PendingPackets(), 1u);
+  EXPECT_GE(GetTickCount64() - start, 2000u);
+  EXPECT_EQ(m_keyboard->Settings().pollingRate, 8);
   EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), 8);
   EXPECT_EQ(w().m_nPollingRate, 8);
   EXPECT_FALSE(Saved());

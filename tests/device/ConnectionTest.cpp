@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,7 +28,9 @@
 #include <vector>
 
 #include "app/BraksoWareDlg.h"
+#include "app/TrayIcon.h"
 #include "device/CommandPacket.h"
+#include "device/DeviceUpdate.h"
 #include "emulator/Emulator.h"
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/hid/HidBus.h"
@@ -45,9 +50,6 @@ using namespace std::chrono_literals;
 using tv::platform::ScopedVirtualClock;
 using tv::test::PumpPending;
 using tv::test::PumpUntil;
-
-// Runs the UI thread's events for ms of real time (hot-plug notifications wait for it).
-void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
 
 CWinApp& App() {
   static CWinApp* app = AfxGetApp() ? AfxGetApp() : new CWinApp(u"tandrel-vrel");
@@ -70,8 +72,14 @@ class DiaryWindow : public CBraksoWareDlg {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     const int connectedBefore = m_bConnected;
+    if (message == WM_TIMER && wParam == kMarkerTimer) {
+      KillTimer(kMarkerTimer);
+      ++markers;
+      return 0;
+    }
     if (message == WM_TIMER && wParam == IDT_DEVICE_SYNC) {
       // Timer 103 is the read-back.
+      syncStartedAt.push_back(tv::platform::GetClock().NowMs());
       waitBoxAtSync = m_pReopenWaitBox != nullptr;
       listenerDeviceAtSync = m_HidControl.m_pDevice != nullptr;
       const LRESULT r = CBraksoWareDlg::WindowProc(message, wParam, lParam);
@@ -88,6 +96,7 @@ class DiaryWindow : public CBraksoWareDlg {
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_PAGE_POLLING) ++pollingPageCommands;
     const LRESULT r = CBraksoWareDlg::WindowProc(message, wParam, lParam);
+    if (message == WM_DEVICECHANGE) ++deviceChanges;
     if (message == WM_TIMER && wParam == IDT_LISTENER_START && g_pHidListenThread.load()) Note("listener");
     if (connectedBefore != m_bConnected) Note(m_bConnected ? "connected" : "disconnected");
     return r;
@@ -107,8 +116,14 @@ class DiaryWindow : public CBraksoWareDlg {
     return std::vector<std::string>(diary.begin() + static_cast<std::ptrdiff_t>(from), diary.end());
   }
 
+  // A timer of the test's own: once it has fired, every window timer due before it has too.
+  static constexpr UINT_PTR kMarkerTimer = 0x7E57;
+
   std::vector<std::string> diary;
   std::vector<std::uint64_t> at;
+  std::vector<std::uint64_t> syncStartedAt;  // the virtual time each read-back began
+  int markers = 0;
+  int deviceChanges = 0;  // arrivals and removals handled, of any device
   int syncs = 0;
   int reopens = 0;
   int pollingPageCommands = 0;
@@ -228,28 +243,53 @@ TEST_F(Connection, ThePluggedKeyboardIsReopenedReadBackAndListenedTo) {
 
 TEST_F(Connection, TheKeyboardsOwnReportsReachTheWindow) {
   ScopedVirtualClock clock(1'000'000, true, 100);
+  // The launcher's tray icon, where a rate change is announced.
+  const HWND hTrayOwner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7777));
+  tv::desktop::ResetTrayIcons();
+  g_TrayIconData = NOTIFYICONDATAW{};
+  g_TrayIconData.cbSize = sizeof g_TrayIconData;
+  g_TrayIconData.hWnd = hTrayOwner;
+  g_TrayIconData.uID = TRAY_ICON_ID;
+  g_TrayIconData.uFlags = NIF_MESSAGE | NIF_TIP;
+  g_TrayIconData.uCallbackMessage = WM_TRAYICON;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &g_TrayIconData));
+  struct TrayIconRemover {
+    ~TrayIconRemover() {
+      Shell_NotifyIconW(NIM_DELETE, &g_TrayIconData);
+      g_TrayIconData = NOTIFYICONDATAW{};
+    }
+  } trayIconRemover;
+  const auto balloons = [&] {
+    const auto state = tv::desktop::GetTrayIconState(hTrayOwner, TRAY_ICON_ID);
+    return state ? state->balloonCount : -1;
+  };
   DiaryWindow& w = Connect();
   ASSERT_FALSE(HasFailure());
 
   struct Case {
     const char* what;
     std::vector<std::uint8_t> report;
-    int pollingRate;     // m_nPollingRate and the record's byte 0 afterwards
-    DWORD version;       // m_dwFwVersion afterwards
-    int syncs;           // read-backs so far
+    int pollingRate;        // m_nPollingRate and the record's byte 0 afterwards
+    DWORD version;          // m_dwFwVersion afterwards
+    int syncs;              // read-backs so far
+    const char16_t* balloon;  // the rate balloon's text; nullptr: no balloon
   };
   const Case cases[] = {
-      {"rate 4,000 Hz", {0x25, 0x04}, 4, 0x010005, 1},
-      {"rate 1,000 Hz", {0x25, 0x01}, 1, 0x010005, 1},
-      {"rate code 3 is no rate", {0x25, 0x03}, 1, 0x010005, 1},
-      {"rate code 0x25 is no rate", {0x25, 0x25}, 1, 0x010005, 1},
-      {"version", {0xF0, 0x01, 0x02, 0x03}, 1, 0x010203, 1},
+      {"rate 4,000 Hz", {0x25, 0x04}, 4, 0x010005, 1, u"Polling rate changed to 4,000 Hz"},
+      {"rate 2,000 Hz", {0x25, 0x02}, 2, 0x010005, 1, u"Polling rate changed to 2,000 Hz"},
+      {"rate 8,000 Hz", {0x25, 0x08}, 8, 0x010005, 1, u"Polling rate changed to 8,000 Hz"},
+      {"rate 1,000 Hz", {0x25, 0x01}, 1, 0x010005, 1, u"Polling rate changed to 1,000 Hz"},
+      {"rate code 3 is no rate", {0x25, 0x03}, 1, 0x010005, 1, nullptr},
+      {"rate code 0 is no rate", {0x25, 0x00}, 1, 0x010005, 1, nullptr},
+      {"rate code 0x25 is no rate", {0x25, 0x25}, 1, 0x010005, 1, nullptr},
+      {"version", {0xF0, 0x01, 0x02, 0x03}, 1, 0x010203, 1, nullptr},
       // The read-back takes the keyboard's own rate (8,000 Hz) over what the reports said.
-      {"refresh", {0x2A}, 8, 0x010203, 2},
-      {"unknown", {0x33, 0x08}, 8, 0x010203, 2},
+      {"refresh", {0x2A}, 8, 0x010203, 2, nullptr},
+      {"unknown", {0x33, 0x08}, 8, 0x010203, 2, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const int balloonsBefore = balloons();
     m_keyboard->SendInputReport(c.report);
     // Reports are handled in order: a marker behind each one says it has been handled.
     static std::uint8_t marker = 0;
@@ -262,6 +302,17 @@ TEST_F(Connection, TheKeyboardsOwnReportsReachTheWindow) {
     EXPECT_EQ(w.m_nPollingRate, c.pollingRate);
     EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), c.pollingRate);
     EXPECT_EQ(w.syncs, c.syncs);
+    // The tray change is queued behind the report's handling: once it is through, the count is final.
+    PumpPending();
+    if (c.balloon) {
+      ASSERT_TRUE(PumpUntil([&] { return balloons() > balloonsBefore; }));
+      EXPECT_EQ(balloons(), balloonsBefore + 1);
+      const auto state = tv::desktop::GetTrayIconState(hTrayOwner, TRAY_ICON_ID);
+      EXPECT_EQ(state->balloonTitle, u"POLLING RATE");
+      EXPECT_EQ(state->balloonText, c.balloon);
+    } else {
+      EXPECT_EQ(balloons(), balloonsBefore);
+    }
     // Put the version back as the case left it.
     m_keyboard->SendInputReport(std::vector<std::uint8_t>{0xF0, static_cast<std::uint8_t>(c.version >> 16),
                                                           static_cast<std::uint8_t>(c.version >> 8),
@@ -300,11 +351,14 @@ TEST_F(Connection, UnpluggedTheWindowLetsGoAndReplugged3sLaterItReadsBackAgain) 
   m_keyboard->ClearLog();
   m_keyboard->Replug();
   ASSERT_TRUE(PumpUntil([&] { return w.syncs == syncsBefore + 1 && g_pHidListenThread.load() != nullptr; }, 30000));
+  // On the virtual clock: the reopen 3,000 ms after the eighth collection, the read-back 100 ms
+  // after the reopen's settling pause of 100 ms.
   const std::uint64_t connectedAt = *w.When("connected", replugMark);
-  const std::uint64_t readBackAt = *w.When("read-back", replugMark);
-  EXPECT_GE(readBackAt - connectedAt, 3000u);
-  // The entry is made when the read-back has ended, so a loaded machine adds its duration.
-  EXPECT_LT(readBackAt - connectedAt, 6000u) << "the read-back starts about 3 s after the replug";
+  const std::uint64_t reopenAt = *w.When("reopen", replugMark);
+  ASSERT_EQ(w.syncStartedAt.size(), static_cast<std::size_t>(syncsBefore + 1));
+  const std::uint64_t readBackAt = w.syncStartedAt.back();
+  EXPECT_EQ(reopenAt - connectedAt, 3000u);
+  EXPECT_EQ(readBackAt - reopenAt, 200u);
   const std::vector<int> sent = Commands(*m_keyboard);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), VCMD_GET_FW_VERSION);
@@ -315,11 +369,16 @@ TEST_F(Connection, TheBootLoaderArrivingChangesNothingHere) {
   DiaryWindow& w = Open();
   Plug(/*bootLoader=*/true);
   ASSERT_TRUE(m_keyboard->WaitPresent(true, 5s));
-  // Long enough for any reopen to have come and gone.
-  PumpPending();
-  std::this_thread::sleep_for(200ms);
-  PumpPending();
-  clock->Advance(5000);
+  // Every collection of the boot loader has been announced to the window.
+  int collections = 0;
+  for (const tv::hid::HidCollection& c : tv::hid::HidBus::Instance().Enumerate())
+    if (c.productId == BOOTLOADER_PRODUCT_ID) ++collections;
+  ASSERT_GT(collections, 0);
+  ASSERT_TRUE(PumpUntil([&] { return w.deviceChanges >= collections; }));
+  // Past any reopen the arrivals could have started (3,000 ms): the test's own timer, due later,
+  // has fired, and with it every timer due before it.
+  w.SetTimer(DiaryWindow::kMarkerTimer, 5000, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return w.markers == 1; }));
   PumpPending();
   EXPECT_EQ(w.m_bConnected, 0);
   EXPECT_EQ(w.reopens, 0);
@@ -403,9 +462,11 @@ TEST_F(Connection, ANodeWithFourCollectionsArrivesAndLeavesAsFour) {
 
   // Another device leaving or arriving changes nothing.
   const int commandsBefore = w.pollingPageCommands;
+  const int changesBefore = w.deviceChanges;
   udev->Push(Node(0x1234, 1, 4, false));
   udev->Push(Node(0x1234, 1, 4));
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return w.deviceChanges == changesBefore + 8; }));
+  PumpPending();
   EXPECT_EQ(w.m_bConnected, 1);
   EXPECT_EQ(w.pollingPageCommands, commandsBefore);
 
@@ -420,12 +481,14 @@ TEST_F(Connection, ANodeWithFourCollectionsArrivesAndLeavesAsFour) {
   PumpPending();
   EXPECT_EQ(w.pollingPageCommands, commandsBefore + 1);
   // With the keyboard gone, another device leaving does not run the removal again.
+  const int changesAfterRemoval = w.deviceChanges;
   udev->Push(Node(0x1234, 1, 4, false));
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return w.deviceChanges == changesAfterRemoval + 4; }));
+  PumpPending();
   EXPECT_EQ(w.pollingPageCommands, commandsBefore + 1);
-  // No notification may be on its way to the window while the fake source is taken away.
+  // Every notification has been handled; none is on its way while the fake source is taken away.
   w.DestroyWindow();
-  PumpFor(100);
+  PumpPending();
   tv::hid::HidBus::Instance().UseHidrawEvents(nullptr);
 }
 
@@ -468,15 +531,49 @@ TEST_F(Connection, AReopenThatFindsNothingClosesTheWaitBox) {
 }
 
 // The window closes while the bus is announcing the keyboard to it (the announcement waits for
-// the window's thread): the window's thread does not wait for the announcement in turn.
+// the window's thread): the window's thread does not wait for the announcement in turn, and the
+// bus goes on announcing the rest of the keyboard.
 TEST_F(Connection, ClosingTheWindowWhileTheKeyboardIsAnnouncedDoesNotHang) {
+  // The test's own listener, subscribed first, so called just before the window's for each
+  // collection.
+  std::mutex mutex;
+  std::condition_variable announcedCv;
+  std::atomic<int> announced{0};
+  const int subscription = tv::hid::HidBus::Instance().Subscribe([&](bool arrival, const tv::hid::HidCollection& c) {
+    if (!arrival || c.productId != KEYBOARD_PRODUCT_ID) return;
+    std::lock_guard lock(mutex);
+    ++announced;
+    announcedCv.notify_all();
+  });
   DiaryWindow& w = Open();
   Plug();
-  // The window's thread is busy meanwhile: the first announcement waits for it.
-  std::this_thread::sleep_for(1500ms);
+  {
+    // The window's thread is busy here: the first announcement is on its way to it.
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(announcedCv.wait_for(lock, 30s, [&] { return announced.load() >= 1; }));
+  }
+  // A closing that waited for the announcement would never end: a hang is reported, not waited out.
+  std::mutex closeMutex;
+  std::condition_variable closedCv;
+  bool closed = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(closeMutex);
+    if (!closedCv.wait_for(lock, 60s, [&] { return closed; })) {
+      std::fprintf(stderr, "closing the window waits for the announcement it is sent\n");
+      std::abort();
+    }
+  });
   w.DestroyWindow();
   m_main.reset();
-  PumpFor(200);
+  {
+    std::lock_guard lock(closeMutex);
+    closed = true;
+  }
+  closedCv.notify_all();
+  watchdog.join();
+  // The bus is not stuck on the closed window: the keyboard's other collections are announced.
+  EXPECT_TRUE(PumpUntil([&] { return announced.load() >= DEVICE_PATH_COUNT; }, 30000)) << announced.load();
+  tv::hid::HidBus::Instance().Unsubscribe(subscription);
 }
 
 // ---- A keyboard the user may not open -------------------------------------------------------

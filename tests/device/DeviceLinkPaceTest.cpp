@@ -108,12 +108,18 @@ TEST_F(DeviceLinkPace, AReplyThatCameTooLateIsNotTakenByTheNextRequest) {
   ScopedVirtualClock clock(1'000'000, true);
   Emulator& keyboard = StartKeyboard();
   keyboard.Modify([](tv::emu::DeviceState& s) { s.settings.brightness = 9; });
-  // The keyboard's real-time delay outlasts the 2,000 ms of the program's (virtual) clock.
-  ASSERT_TRUE(keyboard.AddFault("delay=300 cmd=15"));
+  // The keyboard holds the query unanswered past the 2,000 ms of the program's (virtual) clock,
+  // then answers it: the late reply is out before the next request.
+  keyboard.Hold();
   EXPECT_EQ(Brightness(), -1);
   EXPECT_EQ(m_device.LastFailure(), HIDFAIL_TIMEOUT);
-  ASSERT_TRUE(keyboard.WaitCommands(1, kBound));
-  std::this_thread::sleep_for(400ms);  // the late reply is out
+  ASSERT_TRUE(keyboard.WaitPending(1, kBound));
+  keyboard.Release();
+  std::vector<tv::emu::LogEntry> answered;
+  for (const tv::emu::LogEntry& e : keyboard.Log())
+    if (e.kind == tv::emu::LogKind::Command) answered.push_back(e);
+  ASSERT_EQ(answered.size(), 1u);
+  ASSERT_FALSE(answered[0].reply.empty()) << "the late reply is out";
   clock->SetAutoAdvance(false);
   keyboard.Modify([](tv::emu::DeviceState& s) { s.settings.layout = 2; });
   CommandPacket layout = MakeCommand(VCMD_GET_LAYOUT, QUERY_LENGTH_ONE_BYTE);

@@ -291,25 +291,52 @@ TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
 
 // Profile files are checked before anything is applied: a file that is too short or too long,
 // or whose rate code, remap count or macro area is out of bounds, is left as it is, nothing is
-// sent, the current profile stays, and the user is told.
+// sent, the current profile stays, and the user is told. A file right at the limits (text 0)
+// is taken: it becomes the incoming profile and no box is shown.
 TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyAre) {
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
-    UINT text;
+    UINT text;  // 0: the file is applied
   };
-  const auto patch = [](std::size_t offset, std::vector<uint8_t> bytes) {
-    return [offset, bytes](std::vector<uint8_t>& f) { std::copy(bytes.begin(), bytes.end(), f.begin() + static_cast<long>(offset)); };
+  using Patch = std::pair<std::size_t, std::vector<uint8_t>>;
+  const auto patch = [](std::vector<Patch> patches) {
+    return [patches](std::vector<uint8_t>& f) {
+      for (const auto& [offset, bytes] : patches) std::copy(bytes.begin(), bytes.end(), f.begin() + static_cast<long>(offset));
+    };
   };
+  const auto patch1 = [&](std::size_t offset, std::vector<uint8_t> bytes) { return patch({{offset, std::move(bytes)}}); };
   const std::size_t area = SETTINGS_OFS_MACRO_AREA;
+  const auto le32 = [](DWORD v) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                                static_cast<uint8_t>(v >> 24)};
+  };
+  // One macro of one key event whose header ends `room` bytes before the block's end: the
+  // event (12 bytes) fits only when room is 12 or more.
+  const auto lastMacro = [&](DWORD room) {
+    const DWORD offset = MACRO_BLOCK_SIZE - DEVMACRO_HEADER_SIZE - room;
+    return patch({{area + MACRO_COUNT_OFFSET, le32(1)},
+                  {area + MACRO_OFFSETS_OFFSET, le32(offset)},
+                  {area + offset, {1, 0}},
+                  {area + offset + DEVMACRO_HEADER_SIZE, {0x04, 0x10}}});
+  };
+  // The most macros a record holds, each of two key events.
+  std::vector<DeviceMacro> full;
+  for (int k = 0; k < MACRO_IMAGE_MAX_MACROS; ++k) full.push_back(MakeKeyMacro(("M" + std::to_string(k)).c_str(), 2, 0x1004));
+  const std::vector<uint8_t> fullBlock = MacroBlockOf(full);
   const Case cases[] = {
       {"one byte short", [](std::vector<uint8_t>& f) { f.pop_back(); }, IDS_PROFILE_FILE_SIZE},
       {"one byte long", [](std::vector<uint8_t>& f) { f.push_back(0); }, IDS_PROFILE_FILE_SIZE},
-      {"rate code 3", patch(0, {3}), IDS_PROFILE_FILE_CONTENT},
-      {"remap count 111", patch(SETTINGS_OFS_REMAP_COUNT, {111, 0}), IDS_PROFILE_FILE_CONTENT},
-      {"macro count 25", patch(area + 4, {25, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
-      {"macro offset past the block", patch(area + 8, {0xF0, 0xFF, 0, 0}), IDS_PROFILE_FILE_CONTENT},
-      {"macro offset into the header", patch(area + 8, {0x10, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
+      {"rate code 3", patch1(0, {3}), IDS_PROFILE_FILE_CONTENT},
+      {"rate code 8 (8,000 Hz)", patch1(0, {8}), 0},
+      {"rate code 16", patch1(0, {16}), IDS_PROFILE_FILE_CONTENT},
+      {"remap count 110", patch1(SETTINGS_OFS_REMAP_COUNT, {110, 0}), 0},
+      {"remap count 111", patch1(SETTINGS_OFS_REMAP_COUNT, {111, 0}), IDS_PROFILE_FILE_CONTENT},
+      {"24 macros", patch1(area, fullBlock), 0},
+      {"macro count 25", patch1(area + 4, {25, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
+      {"macro offset past the block", patch1(area + 8, {0xF0, 0xFF, 0, 0}), IDS_PROFILE_FILE_CONTENT},
+      {"macro offset into the header", patch1(area + 8, {0x10, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
+      {"last event runs past the block", lastMacro(6), IDS_PROFILE_FILE_CONTENT},
   };
   ScopedVirtualClock clock(1'000'000, false);
   tv::emu::Emulator& keyboard = Plug();
@@ -330,8 +357,22 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
 
     w.ApplyProfileFile(CString::FromUtf8(path));
 
-    EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(ReadFileBytes(path), file);
+    if (c.text == 0) {
+      // Taken: the file's record is the incoming profile, asked the rate (the keyboard's own
+      // 8,000 Hz) and waits for its write.
+      EXPECT_TRUE(boxes.texts.empty());
+      EXPECT_EQ(g_SettingsIncoming.Inspect([](const SettingsImage& r) { return BytesOf(&r, SETTINGS_IMAGE_SIZE); }), file);
+      EXPECT_EQ(w.m_bBusy, 1);
+      EXPECT_EQ(Commands(), (Packets{P({0x23})}));
+      // Back to idle for the next row.
+      w.KillTimer(IDT_PROFILE_APPLY);
+      w.m_bBusy = 0;
+      w.GetDlgItem(1)->EnableWindow(TRUE);
+      w.m_listProfile.EnableWindow(TRUE);
+      continue;
+    }
+    EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(g_SettingsIncoming.Inspect([](const SettingsImage& r) { return r.byReserved3; }), 0x66);
     EXPECT_EQ(w.m_nCurProfile, 2);
     EXPECT_EQ(w.m_bApplyPending, 0);

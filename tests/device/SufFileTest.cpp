@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "device/DeviceUpdate.h"
@@ -79,6 +80,27 @@ TEST(SufFile, ScramblingFollowsBlockAndPosition) {
   EXPECT_NE(data, plain);
   ScrambleSufPayload(data);
   EXPECT_EQ(data, plain);
+}
+
+// A file made with the program's key, written out byte for byte: a change to any key byte, the
+// block or position terms, or the header layout makes it unreadable to the program.
+TEST(SufFile, AKnownFileDescramblesToItsImage) {
+  const std::string plainText = "Tandrel Vrel firmware 1.4.2 test";
+  const std::vector<BYTE> plain(plainText.begin(), plainText.end());
+  const std::vector<BYTE> scrambled = {
+      0x0E, 0xA3, 0x7B, 0xF9, 0x34, 0xB8, 0x01, 0x26, 0xAA, 0x46, 0xE7, 0x40, 0x9A, 0x17, 0x8E, 0x2D,
+      0x27, 0xA5, 0x64, 0xFF, 0x33, 0xED, 0x4C, 0x38, 0xD8, 0x0A, 0xA0, 0x1C, 0xDE, 0x04, 0x84, 0x3B};
+  const std::string magic = "TRAMBOLIX_DELVIR";
+  std::vector<BYTE> file(magic.begin(), magic.end());
+  for (BYTE b : {0x17, 0xA4, 0x3B, 0x5E}) file.push_back(b);  // product A417, vendor 5E3B
+  file.resize(0x200, 0);
+  file.insert(file.end(), scrambled.begin(), scrambled.end());
+
+  EXPECT_EQ(CheckSufFile(file, 0x5E3B, 0xA417), SufCheck::Ok);
+  std::vector<BYTE> payload(file.begin() + 0x200, file.end());
+  ScrambleSufPayload(payload);
+  EXPECT_EQ(payload, plain);
+  EXPECT_EQ(BuildSufFile(plain, 0x5E3B, 0xA417), file);
 }
 
 TEST(SufFile, BuiltFilesCarryTheScrambledImage) {

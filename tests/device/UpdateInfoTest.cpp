@@ -86,6 +86,7 @@ TEST(FwInfo, LinesAndTheirFileNames) {
       {"slash", u"Q7M\t5E3BA417\t1.4.2\t../../.bashrc", FALSE, 0, 0, 0, nullptr},
       {"folder", u"Q7M\t5E3BA417\t1.4.2\tsub/Q7M.suf", FALSE, 0, 0, 0, nullptr},
       {"backslash", u"Q7M\t5E3BA417\t1.4.2\t..\\Q7M.suf", FALSE, 0, 0, 0, nullptr},
+      {"backslash alone", u"Q7M\t5E3BA417\t1.4.2\tsub\\Q7M.suf", FALSE, 0, 0, 0, nullptr},
       {"dot dot", u"Q7M\t5E3BA417\t1.4.2\tQ7M..suf", FALSE, 0, 0, 0, nullptr},
       {"leading dot", u"Q7M\t5E3BA417\t1.4.2\t.profile", FALSE, 0, 0, 0, nullptr},
   };

@@ -18,6 +18,8 @@
 #include "macros/MacroDlg.h"
 #include "macros/MacroRec.h"
 #include "macros/RecStatus.h"
+#include "macros/MacroItemEdit.h"
+#include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/desktop/RawInput.h"
 #include "platform/win32/Clock.h"
 #include "support/PrivateUserFolders.h"
@@ -228,6 +230,84 @@ TEST_F(RecorderTest, TheItemLimitStopsTheRecordingWithOneMessage) {
   EXPECT_EQ(m_record.vecItems.size(), 4990u);
   EXPECT_EQ(m_record.vecItems.back(), Delay(50));
   EXPECT_EQ(g_messages, std::vector<UINT>{141});
+}
+
+// The same limit in the recorder window as the user meets it: the recording stops (the strip
+// goes, the window is back), and then the program's own box with the limit text opens, modal,
+// over the recorder; once it is answered the recorder is usable and keeps what was recorded.
+TEST(RecorderWindow, TheItemLimitOpensItsBoxOnceTheRecordingHasStopped) {
+  tv::test::PrivateUserFolders folders;
+  CGlobalObjectSlots rows;
+  FillMacroGlobalSlots(rows);
+  FillMacroDialogGlobalSlots(rows);
+  auto pGlobals = std::make_unique<CGlobalObjects>(rows);
+  g_AppIni->RecOptions = REC_OPT_KEYS;  // keys only: the limit falls on the key's release
+  g_AppIni->Serialize(TRUE);             // as stored, so the recorder window starts with it
+  g_vecRecHeldKeys.clear();
+  MacroRecord record = MacroRecord::CreateNew(u"Long");
+  record.vecItems.resize(MACRO_MAX_ITEMS - 1, Delay(100));
+  CMacroRec dlg;  // its own limit message: nothing replaced
+  dlg.m_pRecord = &record;
+  struct Seen {
+    bool recording = true, strip = true, recorderShown = false;
+    std::u16string text;
+  } seen;
+  int boxes = 0;
+  int nTick = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (!dlg.m_hWnd) return;
+    switch (nTick) {
+      case 0:
+        TapKey(KEY_F9);
+        ++nTick;
+        break;
+      case 1:
+        if (!dlg.m_bRecording) break;
+        TapKey(KEY_A);
+        ++nTick;
+        break;
+      case 2: {
+        // Waits for the box, then notes what stands around it and answers it.
+        const HWND hBox = FindWindowW(nullptr, u"Tandrel Vrel");
+        auto* pBox = hBox ? dynamic_cast<CMessageBoxDialog*>(CWnd::FromHandlePermanent(hBox)) : nullptr;
+        if (!pBox || !IsWindowVisible(hBox)) break;
+        ++boxes;
+        seen.recording = dlg.m_bRecording;
+        seen.strip = g_pRecStatus != nullptr;
+        seen.recorderShown = dlg.IsWindowVisible();
+        seen.text = pBox->GetText();
+        tv::test::SaveScreenshot(hBox, "macros_recorder_item_limit");
+        tv::test::Key(hBox, Qt::Key_Return, "\r");
+        ++nTick;
+        break;
+      }
+      case 3:
+        if (FindWindowW(nullptr, u"Tandrel Vrel")) break;
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        ++nTick;
+        break;
+      default:
+        break;
+    }
+  });
+  driver.start(20);
+  const INT_PTR nResult = dlg.DoModal();
+  driver.stop();
+  PumpPending();
+  EXPECT_EQ(nResult, IDOK);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(seen.recording);
+  EXPECT_FALSE(seen.strip);
+  EXPECT_TRUE(seen.recorderShown);
+  CString limitText;
+  limitText.LoadString(IDS_MACRO_ITEM_LIMIT);
+  EXPECT_EQ(seen.text, std::u16string(static_cast<LPCWSTR>(limitText)));
+  // The press fitted; its release was refused.
+  ASSERT_EQ(record.vecItems.size(), static_cast<size_t>(MACRO_MAX_ITEMS));
+  EXPECT_EQ(record.vecItems.back(), Key(kUsageA, 1));
+  EXPECT_EQ(g_pRecStatus, nullptr);
+  pGlobals.reset();
 }
 
 // Under a real X server, the keys typed with xdotool reach the recorder through the raw-input

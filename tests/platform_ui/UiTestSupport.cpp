@@ -14,6 +14,7 @@
 #include "platform/internal/win32/WindowCapture.h"
 #include "platform/internal/win32/WindowRecord.h"
 #include "platform/internal/win32/WindowWidget.h"
+#include "platform/win32/WorkerThreads.h"
 
 namespace tv::test {
 namespace {
@@ -38,6 +39,21 @@ class UiEnvironment : public ::testing::Environment {
 };
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+// Each test starts as inside a running program. A test before it in the same process may have
+// ended a set of process-wide objects, which closes the process to new worker threads as the
+// program's exit does; the next set of process-wide objects would open it again, but a test
+// that uses windows and workers without building that set would find it closed.
+class RunningProgram : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { ReopenWorkerRegistry(); }
+};
+
+[[maybe_unused]] auto* const g_runningProgram = [] {
+  auto* listener = new RunningProgram;
+  ::testing::UnitTest::GetInstance()->listeners().Append(listener);
+  return listener;
+}();
 
 QWidget* WidgetOf(HWND top) {
   tv::win::WindowRecord* rec = tv::win::FindWindowRecord(top);
