@@ -64,6 +64,8 @@
 #include "ui/CXColorHexagonCtrl.h"
 #include "ui/ColourFieldWnd.h"
 
+struct SettingsImage;
+
 class CFrontLed;
 class CAssignWnd;
 class CKeyboardSelect;
@@ -351,6 +353,24 @@ class CBraksoWareDlg : public CDialogEx {
   // ==== Read-back (device/BraksoWareDlgSync.cpp) ====
   void SyncFromDevice();
   void ReadLedSettings();
+
+  // ==== A keyboard that holds other settings than the current profile
+  //      (device/BraksoWareDlgKeyboardSwap.cpp) ====
+  // After a complete read-back (not the first start): the parts (ProfileKeyboardDifference) in
+  // which the keyboard differs from the current profile's file, whose record goes to
+  // *pProfile. 0 when they agree or the file cannot be read whole.
+  unsigned CompareKeyboardWithCurrentProfile(SettingsImage* pProfile);
+  // Asks, once, whether the current profile goes to the keyboard (the profile writer) or the
+  // keyboard's settings go into the profile's file. A question closed by code (not answered)
+  // stays pending: the next read-back asks again.
+  void AskKeyboardOrProfile();
+  // While a read-back runs, SaveProfile notes a save here instead of writing the file: the
+  // read-back decides at its end whether it is written.
+  int m_bHoldSaves = 0;
+  int m_bSaveHeld = 0;
+  // The keyboard differs from the current profile and the user has not answered yet: no save
+  // writes the profile's file.
+  int m_bKeyboardQuestion = 0;
 
   // ==== Profile file loaders and writer (device/BraksoWareDlgProfileWriter.cpp) ====
   void LoadProfileFile(CString strPath);
