@@ -371,6 +371,7 @@ class CBraksoWareDlg : public CDialogEx {
   // The keyboard differs from the current profile and the user has not answered yet: no save
   // writes the profile's file.
   int m_bKeyboardQuestion = 0;
+  int m_bKeyboardQuestionOpen = 0;  // the question is on the screen
 
   // ==== Profile file loaders and writer (device/BraksoWareDlgProfileWriter.cpp) ====
   void LoadProfileFile(CString strPath);
@@ -516,6 +517,10 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnBnClickedFrontLed();     // 1023
   afx_msg void OnBnClickedStartLedTest(); // 1035
   afx_msg void OnBnClickedReset();        // 1009
+  // The software reset itself (remap table, lighting, keyboard macros, the profile saved once),
+  // run inside the reset's wait box, which it closes; bAsked: the user confirmed it.
+  void RunSoftwareReset(bool bAsked);
+  int m_bResetRunning = 0;  // a software reset runs: Reset does nothing
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   // Effect families: one handler per family over its menu commands; the effect number comes

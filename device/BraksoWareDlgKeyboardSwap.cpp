@@ -71,8 +71,9 @@ unsigned CBraksoWareDlg::CompareKeyboardWithCurrentProfile(SettingsImage* pProfi
 void CBraksoWareDlg::AskKeyboardOrProfile() {
   // Settled meanwhile (a later read-back found them alike), or the keyboard is gone: the next
   // read-back asks again.
-  if (!m_bKeyboardQuestion || !m_bConnected || m_bLdromMode) return;
-  // A wait box belongs to a read-back or a write under way; the read-back asks after it.
+  if (!m_bKeyboardQuestion || m_bKeyboardQuestionOpen || !m_bConnected || m_bLdromMode) return;
+  // A wait box belongs to a reopen or a write under way: the reopen asks once its box has
+  // closed (a later read-back asks again).
   if (g_pCustomMessageBox && g_pCustomMessageBox->m_nType == kMessageBoxWait) return;
   const CString strName = CurrentProfileName(*this);
   if (strName.IsEmpty()) {
@@ -86,7 +87,9 @@ void CBraksoWareDlg::AskKeyboardOrProfile() {
   box.m_strMessage.Format(LoadText(IDS_KEYBOARD_DIFFERS), strName.GetString());
   box.m_strYesLabel = LoadText(IDS_KEYBOARD_DIFFERS_WRITE);
   box.m_strNoLabel = LoadText(IDS_KEYBOARD_DIFFERS_KEEP);
+  m_bKeyboardQuestionOpen = 1;
   const INT_PTR nAnswer = box.DoModal();
+  m_bKeyboardQuestionOpen = 0;
   // Not answered (a reconnect closed it, or the window goes): nothing is written; the next
   // read-back asks again.
   if (box.ClosedByCode() || !GetSafeHwnd() || !m_bKeyboardQuestion) return;
