@@ -64,6 +64,8 @@
 #include "ui/CXColorHexagonCtrl.h"
 #include "ui/ColourFieldWnd.h"
 
+struct SettingsImage;
+
 class CFrontLed;
 class CAssignWnd;
 class CKeyboardSelect;
@@ -352,6 +354,25 @@ class CBraksoWareDlg : public CDialogEx {
   void SyncFromDevice();
   void ReadLedSettings();
 
+  // ==== A keyboard that holds other settings than the current profile
+  //      (device/BraksoWareDlgKeyboardSwap.cpp) ====
+  // After a complete read-back (not the first start): the parts (ProfileKeyboardDifference) in
+  // which the keyboard differs from the current profile's file, whose record goes to
+  // *pProfile. 0 when they agree or the file cannot be read whole.
+  unsigned CompareKeyboardWithCurrentProfile(SettingsImage* pProfile);
+  // Asks, once, whether the current profile goes to the keyboard (the profile writer) or the
+  // keyboard's settings go into the profile's file. A question closed by code (not answered)
+  // stays pending: the next read-back asks again.
+  void AskKeyboardOrProfile();
+  // While a read-back runs, SaveProfile notes a save here instead of writing the file: the
+  // read-back decides at its end whether it is written.
+  int m_bHoldSaves = 0;
+  int m_bSaveHeld = 0;
+  // The keyboard differs from the current profile and the user has not answered yet: no save
+  // writes the profile's file.
+  int m_bKeyboardQuestion = 0;
+  int m_bKeyboardQuestionOpen = 0;  // the question is on the screen
+
   // ==== Profile file loaders and writer (device/BraksoWareDlgProfileWriter.cpp) ====
   void LoadProfileFile(CString strPath);
   void ApplyProfileFile(CString strPath);
@@ -496,6 +517,10 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnBnClickedFrontLed();     // 1023
   afx_msg void OnBnClickedStartLedTest(); // 1035
   afx_msg void OnBnClickedReset();        // 1009
+  // The software reset itself (remap table, lighting, keyboard macros, the profile saved once),
+  // run inside the reset's wait box, which it closes; bAsked: the user confirmed it.
+  void RunSoftwareReset(bool bAsked);
+  int m_bResetRunning = 0;  // a software reset runs: Reset does nothing
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   // Effect families: one handler per family over its menu commands; the effect number comes

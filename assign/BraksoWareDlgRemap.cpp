@@ -50,6 +50,8 @@ BOOL WriteRemapSnapshotLocked(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
   dlg.m_bListenPause = 0;
   // A failed write leaves the keyboard without a valid table until the next one arrives.
   dlg.m_bRemapRewritePending = bWritten ? 0 : 1;
+  // The keyboard holds a valid table now.
+  if (bWritten) dlg.m_bRemapInvalid = 0;
   return bWritten;
 }
 

@@ -305,6 +305,9 @@ void CBraksoWareDlg::ReopenDevice() {
   m_pReopenWaitBox = &box;
   box.DoModal();
   if (m_pReopenWaitBox == &box) m_pReopenWaitBox = nullptr;
+  // A keyboard that holds other settings than the current profile: the question, now that
+  // the wait box has closed.
+  if (m_bKeyboardQuestion && GetSafeHwnd()) AskKeyboardOrProfile();
 }
 
 // ---------------------------------------------------------------- the input listener

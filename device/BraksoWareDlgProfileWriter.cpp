@@ -767,6 +767,8 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   s_bLastWriteFailed = bFailed;
   if (!bFailed) {
     OnUi([&] {
+      // The keyboard holds the profile's table now, a valid one.
+      m_bRemapInvalid = 0;
       MakeProfileCurrent(*this, strName);
       // Keyboard colours (kind 7, preset running) that differ from the profile's go into its file.
       const bool bColorsRead = g_Settings.Inspect([&](const SettingsImage& r) {

@@ -268,12 +268,20 @@ void CBraksoWareDlg::SyncFromDevice() {
   using namespace restyle;
   s_nSyncFailures = 0;
 
-  // 1. Pause the listener; profile readers wait while the state changes.
+  // 1. Pause the listener; profile readers wait while the state changes. What the keyboard
+  //    holds is not saved into the current profile before it has been compared with it (the
+  //    end of the read-back): saves are held until then.
   {
     CDeviceLockGuard lock;
     m_bListenPause = 1;
     ResetEvent(m_hIdleEvent);
   }
+  m_bHoldSaves = 1;
+  m_bSaveHeld = 0;
+  struct SaveHoldEnd {
+    CBraksoWareDlg& dlg;
+    ~SaveHoldEnd() { dlg.m_bHoldSaves = 0; }
+  } saveHoldEnd{*this};
   Sleep(kSyncSettleMs);
 
   // The absent path: nothing is read and nothing changes.
@@ -445,6 +453,7 @@ void CBraksoWareDlg::SyncFromDevice() {
   g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = SETTINGS_DEFAULT_WRITE_MACROS; });
 
   // 13. The current profile.
+  bool bFirstStart = false;
   if (m_listProfile.GetSafeHwnd()) {
     const int nItems = m_listProfile.GetItemCount();
     for (int i = 0; i < nItems; ++i) m_listProfile.SetItemText(i, 1, u"0");
@@ -471,6 +480,8 @@ void CBraksoWareDlg::SyncFromDevice() {
           CreateDefaultProfile();
           g_Settings.Store(*pRead);
           m_bReloadAfterSync = 0;
+          bFirstStart = true;
+          m_bHoldSaves = 0;
           SaveProfile(m_nCurProfile);
         }
       } else {
@@ -485,11 +496,28 @@ void CBraksoWareDlg::SyncFromDevice() {
     if (CWnd* pRename = GetDlgItem(IDC_PROFILE_RENAME)) pRename->EnableWindow(bEditable);
   }
 
-  // 14. The record now equals the keyboard: declare it saved, unless answers were missing.
+  // The keyboard and the current profile: when the user's own work (key assignments, macros,
+  // per-key colours) differs, the user decides which is kept (after the wait box has closed);
+  // until then neither the file nor the keyboard is written. Otherwise what the read-back
+  // wanted to save (colours the keyboard changed, a table it cleaned) is saved now. A
+  // read-back that missed answers, or a profile file that cannot be read whole, saves nothing.
+  m_bHoldSaves = 0;
+  auto pProfile = std::make_unique<SettingsImage>();
+  const unsigned nDiff = bComplete && !bFirstStart ? CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
+  m_bKeyboardQuestion = nDiff != 0 ? 1 : 0;
+  if (m_bSaveHeld && bComplete && !bFirstStart && !m_bKeyboardQuestion) SaveProfile(m_nCurProfile);
+  m_bSaveHeld = 0;
+
+  // 14. The record now equals the keyboard: declare it saved, unless answers were missing or the
+  //     profile's file holds other settings (it is what stays saved until the user answers).
   {
     CDeviceLockGuard lock;
     SetEvent(m_hIdleEvent);
-    if (bComplete) g_SettingsSaved.CopyFrom(g_Settings);
+    if (m_bKeyboardQuestion) {
+      g_SettingsSaved.Store(*pProfile);
+    } else if (bComplete) {
+      g_SettingsSaved.CopyFrom(g_Settings);
+    }
     m_bListenPause = 0;
   }
 
@@ -501,8 +529,14 @@ void CBraksoWareDlg::SyncFromDevice() {
     EnableControls(m_bConnected);
   }
 
-  // 16. Close the wait box.
+  // 16. Close the wait box; the question follows once it has closed.
   CloseCustomMessageBox();
+  if (m_bKeyboardQuestion) {
+    const HWND hWnd = GetSafeHwnd();
+    tv::platform::PostToUiThread([hWnd] {
+      if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->AskKeyboardOrProfile();
+    });
+  }
 }
 
 void CBraksoWareDlg::ReadLedSettings() {

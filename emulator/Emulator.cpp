@@ -217,6 +217,7 @@ class Emulator::Impl {
   struct Listener {
     int fd = -1;
     int collection = -1;  // -1 = control socket
+    bool outside = false; // the control socket outside the device folder: lives from Start to Stop
   };
   std::vector<std::unique_ptr<Connection>> connections;
   std::vector<Listener> listeners;
@@ -331,9 +332,16 @@ class Emulator::Impl {
     return true;
   }
 
+  // Closes the listening sockets of the device folder; the outside control socket stays.
+  void CloseDeviceListeners() {
+    for (Listener& l : listeners) {
+      if (!l.outside) close(l.fd);
+    }
+    std::erase_if(listeners, [](const Listener& l) { return !l.outside; });
+  }
+
   void CloseBus() {
-    for (Listener& l : listeners) close(l.fd);
-    listeners.clear();
+    CloseDeviceListeners();
     for (auto& c : connections) {
       if (c->collection >= 0 && !c->closed) CloseConnection(*c);
     }
@@ -354,8 +362,7 @@ class Emulator::Impl {
         pending.clear();
       }
     }
-    for (Listener& l : listeners) close(l.fd);
-    listeners.clear();
+    CloseDeviceListeners();
     unlink((deviceDir + "/" + kDeviceJson).c_str());
     std::string error;
     RemoveDeviceDir(deviceDir, &error);
@@ -782,9 +789,13 @@ class Emulator::Impl {
       }
       std::erase_if(connections, [](const std::unique_ptr<Connection>& c) { return c->closed; });
     }
-    // Leaving: control connections close too; tasks posted meanwhile still run.
+    // Leaving: control connections close too, and the outside control socket goes; tasks
+    // posted meanwhile still run.
     for (auto& c : connections) CloseConnection(*c);
     connections.clear();
+    for (Listener& l : listeners) close(l.fd);
+    listeners.clear();
+    if (!opt.controlSocket.empty()) unlink(opt.controlSocket.c_str());
     {
       std::lock_guard lock(taskMu);
       loopActive = false;
@@ -1011,12 +1022,26 @@ bool Emulator::Start(std::string* error) {
     if (error) *error = std::string("eventfd: ") + std::strerror(errno);
     return false;
   }
+  int outsideFd = -1;
+  if (!im.opt.controlSocket.empty()) {
+    if (SocketAlive(im.opt.controlSocket)) {
+      if (error) *error = im.opt.controlSocket + " is served by another emulator";
+      return false;
+    }
+    outsideFd = Listen(im.opt.controlSocket, error);
+    if (outsideFd < 0) return false;
+  }
   im.startTime = Clock::now();
   if (!im.Attach(error)) {
+    if (outsideFd >= 0) {
+      close(outsideFd);
+      unlink(im.opt.controlSocket.c_str());
+    }
     close(im.wakeFd);
     im.wakeFd = -1;
     return false;
   }
+  if (outsideFd >= 0) im.listeners.push_back({outsideFd, -1, true});
   {
     std::lock_guard lock(im.mu);
     im.running = true;

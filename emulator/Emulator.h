@@ -56,6 +56,9 @@ struct Options {
   int reenumerateMs = 50;   // from leaving the bus to coming back
   int eraseBusyMs = 20;     // busy window after an application-area erase
   std::string stateFile;    // optional: flash and settings loaded at Start, saved at Stop
+  // Optional: a second control socket at this path, outside the device folder. It is made at
+  // Start and removed at Stop, so it stays while the keyboard is off the bus (replug).
+  std::string controlSocket;
   size_t logLimit = 100000; // oldest entries are dropped beyond this
 };
 

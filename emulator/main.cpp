@@ -24,6 +24,8 @@ void Usage(FILE* to) {
                "  --version A.B.C       application firmware version (default 1.0.5)\n"
                "  --update-version A.B.C  version after a firmware update (default: next)\n"
                "  --state FILE          load the keyboard from FILE and save it there on exit\n"
+               "  --control PATH        a second control socket at PATH, outside the device\n"
+               "                        folder: it stays while the keyboard is unplugged\n"
                "  --help                this text\n"
                "Control: connect to <bus>/<name>/control.sock and send 'help'.\n");
 }
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
       } else {
         options.updateVersion = *version;
       }
+    } else if (arg == "--control") {
+      if (!hasValue) return bad();
+      options.controlSocket = argv[++i];
+      if (options.controlSocket.empty()) return bad();
     } else if (arg == "--state") {
       if (!hasValue) return bad();
       options.stateFile = argv[++i];
@@ -111,6 +117,10 @@ int main(int argc, char** argv) {
   }
   std::printf("tandrel-vrel-emulator: serving %s; control socket %s/control.sock\n",
               emulator.DeviceDir().c_str(), emulator.DeviceDir().c_str());
+  if (!options.controlSocket.empty()) {
+    std::printf("tandrel-vrel-emulator: control socket outside the device folder %s\n",
+                options.controlSocket.c_str());
+  }
   std::fflush(stdout);
   int signal = 0;
   sigwait(&signals, &signal);

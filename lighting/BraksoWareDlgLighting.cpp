@@ -23,7 +23,9 @@
 #include "macros/MacroDlg.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/WinUser.h"
 #include "profiles/SettingsImages.h"
+#include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 
 using namespace restyle;
@@ -665,29 +667,55 @@ void CBraksoWareDlg::ResetLedSettings() {
 }
 
 void CBraksoWareDlg::OnBnClickedReset() {
-  if (!m_bConnected) return;
-  const auto resetAll = [this] {
-    ResetRemapTable();
-    ResetLedSettings();
-    g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = 1; });
-    if (g_pMacroDlg) {
-      g_pMacroDlg->DeleteAllDeviceMacros(FALSE);
-      Save(*this);
-    }
-  };
-  if (m_bRemapInvalid) {
-    resetAll();
-    return;
+  // A reset that runs already is not started again (the keyboard would get it all twice).
+  if (!m_bConnected || m_bResetRunning) return;
+  // While the table read from the keyboard is invalid the reset runs without the question;
+  // otherwise it runs only after Yes.
+  const bool bAsked = !m_bRemapInvalid;
+  if (bAsked) {
+    if (CloseCustomMessageBox()) Sleep(kBoxClosePauseMs);
+    CCustomMessageBox box;
+    box.m_nType = kMessageBoxYesNo;
+    box.m_strMessage.LoadString(kIdsResetQuestion);
+    if (box.DoModal() != IDOK || !GetSafeHwnd() || !m_bConnected) return;
   }
+
+  // The wait box shows while the keyboard is written; the reset runs inside its loop, once the
+  // box is on the screen, and closes it.
+  m_bResetRunning = 1;
   if (CloseCustomMessageBox()) Sleep(kBoxClosePauseMs);
-  CCustomMessageBox box;
-  box.m_nType = kMessageBoxYesNo;
-  box.m_strMessage.LoadString(kIdsResetQuestion);
-  if (box.DoModal() != IDOK) return;
-  EnableControls(FALSE);
-  resetAll();
-  EnableControls(TRUE);
-  OnBnClickedRate8000();
+  CCustomMessageBox wait;
+  wait.m_nType = kMessageBoxWait;
+  wait.m_strMessage.LoadString(IDS_RESET_RUNNING);
+  const HWND hWnd = GetSafeHwnd();
+  tv::platform::PostToUiThread([hWnd, bAsked] {
+    if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->RunSoftwareReset(bAsked);
+  });
+  wait.DoModal();
+  m_bResetRunning = 0;
+  if (bAsked && GetSafeHwnd()) OnBnClickedRate8000();
+}
+
+void CBraksoWareDlg::RunSoftwareReset(bool bAsked) {
+  if (g_pCustomMessageBox && g_pCustomMessageBox->GetSafeHwnd()) g_pCustomMessageBox->UpdateWindow();
+  if (bAsked) EnableControls(FALSE);
+  // The profile is saved once, at the end (its save closes the wait box).
+  m_bHoldSaves = 1;
+  m_bSaveHeld = 0;
+  ResetRemapTable();
+  ResetLedSettings();
+  g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = 1; });
+  if (g_pMacroDlg) {
+    g_pMacroDlg->DeleteAllDeviceMacros(FALSE);
+    Save(*this);
+  }
+  m_bHoldSaves = 0;
+  if (bAsked) EnableControls(TRUE);
+  if (m_bSaveHeld) {
+    m_bSaveHeld = 0;
+    SaveProfile(m_nCurProfile);
+  }
+  CloseCustomMessageBox();
 }
 
 // ---- Sliders -------------------------------------------------------------------------------------

@@ -113,6 +113,13 @@ static CString ProfileItemName(const CListCtrl& list, int nItem) {
 }
 
 void CBraksoWareDlg::SaveProfile(int nItem) {
+  // A read-back decides at its end whether what it read goes into the file; while the keyboard
+  // differs from the profile and the user has not said which is kept, the file stays as it is.
+  if (m_bHoldSaves) {
+    m_bSaveHeld = 1;
+    return;
+  }
+  if (m_bKeyboardQuestion) return;
   // While a profile is being applied the working record belongs to the profile that is not
   // yet current: it is not saved into the current one's file.
   if (m_bApplyPending) {

@@ -72,6 +72,12 @@ inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
 inline constexpr UINT IDS_DELAY_CLOCK_KIND = 650;
 inline constexpr UINT IDS_DELAY_CLOCK_RANGE = 651;
 
+// Another keyboard than the one the current profile was written to.
+inline constexpr UINT IDS_KEYBOARD_DIFFERS = 600;       // the question, with the profile's name
+inline constexpr UINT IDS_KEYBOARD_DIFFERS_WRITE = 601; // its button: the profile to the keyboard
+inline constexpr UINT IDS_KEYBOARD_DIFFERS_KEEP = 602;  // its button: the keyboard's settings kept
+inline constexpr UINT IDS_RESET_RUNNING = 603;          // the wait box of the software reset
+
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)
 inline constexpr UINT IDI_NEW_VERSION = 129;  // the tray icon while a new version is announced

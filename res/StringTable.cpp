@@ -266,6 +266,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // Another keyboard: its settings and the current profile differ.
+    {600, u"This keyboard differs from profile %s. Write the profile to it, or keep the keyboard's?"},
+    {601, u"Write"},
+    {602, u"Keep"},
+    {603, u"Please wait... Resetting the keyboard."},
     // The delay item dialog over a delay that waits for a clock time.
     {650, u"Wait till the time hh:mm:ss"},
     {651, u"Enter a time of day as hh:mm:ss (hours 0 to 23); write -- for a part that is not given, from the hours on."},

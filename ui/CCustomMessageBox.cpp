@@ -151,8 +151,13 @@ BOOL CCustomMessageBox::OnInitDialog() {
       break;
     case kMessageBoxOkCancel:
     case kMessageBoxYesNo:
-      LabelButton(m_btnOK, m_nType == kMessageBoxYesNo ? u"Yes" : u"OK");
-      LabelButton(m_btnCancel, m_nType == kMessageBoxYesNo ? u"No" : u"Cancel");
+      if (m_nType == kMessageBoxYesNo) {
+        LabelButton(m_btnOK, m_strYesLabel.IsEmpty() ? CString(u"Yes") : m_strYesLabel);
+        LabelButton(m_btnCancel, m_strNoLabel.IsEmpty() ? CString(u"No") : m_strNoLabel);
+      } else {
+        LabelButton(m_btnOK, u"OK");
+        LabelButton(m_btnCancel, u"Cancel");
+      }
       m_btnOK.MoveWindow(left, kButtonTop, kButtonW, kButtonH);
       m_btnCancel.MoveWindow(right, kButtonTop, kButtonW, kButtonH);
       m_btnOK.ShowWindow(SW_SHOW);
@@ -188,6 +193,7 @@ BOOL CCustomMessageBox::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The user's OK / Yes comes from the button (click or Enter) and names it; IDOK posted by
   // code names no control. Code may end a notice or a wait box, never answer a question.
   if (LOWORD(wParam) == IDOK && lParam == 0 && (m_nType == kMessageBoxOkCancel || m_nType == kMessageBoxYesNo)) {
+    m_bClosedByCode = TRUE;
     EndDialog(IDCANCEL);
     return TRUE;
   }

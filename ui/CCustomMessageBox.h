@@ -35,6 +35,12 @@ class CCustomMessageBox : public CDialogEx {
   CBrush m_brush;
   CString m_strMessage;
   int m_nType = kMessageBoxOk;
+  // Labels of the two buttons of a Yes/No box in place of "Yes" and "No" (empty: those).
+  CString m_strYesLabel;
+  CString m_strNoLabel;
+  // TRUE when code closed a question (OK/Cancel, Yes/No) that the user did not answer; its
+  // IDCANCEL is then no "No".
+  BOOL ClosedByCode() const { return m_bClosedByCode; }
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -52,6 +58,7 @@ class CCustomMessageBox : public CDialogEx {
   // close request that came before there was one.
   HWND m_hWndOpen = nullptr;
   bool m_bClosePending = false;
+  BOOL m_bClosedByCode = FALSE;
 
   void LabelButton(CGdipButton& button, const CString& label);
 

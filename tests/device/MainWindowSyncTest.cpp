@@ -553,4 +553,156 @@ TEST_F(MainWindowDevice, AFirstStartKeepsTheKeyboardsSettingsInDotDefault) {
   EXPECT_FALSE(w.Fired(IDT_PROFILE_LOAD));
 }
 
+// ---- Another keyboard than the one the current profile was written to ----------------------
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+class KeyboardChange : public MainWindowDevice {
+ public:
+  tv::emu::Emulator& Keyboard() { return *m_keyboard; }
+  tv::emu::Emulator& PlugAnother() { return Plug(); }
+
+ protected:
+  // A first start with the rich keyboard: ".Default" holds what it holds.
+  TimerNotingMainWindow& StartWithRichKeyboard() {
+    RichKeyboard rich;
+    rich.Install(Plug());
+    m_keyboard->Modify([](tv::emu::DeviceState& s) {
+      for (auto& row : s.settings.committedColors) row.fill(0x001F);  // red, shown under the wave
+    });
+    TimerNotingMainWindow& w = Open();
+    w.SyncFromDevice();
+    PumpPending();
+    m_default = std::filesystem::path(AppProfileGetString(u"Path", u"Profile").ToUtf8()) / ".Default.WKD";
+    m_before = FileBytes(m_default);
+    EXPECT_EQ(m_before.size(), SETTINGS_IMAGE_SIZE);
+    return w;
+  }
+  // Answers the question the read-back left behind: its Write (IDOK) or Keep (IDCANCEL)
+  // button, or 0 to close it by code. Returns its text; empty when no question came.
+  CString Answer(int nAnswer) {
+    CString shown;
+    bool done = false;
+    tv::platform::PostToUiThread([&] {
+      struct Done {
+        bool& flag;
+        ~Done() { flag = true; }
+      } end{done};
+      if (!PumpUntil([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; }, 500)) return;
+      CCustomMessageBox* pBox = g_pCustomMessageBox;
+      shown = pBox->m_strMessage;
+      EXPECT_EQ(pBox->m_nType, kMessageBoxYesNo);
+      EXPECT_EQ(pBox->m_btnOK.m_strLabel, CString(u"Write"));
+      EXPECT_EQ(pBox->m_btnCancel.m_strLabel, CString(u"Keep"));
+      if (nAnswer == 0) {
+        CloseCustomMessageBox();
+        return;
+      }
+      CWnd& button = nAnswer == IDOK ? static_cast<CWnd&>(pBox->m_btnOK) : static_cast<CWnd&>(pBox->m_btnCancel);
+      pBox->PostMessage(WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+    });
+    PumpUntil([&] { return done && g_pCustomMessageBox == nullptr; });
+    return shown;
+  }
+  std::filesystem::path m_default;
+  std::vector<uint8_t> m_before;
+};
+
+// What the keyboard holds after a reconnect decides whether the user is asked; the profile's
+// file is not written by the read-back either way while they differ.
+TEST_F(KeyboardChange, OnlyTheUsersOwnWorkDifferingFromTheProfileRaisesTheQuestion) {
+  ScopedVirtualClock clock(1'000'000, false);
+  struct Case {
+    const char* name;
+    std::function<void(KeyboardChange&)> change;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"a keyboard in factory state", [](KeyboardChange& t) { t.PlugAnother(); }, true},
+      {"other key assignments",
+       [](KeyboardChange& t) {
+         const KeyRemapTable table = MakeRemapTable(3);
+         t.Keyboard().PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_REMAP_TABLE, BytesOf(&table, sizeof table));
+       },
+       true},
+      {"one macro fewer",
+       [](KeyboardChange& t) {
+         t.Keyboard().PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK,
+                                 MacroBlockOf({MakeKeyMacro("First", 3, 0x1004)}));
+       },
+       true},
+      {"other key colours",
+       [](KeyboardChange& t) {
+         t.Keyboard().Modify([](tv::emu::DeviceState& s) {
+           for (auto& row : s.settings.committedColors) row.fill(0x07E0);
+         });
+       },
+       true},
+      {"what the keyboard's own keys change",
+       [](KeyboardChange& t) {
+         t.Keyboard().Modify([](tv::emu::DeviceState& s) {
+           s.settings.brightness = 5;
+           s.settings.pollingRate = 8;
+           s.settings.knobFunction = 1;
+           s.settings.effectMode = 7;
+           s.settings.speed = {6, 1};
+         });
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(ProfileDir());
+    TimerNotingMainWindow& w = StartWithRichKeyboard();
+    c.change(*this);
+
+    w.SyncFromDevice();
+    EXPECT_EQ(w.m_bKeyboardQuestion, c.asks ? 1 : 0);
+    EXPECT_EQ(FileBytes(m_default), m_before) << "the read-back wrote the profile";
+    if (c.asks) {
+      // Closed without an answer: nothing is written, and the question stays.
+      EXPECT_NE(Answer(0).Find(u".Default"), -1);
+      EXPECT_EQ(w.m_bKeyboardQuestion, 1);
+      w.SaveProfile(w.m_nCurProfile);
+      EXPECT_EQ(FileBytes(m_default), m_before) << "a save while the question is open";
+    } else {
+      EXPECT_TRUE(Answer(0).IsEmpty());
+      EXPECT_EQ(g_Settings.Snapshot()->byLedBrightness, 5) << "the keyboard's own settings are taken";
+    }
+  }
+}
+
+// Each answer does what it says: Keep puts what the keyboard holds into the file; Write leaves
+// the file as it is and applies it to the keyboard, as a profile switch does.
+TEST_F(KeyboardChange, EachAnswerDoesWhatItSays) {
+  ScopedVirtualClock clock(1'000'000, false);
+  for (int nAnswer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(nAnswer == IDOK ? "Write" : "Keep");
+    std::filesystem::remove_all(ProfileDir());
+    TimerNotingMainWindow& w = StartWithRichKeyboard();
+    // A keyboard in factory state, at the profile's polling rate (the apply then has no rate
+    // change to wait for).
+    Plug().Modify([](tv::emu::DeviceState& s) { s.settings.pollingRate = 4; });
+    w.SyncFromDevice();
+    const auto read = g_Settings.Snapshot();
+    ASSERT_EQ(w.m_bKeyboardQuestion, 1);
+
+    EXPECT_NE(Answer(nAnswer).Find(u".Default"), -1);
+    EXPECT_EQ(w.m_bKeyboardQuestion, 0);
+    if (nAnswer == IDCANCEL) {
+      EXPECT_EQ(FileBytes(m_default), BytesOf(read.get(), SETTINGS_IMAGE_SIZE));
+      EXPECT_EQ(WORD{read->abyRemapTable[11]}, 0) << "the factory keyboard's empty table";
+      EXPECT_EQ(w.m_bApplyPending, 0);
+    } else {
+      EXPECT_EQ(FileBytes(m_default), m_before);
+      EXPECT_EQ(w.m_bApplyPending, 1);
+      EXPECT_EQ(BytesOf(g_SettingsIncoming.Snapshot().get(), SETTINGS_IMAGE_SIZE), m_before)
+          << "the profile's file goes to the keyboard";
+    }
+  }
+}
+
 }  // namespace

@@ -418,6 +418,46 @@ TEST_F(EmulatorSocketTest, SecondEmulatorOnTheSameFolderIsRefused) {
   EXPECT_TRUE(m_emu->IsPresent());
 }
 
+// The control socket outside the device folder is there from Start to Stop: after a packet
+// pulled the cable (no control connection open then) a new connection can still plug it back.
+TEST_F(EmulatorSocketTest, OutsideControlSocketPlugsBackAKeyboardThatLeftForGood) {
+  m_options.controlSocket = m_root + "/control.sock";
+  Emulator& emu = Start();
+  ASSERT_TRUE(emu.AddFault("unplug after=1"));
+  {
+    RawClient client(CommandSocket());
+    EXPECT_TRUE(client.Exchange({0xF0}));
+    EXPECT_FALSE(client.Exchange({0xF0}));
+  }
+  ASSERT_FALSE(emu.IsPresent());
+  EXPECT_FALSE(Exists(emu.DeviceDir())) << "the folder and its control socket are gone";
+
+  RawClient control(m_options.controlSocket);
+  ASSERT_TRUE(control.Connected());
+  EXPECT_NE(control.Control("state").find("present: no"), std::string::npos);
+  EXPECT_EQ(control.Control("replug"), "ok\n");
+  EXPECT_TRUE(emu.IsPresent());
+  RawClient client(CommandSocket());
+  EXPECT_TRUE(client.Exchange({0xF0})) << "the keyboard answers again";
+  // The device folder's own control socket comes back with it, and the outside one stays.
+  RawClient inside(Socket("control.sock"));
+  EXPECT_EQ(inside.Control("fault clear"), "ok\n");
+  EXPECT_EQ(control.Control("unplug"), "ok\n");
+  RawClient again(m_options.controlSocket);
+  EXPECT_EQ(again.Control("replug"), "ok\n");
+
+  // A second emulator may not take the socket over; at Stop it goes.
+  Options other = m_options;
+  other.name = "other";
+  Emulator second(other);
+  std::string error;
+  EXPECT_FALSE(second.Start(&error));
+  EXPECT_NE(error.find("another emulator"), std::string::npos) << error;
+  EXPECT_FALSE(Exists(m_options.busDir + "/other")) << "a refused start leaves nothing on the bus";
+  m_emu.reset();
+  EXPECT_FALSE(Exists(m_options.controlSocket));
+}
+
 TEST_F(EmulatorSocketTest, StartInBootLoaderAndStateFileAcrossRuns) {
   m_options.stateFile = m_root + "/state";
   Start().Modify([](DeviceState& s) { s.settings.layout = 1; });

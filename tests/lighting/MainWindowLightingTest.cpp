@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <thread>
 
 #include <QImage>
 
@@ -577,6 +578,75 @@ TEST_F(Lighting, ScreenshotsOfTheColorPageInEachEffectKind) {
     PumpPending();
     w.UpdateWindow();
     EXPECT_FALSE(tv::test::SaveScreenshot(w.m_hWnd, shot.name).empty()) << shot.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The software reset: without the question only while the keyboard's table is invalid, always
+// under its wait box while the keyboard is written, and nothing sent or saved on No.
+TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWhileItWrites) {
+  ScopedVirtualClock clock(1'000'000, true);
+  TimerNotingMainWindow& w = Ready();  // a keyboard in factory state: its table is invalid
+  ASSERT_EQ(w.m_bRemapInvalid, 1);
+  struct Step {
+    const char* name;
+    int answer;  // to the question; 0: none may come
+    bool writes;
+  };
+  const Step steps[] = {
+      {"the table read from the keyboard is invalid", 0, true},
+      {"the keyboard now holds a valid table: No", IDCANCEL, false},
+      {"Yes", IDOK, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const Bytes fileBefore = ProfileBytes();
+    m_keyboard->ClearLog();
+    m_keyboard->Hold();
+    // The first packet of the reset waits until the box on the screen has been looked at.
+    std::vector<std::pair<int, CString>> boxesWhileWriting;
+    std::thread observer([&] {
+      if (m_keyboard->WaitPending(1, std::chrono::seconds(5))) {
+        std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+        if (g_pCustomMessageBox) boxesWhileWriting.emplace_back(g_pCustomMessageBox->m_nType, g_pCustomMessageBox->m_strMessage);
+      }
+      m_keyboard->Release();
+    });
+    std::vector<int> questions;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      CCustomMessageBox* pBox = g_pCustomMessageBox;
+      if (!pBox || !pBox->GetSafeHwnd() || pBox->m_nType != kMessageBoxYesNo || !questions.empty()) return;
+      questions.push_back(pBox->m_nType);
+      const int nAnswer = step.answer ? step.answer : IDCANCEL;
+      CWnd& button = nAnswer == IDOK ? static_cast<CWnd&>(pBox->m_btnOK) : static_cast<CWnd&>(pBox->m_btnCancel);
+      pBox->PostMessage(WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+    });
+    answerer.start();
+    w.OnBnClickedReset();
+    answerer.stop();
+    if (!step.writes) m_keyboard->Release();
+    observer.join();
+    PumpPending();
+    ASSERT_TRUE(WaitForUploads());
+
+    EXPECT_EQ(questions.size(), step.answer ? 1u : 0u);
+    if (step.writes) {
+      ASSERT_EQ(boxesWhileWriting.size(), 1u) << "no box while the keyboard was written";
+      EXPECT_EQ(boxesWhileWriting[0].first, kMessageBoxWait);
+      EXPECT_EQ(boxesWhileWriting[0].second, CString(u"Please wait... Resetting the keyboard."));
+      EXPECT_GT(m_keyboard->CommandCount(), 0u);
+      EXPECT_EQ(w.m_bRemapInvalid, 0) << "the keyboard holds the empty valid table now";
+    } else {
+      EXPECT_EQ(m_keyboard->CommandCount(), 0u) << "No sent something";
+      EXPECT_EQ(ProfileBytes(), fileBefore) << "No saved something";
+    }
+    EXPECT_EQ(w.m_bResetRunning, 0);
+    EXPECT_EQ(g_pCustomMessageBox, nullptr);
   }
 }
 
