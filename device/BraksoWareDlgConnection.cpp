@@ -342,6 +342,8 @@ UINT CBraksoWareDlg::HidListenLoop() {
     // reopen opens a new one and starts a new listener.
     if (nRead < 0) return 0;
     if (m_bListenPause || m_bListenStop) continue;
+    // Only what arrived is looked at; a report that asks for nothing is not passed on.
+    if (ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead)).kind == InputReportKind::None) continue;
     const LPARAM lBytes = static_cast<LPARAM>(static_cast<DWORD>(g_InputReport[1]) << 16 |
                                               static_cast<DWORD>(g_InputReport[2]) << 8 |
                                               static_cast<DWORD>(g_InputReport[3]));
@@ -350,14 +352,13 @@ UINT CBraksoWareDlg::HidListenLoop() {
 }
 
 LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM wParam, LPARAM lParam) {
-  const BYTE byByte1 = static_cast<BYTE>(lParam >> 16);
-  const BYTE byByte2 = static_cast<BYTE>(lParam >> 8);
-  const BYTE byByte3 = static_cast<BYTE>(lParam);
-  switch (static_cast<BYTE>(wParam)) {
-    case INPUT_REPORT_POLLING_RATE: {
-      // A code the keyboard does not have is not a rate: dropped.
-      const BYTE byCode = byByte1;
-      if (!IsValidPollingRateCode(byCode)) break;
+  const BYTE abyReport[] = {static_cast<BYTE>(wParam), static_cast<BYTE>(lParam >> 16), static_cast<BYTE>(lParam >> 8),
+                            static_cast<BYTE>(lParam)};
+  const InputReportRequest req = ReadInputReport(abyReport, sizeof abyReport);
+  switch (req.kind) {
+    case InputReportKind::PollingRate: {
+      // A code the keyboard does not have is not a rate: it never gets here.
+      const BYTE byCode = req.byRateCode;
       m_nPollingRate = byCode;
       g_Settings.Patch([byCode](SettingsImage& rec) { rec.byPollingRate = byCode; });
       if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
@@ -366,16 +367,15 @@ LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM wParam, LPARAM lParam) {
       ShowTrayBalloon(EnglishText(kPollingRateTitleId), strText, kBalloonFlags, kBalloonTimeoutMs);
       break;
     }
-    case INPUT_REPORT_REFRESH:
+    case InputReportKind::Refresh:
       PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
       break;
-    case INPUT_REPORT_FW_VERSION: {
-      const DWORD dwVersion = PackFwVersion(byByte1, byByte2, byByte3);
-      if (dwVersion != m_dwFwVersion) m_dwFwVersion = dwVersion;
+    case InputReportKind::FwVersion:
+      // A version of 0.0.0 never gets here: the keyboard's answer to the version query stays.
+      if (req.dwVersion != m_dwFwVersion) m_dwFwVersion = req.dwVersion;
       InvalidateVersionAreas(*this);
       break;
-    }
-    default:
+    case InputReportKind::None:
       break;
   }
   return 0;

@@ -70,6 +70,9 @@ CString s_strWritingName;    // made the working record by timer 110
 bool s_bWriterRunning = false;
 bool s_bApplyDeferred = false;  // timer 110 or 1146 came while a writer ran
 std::atomic<bool> s_bLastWriteFailed{false};
+// The last write was refused for the record's own sake (nothing was sent): writing it again
+// cannot help, so the apply ends and the user is told what is wrong with the profile.
+std::atomic<bool> s_bLastWriteRefused{false};
 
 // The profile name of a path: the file name cut at its last ".".
 CString ProfileNameOfPath(const CString& strPath) {
@@ -216,7 +219,7 @@ void ReportFailedWrite(CBraksoWareDlg& dlg) {
   dlg.EnableControls(dlg.m_bConnected);
   EnableCloseButton(dlg, TRUE);
   if (dlg.m_listProfile.GetSafeHwnd()) dlg.m_listProfile.EnableWindow(TRUE);
-  ShowMessage(IDS_PROFILE_WRITE_FAILED);
+  ShowMessage(s_bLastWriteRefused ? IDS_PROFILE_FILE_CONTENT : IDS_PROFILE_WRITE_FAILED);
 }
 
 }  // namespace
@@ -400,6 +403,7 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
     std::scoped_lock lock(s_applyLock);
     s_bWriterRunning = false;
     s_bLastWriteFailed = true;
+    s_bLastWriteRefused = false;
     ReportFailedWrite(*this);
   } else {
     box.DoModal();
@@ -481,6 +485,7 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
 void CBraksoWareDlg::WriteProfileToDevice() {
   using namespace restyle;
   s_bLastWriteFailed = false;
+  s_bLastWriteRefused = false;
 
   // The records as they are now: a loader that runs meanwhile cannot change what is written.
   auto pRec = g_Settings.Snapshot();
@@ -489,6 +494,26 @@ void CBraksoWareDlg::WriteProfileToDevice() {
   {
     std::scoped_lock lock(s_applyLock);
     strName = s_strWritingName;
+  }
+
+  // A macro area whose image cannot be built is refused before anything is sent: the keyboard
+  // keeps all it holds, and the apply ends (another attempt would fail the same way).
+  if (m_bWriteMacros && CheckMacroArea(pIncoming->abyMacroArea) != ProfileRecordFault::None) {
+    s_bLastWriteFailed = true;
+    s_bLastWriteRefused = true;
+    {
+      std::scoped_lock lock(s_applyLock);
+      m_bApplyPending = s_bApplyDeferred ? 1 : 0;
+    }
+    {
+      CDeviceLockGuard lock;
+      m_bBusy = 0;
+    }
+    OnUi([&] {
+      if (m_listProfile.GetSafeHwnd()) m_listProfile.EnableWindow(TRUE);
+      EnableCloseButton(*this, TRUE);
+    });
+    return;
   }
 
   // 1. The listener pauses.

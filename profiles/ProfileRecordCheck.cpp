@@ -1,5 +1,7 @@
 #include "profiles/ProfileRecordCheck.h"
 
+#include <vector>
+
 #include "assign/RemapTable.h"
 #include "device/LittleEndian.h"
 #include "macros/DeviceMacro.h"
@@ -39,11 +41,17 @@ ProfileRecordFault CheckProfileRecord(const BYTE* pRecord, std::size_t nSize) {
   if (nSize != SETTINGS_IMAGE_SIZE) return ProfileRecordFault::Size;
   if (!IsPollingRateCode(pRecord[SETTINGS_OFS_POLLING_RATE])) return ProfileRecordFault::PollingRate;
   if (LoadLe16(pRecord + SETTINGS_OFS_REMAP_COUNT) > KEY_REMAP_MAX_ENTRIES) return ProfileRecordFault::RemapCount;
-  const BYTE* pArea = pRecord + SETTINGS_OFS_MACRO_AREA;
-  if (LoadLe32(pArea) == MACRO_COMMIT_WORD) {
-    const DWORD dwCount = LoadLe32(pArea + MACRO_COUNT_OFFSET);
-    if (dwCount > static_cast<DWORD>(MACRO_IMAGE_MAX_MACROS)) return ProfileRecordFault::MacroCount;
-    if (!MacroLayoutFits(pArea, dwCount)) return ProfileRecordFault::MacroLayout;
-  }
+  return CheckMacroArea(pRecord + SETTINGS_OFS_MACRO_AREA);
+}
+
+ProfileRecordFault CheckMacroArea(const BYTE* pArea) {
+  if (LoadLe32(pArea) != MACRO_COMMIT_WORD) return ProfileRecordFault::None;
+  const DWORD dwCount = LoadLe32(pArea + MACRO_COUNT_OFFSET);
+  if (dwCount > static_cast<DWORD>(MACRO_IMAGE_MAX_MACROS)) return ProfileRecordFault::MacroCount;
+  if (!MacroLayoutFits(pArea, dwCount)) return ProfileRecordFault::MacroLayout;
+  // The writer rebuilds the list from the area and writes its image: the same two steps here.
+  std::vector<DeviceMacro> vecMacros;
+  if (ParseMacroArea(pArea, MACRO_BLOCK_SIZE, vecMacros) != MacroAreaStatus::Ok) return ProfileRecordFault::MacroLayout;
+  if (!MacroImageFits(CalcMacroImageSize(vecMacros))) return ProfileRecordFault::MacroSize;
   return ProfileRecordFault::None;
 }

@@ -321,6 +321,22 @@ TEST_F(Connection, TheKeyboardsOwnReportsReachTheWindow) {
   }
 }
 
+// A version report nobody asked for that carries 0.0.0, or no version bytes at all, leaves the
+// version the keyboard gave to the version query (shown as "FW 1.05", and the base of update
+// announcements).
+TEST_F(Connection, AVersionReportOfNothingLeavesTheQueriedVersion) {
+  ScopedVirtualClock clock(1'000'000, true, 100);
+  DiaryWindow& w = Connect();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(w.m_dwFwVersion, 0x010005u);
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0xF0, 0x00, 0x00, 0x00});
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0xF0});
+  // Reports are handled in order: a rate change behind them says they have been handled.
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x02});
+  ASSERT_TRUE(PumpUntil([&] { return w.m_nPollingRate == 2; }));
+  EXPECT_EQ(w.m_dwFwVersion, 0x010005u);
+}
+
 // ---- Leaving and coming back ---------------------------------------------------------------
 
 TEST_F(Connection, UnpluggedTheWindowLetsGoAndReplugged3sLaterItReadsBackAgain) {

@@ -93,6 +93,17 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+// A committed macro area that passes every bound (24 macros, each inside the area) and still
+// cannot be written: all 24 offsets name the same macro of 226 twelve-byte events, so the image
+// the writer builds holds 24 copies of it, 65,764 bytes, more than the block takes.
+void LayOversizedMacroArea(uint8_t* pArea) {
+  std::memset(pArea, 0, MACRO_BLOCK_SIZE);
+  StoreLe32(pArea, MACRO_COMMIT_WORD);
+  StoreLe32(pArea + MACRO_COUNT_OFFSET, 24);
+  for (int k = 0; k < 24; ++k) StoreLe32(pArea + MACRO_OFFSETS_OFFSET + 4 * k, MACRO_FIRST_MACRO_OFFSET);
+  StoreLe16(pArea + MACRO_FIRST_MACRO_OFFSET, 226);
+}
+
 TEST_F(MainWindowDevice, AProfileWriteSendsTheWholeRecordInProtocolOrder) {
   ScopedVirtualClock clock(1'000'000, false);
   tv::emu::Emulator& keyboard = Plug();
@@ -289,6 +300,39 @@ TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
   EXPECT_TRUE(w.m_listProfile.IsWindowEnabled());
 }
 
+// A record whose macros cannot be written reaches the writer (here without the file check):
+// nothing is sent, the apply ends instead of waiting for the next connect, and the user is told
+// that the profile is at fault, not the connection.
+TEST_F(MainWindowDevice, ARecordTheWriterCannotWriteEndsTheApplyAndBlamesTheProfile) {
+  ScopedVirtualClock clock(1'000'000, true);
+  tv::emu::Emulator& keyboard = Plug();
+  TimerNotingMainWindow& w = Open();
+  ReferenceRecord ref;
+  LayOversizedMacroArea(ref.rec->abyMacroArea);
+  const std::vector<uint8_t> flashBefore = keyboard.ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, 512);
+  w.m_bWriteMacros = 1;
+  w.m_bApplyPending = 1;
+  g_SettingsIncoming.Store(*ref.rec);
+  MessageBoxWatcher boxes;
+  keyboard.ClearLog();
+
+  w.OnProfileApplyTimer();
+
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }));
+  EXPECT_TRUE(PumpUntil([&] { return !IsProfileWriterRunning() && g_pCustomMessageBox == nullptr; }));
+  CString expected;
+  expected.LoadString(IDS_PROFILE_FILE_CONTENT);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0], expected);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(keyboard.ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, 512), flashBefore);
+  EXPECT_TRUE(LastProfileWriteFailed());
+  EXPECT_EQ(w.m_bApplyPending, 0);
+  EXPECT_EQ(w.m_bBusy, 0);
+  EXPECT_TRUE(w.GetDlgItem(1)->IsWindowEnabled());
+  EXPECT_TRUE(w.m_listProfile.IsWindowEnabled());
+}
+
 // Profile files are checked before anything is applied: a file that is too short or too long,
 // or whose rate code, remap count or macro area is out of bounds, is left as it is, nothing is
 // sent, the current profile stays, and the user is told. A file right at the limits (text 0)
@@ -337,6 +381,10 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
       {"macro offset past the block", patch1(area + 8, {0xF0, 0xFF, 0, 0}), IDS_PROFILE_FILE_CONTENT},
       {"macro offset into the header", patch1(area + 8, {0x10, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
       {"last event runs past the block", lastMacro(6), IDS_PROFILE_FILE_CONTENT},
+      // Every macro lies inside the area, but 24 of them share one place: the image they make
+      // is larger than the keyboard's macro block.
+      {"24 macros at one offset", [area](std::vector<uint8_t>& f) { LayOversizedMacroArea(f.data() + area); },
+       IDS_PROFILE_FILE_CONTENT},
   };
   ScopedVirtualClock clock(1'000'000, false);
   tv::emu::Emulator& keyboard = Plug();

@@ -2,12 +2,14 @@
 // 16-bit key colour and the packed version.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/CommandPacket.h"
 #include "device/FlashRequest.h"
 #include "device/FwVersion.h"
+#include "device/InputReport.h"
 #include "device/LedColor16.h"
 #include "device/ReplyReport.h"
 
@@ -183,6 +185,44 @@ TEST(ReplyReport, TakesDataOnlyFromAnEchoingReplyThatHoldsIt) {
   std::vector<BYTE> big(100, 0x12);
   EXPECT_EQ(ReplyReport(big.data(), big.size()).Received(), REPLY_REPORT_SIZE);
   EXPECT_FALSE(ReplyReport(big.data(), big.size()).Holds(REPLY_BLOCK_DATA, REPLY_BLOCK_DATA_MAX + 1));
+}
+
+// ---- Input reports ---------------------------------------------------------------------------
+
+// Reports the keyboard sends on its own: only the bytes that arrived count, and a value the
+// keyboard cannot mean (a rate code it does not have, version 0.0.0) asks for nothing.
+TEST(InputReport, AsksOnlyForWhatTheBytesThatArrivedHold) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;  // exactly what arrived
+    InputReportKind kind;
+    BYTE rate;
+    FwVersion version;
+  };
+  const Case cases[] = {
+      {"nothing", {}, InputReportKind::None, 0, 0},
+      {"rate 8", {0x25, 8}, InputReportKind::PollingRate, 8, 0},
+      {"rate code 3", {0x25, 3}, InputReportKind::None, 0, 0},
+      {"rate code 0", {0x25, 0}, InputReportKind::None, 0, 0},
+      {"rate without its code", {0x25}, InputReportKind::None, 0, 0},
+      {"refresh", {0x2A}, InputReportKind::Refresh, 0, 0},
+      {"version 1.0.5", {0xF0, 1, 0, 5}, InputReportKind::FwVersion, 0, 0x010005},
+      {"version 0.0.1", {0xF0, 0, 0, 1}, InputReportKind::FwVersion, 0, 0x000001},
+      {"version 0.0.0", {0xF0, 0, 0, 0}, InputReportKind::None, 0, 0},
+      {"version cut after its minor", {0xF0, 1, 2}, InputReportKind::None, 0, 0},
+      {"bare version code", {0xF0}, InputReportKind::None, 0, 0},
+      {"unknown code", {0x33, 8, 8, 8}, InputReportKind::None, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // On the heap, exactly as long as what arrived, so the sanitizer sees any read past it.
+    std::unique_ptr<BYTE[]> bytes(new BYTE[c.bytes.size() + 1]);
+    std::copy(c.bytes.begin(), c.bytes.end(), bytes.get());
+    const InputReportRequest req = ReadInputReport(bytes.get(), c.bytes.size());
+    EXPECT_EQ(req.kind, c.kind);
+    EXPECT_EQ(req.byRateCode, c.rate);
+    EXPECT_EQ(req.dwVersion, c.version);
+  }
 }
 
 // ---- FwVersion -------------------------------------------------------------------------------
