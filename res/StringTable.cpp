@@ -266,6 +266,20 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // The firmware update's statuses and the boot loader's reasons; the interrupted update.
+    {620, u"The update will start after 5 seconds."},
+    {621, u"Ldrom Booting! Update Start!"},
+    {622, u"ERROR: The update file cannot be read."},
+    {623, u"ret DecFirmware Update File Error(0x%04X,0x%04X)"},
+    {624, u"ERROR: The boot loader could not be refreshed."},
+    {625, u"ERROR: Read fail(%d)!"},
+    {626, u"Write Verifyed Failed!"},
+    {627, u"ERROR: The boot loader does not answer."},
+    {628, u"ERROR: The boot loader refused to erase the application."},
+    {629, u"Error Update(%d/%d)!"},
+    {630, u"ERROR: The boot loader's reply was too short (%d bytes)!"},
+    {631, u"Looking on the download server for the firmware that finishes the interrupted update..."},
+    {632, u"The keyboard is waiting in its boot loader for its firmware. To finish the update, press Update beside the firmware version in SETTING, or unplug the keyboard and plug it in again."},
 });
 
 }  // namespace
