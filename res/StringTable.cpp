@@ -278,8 +278,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {628, u"ERROR: The boot loader refused to erase the application."},
     {629, u"Error Update(%d/%d)!"},
     {630, u"ERROR: The boot loader's reply was too short (%d bytes)!"},
-    {631, u"Looking on the download server for the firmware that finishes the interrupted update..."},
-    {632, u"The keyboard is waiting in its boot loader for its firmware. To finish the update, press Update beside the firmware version in SETTING, or unplug the keyboard and plug it in again."},
+    {631, u"Looking on the download server for the firmware that finishes the update..."},
+    {632, u"The keyboard waits in its boot loader. Finish the update with Update on the VERSION tab of SETTING, or replug the keyboard."},
 });
 
 }  // namespace

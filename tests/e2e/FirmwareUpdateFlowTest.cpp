@@ -167,6 +167,12 @@ TEST_F(FirmwareUpdateFlow, AFileForAnotherKeyboardIsRefusedAndCloseEndsTheDialog
   EXPECT_FALSE(Logged("F2"));
   ASSERT_TRUE(session->Click(dialog->id, kUpdateClose.CentreX(), kUpdateClose.CentreY()));
   EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 10s)) << "Close did not end the dialog";
+  // The keyboard still waits in its boot loader: the program says how to finish the update.
+  const auto told = NewTopLevel(main->id, "the word about the boot loader");
+  ASSERT_TRUE(told);
+  XScreen::WaitUntil([] { return false; }, 800ms);
+  EXPECT_FALSE(session->Screenshot(told->id, "update-refused-boot-loader-waits").empty());
+  EXPECT_NE(KeyboardState().find("mode: boot-loader"), std::string::npos) << KeyboardState();
 }
 
 }  // namespace
