@@ -394,7 +394,12 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnFwdownload();
   void CheckSwUpdateInfo();
   void CheckFwUpdateInfo();
+  // The firmware check on the lines of an information file: TRUE when a usable line of this
+  // keyboard named its file (m_strFwFileUrl, m_strFwFilePath).
+  BOOL TakeFwInfoLines(const std::vector<CString>& vecLines);
   void ReadFwInfoFile();
+  // The lines of the information file a check's worker downloaded, for the check that follows.
+  std::vector<CString> m_vecInfoLines;
   // Tray balloon (3 s, the program's own icon, no sound) followed by the tray icon hIcon.
   void AnnounceUpdate(const CString& strTitle, const CString& strText, HICON hIcon);
 
@@ -406,12 +411,20 @@ class CBraksoWareDlg : public CDialogEx {
   BOOL FindResumeFirmwareFile(CString& strUrl, CString& strPath);
   // The firmware-info check run before an interrupted update resumes: TRUE with the address
   // and local path of the firmware file the server's info file names for this keyboard; FALSE
-  // offline or when it names none (device/BraksoWareDlgFwInfoResume.cpp).
+  // without a download server of the user's own, when the file does not arrive (or is too
+  // large to be one) or names none. The download runs on a worker under a wait box
+  // (device/BraksoWareDlgFwInfoResume.cpp).
   BOOL CheckFwInfoForResume(CString& strUrl, CString& strPath);
   // Stands in for CheckFwInfoForResume when set (tests).
   std::function<BOOL(CString& strUrl, CString& strPath)> m_fnFwInfoForResume;
   // The update dialog while it runs.
   class CUpdate* m_pUpdateDlg = nullptr;
+  // OnFwupdate runs (its file is being found, or its dialog runs).
+  BOOL m_bFwUpdateStarting = FALSE;
+  // An update of a keyboard found in its boot loader is posted and has not started yet.
+  BOOL m_bFwResumePosted = FALSE;
+  // A boot loader appeared while no update runs: the interrupted update is offered again.
+  void OnBootLoaderArrival();
 
   // ==== Factory reset (device/BraksoWareDlgFactoryReset.cpp) ====
   afx_msg void OnFactoryreset();       // 32786

@@ -435,6 +435,7 @@ void ProbeAtStart(CBraksoWareDlg& dlg) {
   const WORD bootLoader[2] = {dlg.m_usBootVID, dlg.m_usBootPID};
   const WORD keyboard[2] = {dlg.m_usKbdVID, dlg.m_usKbdPID};
   if (IsDevicePresent(bootLoader)) {
+    dlg.m_bFwResumePosted = TRUE;
     dlg.PostMessage(WM_COMMAND, ID_TRAY_FWUPDATE, 0);
     return;
   }

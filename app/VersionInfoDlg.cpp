@@ -2,6 +2,7 @@
 
 #include "app/BraksoWareDlg.h"
 #include "device/FwVersion.h"
+#include "device/HidCmd.h"
 #include "platform/mfc/CDataExchange.h"
 #include "ui/CGdiPlusBitmap.h"
 
@@ -38,8 +39,8 @@ CString ProgramVersionLine(DWORD dwVersion) { return CString(u"Tandrel Vrel ") +
 
 CString FirmwareVersionLine(DWORD dwVersion) { return CString(u"FW ") + FormatFwVersion(dwVersion); }
 
-bool OffersFirmwareUpdate(int bNewFw, int bConnected, int bLdromMode) {
-  return bNewFw != 0 || (bConnected != 0 && bLdromMode == 0);
+bool OffersFirmwareUpdate(int bNewFw, int bConnected, int bLdromMode, bool bBootLoaderWaiting) {
+  return bNewFw != 0 || (bConnected != 0 && bLdromMode == 0) || bBootLoaderWaiting;
 }
 
 BEGIN_MESSAGE_MAP(CVersionInfoDlg, CSettingPage)
@@ -73,7 +74,13 @@ BOOL CVersionInfoDlg::OnInitDialog() {
 void CVersionInfoDlg::RefreshUpdateButtons() {
   const CBraksoWareDlg* pMain = g_pMainDlg;
   ShowButton(m_btnSwUpdate, pMain && pMain->m_bNewSw);
-  ShowButton(m_btnFwUpdate, pMain && OffersFirmwareUpdate(pMain->m_bNewFw, pMain->m_bConnected, pMain->m_bLdromMode));
+  bool bBootLoaderWaiting = false;
+  if (pMain && !pMain->m_pUpdateDlg && !pMain->m_bFwUpdateStarting) {
+    const WORD bootLoader[2] = {pMain->m_usBootVID, pMain->m_usBootPID};
+    bBootLoaderWaiting = IsDevicePresent(bootLoader) != FALSE;
+  }
+  ShowButton(m_btnFwUpdate, pMain && OffersFirmwareUpdate(pMain->m_bNewFw, pMain->m_bConnected, pMain->m_bLdromMode,
+                                                          bBootLoaderWaiting));
 }
 
 void CVersionInfoDlg::DrawPage(CDC& dc, Gdiplus::Graphics& g) {

@@ -39,6 +39,7 @@ extern CVersionInfoDlg* g_pVersionInfoDlg;
 // The two lines of the page: "Tandrel Vrel 1.37" and "FW 1.05".
 CString ProgramVersionLine(DWORD dwVersion);
 CString FirmwareVersionLine(DWORD dwVersion);
-// Whether the firmware update button is offered: a newer firmware is announced, or a keyboard
-// is connected (and no update runs already).
-bool OffersFirmwareUpdate(int bNewFw, int bConnected, int bLdromMode);
+// Whether the firmware update button is offered: a newer firmware is announced, a keyboard is
+// connected (and no update runs already), or a keyboard waits in its boot loader for the
+// update to be finished (and none runs).
+bool OffersFirmwareUpdate(int bNewFw, int bConnected, int bLdromMode, bool bBootLoaderWaiting);

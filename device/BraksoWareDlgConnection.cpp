@@ -10,6 +10,8 @@
 
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
+#include "app/Setting.h"
+#include "app/VersionInfoDlg.h"
 #include "app/TrayIcon.h"
 #include "assign/PollingrateDlg.h"
 #include "device/CommandPacket.h"
@@ -90,6 +92,11 @@ bool IsBootLoaderPath(const CString& strPath) {
   return strPath.Find(pattern) >= 0;
 }
 
+// The version page offers the firmware update while a boot loader waits.
+void RefreshVersionPageButtons() {
+  if (g_pSetting && g_pVersionInfoDlg && g_pVersionInfoDlg->GetSafeHwnd()) g_pVersionInfoDlg->RefreshUpdateButtons();
+}
+
 void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
 }
@@ -132,8 +139,12 @@ BOOL CBraksoWareDlg::OnDeviceChange(UINT nEventType, DWORD_PTR dwData) {
 // Only the keyboard's eight collections count; each notification names one collection path,
 // so a node that carries several collections arrives once per collection.
 void CBraksoWareDlg::OnDeviceArrival(CString strPath) {
-  // 1. The firmware-update dialog follows the boot loader.
-  if (IsBootLoaderPath(strPath)) return;
+  // 1. The firmware-update dialog follows the boot loader; without one, the boot loader is an
+  //    update to finish.
+  if (IsBootLoaderPath(strPath)) {
+    OnBootLoaderArrival();
+    return;
+  }
 
   // 2. The tail of each of the keyboard's collections this path names.
   bool bOurs = false;
@@ -158,9 +169,20 @@ void CBraksoWareDlg::OnDeviceArrival(CString strPath) {
   if (!bWasConnected && GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CBraksoWareDlg::OnBootLoaderArrival() {
+  RefreshVersionPageButtons();
+  // Its collections arrive one by one: one question for them all.
+  if (m_pUpdateDlg || m_bFwUpdateStarting || m_bFwResumePosted || !GetSafeHwnd()) return;
+  m_bFwResumePosted = TRUE;
+  PostMessage(WM_COMMAND, ID_TRAY_FWUPDATE, 0);
+}
+
 void CBraksoWareDlg::OnDeviceRemove(CString strPath) {
   // 1.
-  if (IsBootLoaderPath(strPath)) return;
+  if (IsBootLoaderPath(strPath)) {
+    RefreshVersionPageButtons();
+    return;
+  }
 
   // 2. Only the removal that takes the last of the eight away goes on.
   bool bWasPresent = false;

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "app/BraksoWareDlg.h"
+#include "app/Setting.h"
+#include "app/VersionInfoDlg.h"
 #include "device/SufFile.h"
 #include "device/Update.h"
 #include "platform/desktop/FileDialogs.h"
@@ -9,6 +11,7 @@
 #include "platform/mfc/CFile.h"
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
+#include "ui/CCustomMessageBox.h"
 
 namespace {
 
@@ -63,27 +66,33 @@ BOOL CBraksoWareDlg::FindResumeFirmwareFile(CString& strUrl, CString& strPath) {
 }
 
 void CBraksoWareDlg::OnFwupdate() {
-  if (m_pUpdateDlg) return;  // one update at a time
+  // One update at a time, also while its file is being looked for.
+  if (m_pUpdateDlg || m_bFwUpdateStarting) return;
+  m_bFwUpdateStarting = TRUE;
+  m_bFwResumePosted = FALSE;
   // 1-2. The listener lets the keyboard go; nothing else talks to it until the update ends.
   //      Ending the program is refused from here on.
   m_bLdromMode = 1;
   CloseListenerDevice();
   m_DeviceUpdate.CloseChannel();
 
-  // 3. The file: an interrupted update (the boot loader is there) takes up its own; otherwise
-  //    the one the last firmware check announced, else one the user puts on the keyboard.
+  // 3. The file: the one the firmware download just brought; an interrupted update (the boot
+  //    loader is there) takes up its own; otherwise the one the last firmware check announced,
+  //    else one the user puts on the keyboard.
   CUpdate dlg(this);
   dlg.m_nMode = 16;
   dlg.m_usAppVID = m_usKbdVID;
   dlg.m_usAppPID = m_usKbdPID;
   const WORD bootLoader[2] = {m_usBootVID, m_usBootPID};
   BOOL bHaveFile = TRUE;
-  if (IsDevicePresent(bootLoader)) {
-    bHaveFile = FindResumeFirmwareFile(dlg.m_strFwUrl, dlg.m_strFwPath);
-  } else if (m_bNewFw) {
+  if (m_bNewFw && m_bFwFileDownloaded) {
     // Coming through the firmware download, the file is there already (its progress was
     // shown): it is checked as it is, not fetched again.
-    if (!m_bFwFileDownloaded) dlg.m_strFwUrl = m_strFwFileUrl;
+    dlg.m_strFwPath = m_strFwFilePath;
+  } else if (IsDevicePresent(bootLoader)) {
+    bHaveFile = FindResumeFirmwareFile(dlg.m_strFwUrl, dlg.m_strFwPath);
+  } else if (m_bNewFw) {
+    dlg.m_strFwUrl = m_strFwFileUrl;
     dlg.m_strFwPath = m_strFwFilePath;
   } else {
     bHaveFile = AskForUpdateFile(m_strProfileDir, dlg.m_strFwPath);
@@ -92,17 +101,18 @@ void CBraksoWareDlg::OnFwupdate() {
   m_bFwFileDownloaded = FALSE;
 
   // 4-5.
+  INT_PTR nResult = IDCANCEL;
   if (bHaveFile) {
     {
       CDeviceLockGuard lock;
       m_bListenPause = 1;
     }
     m_pUpdateDlg = &dlg;
-    dlg.DoModal();
+    nResult = dlg.DoModal();
     m_pUpdateDlg = nullptr;
   }
   // The keyboard is taken up again whatever the end: with its new firmware after a success,
-  // as it stands otherwise (still in its boot loader, it waits for the next start).
+  // as it stands otherwise.
   m_bLdromMode = 0;
   ReopenDevice();
   if (GetSafeHwnd()) Invalidate(FALSE);
@@ -110,5 +120,19 @@ void CBraksoWareDlg::OnFwupdate() {
   {
     CDeviceLockGuard lock;
     m_bListenPause = 0;
+  }
+  m_bFwUpdateStarting = FALSE;
+
+  // A keyboard left in its boot loader (no file chosen, or the update ended before the
+  // keyboard came back) has only the update ahead of it: the version page offers it, its next
+  // arrival asks again, and the user is told both.
+  if (nResult != IDOK && IsDevicePresent(bootLoader) && GetSafeHwnd()) {
+    if (g_pSetting && g_pVersionInfoDlg && g_pVersionInfoDlg->GetSafeHwnd()) g_pVersionInfoDlg->RefreshUpdateButtons();
+    CString strText;
+    strText.LoadString(IDS_FW_BOOTLOADER_WAITING);
+    CCustomMessageBox box(this);
+    box.m_nType = kMessageBoxOk;
+    box.m_strMessage = strText;
+    box.DoModal();
   }
 }

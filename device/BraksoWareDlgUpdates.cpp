@@ -2,13 +2,12 @@
 // and of the firmware file.
 //
 // Each check downloads its information file on a worker into a private temporary file (created
-// exclusively, mode 0600, in the runtime folder), and the UI thread then reads it into the
-// hidden list box, removes it and looks at it. A newer version is announced with a balloon and
+// exclusively, mode 0600, in the runtime folder, at most 64 KiB), reads its lines and removes
+// it there; the UI thread then puts the lines into the hidden list box and looks at them. A newer version is announced with a balloon and
 // the tray icon of a new version. Without a download server of the person's own (a setting) the
 // checks look nowhere.
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "app/BraksoWareApp.h"
@@ -19,6 +18,7 @@
 #include "app/TrayIcon.h"
 #include "app/VersionInfoDlg.h"
 #include "device/Callback.h"
+#include "device/InfoFileDownload.h"
 #include "device/UpdateInfo.h"
 #include "platform/desktop/Shell.h"
 #include "platform/desktop/UrlMon.h"
@@ -48,8 +48,6 @@ constexpr char16_t kTrayTip[] = u"Tandrel Vrel";
 constexpr UINT kBalloonTimeoutMs = 3000;
 constexpr DWORD kSwInfoDelayMs = 1000;
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
-// An information file is a few lines; more than this is not one.
-constexpr std::streamsize kMaxInfoFileBytes = 64 * 1024;
 
 // Held by a starter from a worker's start until its pointer is stored, and by the worker when
 // it clears its pointer, so that a quick worker cannot clear it before it is set.
@@ -59,43 +57,6 @@ CString LoadText(UINT nId) {
   CString s;
   s.LoadString(nullptr, nId, GetUiLanguageId());
   return s;
-}
-
-// A new private file for an information file, in the runtime folder; empty when none can be made.
-CString NewPrivateInfoFile(const char16_t* pszPrefix) {
-  const CString strFolder = tv::GetRuntimeFolder();
-  if (strFolder.IsEmpty()) return CString();
-  WCHAR szPath[MAX_PATH] = {};
-  if (!GetTempFileNameW(strFolder, pszPrefix, 0, szPath)) return CString();
-  return CString(szPath);
-}
-
-// The lines of a downloaded information file (CP949 text for the firmware information, UTF-8
-// for the software information), without their line ends. The file is removed. FALSE when it
-// cannot be read or is too large to be one.
-BOOL ReadInfoFile(const CString& strPath, bool bAnsi, std::vector<CString>& vecLines) {
-  vecLines.clear();
-  std::string strBytes;
-  bool bRead = false;
-  {
-    std::ifstream in(tv::ToNativePath(strPath), std::ios::binary);
-    if (in) {
-      strBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      bRead = static_cast<std::streamsize>(strBytes.size()) <= kMaxInfoFileBytes;
-    }
-  }
-  DeleteFileW(strPath);
-  if (!bRead) return FALSE;
-  std::size_t nStart = 0;
-  while (nStart < strBytes.size()) {
-    std::size_t nEnd = strBytes.find('\n', nStart);
-    if (nEnd == std::string::npos) nEnd = strBytes.size();
-    std::string strLine = strBytes.substr(nStart, nEnd - nStart);
-    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-    vecLines.push_back(bAnsi ? CString(tv::AnsiToUtf16(strLine).c_str()) : CString::FromUtf8(strLine));
-    nStart = nEnd + 1;
-  }
-  return TRUE;
 }
 
 // Puts the lines into the hidden list box and reads them back from it, as the checks look at
@@ -117,29 +78,16 @@ void RefreshVersionPage() {
   if (g_pSetting && g_pVersionInfoDlg && g_pVersionInfoDlg->GetSafeHwnd()) g_pVersionInfoDlg->RefreshUpdateButtons();
 }
 
-// Runs on the UI thread after a worker's download: fnCheck on the window when it still exists,
-// else only the file's removal.
-void AfterInfoDownload(CBraksoWareDlg* pDlg, HWND hWnd, HRESULT hr, CString strPath,
-                       void (CBraksoWareDlg::*pfnCheck)(), CString CBraksoWareDlg::*pPathMember) {
-  tv::platform::PostToUiThread([pDlg, hWnd, hr, strPath, pfnCheck, pPathMember] {
+// Runs on the UI thread after a worker's download and read: fnCheck on the window with the
+// file's lines, when it still exists.
+void AfterInfoDownload(CBraksoWareDlg* pDlg, HWND hWnd, HRESULT hr, std::vector<CString> vecLines,
+                       void (CBraksoWareDlg::*pfnCheck)()) {
+  tv::platform::PostToUiThread([pDlg, hWnd, hr, vecLines = std::move(vecLines), pfnCheck]() mutable {
     const bool bAlive = g_pMainDlg == pDlg && pDlg->GetSafeHwnd() == hWnd && hWnd != nullptr;
-    if (FAILED(hr) || !bAlive) {
-      DeleteFileW(strPath);
-      return;
-    }
-    pDlg->*pPathMember = strPath;
+    if (FAILED(hr) || !bAlive) return;
+    pDlg->m_vecInfoLines = std::move(vecLines);
     (pDlg->*pfnCheck)();
   });
-}
-
-// The download step both information workers share.
-HRESULT DownloadInfoFile(CBraksoWareDlg* pDlg, const CString& strUrl, const CString& strPath) {
-  CCallback callback(pDlg);
-  PurgeUrlCache();
-  const HRESULT hr = URLDownloadToFileW(nullptr, strUrl, strPath, 0, &callback);
-  // The failure's text is built as the program always has, and shown nowhere.
-  if (FAILED(hr)) (void)DownloadFailureText(hr);
-  return hr;
 }
 
 BOOL StartInfoWorker(CBraksoWareDlg& dlg, std::atomic<CWinThread*>& pThread, AFX_THREADPROC pfn) {
@@ -176,8 +124,9 @@ UINT SwInfoDownloadThreadProc(LPVOID pParam) {
   const CString strUrl = pDlg->m_strSwInfoUrl;
   const CString strPath = pDlg->m_strSwInfoPath;
   const HWND hWnd = pDlg->GetSafeHwnd();
-  const HRESULT hr = DownloadInfoFile(pDlg, strUrl, strPath);
-  AfterInfoDownload(pDlg, hWnd, hr, strPath, &CBraksoWareDlg::CheckSwUpdateInfo, &CBraksoWareDlg::m_strSwInfoPath);
+  std::vector<CString> vecLines;
+  const HRESULT hr = FetchInfoLines(pDlg, strUrl, strPath, false, vecLines);
+  AfterInfoDownload(pDlg, hWnd, hr, std::move(vecLines), &CBraksoWareDlg::CheckSwUpdateInfo);
   EndInfoWorker(g_pSwInfoThread);
   return 0;
 }
@@ -187,8 +136,9 @@ UINT FwInfoDownloadThreadProc(LPVOID pParam) {
   const CString strUrl = pDlg->m_strFwInfoUrl;
   const CString strPath = pDlg->m_strFwInfoPath;
   const HWND hWnd = pDlg->GetSafeHwnd();
-  const HRESULT hr = DownloadInfoFile(pDlg, strUrl, strPath);
-  AfterInfoDownload(pDlg, hWnd, hr, strPath, &CBraksoWareDlg::ReadFwInfoFile, &CBraksoWareDlg::m_strFwInfoPath);
+  std::vector<CString> vecLines;
+  const HRESULT hr = FetchInfoLines(pDlg, strUrl, strPath, true, vecLines);
+  AfterInfoDownload(pDlg, hWnd, hr, std::move(vecLines), &CBraksoWareDlg::ReadFwInfoFile);
   EndInfoWorker(g_pFwInfoThread);
   return 0;
 }
@@ -211,10 +161,8 @@ void CBraksoWareDlg::OnFwinfo() {
 }
 
 void CBraksoWareDlg::CheckSwUpdateInfo() {
-  // 1-2. The file's lines into the list; the file goes.
-  std::vector<CString> vecLines;
-  if (!ReadInfoFile(m_strSwInfoPath, false, vecLines)) return;
-  vecLines = ShowInList(m_lstUpdateInfo, vecLines);
+  // 1-2. The file's lines (read and removed by the worker) into the list.
+  const std::vector<CString> vecLines = ShowInList(m_lstUpdateInfo, std::exchange(m_vecInfoLines, {}));
   // 3. The version after the first "=" of the second line; a file without one changes nothing.
   FwVersion dwLatest = 0;
   if (!ParseSwInfo(vecLines, dwLatest)) return;
@@ -231,11 +179,9 @@ void CBraksoWareDlg::CheckSwUpdateInfo() {
 }
 
 void CBraksoWareDlg::ReadFwInfoFile() {
-  // 1-2. The file's lines into the list (CP949 text); the file goes. Unreadable: no check and
-  //      no software check after it.
-  std::vector<CString> vecLines;
-  if (!ReadInfoFile(m_strFwInfoPath, true, vecLines)) return;
-  ShowInList(m_lstUpdateInfo, vecLines);
+  // 1-2. The file's lines (CP949 text, read and removed by the worker) into the list. A file
+  //      that did not arrive or could not be read comes to no check and no software check.
+  ShowInList(m_lstUpdateInfo, std::exchange(m_vecInfoLines, {}));
   // 3.
   CheckFwUpdateInfo();
   // 4. The software check follows.
@@ -251,9 +197,13 @@ void CBraksoWareDlg::CheckFwUpdateInfo() {
       vecLines.push_back(strItem);
     }
   }
+  TakeFwInfoLines(vecLines);
+}
+
+BOOL CBraksoWareDlg::TakeFwInfoLines(const std::vector<CString>& vecLines) {
   // The first usable line of this keyboard; only it names the file to download.
   FwInfoLine info;
-  if (FindFwInfoLine(vecLines, m_usKbdPID, info) < 0) return;
+  if (FindFwInfoLine(vecLines, m_usKbdPID, info) < 0) return FALSE;
   m_strFwFileUrl = ServerFileUrl(GetDownloadServerUrl(), CString(kFwFileServerFolder) + info.strFileName);
   m_strFwFilePath = tv::PathJoin(m_strProfileDir, info.strFileName);
   m_bFwFileChosen = 1;
@@ -272,6 +222,7 @@ void CBraksoWareDlg::CheckFwUpdateInfo() {
     AnnounceUpdate(CString(), CString(), m_hIcon);
   }
   RefreshVersionPage();
+  return TRUE;
 }
 
 void CBraksoWareDlg::AnnounceUpdate(const CString& strTitle, const CString& strText, HICON hIcon) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/BraksoWareApp.h"
+#include "device/Callback.h"
 #include "device/CommandPacket.h"
 #include "device/FlashRequest.h"
 #include "device/FwVersion.h"
@@ -262,8 +263,9 @@ void CUpdate::OnCancel() {
 
 UINT UpdDownloadThreadProc(LPVOID pParam) {
   auto* pDlg = static_cast<CUpdate*>(pParam);
+  CCallback callback(pDlg);
   PurgeUrlCache();
-  const HRESULT hr = URLDownloadToFileW(nullptr, pDlg->m_strFwUrl, pDlg->m_strFwPath, 0, nullptr);
+  const HRESULT hr = URLDownloadToFileW(nullptr, pDlg->m_strFwUrl, pDlg->m_strFwPath, 0, &callback);
   pDlg->PostMessage(WM_UPD_DOWNLOADED, SUCCEEDED(hr) ? 1 : 0, 0);
   EndUpdWorker(g_pUpdDownloadThread);
   return 0;
@@ -350,12 +352,12 @@ int CUpdate::CheckUpdateFile(CString strPath) {
 LRESULT CUpdate::OnChecked(WPARAM wParam, LPARAM) {
   switch (static_cast<int>(wParam)) {
     case UPDCHECK_IN_BOOTLOADER:
-      SetStatus(u"The update will start after 5 seconds.");
+      SetStatus(Text(IDS_UPDATE_STARTS_SOON));
       StartTimer(IDT_UPD_START, kUpdStartDelayMs);
       break;
     case UPDCHECK_RESTARTING:
       // The boot loader's arrival starts the 5 seconds again; without it the update ends.
-      SetStatus(u"The update will start after 5 seconds.");
+      SetStatus(Text(IDS_UPDATE_STARTS_SOON));
       StartTimer(IDT_UPD_START, kUpdStartDelayMs);
       StartTimer(IDT_UPD_BOOT_WAIT, kUpdDeviceWaitMs);
       break;
@@ -495,7 +497,7 @@ BOOL CUpdate::OnDeviceChange(UINT nEventType, DWORD_PTR dwData) {
 
 void CUpdate::OnBootLoaderArrival() {
   if (!m_bArmed || m_bDeadEnd || m_bUpdateOK || g_pUpdWorkThread) return;
-  SetStatus(u"Ldrom Booting! Update Start!");
+  SetStatus(Text(IDS_UPDATE_BOOTLOADER_CAME));
   KillTimer(IDT_UPD_BOOT_WAIT);
   StartTimer(IDT_UPD_START, kUpdStartDelayMs);
 }

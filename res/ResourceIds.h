@@ -77,6 +77,21 @@ inline constexpr UINT IDS_KEYBOARD_DIFFERS = 600;       // the question, with th
 inline constexpr UINT IDS_KEYBOARD_DIFFERS_WRITE = 601; // its button: the profile to the keyboard
 inline constexpr UINT IDS_KEYBOARD_DIFFERS_KEEP = 602;  // its button: the keyboard's settings kept
 inline constexpr UINT IDS_RESET_RUNNING = 603;          // the wait box of the software reset
+inline constexpr UINT IDS_UPDATE_STARTS_SOON = 620;
+inline constexpr UINT IDS_UPDATE_BOOTLOADER_CAME = 621;
+// The reasons the boot loader's programming gives (shown in the update's status line).
+inline constexpr UINT IDS_BOOT_FILE_UNREADABLE = 622;
+inline constexpr UINT IDS_BOOT_FILE_REFUSED = 623;        // %04X vendor, %04X product
+inline constexpr UINT IDS_BOOT_REFRESH_FAILED = 624;
+inline constexpr UINT IDS_BOOT_NO_REPLY = 625;            // %d failure code
+inline constexpr UINT IDS_BOOT_WRITE_NOT_CONFIRMED = 626;
+inline constexpr UINT IDS_BOOT_NOT_ANSWERING = 627;
+inline constexpr UINT IDS_BOOT_ERASE_REFUSED = 628;
+inline constexpr UINT IDS_BOOT_STOPPED_AT = 629;          // %d written, %d total
+inline constexpr UINT IDS_BOOT_SHORT_REPLY = 630;         // %d bytes received
+// The interrupted update taken up at start-up.
+inline constexpr UINT IDS_FW_RESUME_LOOKING = 631;
+inline constexpr UINT IDS_FW_BOOTLOADER_WAITING = 632;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

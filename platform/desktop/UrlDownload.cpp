@@ -18,6 +18,9 @@ namespace {
 struct Transfer {
   int fd = -1;
   bool writeFailed = false;
+  unsigned long long maxBytes = 0;  // 0: no limit
+  unsigned long long written = 0;
+  bool tooLarge = false;
   IBindStatusCallback* callback = nullptr;
   std::u16string url;
   curl_off_t lastBytes = -1;
@@ -30,6 +33,12 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t total = size * count;
+  // Past the limit nothing more is written: the transfer ends at once.
+  if (t->maxBytes != 0 && total > t->maxBytes - t->written) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->written += total;
   size_t done = 0;
   while (done < total) {
     const ssize_t n = ::write(t->fd, data + done, total - done);
@@ -102,6 +111,11 @@ void InitCurlOnce() {
 }  // namespace
 
 HRESULT URLDownloadToFileW(LPUNKNOWN, LPCWSTR szURL, LPCWSTR szFileName, DWORD, LPBINDSTATUSCALLBACK lpfnCB) {
+  return URLDownloadToFileLimitedW(szURL, szFileName, lpfnCB, 0);
+}
+
+HRESULT URLDownloadToFileLimitedW(LPCWSTR szURL, LPCWSTR szFileName, LPBINDSTATUSCALLBACK lpfnCB,
+                                  ULONGLONG ullMaxBytes) {
   if (!szURL || !*szURL) return INET_E_INVALID_URL;
   if (!szFileName || !*szFileName) return E_INVALIDARG;
   InitCurlOnce();
@@ -114,6 +128,7 @@ HRESULT URLDownloadToFileW(LPUNKNOWN, LPCWSTR szURL, LPCWSTR szFileName, DWORD, 
   if (t.fd < 0) return INET_E_CANNOT_WRITE_FILE;
   t.callback = lpfnCB;
   t.url = szURL;
+  t.maxBytes = ullMaxBytes;
   t.lastProgressMs = tv::platform::GetClock().NowMs();
 
   CURL* curl = curl_easy_init();
@@ -136,6 +151,8 @@ HRESULT URLDownloadToFileW(LPUNKNOWN, LPCWSTR szURL, LPCWSTR szFileName, DWORD, 
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  // A body the server announces as larger is refused before any of it arrives.
+  if (ullMaxBytes != 0) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ullMaxBytes));
 
   const CURLcode rc = curl_easy_perform(curl);
   long httpStatus = 0;
@@ -145,6 +162,7 @@ HRESULT URLDownloadToFileW(LPUNKNOWN, LPCWSTR szURL, LPCWSTR szFileName, DWORD, 
   HRESULT hr = MapCurlError(rc, httpStatus);
   if (rc == CURLE_ABORTED_BY_CALLBACK) hr = t.stalled ? INET_E_CONNECTION_TIMEOUT : E_ABORT;
   if (t.writeFailed) hr = INET_E_CANNOT_WRITE_FILE;
+  if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) hr = INET_E_DOWNLOAD_TOO_LARGE;
   if (SUCCEEDED(hr) && ::fsync(t.fd) != 0) hr = INET_E_CANNOT_WRITE_FILE;
   if (::close(t.fd) != 0 && SUCCEEDED(hr)) hr = INET_E_CANNOT_WRITE_FILE;
   if (SUCCEEDED(hr) && ::rename(temp.c_str(), target.c_str()) != 0) hr = INET_E_CANNOT_WRITE_FILE;
@@ -171,6 +189,7 @@ DWORD FormatMessageW(DWORD, LPCVOID, DWORD dwMessageId, DWORD, LPWSTR lpBuffer, 
     case static_cast<DWORD>(INET_E_UNKNOWN_PROTOCOL): text = u"The protocol is not supported.\r\n"; break;
     case static_cast<DWORD>(INET_E_SECURITY_PROBLEM): text = u"A secure connection could not be established.\r\n"; break;
     case static_cast<DWORD>(INET_E_CANNOT_WRITE_FILE): text = u"The downloaded file could not be written.\r\n"; break;
+    case static_cast<DWORD>(INET_E_DOWNLOAD_TOO_LARGE): text = u"The file size exceeds the limit allowed.\r\n"; break;
     case static_cast<DWORD>(E_ABORT): text = u"Operation aborted\r\n"; break;
     case static_cast<DWORD>(E_FAIL): text = u"Unspecified error\r\n"; break;
     default: break;

@@ -68,9 +68,17 @@ enum : ULONG {
 #define INET_E_UNKNOWN_PROTOCOL static_cast<HRESULT>(0x800C000Du)
 #define INET_E_SECURITY_PROBLEM static_cast<HRESULT>(0x800C000Eu)
 #define INET_E_CANNOT_WRITE_FILE static_cast<HRESULT>(0x800C0012u)
+// The body is larger than the caller's limit (the system's ERROR_FILE_TOO_LARGE as an HRESULT).
+#define INET_E_DOWNLOAD_TOO_LARGE static_cast<HRESULT>(0x800700DFu)
 
 HRESULT URLDownloadToFileW(LPUNKNOWN pCaller, LPCWSTR szURL, LPCWSTR szFileName, DWORD dwReserved,
                            LPBINDSTATUSCALLBACK lpfnCB);
+// As URLDownloadToFileW, for a file that cannot be larger than ullMaxBytes (0: no limit): a
+// body the server announces as larger is refused before it arrives, and one that grows past
+// the limit (an endless answer) is abandoned at the first byte beyond it. Either fails with
+// INET_E_DOWNLOAD_TOO_LARGE and leaves nothing behind; at most ullMaxBytes are ever written.
+HRESULT URLDownloadToFileLimitedW(LPCWSTR szURL, LPCWSTR szFileName, LPBINDSTATUSCALLBACK lpfnCB,
+                                  ULONGLONG ullMaxBytes);
 
 // Seconds without any received byte after which a download is abandoned.
 constexpr int kDownloadStallSeconds = 60;

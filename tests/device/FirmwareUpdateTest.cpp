@@ -4,9 +4,12 @@
 // what it shows and presses Close at a dead end.
 #include <QTimer>
 
+#include <array>
 #include <fstream>
 
 #include "MainWindowDeviceFixture.h"
+#include "app/ServerSettings.h"
+#include "app/VersionInfoDlg.h"
 #include "device/SufFile.h"
 #include "device/Update.h"
 #include "platform/desktop/FileDialogs.h"
@@ -203,40 +206,119 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
   EXPECT_EQ(AppProfileGetString(u"Path", u"Firmware").ToUtf8(), suf);
 }
 
+// The resume asks the download server itself (the firmware check's information file, then the
+// file its line for this keyboard names), and falls back to the file of the interrupted attempt
+// when the server names none, names one that would leave the profile folder, answers with
+// something too large to be an information file, or is not set up.
 TEST_F(FirmwareUpdate, AnInterruptedUpdateResumesAtStartUp) {
   const std::vector<BYTE> image = Firmware(5000);
   const std::vector<BYTE> suf = BuildSufFile(image, 0x5E3B, 0xA417);
+  const std::string kInfoRoute = "/FW_SW_Download/Brakso/BraksoQ7M/BraksoQ7MFWUpdateInfo.txt";
+  const std::string kSufRoute = "/FW_SW_Download/Brakso/BraksoQ7M/Q7M_106.suf";
   struct Case {
     const char* name;
-    bool online;
-  } cases[] = {{"online: the file the firmware check names is downloaded", true},
-               {"offline: the file of the interrupted attempt", false}};
+    bool server;                // a download server of the user's own is set
+    HttpTestServer::Route info;  // its answer for the information file
+    bool fromServer;            // the server's file is programmed (else the stored one)
+  } cases[] = {
+      {"the server's information file names the firmware file", true,
+       {200, "Other\t5E3B1234\t9.9.9\tother.suf\r\nQ7M\t5E3BA417\t1.0.6\tQ7M_106.suf\r\n"}, true},
+      {"no line for this keyboard: the interrupted attempt's file", true,
+       {200, "Other\t5E3B1234\t9.9.9\tQ7M_106.suf\r\n"}, false},
+      {"a name that leaves the folder is not taken", true, {200, "Q7M\t5E3BA417\t1.0.6\t../Q7M_106.suf\r\n"}, false},
+      {"an endless answer is not an information file", true,
+       HttpTestServer::Route::Generated(HttpTestServer::Route::kEndless, false), false},
+      {"no information file on the server", true, {404, ""}, false},
+      {"no download server of the user's own", false, {200, ""}, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto& keyboard = Plug(true);
     HttpTestServer server;
-    server.Add("/fw/q7m.suf", HttpTestServer::Route(200, std::string(suf.begin(), suf.end())));
+    server.Add(kInfoRoute, c.info);
+    server.Add(kSufRoute, HttpTestServer::Route(200, std::string(suf.begin(), suf.end())));
+    if (c.server) AppProfileWriteString(kServerSection, kDownloadServerEntry, CString::FromUtf8(server.Url("/")));
     const std::string stored = WriteFile("stored.suf", suf);
-    AppProfileWriteString(u"Path", u"Firmware", U(c.online ? std::string() : stored));
+    AppProfileWriteString(u"Path", u"Firmware", U(stored));
     AnswerFileDialog("");
-    m_bShootEachState = c.online;
-    const std::string downloaded = m_root + "/downloaded.suf";
-    const UpdateRun run = StartWithBootLoader([&](CString& url, CString& path) {
-      if (!c.online) return FALSE;
-      url = U(server.Url("/fw/q7m.suf"));
-      path = U(downloaded);
-      return TRUE;
-    });
+    m_bShootEachState = c.fromServer;
+    const UpdateRun run = StartWithBootLoader({});
     EXPECT_TRUE(run.opened);
     EXPECT_FALSE(run.deadEnd);
     EXPECT_EQ(m_nAsked, 0);  // never asked: a file was at hand
-    EXPECT_EQ(server.RequestCount(), c.online ? 1 : 0);
+    EXPECT_EQ(server.RequestCount(), c.server ? (c.fromServer ? 2 : 1) : 0);
     EXPECT_TRUE(Shown(run, Text(IDS_UPDATE_PROGRAMMING)));
     EXPECT_TRUE(Shown(run, u"Firmware update is done (Ver 1.06)"));
-    EXPECT_EQ(c.online, Shown(run, Text(IDS_UPDATE_DOWNLOADING)));
+    EXPECT_EQ(c.fromServer, Shown(run, Text(IDS_UPDATE_DOWNLOADING)));
+    // The downloaded file is in the profile folder under the name the server gave.
+    const std::filesystem::path downloaded = std::filesystem::path(ProfileDir()) / "Q7M_106.suf";
+    EXPECT_EQ(std::filesystem::exists(downloaded), c.fromServer);
+    EXPECT_EQ(AppProfileGetString(u"Path", u"Firmware").ToUtf8(), c.fromServer ? downloaded.string() : stored);
     EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
     EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 5000), std::vector<uint8_t>(image.begin(), image.end()));
     EXPECT_EQ(m_main->m_dwFwVersion, 0x10006u);
+    // Nothing of the information file stays behind.
+    for (const auto& e : std::filesystem::directory_iterator(m_folders->Root() / "runtime"))
+      EXPECT_EQ(e.path().filename().string().find("fwinfo"), std::string::npos) << e.path();
+    m_main->DestroyWindow();
+    m_main.reset();
+    m_keyboard.reset();
+    AppProfileWriteString(kServerSection, kDownloadServerEntry, CString());
+    std::filesystem::remove(downloaded);
+  }
+}
+
+// The start-up's file question is cancelled: the keyboard stays in its boot loader, the user is
+// told how to finish, and both ways back start the update again (then given a file).
+TEST_F(FirmwareUpdate, ACancelledResumeLeavesAWayBack) {
+  const std::vector<BYTE> image = Firmware(900);
+  const std::string suf = WriteFile("later.suf", BuildSufFile(image, 0x5E3B, 0xA417));
+  struct Case {
+    const char* name;
+    std::function<void()> comeBack;
+  } cases[] = {
+      {"the version page's update button",
+       [] {
+         g_pVersionInfoDlg->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(g_pVersionInfoDlg->m_btnFwUpdate.GetSafeHwnd()));
+       }},
+      {"the boot loader arrives again",
+       [this] {
+         m_keyboard->Unplug();
+         ASSERT_TRUE(PumpUntil([] { return !IsDevicePresent(std::array<WORD, 2>{0x5E3B, 0x6D58}.data()); }));
+         m_keyboard->Replug();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& keyboard = Plug(true);
+    AppProfileWriteString(u"Path", u"Firmware", CString());
+    AnswerFileDialog("");
+    m_nAsked = 0;
+    MessageBoxWatcher boxes;
+    const UpdateRun cancelled = StartWithBootLoader({});
+    EXPECT_FALSE(cancelled.opened);
+    EXPECT_EQ(m_nAsked, 1);
+    EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
+    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+    ASSERT_NE(g_pVersionInfoDlg, nullptr);
+    // The version page (not shown now) has its firmware Update up for when it is.
+    EXPECT_NE(g_pVersionInfoDlg->m_btnFwUpdate.GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_TRUE(g_pVersionInfoDlg->m_btnFwUpdate.IsWindowEnabled());
+
+    AnswerFileDialog(suf);
+    UpdateRun run;
+    Watch(run);
+    c.comeBack();
+    EXPECT_TRUE(PumpUntil([&] { return m_nAsked == 2 && run.opened && !m_main->m_pUpdateDlg; }, 120000));
+    m_watch.reset();
+    EXPECT_FALSE(run.deadEnd);
+    EXPECT_TRUE(Shown(run, u"Firmware update is done (Ver 1.06)"));
+    EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
+    EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 900), std::vector<uint8_t>(image.begin(), image.end()));
+    // The keyboard is back: no word about the boot loader, and only the one question.
+    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+    EXPECT_EQ(m_nAsked, 2);
     m_main->DestroyWindow();
     m_main.reset();
     m_keyboard.reset();
@@ -288,10 +370,12 @@ TEST_F(FirmwareUpdate, ABootLoaderOfAnotherKeyboardGetsNothingWritten) {
   keyboard.PokeFlash(FlashSpace::Data, 0x7FFFC, otherIds);
   const std::string stored = WriteFile("stored.suf", BuildSufFile(Firmware(500), 0x5E3B, 0xA417));
   AppProfileWriteString(u"Path", u"Firmware", U(stored));
+  MessageBoxWatcher boxes;
   const UpdateRun run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
   EXPECT_TRUE(run.deadEnd);
   ASSERT_FALSE(run.statuses.empty());
   EXPECT_EQ(run.statuses.back(), Text(IDS_UPDATE_WRONG_DEVICE));
+  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
   EXPECT_EQ(CountCommands(0xF1), 0);
   EXPECT_EQ(CountCommands(0xF2), 0);
   EXPECT_EQ(CountCommands(0xF4), 0);
@@ -299,29 +383,52 @@ TEST_F(FirmwareUpdate, ABootLoaderOfAnotherKeyboardGetsNothingWritten) {
   EXPECT_EQ(m_main->m_bLdromMode, 0);  // ending the program is allowed again
 }
 
-TEST_F(FirmwareUpdate, AnEchoThatDoesNotMatchEndsTheUpdateAfterItsAttempts) {
-  auto& keyboard = Plug(true);
-  // From the 21st chunk on, the boot loader's echo lacks the data written.
-  keyboard.AddFault("short=10 cmd=F2 after=20 times=0");
+// From the 21st chunk on, the boot loader's reply to each write is cut short: it holds the
+// status but not all of the echo (the echo does not match), or it holds no status at all (a
+// reply too short to judge, whatever the bytes after it were). Each ends the update after its
+// attempts, with the reason.
+TEST_F(FirmwareUpdate, AWriteReplyThatDoesNotConfirmEndsTheUpdateAfterItsAttempts) {
+  CString strShort;
+  strShort.Format(Text(IDS_BOOT_SHORT_REPLY), 1);
+  struct Case {
+    const char* name;
+    const char* fault;
+    CString reason;
+  } cases[] = {
+      {"an echo that does not match", "short=10 cmd=F2 after=20 times=0", Text(IDS_BOOT_WRITE_NOT_CONFIRMED)},
+      {"a reply without its status", "short=1 cmd=F2 after=20 times=0", strShort},
+  };
   const std::string stored = WriteFile("stored.suf", BuildSufFile(Firmware(4000), 0x5E3B, 0xA417));
-  AppProfileWriteString(u"Path", u"Firmware", U(stored));
-  const UpdateRun run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
-  EXPECT_TRUE(run.deadEnd);
-  // The first attempt stopped midway, at the chunk whose echo did not match; the next ones
-  // at their first chunk; then the update gave up.
-  std::vector<CString> failures;
-  for (const CString& s : run.statuses)
-    if (s.Find(u"Write Verifyed Failed!") >= 0) failures.push_back(s);
-  ASSERT_EQ(failures.size(), static_cast<std::size_t>(kUpdProgramAttempts));
-  EXPECT_GE(failures[0].Find(u"Error Update(1120/4000)!"), 0) << failures[0].ToUtf8();
-  EXPECT_GE(failures[1].Find(u"Error Update(0/4000)!"), 0) << failures[1].ToUtf8();
-  EXPECT_EQ(failures.back(), run.statuses.back());
-  EXPECT_EQ(run.statuses.back().Left(18), CString(u"The update failed:"));
-  EXPECT_EQ(CountCommands(0xF1, 2), kUpdProgramAttempts);
-  EXPECT_EQ(CountCommands(0xF2, 2), 21 + kUpdProgramAttempts - 1);
-  EXPECT_EQ(CountCommands(0xF4), 0);  // the unfinished application is never started
-  EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
-  EXPECT_EQ(m_main->m_bLdromMode, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& keyboard = Plug(true);
+    keyboard.AddFault(c.fault);
+    AppProfileWriteString(u"Path", u"Firmware", U(stored));
+    MessageBoxWatcher boxes;
+    const UpdateRun run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
+    EXPECT_TRUE(run.deadEnd);
+    // The first attempt stopped midway, at the chunk whose reply was cut; the next ones at their
+    // first chunk; then the update gave up.
+    std::vector<CString> failures;
+    for (const CString& s : run.statuses)
+      if (s.Find(u"Error Update(") >= 0) failures.push_back(s);
+    ASSERT_EQ(failures.size(), static_cast<std::size_t>(kUpdProgramAttempts));
+    EXPECT_GE(failures[0].Find(u"Error Update(1120/4000)!"), 0) << failures[0].ToUtf8();
+    EXPECT_GE(failures[1].Find(u"Error Update(0/4000)!"), 0) << failures[1].ToUtf8();
+    for (const CString& s : failures) EXPECT_GE(s.Find(c.reason), 0) << s.ToUtf8();
+    EXPECT_EQ(failures.back(), run.statuses.back());
+    EXPECT_EQ(run.statuses.back().Left(18), CString(u"The update failed:"));
+    EXPECT_EQ(CountCommands(0xF1, 2), kUpdProgramAttempts);
+    EXPECT_EQ(CountCommands(0xF2, 2), 21 + kUpdProgramAttempts - 1);
+    EXPECT_EQ(CountCommands(0xF4), 0);  // the unfinished application is never started
+    EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
+    EXPECT_EQ(m_main->m_bLdromMode, 0);
+    // Still in its boot loader: the user is told how to finish.
+    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+    m_main->DestroyWindow();
+    m_main.reset();
+    m_keyboard.reset();
+  }
 }
 
 TEST_F(FirmwareUpdate, AnEraseWithoutAnAnswerWritesNothing) {
@@ -329,10 +436,12 @@ TEST_F(FirmwareUpdate, AnEraseWithoutAnAnswerWritesNothing) {
   keyboard.AddFault("noreply cmd=F1 times=0");
   const std::string stored = WriteFile("stored.suf", BuildSufFile(Firmware(700), 0x5E3B, 0xA417));
   AppProfileWriteString(u"Path", u"Firmware", U(stored));
+  MessageBoxWatcher boxes;
   const UpdateRun run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
   EXPECT_TRUE(run.deadEnd);
   ASSERT_FALSE(run.statuses.empty());
   EXPECT_GE(run.statuses.back().Find(u"ERROR: Read fail("), 0) << run.statuses.back().ToUtf8();
+  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
   EXPECT_EQ(CountCommands(0xF1, 2), kUpdProgramAttempts);
   EXPECT_EQ(CountCommands(0xF2), 0);
   EXPECT_EQ(CountCommands(0xF4), 0);

@@ -204,6 +204,43 @@ TEST_F(Updates, FirmwareCheckTakesTheFileOnlyFromTheKeyboardsLine) {
   EXPECT_EQ(m_main->m_lstUpdateInfo.GetCount(), 3);
 }
 
+// The information file is limited while it arrives: an answer larger than 64 KiB, announced or
+// not, or one that never ends, is abandoned at the limit, leaves nothing on disk and comes to no
+// check; one of exactly 64 KiB is read (on the worker) and checked.
+TEST_F(Updates, AnInformationFileIsLimitedWhileItArrives) {
+  constexpr unsigned long long kLimit = 64 * 1024;
+  constexpr unsigned long long kHuge = 300ull * 1024 * 1024;
+  struct Case {
+    const char* name;
+    HttpTestServer::Route route;
+    bool checked;
+  } cases[] = {
+      {"exactly the limit", HttpTestServer::Route::Generated(kLimit, true), true},
+      {"one byte more, announced", HttpTestServer::Route::Generated(kLimit + 1, true), false},
+      {"300 MiB, announced", HttpTestServer::Route::Generated(kHuge, true), false},
+      {"300 MiB, not announced", HttpTestServer::Route::Generated(kHuge, false), false},
+      {"endless", HttpTestServer::Route::Generated(HttpTestServer::Route::kEndless, false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (void (CBraksoWareDlg::*pfnCheck)() : {&CBraksoWareDlg::OnFwinfo, &CBraksoWareDlg::OnSwinfo}) {
+      const bool bFirmware = pfnCheck == &CBraksoWareDlg::OnFwinfo;
+      server.Add(bFirmware ? kFwInfoRoute : kSwInfoRoute, c.route);
+      m_main->m_lstUpdateInfo.ResetContent();
+      const unsigned long long sentBefore = server.GeneratedBytesSent();
+      RunCheck(pfnCheck, bFirmware ? g_pFwInfoThread : g_pSwInfoThread);
+      // The lines reached the list only from a whole file.
+      EXPECT_EQ(m_main->m_lstUpdateInfo.GetCount() > 0, c.checked);
+      if (bFirmware) EXPECT_EQ(SwCheckTimerSet(), c.checked);
+      // Far less than a huge answer was taken in.
+      EXPECT_LT(server.GeneratedBytesSent() - sentBefore, 64ull * 1024 * 1024);
+      EXPECT_EQ(InfoFilesLeft(), 0);
+      for (auto& e : fs::directory_iterator(m_folders->Root() / "runtime"))
+        EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
+    }
+  }
+}
+
 // The chain as the timers run it: 100 starts 101, the firmware check, whose end starts 102, the
 // software check. Each timer is handed to the window's own dispatcher when it fires.
 TEST_F(Updates, TheTimerChainChecksFirmwareThenTheProgram) {

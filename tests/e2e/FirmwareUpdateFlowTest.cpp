@@ -8,15 +8,28 @@
 #include <fstream>
 #include <sstream>
 
+#include "HttpTestServer.h"
 #include "e2e/MainWindowFlow.h"
 
 namespace tv::e2e {
 namespace {
 
+namespace fs = std::filesystem;
+using tv::test::HttpTestServer;
+
 constexpr char kFileDialogTitle[] = "Choose the keyboard's firmware update file";
 constexpr char kUpdateDialogTitle[] = "Please wait until upgrade is done";
 // The update dialog's Close button (template 158, shown at a dead end).
 constexpr Control kUpdateClose{160, 165, 80, 35};
+constexpr char kInfoRoute[] = "/FW_SW_Download/Brakso/BraksoQ7M/BraksoQ7MFWUpdateInfo.txt";
+constexpr char kFirmwareFolderRoute[] = "/FW_SW_Download/Brakso/BraksoQ7M/";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 class FirmwareUpdateFlow : public MainWindowFlow {
  protected:
@@ -61,6 +74,20 @@ class FirmwareUpdateFlow : public MainWindowFlow {
     for (std::string line; std::getline(lines, line);)
       if (line.find("F0 query version") != std::string::npos) ++n;
     return n;
+  }
+
+  // The program is told to use a download server of the user's own.
+  void UseServer(const HttpTestServer& server) {
+    const fs::path config = session->Home().parent_path() / "config" / "Tandrel Vrel";
+    fs::create_directories(config);
+    std::ofstream(config / "registry.ini") << "[HKEY_CURRENT_USER\\Software\\Tandrel Vrel\\Tandrel Vrel\\Server]\n"
+                                           << "\"DownloadServer\"=sz:\"" << server.Url("/") << "\"\n";
+  }
+
+  // The keyboard runs its application with this version.
+  bool RunsVersion(const std::string& version) {
+    const std::string state = KeyboardState();
+    return state.find("mode: application") != std::string::npos && state.find("version: " + version) != std::string::npos;
   }
 
   // Answers the program's file question with path.
@@ -140,6 +167,87 @@ TEST_F(FirmwareUpdateFlow, AFileForAnotherKeyboardIsRefusedAndCloseEndsTheDialog
   EXPECT_FALSE(Logged("F2"));
   ASSERT_TRUE(session->Click(dialog->id, kUpdateClose.CentreX(), kUpdateClose.CentreY()));
   EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 10s)) << "Close did not end the dialog";
+  // The keyboard still waits in its boot loader: the program says how to finish the update.
+  const auto told = NewTopLevel(main->id, "the word about the boot loader");
+  ASSERT_TRUE(told);
+  XScreen::WaitUntil([] { return false; }, 800ms);
+  EXPECT_FALSE(session->Screenshot(told->id, "update-refused-boot-loader-waits").empty());
+  EXPECT_NE(KeyboardState().find("mode: boot-loader"), std::string::npos) << KeyboardState();
+}
+
+}  // namespace
+}  // namespace tv::e2e
+
+namespace tv::e2e {
+namespace {
+
+// The keyboard sits in its boot loader; the download server's information file names the
+// firmware that finishes the update: the program fetches both and programs it without asking.
+TEST_F(FirmwareUpdateFlow, AnInterruptedUpdateIsResumedWithTheServersFile) {
+  ASSERT_TRUE(session->StartKeyboard({"--bootloader", "--update-version", "1.2.3"}));
+  const fs::path suf = MakeUpdateFile("server-firmware", 20000);
+  HttpTestServer server;
+  server.Add(kInfoRoute, {200, "Other\t5E3B1234\t9.9.9\tother.suf\r\nQ7M\t5E3BA417\t1.2.3\tQ7M_123.suf\r\n"});
+  server.Add(std::string(kFirmwareFolderRoute) + "Q7M_123.suf", {200, ReadAll(suf)});
+  UseServer(server);
+
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  const auto dialog = session->WaitForWindow(kUpdateDialogTitle, 60s);
+  ASSERT_TRUE(dialog) << "no update dialog";
+  XScreen::WaitUntil([] { return false; }, 800ms);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "resume-1-from-server").empty());
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return RunsVersion("1.2.3"); }, 90s)) << KeyboardState();
+  EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 30s)) << "the update dialog stayed";
+  XScreen::WaitUntil([] { return false; }, 2s);
+  EXPECT_FALSE(session->Screenshot(main->id, "resume-2-main-window").empty());
+
+  // The information file, then the firmware file it names; nobody was asked for a file.
+  EXPECT_EQ(server.RequestCount(), 2);
+  EXPECT_TRUE(session->Screen().Visible(kFileDialogTitle).empty());
+  EXPECT_EQ(ReadAll(session->Home() / "Documents" / "Tandrel Vrel" / "Q7M_123.suf"), ReadAll(suf));
+  for (const auto& e : fs::directory_iterator(session->Home().parent_path() / "runtime"))
+    EXPECT_EQ(e.path().filename().string().find("fwinfo"), std::string::npos) << e.path();
+}
+
+// The cable is pulled while the firmware is written: the program keeps running, says that the
+// attempt failed and tries again; once the keyboard is back its update is finished.
+TEST_F(FirmwareUpdateFlow, AKeyboardUnpluggedWhileProgrammedIsFinishedOnceItIsBack) {
+  ASSERT_TRUE(session->StartKeyboard({"--bootloader", "--update-version", "1.2.3"}));
+  // 100 chunks are written, the 101st pulls the cable.
+  const auto pull = session->Keyboard().Send("fault unplug cmd=F2 after=100 times=1");
+  ASSERT_TRUE(pull && pull->ok);
+  const fs::path suf = MakeUpdateFile("firmware", 30000);
+
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(ChooseFile(suf)) << "no file question";
+  const auto dialog = session->WaitForWindow(kUpdateDialogTitle, 30s);
+  ASSERT_TRUE(dialog) << "no update dialog";
+
+  // The keyboard is gone; the dialog tells why the attempt stopped.
+  const auto before = StatusLook(dialog->id);
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const std::string state = KeyboardState();
+        return state.empty() || state.find("present: no") != std::string::npos;
+      },
+      60s))
+      << "the keyboard never left";
+  session->Note("the keyboard is unplugged");
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return StatusLook(dialog->id) != before; }, 20s));
+  XScreen::WaitUntil([] { return false; }, 1500ms);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "unplugged-1-attempt-failed").empty());
+  EXPECT_TRUE(session->App().Running()) << "the program ended";
+
+  // Back on the bus (its application half-written, so in its boot loader): finished.
+  const auto back = session->Keyboard().Send("replug");
+  ASSERT_TRUE(back && back->ok) << (back ? back->text : "no answer");
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return RunsVersion("1.2.3"); }, 120s)) << KeyboardState();
+  EXPECT_TRUE(session->WaitForUnmapped(dialog->id, 30s)) << "the update dialog stayed";
+  XScreen::WaitUntil([] { return false; }, 2s);
+  EXPECT_FALSE(session->Screenshot(main->id, "unplugged-2-finished").empty());
+  EXPECT_TRUE(session->App().Running()) << "the program ended";
 }
 
 }  // namespace

@@ -128,6 +128,55 @@ TEST_F(UpdateFlow, AStalledDownloadShowsItsProgressAndEscStopsIt) {
   EXPECT_TRUE(fs::is_empty(session->Home() / "Downloads"));
 }
 
+// A download server whose information file is huge or never ends: the program takes in no more
+// than an information file may hold, leaves nothing behind, and the window answers clicks while
+// the check runs (a page switch shows within a second of its click).
+TEST_F(UpdateFlow, AHugeOrEndlessInformationFileKeepsTheWindowAnswering) {
+  const fs::path config = session->Home().parent_path() / "config" / "Tandrel Vrel";
+  fs::create_directories(config);
+  std::ofstream(config / "registry.ini") << "[HKEY_CURRENT_USER\\Software\\Tandrel Vrel\\Tandrel Vrel\\Server]\n"
+                                         << "\"DownloadServer\"=sz:\"" << server.Url("/") << "\"\n";
+  auto main = OpenMainWindow();
+  ASSERT_TRUE(main);
+  auto look = WaitForFirstPage(main->id);
+  ASSERT_TRUE(look) << "the read-back opened no page";
+  const std::string kFwInfo = "/FW_SW_Download/Brakso/BraksoQ7M/BraksoQ7MFWUpdateInfo.txt";
+  struct Case {
+    const char* name;
+    HttpTestServer::Route route;
+  } cases[] = {
+      {"endless", HttpTestServer::Route::Generated(HttpTestServer::Route::kEndless, false)},
+      {"300 MiB", HttpTestServer::Route::Generated(300ull * 1024 * 1024, false)},
+  };
+  int requests = 0;
+  for (const Case& c : cases) {
+    session->Note(std::string("the server answers ") + c.name);
+    server.Add(kFwInfo, c.route);
+    // SETTING looks for a newer firmware (its information file first).
+    look = ClickUntilChanged(main->id, kPageSetting, kLowerPanel, look, "page setting");
+    ASSERT_TRUE(look);
+    ASSERT_TRUE(XScreen::WaitUntil([&] { return server.RequestCount() > requests; }, 30s)) << c.name << ": no check";
+    requests = server.RequestCount();
+    // A click on another page while the answer arrives takes effect within a second.
+    const auto before = Hash(main->id, kLowerPanel);
+    ASSERT_TRUE(session->Click(main->id, kPageColor.CentreX(), kPageColor.CentreY()));
+    EXPECT_TRUE(XScreen::WaitUntil([&] { return Hash(main->id, kLowerPanel) != before; }, 1s))
+        << c.name << ": the page did not switch within a second";
+    EXPECT_FALSE(session->Screenshot(main->id, std::string("info-") + c.name).empty());
+    look = Hash(main->id, kLowerPanel);
+    // The answer was cut short, and nothing of it stays in the runtime folder.
+    const auto infoFilesLeft = [&] {
+      int n = 0;
+      for (const auto& e : fs::directory_iterator(session->Home().parent_path() / "runtime"))
+        if (e.path().filename().string().find("info") != std::string::npos) ++n;
+      return n;
+    };
+    EXPECT_TRUE(XScreen::WaitUntil([&] { return infoFilesLeft() == 0; }, 10s)) << c.name << ": a file stayed";
+    EXPECT_LT(server.GeneratedBytesSent(), 64ull * 1024 * 1024 * static_cast<unsigned long long>(&c - cases + 1))
+        << c.name;
+  }
+  EXPECT_TRUE(session->App().Running());
+}
+
 }  // namespace
 }  // namespace tv::e2e
-

@@ -1,0 +1,60 @@
+#include "device/InfoFileDownload.h"
+
+#include <fstream>
+#include <string>
+
+#include "app/BraksoWareApp.h"
+#include "device/Callback.h"
+#include "platform/desktop/UrlMon.h"
+#include "platform/mfc/AnsiText.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/KnownFolders.h"
+#include "platform/win32/Paths.h"
+
+namespace {
+
+// The lines of a downloaded information file. FALSE when it cannot be read or is larger than
+// an information file may be (it is read no further than that).
+BOOL ReadInfoLines(const CString& strPath, bool bAnsi, std::vector<CString>& vecLines) {
+  vecLines.clear();
+  std::ifstream in(tv::ToNativePath(strPath), std::ios::binary);
+  if (!in) return FALSE;
+  std::string strBytes(static_cast<std::size_t>(kMaxInfoFileBytes) + 1, '\0');
+  in.read(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
+  strBytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad() || strBytes.size() > kMaxInfoFileBytes) return FALSE;
+  std::size_t nStart = 0;
+  while (nStart < strBytes.size()) {
+    std::size_t nEnd = strBytes.find('\n', nStart);
+    if (nEnd == std::string::npos) nEnd = strBytes.size();
+    std::string strLine = strBytes.substr(nStart, nEnd - nStart);
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    vecLines.push_back(bAnsi ? CString(tv::AnsiToUtf16(strLine).c_str()) : CString::FromUtf8(strLine));
+    nStart = nEnd + 1;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+CString NewPrivateInfoFile(const char16_t* pszPrefix) {
+  const CString strFolder = tv::GetRuntimeFolder();
+  if (strFolder.IsEmpty()) return CString();
+  WCHAR szPath[MAX_PATH] = {};
+  if (!GetTempFileNameW(strFolder, pszPrefix, 0, szPath)) return CString();
+  return CString(szPath);
+}
+
+HRESULT FetchInfoLines(void* pOwner, const CString& strUrl, const CString& strPath, bool bAnsi,
+                       std::vector<CString>& vecLines) {
+  CCallback callback(pOwner);
+  PurgeUrlCache();
+  HRESULT hr = URLDownloadToFileLimitedW(strUrl, strPath, &callback, kMaxInfoFileBytes);
+  // The failure's text is built as the program always has, and shown nowhere.
+  if (FAILED(hr)) (void)DownloadFailureText(hr);
+  std::vector<CString> vecRead;
+  if (SUCCEEDED(hr) && !ReadInfoLines(strPath, bAnsi, vecRead)) hr = E_FAIL;
+  DeleteFileW(strPath);
+  if (SUCCEEDED(hr)) vecLines = std::move(vecRead);
+  return hr;
+}
