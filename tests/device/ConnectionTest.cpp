@@ -95,6 +95,11 @@ class DiaryWindow : public CBraksoWareDlg {
       return r;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_PAGE_POLLING) ++pollingPageCommands;
+    // The firmware update itself is not part of these tests: only that it was started.
+    if (message == WM_COMMAND && LOWORD(wParam) == ID_TRAY_FWUPDATE) {
+      ++firmwareUpdates;
+      return 0;
+    }
     const LRESULT r = CBraksoWareDlg::WindowProc(message, wParam, lParam);
     if (message == WM_DEVICECHANGE) ++deviceChanges;
     if (message == WM_TIMER && wParam == IDT_LISTENER_START && g_pHidListenThread.load()) Note("listener");
@@ -127,6 +132,7 @@ class DiaryWindow : public CBraksoWareDlg {
   int syncs = 0;
   int reopens = 0;
   int pollingPageCommands = 0;
+  int firmwareUpdates = 0;
   bool waitBoxAtSync = false;
   bool listenerDeviceAtSync = false;
 };
@@ -380,7 +386,9 @@ TEST_F(Connection, UnpluggedTheWindowLetsGoAndReplugged3sLaterItReadsBackAgain) 
   EXPECT_EQ(sent.front(), VCMD_GET_FW_VERSION);
 }
 
-TEST_F(Connection, TheBootLoaderArrivingChangesNothingHere) {
+// A boot loader appearing while no update runs is an update to finish: it is started once (for
+// all of the boot loader's collections); the keyboard's own state is not touched.
+TEST_F(Connection, TheBootLoaderArrivingStartsTheUpdateOnceAndOpensNothing) {
   ScopedVirtualClock clock(1'000'000, true, 100);
   DiaryWindow& w = Open();
   Plug(/*bootLoader=*/true);
@@ -400,6 +408,7 @@ TEST_F(Connection, TheBootLoaderArrivingChangesNothingHere) {
   EXPECT_EQ(w.reopens, 0);
   for (const CString& tail : w.m_strDevPath) EXPECT_TRUE(tail.IsEmpty());
   EXPECT_TRUE(Commands(*m_keyboard).empty()) << "nothing is sent to the boot loader";
+  EXPECT_EQ(w.firmwareUpdates, 1);
 }
 
 // ---- Collections, not nodes ----------------------------------------------------------------
