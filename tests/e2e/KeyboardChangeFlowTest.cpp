@@ -115,6 +115,7 @@ class KeyboardChange : public MainWindowFlow {
   bool Outside(const std::string& command) {
     session->Note("outside control: " + command);
     const auto answer = m_outside->Send(command);
+    if (!answer || !answer->ok) session->Note("  not done: " + (answer ? answer->text : std::string("no answer")));
     return answer && answer->ok;
   }
   // The keyboard's log: the commands it was sent since the last "log clear".
@@ -131,9 +132,12 @@ class KeyboardChange : public MainWindowFlow {
     session->Note(holds ? "the keyboard holds " + line : "the keyboard does not hold " + line);
     return holds;
   }
+  // The fault rule pulled the cable (not a re-enumeration, after which it comes back by itself).
   bool Unplugged() {
     const auto state = m_outside->Send("state");
-    return state && state->ok && state->text.find("present: no") != std::string::npos;
+    if (!state || !state->ok || state->text.find("present: no") == std::string::npos) return false;
+    const auto log = m_outside->Send("log", 10s);
+    return log && log->ok && log->text.find("cable pulled") != std::string::npos;
   }
   fs::path m_outsidePath;
   std::unique_ptr<EmulatorControl> m_outside;
