@@ -68,6 +68,7 @@ inline constexpr UINT IDS_UPDATE_UNREADABLE = 552;
 inline constexpr UINT IDS_UPDATE_NO_FILE = 553;
 inline constexpr UINT IDS_UPDATE_CHECKING = 554;
 inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
+inline constexpr UINT IDS_SETTINGS_FILE_SET_ASIDE = 690;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

@@ -266,6 +266,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // The settings file could not be read at start-up; it was kept under another name.
+    {690, u"The settings file could not be read, so the program starts with its default settings. The "
+          u"file was kept as %s"},
 });
 
 }  // namespace

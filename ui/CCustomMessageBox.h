@@ -52,6 +52,8 @@ class CCustomMessageBox : public CDialogEx {
   // close request that came before there was one.
   HWND m_hWndOpen = nullptr;
   bool m_bClosePending = false;
+  // How much taller than its background the box is, for a text that needs more lines.
+  int m_nGrowth = 0;
 
   void LabelButton(CGdipButton& button, const CString& label);
 
