@@ -86,15 +86,7 @@ BOOL ReadInfoFile(const CString& strPath, bool bAnsi, std::vector<CString>& vecL
   }
   DeleteFileW(strPath);
   if (!bRead) return FALSE;
-  std::size_t nStart = 0;
-  while (nStart < strBytes.size()) {
-    std::size_t nEnd = strBytes.find('\n', nStart);
-    if (nEnd == std::string::npos) nEnd = strBytes.size();
-    std::string strLine = strBytes.substr(nStart, nEnd - nStart);
-    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-    vecLines.push_back(bAnsi ? CString(tv::AnsiToUtf16(strLine).c_str()) : CString::FromUtf8(strLine));
-    nStart = nEnd + 1;
-  }
+  vecLines = SplitInfoFileLines(strBytes, bAnsi);
   return TRUE;
 }
 
