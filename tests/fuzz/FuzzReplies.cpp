@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   if (nSize > 128) return -1;
   // On the heap, exactly as long as what arrived.
   std::unique_ptr<BYTE[]> report(new BYTE[nSize + (nSize == 0)]);
-  std::memcpy(report.get(), pData, nSize);
+  if (nSize > 0) std::memcpy(report.get(), pData, nSize);
   const BYTE* p = report.get();
   const std::size_t nAfterId = nSize > 0 ? nSize - 1 : 0;
 
