@@ -18,6 +18,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/ProcessInfo.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/RegistryStore.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CMenuXPText.h"
@@ -170,6 +171,21 @@ INT_PTR CBraksoHub::DoModal() {
   return CDialogEx::DoModal();
 }
 
+void TellSettingsFileSetAside() {
+  const std::string strKept = tv::GetRegistryStore().TakeSetAsideFile();
+  if (strKept.empty()) return;
+  CString strFormat;
+  strFormat.LoadString(IDS_SETTINGS_FILE_SET_ASIDE);
+  CString strText;
+  strText.Format(strFormat, tv::FromNativePath(strKept).GetString());
+  tv::platform::PostToUiThread([strText] {
+    CCustomMessageBox box;
+    box.m_nType = kMessageBoxOk;
+    box.m_strMessage = strText;
+    box.DoModal();
+  });
+}
+
 BOOL CBraksoHub::OnInitDialog() {
   // 1.
   CDialogEx::OnInitDialog();
@@ -239,6 +255,10 @@ BOOL CBraksoHub::OnInitDialog() {
     msg.Format(u"RegisterRawInputDevices Error %d", static_cast<int>(GetLastError()));
     AfxMessageBox(msg, MB_OK);
   }
+
+  // A settings file that could not be read was kept aside and the program starts with its
+  // defaults: the user is told, over the launcher.
+  TellSettingsFileSetAside();
 
   // "/hide" starts the program in the tray, but only when there is a tray to find it in.
   CWinApp* app = AfxGetApp();

@@ -32,6 +32,11 @@ enum class ShellKeyFilter {
 // Alt loses its code and the focus goes to pWnd.
 ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg);
 
+// When the settings file could not be read at start-up (the store kept it under another name and
+// started empty), tells the user so in the program's box, naming the kept file; once: a later
+// call says nothing. The box comes from the UI thread's queue, after the caller's window is up.
+void TellSettingsFileSetAside();
+
 class CBraksoHub : public CDialogEx {
  public:
   // Commands between the program's windows.

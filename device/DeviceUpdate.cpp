@@ -39,21 +39,8 @@ BOOL CDeviceUpdate::ReadExchange(CHidCmd& channel, WORD wVendorId, WORD wProduct
     return FALSE;
   }
   // The reply after the report id, as long as the device made it.
-  const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead - HID_REPORT_PAYLOAD);
-  if (reply.Received() == 0) {
-    m_eLastFailure = HIDFAIL_SHORT_REPLY;  // the report id alone
-    return FALSE;
-  }
-  if (!reply.Echoes(byCommand)) {
-    m_eLastFailure = HIDFAIL_WRONG_ECHO;
-    return FALSE;
-  }
-  if (!reply.Take(byCommand, dataOffset, n, pOut)) {
-    m_eLastFailure = HIDFAIL_SHORT_REPLY;
-    return FALSE;
-  }
-  m_eLastFailure = HIDFAIL_NONE;
-  return TRUE;
+  m_eLastFailure = JudgeReadReply(channel.m_abyReport, nRead, byCommand, dataOffset, n, pOut);
+  return m_eLastFailure == HIDFAIL_NONE ? TRUE : FALSE;
 }
 
 BOOL CDeviceUpdate::MemberReadExchange(const BYTE* pPacket, std::size_t dataOffset, std::size_t n,
@@ -77,13 +64,8 @@ BOOL CDeviceUpdate::WriteFlash(const BYTE* pPacket) {
     m_eLastFailure = channel.LastFailure();
     return FALSE;
   }
-  const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead - HID_REPORT_PAYLOAD);
-  if (!reply.Echoes(pPacket[PACKET_COMMAND])) {
-    m_eLastFailure = reply.Received() == 0 ? HIDFAIL_SHORT_REPLY : HIDFAIL_WRONG_ECHO;
-    return FALSE;
-  }
-  m_eLastFailure = HIDFAIL_NONE;
-  return TRUE;
+  m_eLastFailure = JudgeWriteReply(channel.m_abyReport, nRead, pPacket[PACKET_COMMAND]);
+  return m_eLastFailure == HIDFAIL_NONE ? TRUE : FALSE;
 }
 
 BOOL CDeviceUpdate::Query(BYTE* pPacket, BYTE* pOut) {

@@ -378,8 +378,8 @@ BOOL CDeviceUpdate::ProgramAprom() {
   std::lock_guard<std::mutex> lock(m_channelLock);
   DWORD dwWritten = 0;
   while (dwWritten < dwTotal) {
-    const DWORD n = std::min(FLASHREQ_DATA_MAX, dwTotal - dwWritten);
-    auto request = MakeFlashWrite(FLASHSPACE_APROM, dwWritten, std::span<const BYTE>(pData + dwWritten, n));
+    auto request = MakeImageChunkWrite(FLASHSPACE_APROM, std::span<const BYTE>(pData, dwTotal), dwWritten);
+    const DWORD n = (*request)[FLASHREQ_LENGTH];
     if (BootChannelRequest(request->data()) == 0) {
       CString s;
       s.Format(BootText(IDS_BOOT_STOPPED_AT), static_cast<int>(dwWritten), static_cast<int>(dwTotal));

@@ -21,6 +21,12 @@ std::optional<CommandPacket> MakeFlashWrite(BYTE bySpace, DWORD dwAddress,
   return packet;
 }
 
+std::optional<CommandPacket> MakeImageChunkWrite(BYTE bySpace, std::span<const BYTE> image, DWORD dwOffset) {
+  if (dwOffset >= image.size()) return std::nullopt;
+  const std::size_t n = std::min<std::size_t>(FLASHREQ_DATA_MAX, image.size() - dwOffset);
+  return MakeFlashWrite(bySpace, dwOffset, image.subspan(dwOffset, n));
+}
+
 std::optional<CommandPacket> MakeFlashRead(BYTE bySpace, DWORD dwAddress, DWORD dwLength) {
   if (dwLength == 0 || dwLength > FLASHREQ_DATA_MAX) return std::nullopt;
   CommandPacket packet = MakeCommand(VCMD_FLASH_READ);

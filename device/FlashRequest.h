@@ -56,6 +56,9 @@ inline constexpr DWORD ALT_SMALL_BLOCK_ADDRESS = 0x1001DE00;  // 512 bytes
 CommandPacket MakeFlashErase(BYTE bySpace, DWORD dwAddress, DWORD dwLength);
 // nullopt for no data or more than FLASHREQ_DATA_MAX bytes.
 std::optional<CommandPacket> MakeFlashWrite(BYTE bySpace, DWORD dwAddress, std::span<const BYTE> data);
+// The write of the image's chunk that starts at dwOffset: FLASHREQ_DATA_MAX bytes, or what is
+// left of the image, to dwOffset of the space. nullopt when dwOffset is not inside the image.
+std::optional<CommandPacket> MakeImageChunkWrite(BYTE bySpace, std::span<const BYTE> image, DWORD dwOffset);
 // nullopt for a length of 0 or more than FLASHREQ_DATA_MAX.
 std::optional<CommandPacket> MakeFlashRead(BYTE bySpace, DWORD dwAddress, DWORD dwLength);
 CommandPacket MakeRestart();  // F4 01

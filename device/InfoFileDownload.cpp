@@ -5,8 +5,8 @@
 
 #include "app/BraksoWareApp.h"
 #include "device/Callback.h"
+#include "device/UpdateInfo.h"
 #include "platform/desktop/UrlMon.h"
-#include "platform/mfc/AnsiText.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/Paths.h"
@@ -23,15 +23,7 @@ BOOL ReadInfoLines(const CString& strPath, bool bAnsi, std::vector<CString>& vec
   in.read(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
   strBytes.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad() || strBytes.size() > kMaxInfoFileBytes) return FALSE;
-  std::size_t nStart = 0;
-  while (nStart < strBytes.size()) {
-    std::size_t nEnd = strBytes.find('\n', nStart);
-    if (nEnd == std::string::npos) nEnd = strBytes.size();
-    std::string strLine = strBytes.substr(nStart, nEnd - nStart);
-    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-    vecLines.push_back(bAnsi ? CString(tv::AnsiToUtf16(strLine).c_str()) : CString::FromUtf8(strLine));
-    nStart = nEnd + 1;
-  }
+  vecLines = SplitInfoFileLines(strBytes, bAnsi);
   return TRUE;
 }
 

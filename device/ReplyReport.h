@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "device/HidIO.h"
 #include "platform/win32/WinTypes.h"
 
 inline constexpr std::size_t REPLY_REPORT_SIZE = 64;
@@ -40,3 +41,13 @@ class ReplyReport {
   const BYTE* m_pBytes;
   std::size_t m_nReceived;
 };
+
+// A read's reply judged from the report as it was read (report id first) and how many of its
+// bytes arrived (the id included): HIDFAIL_SHORT_REPLY without a byte after the id or without
+// the n bytes at offset, HIDFAIL_WRONG_ECHO when its first byte is not byCommand, else
+// HIDFAIL_NONE with the n bytes copied to pOut (which is touched only then).
+HidFailure JudgeReadReply(const BYTE* pReport, std::size_t nRead, BYTE byCommand, std::size_t offset, std::size_t n,
+                          BYTE* pOut);
+// A write's reply: HIDFAIL_NONE when it echoes byCommand, HIDFAIL_SHORT_REPLY when nothing came
+// after the id, else HIDFAIL_WRONG_ECHO.
+HidFailure JudgeWriteReply(const BYTE* pReport, std::size_t nRead, BYTE byCommand);

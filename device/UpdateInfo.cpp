@@ -1,6 +1,9 @@
 #include "device/UpdateInfo.h"
 
 #include <climits>
+#include <string>
+
+#include "platform/mfc/AnsiText.h"
 
 namespace {
 
@@ -139,4 +142,18 @@ CString ServerFileUrl(const CString& strServer, const CString& strPath) {
     else strUrl += strPath[i];
   }
   return strUrl;
+}
+
+std::vector<CString> SplitInfoFileLines(std::string_view bytes, bool bAnsi) {
+  std::vector<CString> vecLines;
+  std::size_t nStart = 0;
+  while (nStart < bytes.size()) {
+    std::size_t nEnd = bytes.find('\n', nStart);
+    if (nEnd == std::string_view::npos) nEnd = bytes.size();
+    std::string_view line = bytes.substr(nStart, nEnd - nStart);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    vecLines.push_back(bAnsi ? CString(tv::AnsiToUtf16(line).c_str()) : CString::FromUtf8(line));
+    nStart = nEnd + 1;
+  }
+  return vecLines;
 }

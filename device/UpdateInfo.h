@@ -10,6 +10,7 @@
 // (a separator, "..", a leading dot) makes the line unusable.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "device/FwVersion.h"
@@ -30,6 +31,11 @@ struct FwInfoLine {
   FwVersion dwVersion = 0;
   CString strFileName;
 };
+
+// The lines of an information file's bytes, without their line ends ("\n" or "\r\n"): CP949 text
+// when bAnsi (the firmware information), else UTF-8 (the software information). Bytes that are
+// not valid text read as U+FFFD.
+std::vector<CString> SplitInfoFileLines(std::string_view bytes, bool bAnsi);
 
 // The number at the start of strText as the C library reads a base-10 long: leading blanks, an
 // optional sign, digits up to the first other character, clamped to the 32-bit signed range.

@@ -92,6 +92,7 @@ inline constexpr UINT IDS_BOOT_SHORT_REPLY = 630;         // %d bytes received
 // The interrupted update taken up at start-up.
 inline constexpr UINT IDS_FW_RESUME_LOOKING = 631;
 inline constexpr UINT IDS_FW_BOOTLOADER_WAITING = 632;
+inline constexpr UINT IDS_SETTINGS_FILE_SET_ASIDE = 690;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

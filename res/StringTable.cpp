@@ -295,6 +295,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {658, u"%g seconds"},
     // The palette's Macro category while the keyboard holds no macro.
     {659, u"The keyboard holds no macros yet. Make one on the MACRO page and send it to the keyboard with the \u2192 button; it then appears here."},
+    // The settings file could not be read at start-up; it was kept under another name.
+    {690, u"The settings file could not be read, so the program starts with its default settings. The "
+          u"file was kept as %s"},
 });
 
 }  // namespace

@@ -23,6 +23,16 @@ constexpr int kButtonTop = 150;
 constexpr int kTextMargin = 15;
 constexpr int kTextTop = 30;
 constexpr int kTextBottom = 140;
+// The box grows downwards, never past this, so that it stays on a 768-pixel screen.
+constexpr int kMaxGrowth = 520;
+// A grown box keeps this much room between its last line and the line above the buttons.
+constexpr int kGrowthGap = 8;
+// Rows of the background above this line stay at the top, rows below it at the bottom; the
+// row itself is repeated where the box has grown.
+constexpr int kStretchRow = 105;
+// Lines break between words; a word wider than a line (a long path) breaks where it must, so
+// every character shows. "&" is a character, not a mnemonic.
+constexpr UINT kTextFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A as COLORREF
 constexpr COLORREF kLabelText = RGB(0xE4, 0xE4, 0xE6);  // 0xE6E4E4
 constexpr COLORREF kMessageText = RGB(0xFF, 0xFF, 0xFF);
@@ -47,6 +57,21 @@ LOGFONTW MessageFont() {
   const char16_t face[] = u"Noto Sans";
   std::memcpy(lf.lfFaceName, face, sizeof(face));
   return lf;
+}
+
+// The height the text takes at the box's font when wrapped to this width.
+int MessageTextHeight(const CString& text, int width) {
+  if (text.IsEmpty()) return 0;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  const LOGFONTW lf = MessageFont();
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = dc.SelectObject(&font);
+  CRect rc(0, 0, width, 0);
+  dc.DrawText(text, &rc, kTextFormat | DT_CALCRECT);
+  dc.SelectObject(oldFont);
+  return rc.Height();
 }
 
 }  // namespace
@@ -115,16 +140,22 @@ BOOL CCustomMessageBox::OnInitDialog() {
   ModifyStyleEx(0, WS_EX_LAYERED);
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
 
-  // 2. The background decides the size.
+  // 2. The background decides the size; a text longer than the text area makes the box taller
+  //    by what it needs (re-centred), so no line of it is cut.
   if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
   CRect client;
   GetClientRect(&client);
   int w = client.Width();
   if (m_pBackground) {
     w = static_cast<int>(m_pBackground->GetWidth());
-    SetWindowPos(nullptr, 0, 0, w, static_cast<int>(m_pBackground->GetHeight()),
+    const int textHeight = MessageTextHeight(m_strMessage, w - 2 * kTextMargin);
+    const int excess = textHeight - (kTextBottom - kTextTop);
+    m_nGrowth = excess > 0 ? std::min(excess + kGrowthGap, kMaxGrowth) : 0;
+    SetWindowPos(nullptr, 0, 0, w, static_cast<int>(m_pBackground->GetHeight()) + m_nGrowth,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_nGrowth > 0) CenterWindow();
   }
+  const int buttonTop = kButtonTop + m_nGrowth;
 
   // 3. The hidden copy of the text.
   const LOGFONTW lf = MessageFont();
@@ -144,9 +175,9 @@ BOOL CCustomMessageBox::OnInitDialog() {
   switch (m_nType) {
     case kMessageBoxOk:
       LabelButton(m_btnOK, u"OK");
-      m_btnOK.MoveWindow(one, kButtonTop, kButtonW, kButtonH);
+      m_btnOK.MoveWindow(one, buttonTop, kButtonW, kButtonH);
       m_btnOK.ShowWindow(SW_SHOW);
-      m_btnCancel.MoveWindow(w / 2 + 42, kButtonTop, kButtonW, kButtonH);
+      m_btnCancel.MoveWindow(w / 2 + 42, buttonTop, kButtonW, kButtonH);
       m_btnCancel.ShowWindow(SW_HIDE);
       break;
     case kMessageBoxOkCancel:
@@ -158,8 +189,8 @@ BOOL CCustomMessageBox::OnInitDialog() {
         LabelButton(m_btnOK, u"OK");
         LabelButton(m_btnCancel, u"Cancel");
       }
-      m_btnOK.MoveWindow(left, kButtonTop, kButtonW, kButtonH);
-      m_btnCancel.MoveWindow(right, kButtonTop, kButtonW, kButtonH);
+      m_btnOK.MoveWindow(left, buttonTop, kButtonW, kButtonH);
+      m_btnCancel.MoveWindow(right, buttonTop, kButtonW, kButtonH);
       m_btnOK.ShowWindow(SW_SHOW);
       m_btnCancel.ShowWindow(SW_SHOW);
       break;
@@ -208,7 +239,8 @@ void CCustomMessageBox::OnPaint() {
 }
 
 void CCustomMessageBox::DrawMessage(CDC* pDC, CRect rc) {
-  // 1. The background over opaque black, so its transparent parts become holes.
+  // 1. The background over opaque black, so its transparent parts become holes. In a grown
+  //    box its top and bottom keep their places and its middle row fills the growth.
   CDC mem;
   mem.CreateCompatibleDC(pDC);
   CBitmap bitmap;
@@ -216,8 +248,24 @@ void CCustomMessageBox::DrawMessage(CDC* pDC, CRect rc) {
   if (m_pBackground) {
     HBITMAP hBitmap = nullptr;
     m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
-    bitmap.Attach(hBitmap);
     w = static_cast<int>(m_pBackground->GetWidth());
+    const int h = static_cast<int>(m_pBackground->GetHeight());
+    if (m_nGrowth == 0) {
+      bitmap.Attach(hBitmap);
+    } else {
+      CBitmap picture;
+      picture.Attach(hBitmap);
+      CDC src;
+      src.CreateCompatibleDC(pDC);
+      CBitmap* oldSrc = src.SelectObject(&picture);
+      bitmap.CreateCompatibleBitmap(pDC, w, h + m_nGrowth);
+      CBitmap* oldDst = mem.SelectObject(&bitmap);
+      mem.BitBlt(0, 0, w, kStretchRow, &src, 0, 0, SRCCOPY);
+      mem.StretchBlt(0, kStretchRow, w, m_nGrowth, &src, 0, kStretchRow, w, 1, SRCCOPY);
+      mem.BitBlt(0, kStretchRow + m_nGrowth, w, h - kStretchRow, &src, 0, kStretchRow, SRCCOPY);
+      mem.SelectObject(oldDst);
+      src.SelectObject(oldSrc);
+    }
   } else {
     bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
   }
@@ -232,10 +280,10 @@ void CCustomMessageBox::DrawMessage(CDC* pDC, CRect rc) {
   CFont* oldFont = mem.SelectObject(&font);
   mem.SetTextColor(kMessageText);
   if (!m_strMessage.IsEmpty()) {
-    CRect text(kTextMargin, kTextTop, w - kTextMargin, kTextBottom);
+    CRect text(kTextMargin, kTextTop, w - kTextMargin, kTextBottom + m_nGrowth);
     const int saved = mem.SaveDC();
     mem.IntersectClipRect(&text);
-    mem.DrawText(m_strMessage, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    mem.DrawText(m_strMessage, &text, kTextFormat);
     mem.RestoreDC(saved);
   }
 

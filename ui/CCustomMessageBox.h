@@ -59,6 +59,8 @@ class CCustomMessageBox : public CDialogEx {
   HWND m_hWndOpen = nullptr;
   bool m_bClosePending = false;
   BOOL m_bClosedByCode = FALSE;
+  // How much taller than its background the box is, for a text that needs more lines.
+  int m_nGrowth = 0;
 
   void LabelButton(CGdipButton& button, const CString& label);
 

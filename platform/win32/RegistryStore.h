@@ -21,12 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/RegistryText.h"
 #include "platform/win32/WinTypes.h"
 
 namespace tv {
 
-// The root of every key path in the store.
-inline constexpr char16_t REGISTRY_ROOT_CURRENT_USER[] = u"HKEY_CURRENT_USER";
 // The key and value that stand for the autostart file.
 inline constexpr char16_t REGISTRY_RUN_KEY[] = u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char16_t REGISTRY_AUTORUN_VALUE[] = u"Tandrel Vrel";
@@ -50,6 +49,10 @@ class CRegistryStore {
   LONG SetValue(const std::u16string& strKey, const std::u16string& strName, DWORD dwType, const BYTE* pData,
                 std::size_t nSize);
   LONG DeleteValue(const std::u16string& strKey, const std::u16string& strName);
+
+  // The name a file that could not be read was moved aside to (registry.ini.corrupt-<date>-
+  // <time>), once: the call after it gives an empty string until another file is set aside.
+  std::string TakeSetAsideFile();
 
   const std::string& GetFilePath() const { return m_strFile; }
   const std::string& GetAutostartPath() const { return m_strAutostartFile; }
@@ -79,6 +82,8 @@ class CRegistryStore {
   bool m_bLoaded = false;
   // The file could be neither read nor moved aside: no change may replace it.
   bool m_bBlocked = false;
+  // Where a bad file was moved aside, until TakeSetAsideFile hands it on.
+  std::string m_strSetAside;
 };
 
 // The process's store, at the paths the environment gives when it is first used. The shared

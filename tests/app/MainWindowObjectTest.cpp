@@ -1,5 +1,7 @@
 // The main window object: what construction sets up, g_pMainDlg's lifetime, EnableControls and
 // what OnDestroy releases.
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/BraksoHub.h"
 #include "app/BraksoWareDlg.h"
 #include "app/MainWindowGlobals.h"
 #include "app/ServerSettings.h"
@@ -25,7 +29,11 @@
 #include "platform/win32/Sync.h"
 #include "platform/win32/Threads.h"
 #include "profiles/SettingsImages.h"
+#include "platform/win32/RegistryStore.h"
+#include "res/ResourceIds.h"
 #include "support/PrivateUserFolders.h"
+#include "ui/CCustomMessageBox.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -207,6 +215,44 @@ TEST_F(MainWindowObject, AnInstallerInDownloadsIsLeftAlone) {
   std::string content;
   std::getline(in, content);
   EXPECT_EQ(content, "the user's file");
+}
+
+// A settings file the store could not read was kept under another name at the first read: the
+// program tells the user once, naming the kept file, in its own box.
+TEST_F(MainWindowObject, ADamagedSettingsFileIsToldOnceWithTheNameItIsKeptUnder) {
+  std::filesystem::create_directories(m_folders.Config() + "/Tandrel Vrel");
+  std::ofstream(m_folders.StoreFile(), std::ios::binary) << "\x01\x02 this is not a settings file \xFF";
+  tv::ResetRegistryStore();
+  EXPECT_EQ(AppProfileGetInt(u"Settings", u"Topmost", 7), 7u);  // the first read sets it aside
+  std::string kept;
+  for (const auto& e : std::filesystem::directory_iterator(m_folders.Config() + "/Tandrel Vrel"))
+    if (e.path().filename().string().rfind("registry.ini.corrupt-", 0) == 0) kept = e.path().string();
+  ASSERT_FALSE(kept.empty());
+
+  // Every box that comes up is noted and closed from inside its own loop.
+  std::vector<CString> texts;
+  QTimer watcher;
+  watcher.setInterval(5);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    CCustomMessageBox* pBox = g_pCustomMessageBox;
+    if (!pBox || !pBox->GetSafeHwnd() || !pBox->IsWindowVisible()) return;
+    if (texts.empty() || texts.back() != pBox->m_strMessage) texts.push_back(pBox->m_strMessage);
+    CloseCustomMessageBox();
+  });
+  watcher.start();
+  TellSettingsFileSetAside();
+  ASSERT_TRUE(tv::test::PumpUntil([&] { return !texts.empty() && g_pCustomMessageBox == nullptr; }));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_GE(texts[0].Find(CString::FromUtf8(kept).GetString()), 0) << texts[0].ToUtf8();
+  CString head;
+  head.LoadString(IDS_SETTINGS_FILE_SET_ASIDE);
+  EXPECT_EQ(texts[0].Left(20), head.Left(20));
+
+  // Once: a second call says nothing more.
+  TellSettingsFileSetAside();
+  tv::test::PumpPending();
+  EXPECT_EQ(texts.size(), 1u);
+  EXPECT_EQ(g_pCustomMessageBox, nullptr);
 }
 
 TEST_F(MainWindowObject, MainWindowPointerIsValidExactlyWhileAnObjectExists) {

@@ -2,9 +2,13 @@
 // launcher, Start, the main window, Back, the About box, a second start, and closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +134,54 @@ TEST_F(ShellFlow, StartOpensMainWindowAndBackReturnsToLauncherWhereTheWindowWas)
   ASSERT_TRUE(notConnectedLine);
   EXPECT_NE(notConnectedLine->hash, connectedLine->hash)
       << "the model line reads the same with and without the keyboard";
+}
+
+// A settings file of random bytes (a disk fault, a file from elsewhere): the program starts
+// with its defaults, keeps the file as it was under a new name, and says so once, in a box of
+// its own over the launcher; after OK it goes on as at any start.
+TEST_F(ShellFlow, ASettingsFileOfRandomBytesIsKeptAsideAndTheUserIsTold) {
+  namespace fs = std::filesystem;
+  const fs::path folder = session->Home().parent_path() / "config" / "Tandrel Vrel";
+  fs::create_directories(folder);
+  std::string garbage(4096, '\0');
+  std::mt19937 random(20261213);
+  for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
+  std::ofstream(folder / "registry.ini", std::ios::binary) << garbage;
+
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher) << "the program did not start over a damaged settings file";
+
+  // The kept file holds exactly the bytes that were there; a fresh file took its place.
+  std::vector<fs::path> kept;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind("registry.ini.corrupt-", 0) == 0) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream in(kept[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), garbage);
+  EXPECT_TRUE(fs::is_regular_file(folder / "registry.ini"));
+
+  // The notice: a box of the program's own beside the launcher, grown to hold the kept file's
+  // name (its text is checked where the box is tested on its own).
+  const auto notice = [&]() -> std::optional<TopWindow> {
+    for (const auto& top : session->Screen().TopLevels())
+      if (top.viewable && top.id != launcher->id && top.width == 400) return top;
+    return std::nullopt;
+  };
+  std::optional<TopWindow> box;
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return (box = notice()).has_value(); }, 20s))
+      << "no notice about the damaged settings file";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(box->id, 10s, 300ms));
+  EXPECT_FALSE(session->Screenshot(box->id, "settings-file-kept-aside").empty());
+  EXPECT_GT(box->height, 210) << "the notice's box did not grow to hold the kept file's name";
+
+  // OK (centred, 60 pixels above the box's bottom edge) closes it; Start opens the main window.
+  ASSERT_TRUE(session->Click(box->id, box->width / 2, box->height - 60 + 17));
+  EXPECT_TRUE(session->WaitForUnmapped(box->id)) << "OK did not close the notice";
+  auto main = OpenMainWindow(*launcher);
+  ASSERT_TRUE(main);
+  EXPECT_FALSE(session->Screenshot(main->id, "main-window-after-notice").empty());
+  EXPECT_TRUE(session->App().Running());
 }
 
 // Autorun starts the program with "/hide"; with no tray to hide into (none runs on this

@@ -204,6 +204,9 @@ TEST_F(RegistryTest, BadStoreFileIsKeptAsideAndTheStoreStartsEmpty) {
       if (e.path().filename().string().rfind("registry.ini.corrupt-", 0) == 0) aside.push_back(e.path().string());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadText(aside[0]), c.content);
+    // The program learns the kept file's name once, to tell the user.
+    EXPECT_EQ(std::filesystem::path(tv::GetRegistryStore().TakeSetAsideFile()), std::filesystem::path(aside[0]));
+    EXPECT_EQ(tv::GetRegistryStore().TakeSetAsideFile(), "");
 
     // The store works again and the kept file stays as it was.
     hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel\\Tandrel Vrel");

@@ -14,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "platform/internal/win32/WindowCapture.h"
+#include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace {
@@ -276,11 +277,47 @@ TEST(CustomMessageBox, LayoutLookAndScreenshots) {
   }
 }
 
-TEST(CustomMessageBox, ALongTextWrapsInsideTheTextAreaAndIsCutBelowIt) {
-  // White text pixels lie only inside (15, 30) - (385, 140); the text runs past the area's end.
+// The box's picture with this text, once it is up and painted; its client size too.
+QImage ShownPicture(const CString& text, CSize* pSize = nullptr, const char* shot = nullptr) {
+  QImage picture;
+  WhenShown([&](HWND box) {
+    tv::test::PumpPending();
+    UpdateWindow(box);
+    picture = tv::platform::CaptureWindowImage(box);
+    if (pSize) {
+      RECT rc;
+      GetClientRect(box, &rc);
+      *pSize = CSize(rc.right, rc.bottom);
+    }
+    if (shot) tv::test::SaveScreenshot(box, shot);
+    EXPECT_TRUE(CloseCustomMessageBox());
+  });
+  CCustomMessageBox box(nullptr);
+  box.m_strMessage = text;
+  EXPECT_EQ(box.DoModal(), IDOK);
+  return picture;
+}
+
+CString Text(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+TEST(CustomMessageBox, ALongTextGrowsTheBoxDownwardsAndEveryLineShows) {
+  // White text pixels lie only inside the text area, which runs from (15, 30) to 70 pixels above
+  // the grown box's bottom; the buttons move down with it.
+  const CString text =
+      u"The firmware update could not be started because the keyboard did not answer. Unplug the keyboard, plug "
+      u"it in again, wait until its lights come on and then start the update once more from the version page.";
   WhenShown([](HWND box) {
     tv::test::PumpPending();
     UpdateWindow(box);
+    RECT rc;
+    GetClientRect(box, &rc);
+    EXPECT_EQ(rc.right, 400);
+    EXPECT_GT(rc.bottom, 210);
+    const int textBottom = rc.bottom - 70;
     QImage shot = tv::platform::CaptureWindowImage(box);
     auto whiteIn = [&](int x0, int x1, int y0, int y1) {
       int n = 0;
@@ -288,19 +325,67 @@ TEST(CustomMessageBox, ALongTextWrapsInsideTheTextAreaAndIsCutBelowIt) {
         for (int x = x0; x < x1; ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
       return n;
     };
-    EXPECT_GT(whiteIn(15, 385, 30, 60), 0);     // the first line
-    EXPECT_GT(whiteIn(15, 385, 110, 140), 0);   // the area is full to its last line
-    EXPECT_EQ(whiteIn(0, 400, 140, 150), 0);    // nothing below it, above the buttons
-    EXPECT_EQ(whiteIn(0, 15, 0, 210), 0);       // nor beside it
-    EXPECT_EQ(whiteIn(385, 400, 0, 210), 0);
+    EXPECT_GT(whiteIn(15, 385, 30, 60), 0);                       // the first line
+    EXPECT_GT(whiteIn(15, 385, textBottom - 40, textBottom), 0);  // the last line, at the area's end
+    EXPECT_EQ(whiteIn(0, 400, textBottom, textBottom + 10), 0);   // nothing below it, above the buttons
+    EXPECT_EQ(whiteIn(0, 15, 0, rc.bottom), 0);                   // nor beside it
+    EXPECT_EQ(whiteIn(385, 400, 0, rc.bottom), 0);
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);  // the rounded corners are holes, top and bottom
+    EXPECT_EQ(qAlpha(shot.pixel(0, rc.bottom - 1)), 0);
+    EXPECT_EQ(qAlpha(shot.pixel(200, rc.bottom / 2)), 255);
+    CRect okRect;
+    g_pCustomMessageBox->m_btnOK.GetWindowRect(&okRect);
+    g_pCustomMessageBox->ScreenToClient(&okRect);
+    EXPECT_EQ(okRect, CRect(160, rc.bottom - 60, 240, rc.bottom - 25));
     tv::test::SaveScreenshot(box, "ui_custom_message_box_long_text");
     EXPECT_TRUE(CloseCustomMessageBox());
   });
   CCustomMessageBox box(nullptr);
-  box.m_strMessage =
-      u"The firmware update could not be started because the keyboard did not answer. Unplug the keyboard, plug "
-      u"it in again, wait until its lights come on and then start the update once more from the version page.";
+  box.m_strMessage = text;
   EXPECT_EQ(box.DoModal(), IDOK);
+}
+
+// The program's longest messages, with the file names they carry: each character that tells
+// the user something shows, so the picture changes when it changes. A path is one long word;
+// it breaks where it must instead of being cut at the box's edges.
+TEST(CustomMessageBox, EveryCharacterOfTheLongestMessagesShows) {
+  const CString profilePath =
+      u"/home/someone/Documents/Tandrel Vrel/Profiles for the tournament/Evening_Practice_Profile_Version_7.WKD";
+  CString sizeSentence;
+  sizeSentence.Format(Text(436), 1234u, 69790u);
+  CString damaged;
+  damaged.Format(u"%s\n%s\n%s", Text(431).GetString(), profilePath.GetString(), sizeSentence.GetString());
+  CString settings;
+  settings.Format(Text(690),
+                  u"/home/someone/.config/Tandrel Vrel/registry.ini.corrupt-20261213-191500");
+  struct Case {
+    const char* name;
+    CString text;
+    std::vector<int> places;  // indexes of characters that must show
+  };
+  const int pathStart = Text(431).GetLength() + 1;
+  const Case cases[] = {
+      {"damaged profile file", damaged,
+       {0, pathStart, pathStart + profilePath.GetLength() - 1, damaged.GetLength() - 2}},
+      {"profile write failed", Text(413), {0, Text(413).GetLength() - 2}},
+      {"settings file kept aside", settings, {0, settings.GetLength() - 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSize size;
+    const QImage original = ShownPicture(c.text, &size, nullptr);
+    EXPECT_EQ(size.cx, 400);
+    for (int place : c.places) {
+      SCOPED_TRACE(place);
+      ASSERT_LT(place, c.text.GetLength());
+      CString changed = c.text;
+      changed.SetAt(place, c.text[place] == u'W' ? u'M' : u'W');
+      EXPECT_NE(ShownPicture(changed), original) << "the character at " << place << " does not show";
+    }
+  }
+  ShownPicture(damaged, nullptr, "ui_custom_message_box_damaged_profile");
+  ShownPicture(Text(413), nullptr, "ui_custom_message_box_write_failed");
+  ShownPicture(settings, nullptr, "ui_custom_message_box_settings_kept_aside");
 }
 
 }  // namespace
