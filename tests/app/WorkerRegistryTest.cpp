@@ -7,6 +7,7 @@
 
 #include "app/WorkerRegistry.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/WorkerThreads.h"
 
 namespace {
 
@@ -73,8 +74,10 @@ TEST(WorkerRegistry, NothingStartsOnceClosed) {
   CWorkerRegistry registry;
   EXPECT_TRUE(registry.StopAndJoin(0)) << "nothing to join";
   Probe probe;
+  // A thread, once made, counts among the process's workers at once (before it ever runs).
+  const int nWorkers = GetRegisteredWorkerCount();
   EXPECT_EQ(registry.Begin(QuickWorker, &probe), nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(GetRegisteredWorkerCount(), nWorkers) << "a thread was made";
   EXPECT_FALSE(probe.bRan);
 }
 

@@ -373,14 +373,16 @@ TEST_F(Connection, UnpluggedTheWindowLetsGoAndReplugged3sLaterItReadsBackAgain) 
   m_keyboard->ClearLog();
   m_keyboard->Replug();
   ASSERT_TRUE(PumpUntil([&] { return w.syncs == syncsBefore + 1 && g_pHidListenThread.load() != nullptr; }, 30000));
-  // On the virtual clock: the reopen 3,000 ms after the eighth collection, the read-back 100 ms
-  // after the reopen's settling pause of 100 ms.
+  // On the virtual clock: the reopen 3,000 ms after the eighth collection; the read-back it
+  // starts begins no sooner than its settling pause (100 ms) and the read-back's delay (100 ms)
+  // after it. (How long the reopen's version query takes depends on the machine's load: the
+  // clock cannot see the keyboard's socket, so no upper bound is set on it.)
   const std::uint64_t connectedAt = *w.When("connected", replugMark);
   const std::uint64_t reopenAt = *w.When("reopen", replugMark);
   ASSERT_EQ(w.syncStartedAt.size(), static_cast<std::size_t>(syncsBefore + 1));
   const std::uint64_t readBackAt = w.syncStartedAt.back();
   EXPECT_EQ(reopenAt - connectedAt, 3000u);
-  EXPECT_EQ(readBackAt - reopenAt, 200u);
+  EXPECT_GE(readBackAt - reopenAt, 200u);
   const std::vector<int> sent = Commands(*m_keyboard);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), VCMD_GET_FW_VERSION);

@@ -23,6 +23,8 @@ constexpr int kSettingX = 335, kSettingY = 530;
 constexpr Control Tab(int n) { return {kSettingX + 20, kSettingY + 30 + 40 * n, 240, 40}; }
 constexpr Control kVersionTab = Tab(3);
 constexpr Control kProgramUpdate{kSettingX + 280 + 363, kSettingY + 65, 100, 40};
+// The download dialog's progress bar, in the dialog.
+constexpr Control kBar{24, 85, 348, 26};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -119,7 +121,28 @@ TEST_F(UpdateFlow, AStalledDownloadShowsItsProgressAndEscStopsIt) {
       },
       20s))
       << "no download dialog";
-  std::this_thread::sleep_for(1500ms);  // the counter runs on
+  // The share received so far (90,000 of 200,000 bytes, 45 %) fills the bar up to somewhere
+  // between a third and two thirds of its width; the time counter runs on, so the picture keeps
+  // changing while nothing arrives.
+  const auto barAt = [&](int x) { return session->Screen().Summarize(dialog->id, kBar.x + x, kBar.y + 4, 40, kBar.height - 8); };
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const auto start = barAt(4), third = barAt(kBar.width / 3 - 40), twoThirds = barAt(2 * kBar.width / 3),
+                   end = barAt(kBar.width - 44);
+        return start && third && twoThirds && end && start->sampledColours == 1 && end->sampledColours == 1 &&
+               start->hash == third->hash && twoThirds->hash == end->hash && start->hash != end->hash;
+      },
+      20s))
+      << "the bar does not show the share received";
+  const auto first = session->Screen().Summarize(dialog->id);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const auto now = session->Screen().Summarize(dialog->id);
+        return now && now->hash != first->hash;
+      },
+      20s))
+      << "the dialog's counter does not run";
   EXPECT_FALSE(session->Screenshot(dialog->id, "download-dialog").empty());
   ASSERT_TRUE(session->Focus(dialog->id));
   ASSERT_TRUE(session->Keys("Escape"));
