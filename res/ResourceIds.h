@@ -68,6 +68,9 @@ inline constexpr UINT IDS_UPDATE_UNREADABLE = 552;
 inline constexpr UINT IDS_UPDATE_NO_FILE = 553;
 inline constexpr UINT IDS_UPDATE_CHECKING = 554;
 inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
+// Nothing opened a web page or a folder: the address is shown instead.
+inline constexpr UINT IDS_OPEN_ADDRESS_FAILED = 670;
+inline constexpr UINT IDS_OPEN_FOLDER_FAILED = 671;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

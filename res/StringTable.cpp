@@ -161,7 +161,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {355, u"SETTING"},
     {356, u"MATCHING GAME"},
     // Settings window.
-    {361, u"Software behavior at Windows startup"},
+    {361, u"Start the software when you log in"},
     {362, u"Minimize when closing software windows"},
     {363, u"Program Setting"},
     {364, u"Language"},
@@ -266,6 +266,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // No program opened a web page or a folder (no xdg-open, or it found no browser).
+    {670, u"No web browser could be started. Please open this address in your browser:\n%s"},
+    {671, u"No file manager could be started. The folder is:\n%s"},
 });
 
 }  // namespace
