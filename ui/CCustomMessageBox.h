@@ -35,6 +35,7 @@ class CCustomMessageBox : public CDialogEx {
   CBrush m_brush;
   CString m_strMessage;
   int m_nType = kMessageBoxOk;
+  bool m_bPainted = false;  // the box has been painted once
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
