@@ -267,7 +267,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
     // No program opened a web page or a folder (no xdg-open, or it found no browser).
-    {670, u"No web browser could be started. Please open this address in your browser:\n%s"},
+    {670, u"No web browser could be started. Please open this address:\n%s"},
     {671, u"No file manager could be started. The folder is:\n%s"},
 });
 

@@ -230,7 +230,8 @@ void CCustomMessageBox::DrawMessage(CDC* pDC, CRect rc) {
     CRect text(kTextMargin, kTextTop, w - kTextMargin, kTextBottom);
     const int saved = mem.SaveDC();
     mem.IntersectClipRect(&text);
-    mem.DrawText(m_strMessage, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    // A word wider than the box (a web address) is broken rather than cut at the edges.
+    mem.DrawText(m_strMessage, &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL);
     mem.RestoreDC(saved);
   }
 

@@ -902,7 +902,7 @@ TEST_F(WebPageTest, ALinkNothingCanOpenShowsItsAddress) {
     reader.start(20);
     ClickPageButton(g_pFeedbackDlg, g_pFeedbackDlg->m_btnLink);
     ASSERT_TRUE(PumpUntil([&told] { return !told.empty() && g_pCustomMessageBox == nullptr; }, 60000));
-    EXPECT_EQ(told, "No web browser could be started. Please open this address in your browser:\n"
+    EXPECT_EQ(told, "No web browser could be started. Please open this address:\n"
                     "https://web.example.net/pages/contact-us/");
   }
   tv::desktop::SetOpenFailureHandler(nullptr);
