@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "app/BraksoWareDlg.h"
+#include "device/FwVersion.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
@@ -23,6 +25,8 @@ constexpr int kLineY[] = {28, 58};
 constexpr int kButtonCx = 100, kButtonCy = 32;
 
 }  // namespace
+
+CString AboutVersionLine() { return CString(u"Tandrel Vrel, Version ") + FormatFwVersion(PROGRAM_VERSION); }
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialogEx)
   ON_WM_CTLCOLOR()
@@ -52,6 +56,8 @@ BOOL CAboutDlg::OnInitDialog() {
       const HICON hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
       pChild->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon));
     } else if (nLine < static_cast<int>(std::size(kLineY))) {
+      // The first line names the version the program reports everywhere else too.
+      if (nLine == 0) pChild->SetWindowText(AboutVersionLine());
       pChild->MoveWindow(kTextX, kLineY[nLine++], kClientCx - kTextX - kMargin, kTextCy);
     }
   }

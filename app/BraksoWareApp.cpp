@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/BraksoHub.h"
+#include "app/WebPages.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxRegisterClass.h"
 #include "platform/win32/ComInit.h"
@@ -37,6 +38,8 @@ BOOL CBraksoWareApp::InitInstance() {
   INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
   CWinApp::InitInstance();
+  // A web page or folder that nothing can open is shown to the user instead.
+  TellWhenNothingOpens();
 
   // 4. Only one copy runs: a second start asks the first to show itself and ends silently.
   // The mutex handle is held for the life of the process.

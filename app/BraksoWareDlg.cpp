@@ -149,6 +149,7 @@ CBraksoWareDlg::~CBraksoWareDlg() {
     CloseHandle(m_hIdleEvent);
     m_hIdleEvent = nullptr;
   }
+  DropApplyWaitBox();
   if (g_pMainDlg == this) g_pMainDlg = nullptr;
 }
 

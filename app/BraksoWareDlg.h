@@ -376,6 +376,12 @@ class CBraksoWareDlg : public CDialogEx {
   // ==== Profile file loaders and writer (device/BraksoWareDlgProfileWriter.cpp) ====
   void LoadProfileFile(CString strPath);
   void ApplyProfileFile(CString strPath);
+  // A profile switch's apply: the wait box is on the screen before the apply starts, and stays
+  // until the writer's start command (or a rate change) puts up its own box in its place, or
+  // the apply stops short.
+  void ApplyProfileFileWithWaitBox(CString strPath);
+  void ShowApplyWaitBox();
+  void DropApplyWaitBox();
   // The profile writer (runs on its worker thread).
   void WriteProfileToDevice();
   afx_msg void OnBnClickedUpdateprofile();  // 1146
@@ -645,6 +651,7 @@ class CBraksoWareDlg : public CDialogEx {
   HDEVNOTIFY m_hDeviceNotify = nullptr;  // hot-plug notifications, from start-up to OnDestroy
   HANDLE m_hListenThread = nullptr;      // the running listener's thread, to join it
   CCustomMessageBox* m_pReopenWaitBox = nullptr;  // the reopen's wait box while it is open
+  CCustomMessageBox* m_pApplyWaitBox = nullptr;   // a profile switch's early wait box (owned)
   int m_bAccessDeniedTold = 0;           // the user was told that the keyboard may not be opened
   // The workers this window starts; OnDestroy stops and joins them.
   CWorkerRegistry m_Workers;

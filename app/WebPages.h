@@ -15,3 +15,10 @@ enum class WebPage {
 CString WebPageAddress(WebPage page);
 // Opens the page in the user's browser ("open"); TRUE when the browser could be started.
 BOOL OpenWebPage(WebPage page);
+
+// What the user is told when nothing could open the target (a web address, or a folder or
+// file): the text with the target in it, for the program's message box.
+CString OpenFailureText(const CString& strTarget);
+// From now on every open that fails (ShellExecuteW "open", any thread) tells the user in the
+// program's message box, on the UI thread, and shows the address. Called once at start-up.
+void TellWhenNothingOpens();

@@ -69,6 +69,7 @@ CString s_strIncomingName;   // read by ApplyProfileFile into g_SettingsIncoming
 CString s_strWritingName;    // made the working record by timer 110
 bool s_bWriterRunning = false;
 bool s_bApplyDeferred = false;  // timer 110 or 1146 came while a writer ran
+bool s_bApplyAskedRateChange = false;  // the last apply went on through a rate change
 std::atomic<bool> s_bLastWriteFailed{false};
 // The last write was refused for the record's own sake (nothing was sent): writing it again
 // cannot help, so the apply ends and the user is told what is wrong with the profile.
@@ -82,6 +83,24 @@ CString ProfileNameOfPath(const CString& strPath) {
   const std::size_t dot = name.find_last_of(u'.');
   if (dot != std::u16string::npos) name.erase(dot);
   return CString(name.c_str());
+}
+
+// The wait box a profile switch shows from its start, before the apply's pauses (UI thread
+// only). It is not modal: the switch goes on under it, and the writer's start command, or a
+// rate change, puts up its own box in its place. A close from code takes it away at once.
+class CApplyWaitBox : public CCustomMessageBox {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+      DestroyWindow();
+      return TRUE;
+    }
+    return CCustomMessageBox::OnCommand(wParam, lParam);
+  }
+};
+
+bool IsApplyWaitBoxShown(CBraksoWareDlg& dlg) {
+  return dlg.m_pApplyWaitBox && dlg.m_pApplyWaitBox->GetSafeHwnd() && dlg.m_pApplyWaitBox->IsWindowVisible();
 }
 
 void ShowMessage(UINT nId) {
@@ -338,6 +357,7 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
   Sleep(kRateQueryPauseMs);
 
   // 9. Same rate: the apply goes on with timer 110.
+  s_bApplyAskedRateChange = byRate != byFileRate;
   if (byRate == byFileRate) {
     if (SetTimer(IDT_PROFILE_APPLY, kApplyTimerMs, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
     return;
@@ -347,6 +367,49 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
   m_bSaveRateChange = 0;
   restyle::StyleRateButtons(*this, byFileRate);
   PostMessage(WM_COMMAND, MAKEWPARAM(IDC_RATE_1000 + restyle::RateButtonIndex(byFileRate), BN_CLICKED), 0);
+}
+
+void CBraksoWareDlg::ShowApplyWaitBox() {
+  DropApplyWaitBox();
+  if (!GetSafeHwnd()) return;
+  auto* pBox = new CApplyWaitBox;
+  pBox->m_nType = kMessageBoxWait;
+  pBox->m_strMessage.LoadString(kIdsSettingProcessing);
+  m_pApplyWaitBox = pBox;
+  if (!pBox->Create(IDD_CUSTOM_MESSAGEBOX, this)) {
+    DropApplyWaitBox();
+    return;
+  }
+  pBox->CenterWindow();
+  pBox->ShowWindow(SW_SHOW);
+  // The box reaches the screen before the UI thread goes into the apply's pauses. The bound
+  // only keeps a display that never paints from holding the switch.
+  constexpr int kPaintBoundMs = 500;
+  tv::platform::PumpWithoutInputUntil([pBox] { return pBox->m_bPainted; }, kPaintBoundMs);
+}
+
+void CBraksoWareDlg::DropApplyWaitBox() {
+  CCustomMessageBox* pBox = m_pApplyWaitBox;
+  m_pApplyWaitBox = nullptr;
+  if (!pBox) return;
+  if (pBox->GetSafeHwnd()) pBox->DestroyWindow();
+  delete pBox;
+}
+
+void CBraksoWareDlg::ApplyProfileFileWithWaitBox(CString strPath) {
+  ShowApplyWaitBox();
+  ApplyProfileFile(strPath);
+  // What follows runs from the message loop: timer 110 and the writer (whose start command
+  // replaces the box), or the rate change (which replaces it with its own). An apply that goes
+  // on to neither (refused, or a rate change that did not start) leaves no box behind; the
+  // check is queued behind the rate change's command.
+  const HWND hWnd = GetSafeHwnd();
+  tv::platform::PostToUiThread([hWnd] {
+    CBraksoWareDlg* p = g_pMainDlg;
+    if (!p || p->GetSafeHwnd() != hWnd) return;
+    const bool bGoingOn = p->m_bApplyPending && p->m_bBusy && !s_bApplyAskedRateChange;
+    if (!bGoingOn || !IsApplyWaitBoxShown(*p)) p->DropApplyWaitBox();
+  });
 }
 
 // ---- Timers 110 and 111 ------------------------------------------------------------------------
@@ -388,6 +451,9 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
     }
     s_bWriterRunning = true;
   }
+
+  // A switch's early wait box gives way to this one.
+  DropApplyWaitBox();
 
   // 3. The wait box exists before the writer starts, so that the writer's close finds it.
   if (g_pCustomMessageBox) {

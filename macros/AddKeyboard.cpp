@@ -9,6 +9,7 @@
 #include "macros/KeyboardAdd.h"
 #include "macros/MacroDialogFrame.h"
 #include "macros/MacroDialogs.h"
+#include "macros/MacroItemEdit.h"
 #include "platform/mfc/CDataExchange.h"
 
 namespace {
@@ -76,6 +77,8 @@ void CAddKeyboard::HandleKey(UINT nVk, UINT nFlags, UINT nMakeCode, BOOL bPress)
     return;
   }
   auto it = std::find(m_vecHeldKeys.begin(), m_vecHeldKeys.end(), wVk);
+  // The first press with no key held starts a new stroke, which replaces the last one.
+  if (bPress && m_vecHeldKeys.empty()) m_vecStroke.clear();
   if (!bPress) {
     if (m_vecHeldKeys.empty() && it == m_vecHeldKeys.end()) return;
     if (it != m_vecHeldKeys.end()) {
@@ -122,10 +125,49 @@ BOOL CAddKeyboard::MakeKeyItem() {
   const int nAction = m_bKeyDown ? MACRO_KEY_DOWN : MACRO_KEY_UP;
   g_nLastKeyAction = nAction;
   m_item = {MACRO_ITEM_KEY, m_item.nData1, nAction, 0};
-  if (g_pMacroItemTarget) {
-    const MacroItem delay{MACRO_ITEM_DELAY, static_cast<std::int32_t>(KeyDelay()), 0, 0};
-    if (g_pMacroItemTarget->AddMacroItem(&m_item)) g_pMacroItemTarget->AddMacroItem(&delay);
+  m_vecStroke.push_back(m_item);
+  if (m_editKey.m_hWnd) {
+    const CString str = StrokeText();
+    m_editKey.SetWindowText(str);
+    m_editKey.SetSel(str.GetLength(), str.GetLength());
   }
+  return TRUE;
+}
+
+CString CAddKeyboard::StrokeText() const {
+  CString str;
+  for (const MacroItem& item : m_vecStroke) {
+    if (item.nData2 != MACRO_KEY_DOWN) continue;
+    if (!str.IsEmpty()) str += u" + ";
+    str += GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(item.nData1)));
+  }
+  return str;
+}
+
+BOOL CAddKeyboard::CommitStroke() {
+  // A key still held when OK is clicked is let go in the macro too, so the macro never leaves
+  // a key down.
+  std::vector<MacroItem> items = m_vecStroke;
+  std::vector<std::int32_t> down;  // keys pressed and not yet released, in press order
+  for (const MacroItem& item : m_vecStroke) {
+    auto it = std::find(down.begin(), down.end(), item.nData1);
+    if (item.nData2 == MACRO_KEY_DOWN && it == down.end()) down.push_back(item.nData1);
+    if (item.nData2 == MACRO_KEY_UP && it != down.end()) down.erase(it);
+  }
+  for (auto it = down.rbegin(); it != down.rend(); ++it) items.push_back({MACRO_ITEM_KEY, *it, MACRO_KEY_UP, 0});
+  if (items.empty() || !g_pMacroItemTarget) return TRUE;
+  // Each key item comes with its pause: the stroke goes in whole or not at all.
+  if (static_cast<int>(items.size()) * 2 > g_pMacroItemTarget->ItemRoom()) {
+    ShowMacroDialogMessage(IDS_MACRO_ITEM_LIMIT);
+    return FALSE;
+  }
+  const MacroItem delay{MACRO_ITEM_DELAY, static_cast<std::int32_t>(KeyDelay()), 0, 0};
+  for (const MacroItem& item : items) {
+    if (!g_pMacroItemTarget->AddMacroItem(&item)) return FALSE;
+    g_pMacroItemTarget->AddMacroItem(&delay);
+  }
+  m_vecStroke.clear();
+  m_vecHeldKeys.clear();
   return TRUE;
 }
 
@@ -134,17 +176,16 @@ BOOL CAddKeyboard::EnterPickedKey(int nUsage) {
   if (nRow < 0) return FALSE;
   g_wLastKeyVk = g_KeyCodeTable[nRow].usVKey;
   g_wLastKeyScan = g_KeyCodeTable[nRow].usScanCode;
-  if (m_editKey.m_hWnd) {
-    CString str;
-    m_editKey.GetWindowText(str);
-    str += GetKeyNameByHidUsage(static_cast<DWORD>(nUsage));
-    m_editKey.SetWindowText(str);
-    m_editKey.SetSel(str.GetLength(), str.GetLength());
-  }
   m_item.nType = MACRO_ITEM_KEY;
   m_item.nData1 = static_cast<std::int32_t>(g_KeyCodeTable[nRow].GetKeyCode());
   m_item.nData2 = g_nLastKeyAction;
-  if (m_bPickMode) return TRUE;
+  if (m_bPickMode) {
+    if (m_editKey.m_hWnd) m_editKey.SetWindowText(GetKeyNameByHidUsage(static_cast<DWORD>(nUsage)));
+    return TRUE;
+  }
+  // The picked key is a stroke of its own.
+  m_vecStroke.clear();
+  m_vecHeldKeys.clear();
   m_nUsage = nUsage;
   m_bKeyDown = TRUE;
   MakeKeyItem();
@@ -213,6 +254,8 @@ void CAddKeyboard::OnOK() {
   }
   if (m_bPickMode) g_nLastKeyAction = m_item.nData2;
   if (g_AppIni) g_AppIni->Serialize(TRUE);
+  // The stroke goes into the macro once, now; when it does not fit the dialog stays open.
+  if (!m_bPickMode && !CommitStroke()) return;
   EndDialog(IDOK);
 }
 

@@ -32,6 +32,8 @@ class IMacroItemTarget {
   virtual BOOL AddMacroItem(const MacroItem* pItem) = 0;
   // The mouse item dialog's insert (refused with a message when several rows are selected).
   virtual BOOL AddMouseMacroItem(const MacroItem* pItem) = 0;
+  // How many more items the current macro takes (0 when no macro is shown).
+  virtual int ItemRoom() { return 1 << 30; }
 };
 extern IMacroItemTarget* g_pMacroItemTarget;
 

@@ -133,6 +133,7 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   BOOL InsertItem(int nRow, const MacroItem* pItem, BOOL bAfter) override;
   BOOL AddMacroItem(const MacroItem* pItem) override;
   BOOL AddMouseMacroItem(const MacroItem* pItem) override;
+  int ItemRoom() override;
   // Replaces row nRow with the item (expanded); the limits are checked before the row goes.
   // The macro file is saved. FALSE (the row kept) when the limits refuse it.
   BOOL ReplaceItem(int nRow, const MacroItem* pItem, BOOL bAfter);

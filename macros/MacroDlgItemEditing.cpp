@@ -113,6 +113,11 @@ BOOL CMacroDlg::AddMacroItem(const MacroItem* pItem) {
   return bInserted;
 }
 
+int CMacroDlg::ItemRoom() {
+  const MacroRecord* p = ShownMacro();
+  return p ? std::max(0, MACRO_MAX_ITEMS - static_cast<int>(p->vecItems.size())) : 0;
+}
+
 BOOL CMacroDlg::AddMouseMacroItem(const MacroItem* pItem) {
   if (m_lstItems.GetSelectedCount() > 1) {
     Tell(kIdsSelectOneItem);
@@ -195,9 +200,12 @@ void CMacroDlg::AddItemWithDialog(ItemDialog kind, BOOL bSave) {
 void CMacroDlg::OnBnClickedAddKeyboard() { AddItemWithDialog(ItemDialog::Keyboard, TRUE); }
 void CMacroDlg::OnBnClickedAddMouse() { AddItemWithDialog(ItemDialog::Mouse, TRUE); }
 void CMacroDlg::OnBnClickedAddDelay() { AddItemWithDialog(ItemDialog::Delay, TRUE); }
-void CMacroDlg::OnItemKeyboard() { AddItemWithDialog(ItemDialog::Keyboard, FALSE); }
-void CMacroDlg::OnItemMouse() { AddItemWithDialog(ItemDialog::Mouse, FALSE); }
-void CMacroDlg::OnItemDelay() { AddItemWithDialog(ItemDialog::Delay, FALSE); }
+// An item dialog's OK puts its item into the macro file at once, whether the dialog was opened
+// from the item menu or by a button, as an edit's OK (ReplaceItem) does: what the user
+// confirmed is kept, without a separate Save.
+void CMacroDlg::OnItemKeyboard() { AddItemWithDialog(ItemDialog::Keyboard, TRUE); }
+void CMacroDlg::OnItemMouse() { AddItemWithDialog(ItemDialog::Mouse, TRUE); }
+void CMacroDlg::OnItemDelay() { AddItemWithDialog(ItemDialog::Delay, TRUE); }
 
 // ---------------------------------------------------------------- editing items
 

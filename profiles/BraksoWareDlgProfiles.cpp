@@ -308,7 +308,8 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
     dlg.m_bListenPause = 1;
   }
   Sleep(kApplyPauseMs);
-  dlg.ApplyProfileFile(strNewPath);
+  // The wait box shows before the apply's pauses start, so the switch is seen at once.
+  dlg.ApplyProfileFileWithWaitBox(strNewPath);
 }
 
 void CBraksoWareDlg::SelectProfile(int nItem) {

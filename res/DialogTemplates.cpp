@@ -41,7 +41,7 @@ constexpr DialogItem Slider(UINT id, int x, int y) {
 constexpr std::array kAboutItems = std::to_array<DialogItem>({
     {u"Static", kStaticId, DluX(14), DluY(14), DluX(21), DluY(20), WS_CHILD | WS_VISIBLE | SS_ICON, 0, u"#128"},
     {u"Static", kStaticId, DluX(42), DluY(14), DluX(114), DluY(8), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
-     u"Tandrel Vrel, Version 1.0"},
+     u"Tandrel Vrel, Version 1.37"},
     {u"Static", kStaticId, DluX(42), DluY(26), DluX(114), DluY(8), WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
      u"Configuration utility for the QX4410ZT keyboard"},
     {u"Button", 1, DluX(113), DluY(41), DluX(50), DluY(14), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,

@@ -93,6 +93,9 @@ inline constexpr UINT IDS_BOOT_SHORT_REPLY = 630;         // %d bytes received
 inline constexpr UINT IDS_FW_RESUME_LOOKING = 631;
 inline constexpr UINT IDS_FW_BOOTLOADER_WAITING = 632;
 inline constexpr UINT IDS_SETTINGS_FILE_SET_ASIDE = 690;
+// Nothing opened a web page or a folder: the address is shown instead.
+inline constexpr UINT IDS_OPEN_ADDRESS_FAILED = 670;
+inline constexpr UINT IDS_OPEN_FOLDER_FAILED = 671;
 
 // Icons.
 inline constexpr UINT IDR_MAINFRAME = 128;   // the program's icon (windows and tray)

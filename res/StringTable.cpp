@@ -161,7 +161,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {355, u"SETTING"},
     {356, u"MATCHING GAME"},
     // Settings window.
-    {361, u"Software behavior at Windows startup"},
+    {361, u"Start the software when you log in"},
     {362, u"Minimize when closing software windows"},
     {363, u"Program Setting"},
     {364, u"Language"},
@@ -295,6 +295,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {658, u"%g seconds"},
     // The palette's Macro category while the keyboard holds no macro.
     {659, u"The keyboard holds no macros yet. Make one on the MACRO page and send it to the keyboard with the \u2192 button; it then appears here."},
+    // No program opened a web page or a folder (no xdg-open, or it found no browser).
+    {670, u"No web browser could be started. Please open this address:\n%s"},
+    {671, u"No file manager could be started. The folder is:\n%s"},
     // The settings file could not be read at start-up; it was kept under another name.
     {690, u"The settings file could not be read, so the program starts with its default settings. The "
           u"file was kept as %s"},

@@ -236,6 +236,7 @@ void CCustomMessageBox::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   DrawMessage(&dc, rc);
+  m_bPainted = true;
 }
 
 void CCustomMessageBox::DrawMessage(CDC* pDC, CRect rc) {

@@ -41,6 +41,7 @@ class CCustomMessageBox : public CDialogEx {
   // TRUE when code closed a question (OK/Cancel, Yes/No) that the user did not answer; its
   // IDCANCEL is then no "No".
   BOOL ClosedByCode() const { return m_bClosedByCode; }
+  bool m_bPainted = false;  // the box has been painted once
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -1,6 +1,7 @@
 #include "platform/desktop/NotifyIcon.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
@@ -16,6 +17,7 @@
 #include <mutex>
 
 #include "platform/internal/win32/GdiQt.h"
+#include "platform/win32/WinUser.h"
 
 namespace tv::desktop {
 namespace {
@@ -85,7 +87,14 @@ void SyncTray(Key key, bool showBalloon) {
   Entry& e = it->second;
   if (!e.tray) {
     auto* tray = new QSystemTrayIcon(QCoreApplication::instance());
-    QObject::connect(tray, &QSystemTrayIcon::activated, tray, [key](QSystemTrayIcon::ActivationReason reason) {
+    QObject::connect(tray, &QSystemTrayIcon::activated, tray, [key, tray](QSystemTrayIcon::ActivationReason reason) {
+      // The click happened on the icon, outside the program's windows: the pointer position
+      // the program answers with (the tray menu opens there) is taken now. When the pointer is
+      // not over the icon (the icon was chosen from the keyboard), the icon's middle serves.
+      QPoint at = QCursor::pos();
+      const QRect icon = tray->geometry();
+      if (icon.isValid() && !icon.isEmpty() && !icon.contains(at)) at = icon.center();
+      tv::platform::NoteCursorPosition(at.x(), at.y());
       switch (reason) {
         case QSystemTrayIcon::Trigger: SimulateTrayClick(key.first, key.second, TrayClick::Left); break;
         case QSystemTrayIcon::DoubleClick: SimulateTrayClick(key.first, key.second, TrayClick::Double); break;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,15 @@ extern char** environ;
 
 namespace tv::desktop {
 namespace {
+
+std::mutex& FailureHandlerLock() {
+  static std::mutex m;
+  return m;
+}
+OpenFailureHandler& FailureHandler() {
+  static OpenFailureHandler* h = new OpenFailureHandler;  // reapers may still call at exit
+  return *h;
+}
 
 bool HasScheme(std::u16string_view s) {
   const size_t colon = s.find(u':');
@@ -67,6 +77,22 @@ std::u16string ResolveOpenTarget(std::u16string_view target) {
   return Utf8ToUtf16(path);
 }
 
+void SetOpenFailureHandler(OpenFailureHandler handler) {
+  std::lock_guard lock(FailureHandlerLock());
+  FailureHandler() = std::move(handler);
+}
+
+namespace {
+void ReportOpenFailure(const std::u16string& target) {
+  OpenFailureHandler handler;
+  {
+    std::lock_guard lock(FailureHandlerLock());
+    handler = FailureHandler();
+  }
+  if (handler) handler(target);
+}
+}  // namespace
+
 }  // namespace tv::desktop
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR, LPCWSTR, INT) {
@@ -81,12 +107,18 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR, LPCW
   std::string arg = tv::Utf16ToUtf8(target);
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return result(SE_ERR_NOASSOC);
-  // Reap the opener when it ends so it leaves no zombie behind.
-  std::thread([pid] {
+  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    tv::desktop::ReportOpenFailure(target);
+    return result(SE_ERR_NOASSOC);
+  }
+  // Reap the opener when it ends so it leaves no zombie behind. An opener that ends with a
+  // failure (xdg-open exits non-zero when it finds no browser) opened nothing.
+  std::thread([pid, target] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t r = 0;
+    while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (r == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) tv::desktop::ReportOpenFailure(target);
   }).detach();
   return result(33);
 }

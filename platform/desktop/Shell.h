@@ -6,6 +6,7 @@
 // is a program or installer, the folder that holds it is opened instead.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,11 @@ namespace tv::desktop {
 // What ShellExecuteW("open", target) hands to the opener; empty when it opens nothing.
 // Exposed for tests.
 std::u16string ResolveOpenTarget(std::u16string_view target);
+
+// Called with the target when the opener could not be started, or ended with a failure (for
+// instance xdg-open finding no browser), so the program can tell the user. It may run on any
+// thread, and after ShellExecuteW has returned. An empty function removes the handler.
+using OpenFailureHandler = std::function<void(const std::u16string& target)>;
+void SetOpenFailureHandler(OpenFailureHandler handler);
 
 }  // namespace tv::desktop

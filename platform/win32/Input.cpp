@@ -558,6 +558,10 @@ SHORT GetAsyncKeyState(int vk) {
 namespace tv::platform {
 // Tests and raw input may report key state the windows did not see.
 void SetKeyStateForTest(int vk, bool down) { SetKey(vk, down); }
+void NoteCursorPosition(int x, int y) {
+  g_cursorX = x;
+  g_cursorY = y;
+}
 }  // namespace tv::platform
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {

@@ -4,6 +4,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -298,6 +300,20 @@ BOOL PeekMessageW(LPMSG msg, HWND, UINT, UINT, UINT remove) {
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+namespace tv::platform {
+bool PumpWithoutInputUntil(const std::function<bool()>& done, int maxMs) {
+  if (!IsUiThread()) return done();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer wake;  // bounds the wait for more events
+  wake.setSingleShot(true);
+  wake.start(maxMs);
+  while (!done() && elapsed.elapsed() < maxMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  return done();
+}
+}  // namespace tv::platform
 
 LRESULT DispatchMessageW(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;

@@ -799,6 +799,15 @@ void RunOnUiThread(const std::function<void()>& fn);
 void PostToUiThread(std::function<void()> fn);
 bool IsUiThread();
 
+// Runs the UI thread's pending events, user input left queued, until done() holds or at most
+// maxMs of real time have passed (a window just shown gets exposed and painted meanwhile).
+// On the UI thread only. Returns done().
+bool PumpWithoutInputUntil(const std::function<bool()>& done, int maxMs);
+
+// The pointer is at x, y on the screen. For input that reaches the program outside its own
+// windows (a click on the tray icon), so that GetCursorPos answers where the pointer really is.
+void NoteCursorPosition(int x, int y);
+
 // Nested event loops on the UI thread: modal dialogs and tracked popup menus. The depth is the
 // number of such loops running now (0 when only the application's own loop runs).
 int NestedLoopDepth();

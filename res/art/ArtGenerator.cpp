@@ -235,7 +235,7 @@ void WritePreviews(const QMap<unsigned, QImage>& img, const QString& dir) {
     p.translate(280, 0);
     DrawPlaced(p, img, {{0, 0, 473}, {0, 30, 504}, {0, 160, 504}, {430, 73, 524}, {430, 203, 523}});
     caption(p, 24, true, Qt::white, QRect(25, 76, 438, 22), Qt::AlignVCenter | Qt::AlignLeft,
-            "Software behavior at Windows startup");
+            "Start the software when you log in");
     caption(p, 24, true, Qt::white, QRect(25, 206, 438, 22), Qt::AlignVCenter | Qt::AlignLeft,
             "Minimize when closing software windows");
     p.end();

@@ -22,6 +22,7 @@
 #include "app/BraksoWareApp.h"
 #include "app/BraksoWareDlg.h"
 #include "app/TrayIcon.h"
+#include "app/VersionInfoDlg.h"
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/win32/Menus.h"
 #include "platform/internal/win32/WindowRecord.h"
@@ -177,6 +178,16 @@ TEST_F(Launcher, AboutBoxLooksFinished) {
   CAboutDlg about;
   tv::platform::PostToUiThread([&] {
     ASSERT_TRUE(PumpUntil([&] { return about.m_hWnd && about.IsWindowVisible(); }));
+    // The box names the one version the program has, the one its version page shows.
+    std::vector<std::string> lines;
+    for (CWnd* pChild = about.GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+      CString str;
+      pChild->GetWindowText(str);
+      if (pChild->GetDlgCtrlID() != IDOK && (pChild->GetStyle() & SS_TYPEMASK) != SS_ICON) lines.push_back(str.ToUtf8());
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Tandrel Vrel, Version 1.37");
+    EXPECT_EQ(ProgramVersionLine(PROGRAM_VERSION).ToUtf8(), "Tandrel Vrel 1.37");
     UpdateWindow(about.m_hWnd);
     PumpPending();
     EXPECT_FALSE(tv::test::SaveScreenshot(about.m_hWnd, "about-box").empty());

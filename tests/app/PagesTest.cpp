@@ -37,6 +37,7 @@
 #include "app/Setting.h"
 #include "app/VersionInfoDlg.h"
 #include "app/WebPages.h"
+#include "platform/desktop/Shell.h"
 #include "assign/AssignWnd.h"
 #include "assign/KeyboardSelect.h"
 #include "assign/PollingrateDlg.h"
@@ -923,6 +924,39 @@ class WebPageTest : public MainWindowTest {
   }
   fs::path m_dir, m_opener;
 };
+
+// With no browser to start (no opener, or one that fails), a link is not silent: the program's
+// message box tells the user and shows the address, so it can be opened by hand.
+TEST_F(WebPageTest, ALinkNothingCanOpenShowsItsAddress) {
+  AppProfileWriteString(kServerSection, kWebHostEntry, u"https://web.example.net");
+  const fs::path failing = m_dir / "failing-opener";
+  std::ofstream(failing) << "#!/bin/sh\nexit 4\n";
+  fs::permissions(failing, fs::perms::owner_all);
+  TellWhenNothingOpens();
+  struct Case {
+    const char* what;
+    std::string opener;
+  } cases[] = {{"no opener installed", (m_dir / "no-such-opener").string()}, {"opener finds no browser", failing.string()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::setenv("TANDREL_VREL_OPENER", c.opener.c_str(), 1);
+    std::string told;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&told] {
+      if (!told.empty() || !g_pCustomMessageBox || !g_pCustomMessageBox->m_hWnd) return;
+      told = g_pCustomMessageBox->m_strMessage.ToUtf8();
+      tv::test::SaveScreenshot(g_pCustomMessageBox->m_hWnd, "link-without-browser");
+      CloseCustomMessageBox();
+    });
+    reader.start(20);
+    ClickPageButton(g_pFeedbackDlg, g_pFeedbackDlg->m_btnLink);
+    ASSERT_TRUE(PumpUntil([&told] { return !told.empty() && g_pCustomMessageBox == nullptr; }, 60000));
+    EXPECT_EQ(told, "No web browser could be started. Please open this address:\n"
+                    "https://web.example.net/pages/contact-us/");
+  }
+  tv::desktop::SetOpenFailureHandler(nullptr);
+  EXPECT_EQ(OpenFailureText(u"/home/u/Downloads").ToUtf8(), "No file manager could be started. The folder is:\n/home/u/Downloads");
+}
 
 TEST_F(WebPageTest, EachLinkButtonOpensItsPageOnTheWebHost) {
   AppProfileWriteString(kServerSection, kWebHostEntry, u"https://web.example.net");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +54,49 @@ TEST_F(ShellOpen, AddressReachesTheOpenerAsOneArgument) {
   const auto r = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL));
   EXPECT_GT(r, 32);
   EXPECT_EQ(WaitForCalls(), "https://example.invalid/pages/contact us;rm -rf ~\n");
+}
+
+// Nothing opened the address: no opener to start, or one that ended with a failure (xdg-open
+// exits non-zero when it finds no browser). The program is told, with the address; an opener
+// that did its work is not reported.
+TEST_F(ShellOpen, AnOpenerThatFailsIsReportedWithTheAddress) {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::u16string> reported;
+  tv::desktop::SetOpenFailureHandler([&](const std::u16string& target) {
+    std::lock_guard lock(m);
+    reported.push_back(target);
+    cv.notify_all();
+  });
+  const fs::path failing = dir / "failing";
+  std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+  fs::permissions(failing, fs::perms::owner_all);
+  struct Case {
+    const char* what;
+    std::string opener;
+    std::u16string url;
+    bool bStarted;
+  } cases[] = {
+      {"opener that works", opener.string(), u"https://a.invalid/works", true},
+      {"no opener installed", (dir / "missing-opener").string(), u"https://a.invalid/missing", false},
+      {"opener that finds no browser", failing.string(), u"https://a.invalid/fails", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::setenv("TANDREL_VREL_OPENER", c.opener.c_str(), 1);
+    const auto r = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, u"open", c.url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    EXPECT_EQ(r > 32, c.bStarted);
+  }
+  std::unique_lock lock(m);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return reported.size() >= 2; }));
+  // The working opener has ended by now too (its record is there), and was not reported.
+  lock.unlock();
+  EXPECT_EQ(WaitForCalls(), "https://a.invalid/works\n");
+  lock.lock();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::u16string>{u"https://a.invalid/fails", u"https://a.invalid/missing"}));
+  lock.unlock();
+  tv::desktop::SetOpenFailureHandler(nullptr);
 }
 
 TEST(ShellTarget, WhatIsOpened) {

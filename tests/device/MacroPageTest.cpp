@@ -16,6 +16,7 @@
 #include "macros/AddDelay.h"
 #include "macros/AddKeyboard.h"
 #include "macros/AppIni.h"
+#include "macros/KeyLookups.h"
 #include "macros/MacroDialogs.h"
 #include "macros/MacroItemEdit.h"
 #include "macros/MacroItemText.h"
@@ -880,7 +881,7 @@ TEST_F(MacroItemPage, UnsavedEditsSurviveACancelledItemDialogAndAReload) {
   ASSERT_EQ(g_vecMacros[0].vecItems, edited);
   ASSERT_TRUE(g_bMacroModified);
 
-  // The key dialog inserts a key while it is open; Cancel drops that key, not the edit.
+  // Keys pressed while the key dialog is open wait in the dialog; Cancel drops them, not the edit.
   std::size_t nWhileOpen = 0;
   tv::platform::PostToUiThread([&] {
     ASSERT_TRUE(PumpUntil([] { return g_pAddKeyboard && g_pAddKeyboard->GetSafeHwnd(); }));
@@ -890,7 +891,7 @@ TEST_F(MacroItemPage, UnsavedEditsSurviveACancelledItemDialogAndAReload) {
     g_pAddKeyboard->PostMessage(WM_COMMAND, IDCANCEL, 0);
   });
   page.SendMessage(WM_COMMAND, IDC_MACRO_ADD_KEYBOARD, 0);
-  EXPECT_EQ(nWhileOpen, edited.size() + 4);  // down, pause, up, pause
+  EXPECT_EQ(nWhileOpen, edited.size());
   EXPECT_EQ(g_vecMacros[0].vecItems, edited);
   ExpectRowsMatch(page);
   EXPECT_TRUE(g_bMacroModified);
@@ -913,6 +914,51 @@ TEST_F(MacroItemPage, UnsavedEditsSurviveACancelledItemDialogAndAReload) {
   EXPECT_FALSE(g_bMacroModified);
   const std::vector<MacroItem> kept = g_vecMacros[0].vecItems;
   EXPECT_EQ(FileItems(page), kept);
+}
+
+// The key dialog shows the key pressed and puts it in once, on OK; a second stroke replaces the
+// first. OK saves the file whether the dialog came from the item menu or the add button, as an
+// edit's OK does.
+TEST_F(MacroItemPage, TheKeyDialogShowsTheKeyAndAddsItOnceOnOkFromTheMenuOrTheButton) {
+  ScopedVirtualClock clock;
+  CGlobalObjects globals;
+  const auto nPause = static_cast<std::int32_t>(g_AppIni && g_AppIni->KeyDelayTime ? g_AppIni->KeyDelayTime : 33);
+  struct Case {
+    const char* name;
+    UINT nCommand;
+  } cases[] = {{"item menu", ID_MACRO_ITEM_KEYBOARD}, {"add button", IDC_MACRO_ADD_KEYBOARD}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMacroDlg& page = ShowItems({kStart, Delay(100)});
+    Select(page, {1});
+    std::string shownAfterFirst, shownAfterSecond;
+    std::size_t nWhileOpen = 0;
+    tv::platform::PostToUiThread([&] {
+      ASSERT_TRUE(PumpUntil([] { return g_pAddKeyboard && g_pAddKeyboard->GetSafeHwnd(); }));
+      CString str;
+      g_pAddKeyboard->HandleKey('A', 0, 0x1E, TRUE);
+      g_pAddKeyboard->HandleKey('A', 1, 0x1E, FALSE);
+      g_pAddKeyboard->m_editKey.GetWindowText(str);
+      shownAfterFirst = Utf8(str);
+      g_pAddKeyboard->HandleKey('B', 0, 0x30, TRUE);
+      g_pAddKeyboard->HandleKey('B', 1, 0x30, FALSE);
+      g_pAddKeyboard->m_editKey.GetWindowText(str);
+      shownAfterSecond = Utf8(str);
+      nWhileOpen = g_vecMacros[0].vecItems.size();
+      g_pAddKeyboard->PostMessage(WM_COMMAND, IDOK, 0);
+    });
+    page.SendMessage(WM_COMMAND, c.nCommand, 0);
+    PumpPending();
+    EXPECT_EQ(shownAfterFirst, Utf8(GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(kKeyA)))));
+    EXPECT_EQ(shownAfterSecond, Utf8(GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(kKeyB)))));
+    EXPECT_EQ(nWhileOpen, 2u);
+    const std::vector<MacroItem> expected = {kStart, Delay(100), Key(kKeyB, MACRO_KEY_DOWN), Delay(nPause),
+                                             Key(kKeyB, MACRO_KEY_UP), Delay(nPause)};
+    EXPECT_EQ(g_vecMacros[0].vecItems, expected);
+    ExpectRowsMatch(page);
+    EXPECT_FALSE(g_bMacroModified);
+    EXPECT_EQ(FileItems(page), expected);
+  }
 }
 
 TEST_F(MacroItemPage, DelayToolsWriteTheFileOnceAndTheRepeatCountAppliesOnEnterOrLeavingTheField) {

@@ -18,6 +18,11 @@ constexpr Control kPcMacroMenuButton{335 + 230, 530 + 30, 30, 30};  // 1111
 constexpr Control kPcMacroList{335 + 20, 530 + 70, 240, 200};        // 1471
 constexpr Control kDeviceMacroList{335 + 887, 530 + 70, 240, 200};   // 1472
 constexpr Control kSendButton{335 + 687, 530 + 188, 79, 30};         // 1503 "->"
+constexpr Control kItemMenuButton{335 + 571, 530 + 30, 30, 30};     // 1112
+constexpr int kItemMenuEntries = 6;  // Keyboard, Mouse, Delay, Delete, Edit, Delete all
+// The key item dialog (template 847, 520 x 250): its key field (1042) and OK.
+constexpr Control kKeyDialogField{30, 76, 390, 40};
+constexpr Control kKeyDialogOk{410, 190, 80, 35};
 constexpr int kPcMacroMenuEntries = 7;
 constexpr int kAddEntry = 1;  // Record, Add, Delete, Rename, Open..., Save as..., Add file...
 
@@ -61,6 +66,21 @@ std::vector<std::u16string> MacNames(const std::filesystem::path& file) {
     o += 556 + 16 * static_cast<std::size_t>(le32(o + 552));
   }
   return names;
+}
+
+// The item count of each macro in a .mac file.
+std::vector<uint32_t> MacItemCounts(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint32_t> counts;
+  if (b.size() < 4) return counts;
+  auto le32 = [&](std::size_t o) { return static_cast<uint32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16 | b[o + 3] << 24); };
+  std::size_t o = 4;
+  for (uint32_t n = le32(0); n > 0 && o + 556 <= b.size(); --n) {
+    counts.push_back(le32(o + 552));
+    o += 556 + 16 * static_cast<std::size_t>(le32(o + 552));
+  }
+  return counts;
 }
 
 // The bytes of a "flash" answer of the keyboard's control socket (a hex dump, 16 a row).
@@ -173,6 +193,68 @@ TEST_F(MacroFlow, AddNamesMacro1AndAMacroOfADownAndUpReachesTheKeyboardAndThePro
   EXPECT_FALSE(session->Screenshot(viewer->id, "viewer").empty());
   ASSERT_TRUE(session->Click(viewer->id, 340 + 40, 600 + 17));
   EXPECT_TRUE(session->WaitForUnmapped(viewer->id)) << "Cancel left the viewer open";
+}
+
+}  // namespace
+}  // namespace tv::e2e
+
+namespace tv::e2e {
+namespace {
+
+// The key item dialog opened from the item menu shows the key pressed in its field, adds
+// nothing while it is open, and on OK puts the key in once (down, pause, up, pause), saved.
+TEST_F(MacroFlow, TheKeyDialogShowsTheKeyPressedAndAddsItOnceOnOk) {
+  const std::filesystem::path folder = session->Home() / "Documents" / "Tandrel Vrel";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path macFile = folder / "BraksoMacro.mac";
+  const int32_t keyA = 0x41 | (0x1E << 16);
+  {
+    const Bytes mac = MacFile(u"KeyA", {{0, 0, 0, 0}, {1, keyA, 1, 0}, {3, 100, 0, 0}, {1, keyA, 2, 0}, {3, 50, 0, 0}});
+    std::ofstream(macFile, std::ios::binary).write(reinterpret_cast<const char*>(mac.data()), static_cast<std::streamsize>(mac.size()));
+  }
+  auto main = OpenMainWindow();
+  ASSERT_TRUE(main);
+  const auto first = WaitForFirstPage(main->id);
+  ASSERT_TRUE(first) << "the read-back opened no page";
+  ASSERT_TRUE(ClickUntilChanged(main->id, kPageMacro, kLowerPanel, first, "page macro")) << "no MACRO page";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 10s, 300ms));
+
+  // Item menu -> Keyboard.
+  ASSERT_TRUE(session->Click(main->id, kItemMenuButton.CentreX(), kItemMenuButton.CentreY()));
+  const auto menu = NewTopLevel(main->id, "the item menu");
+  ASSERT_TRUE(menu);
+  const int row = menu->height / kItemMenuEntries;
+  ASSERT_TRUE(session->Click(menu->id, menu->width / 2, row / 2));
+  const auto dialog = NewTopLevel(main->id, "the key dialog");
+  ASSERT_TRUE(dialog) << "no key dialog";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(dialog->id, 10s, 300ms));
+  EXPECT_FALSE(session->Screenshot(dialog->id, "key-dialog-open").empty());
+  const auto emptyField = session->Screen().Summarize(dialog->id, kKeyDialogField.x, kKeyDialogField.y,
+                                                       kKeyDialogField.width, kKeyDialogField.height);
+  ASSERT_TRUE(emptyField);
+
+  // "B" pressed and let go: the field shows it, the macro is as it was.
+  session->Focus(dialog->id);
+  ASSERT_TRUE(session->Keys("b"));
+  const bool shown = XScreen::WaitUntil(
+      [&] {
+        const auto now = session->Screen().Summarize(dialog->id, kKeyDialogField.x, kKeyDialogField.y,
+                                                     kKeyDialogField.width, kKeyDialogField.height);
+        return now && now->hash != emptyField->hash;
+      },
+      10s);
+  session->Screen().WaitForSettledPicture(dialog->id, 5s, 300ms);
+  EXPECT_FALSE(session->Screenshot(dialog->id, "key-dialog-after-key").empty());
+  EXPECT_TRUE(shown) << "the key field stayed empty after a key press";
+  EXPECT_EQ(MacItemCounts(macFile), std::vector<uint32_t>{5}) << "items went in while the dialog was open";
+
+  // OK: one press of B, saved at once.
+  ASSERT_TRUE(session->Click(dialog->id, kKeyDialogOk.CentreX(), kKeyDialogOk.CentreY()));
+  EXPECT_TRUE(session->WaitForUnmapped(dialog->id)) << "OK left the key dialog open";
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return MacItemCounts(macFile) == std::vector<uint32_t>{9}; }, 10s))
+      << "the macro file does not hold the key once";
+  session->Screen().WaitForSettledPicture(main->id, 5s, 300ms);
+  EXPECT_FALSE(session->Screenshot(main->id, "macro-page-after-key-dialog").empty());
 }
 
 }  // namespace

@@ -201,3 +201,68 @@ TEST_F(ProfileListFlow, AddedProfileIsTheDefaultRecordAndSwitchingBackAppliesThe
 
 }  // namespace
 }  // namespace tv::e2e
+
+namespace tv::e2e {
+namespace {
+
+// A switch shows its wait box before it asks the keyboard anything: the keyboard's log holds
+// nothing of the switch when the box comes up (before, the box came only once the profile
+// writer started, after the polling-rate query and the pauses that follow it). The box goes
+// when the profile is in the keyboard. The keyboard's log of the switch is kept, with its
+// times, in the artifacts (switch-log.txt).
+TEST_F(ProfileListFlow, TheWaitBoxComesUpBeforeTheSwitchReachesTheKeyboard) {
+  ASSERT_TRUE(session->StartKeyboard());
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForFirstPage(main->id));
+
+  // A second profile: Add makes "Profile0" and applies it (its log is kept too: add-log.txt).
+  const auto clearedForAdd = session->Keyboard().Send("log clear");
+  ASSERT_TRUE(clearedForAdd && clearedForAdd->ok);
+  ASSERT_TRUE(session->Click(main->id, kProfileAdd.CentreX(), kProfileAdd.CentreY()));
+  const auto dialog = WaitForOtherWindow(main->id, "the name dialog");
+  ASSERT_TRUE(dialog) << "the name dialog did not open";
+  session->Focus(dialog->id);
+  ASSERT_TRUE(session->Keys("Return"));
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return Registry().find("Profile0") != std::string::npos; }, 60s))
+      << "Profile0 was not made the current profile";
+  ASSERT_TRUE(WaitForOnlyMain(main->id));
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
+  const auto addLog = session->Keyboard().Send("log");
+  if (addLog && addLog->ok) std::ofstream(session->Artifacts() / "add-log.txt") << addLog->text;
+
+  // The switch back to ".Default".
+  const auto cleared = session->Keyboard().Send("log clear");
+  ASSERT_TRUE(cleared && cleared->ok);
+  const auto clicked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(session->Click(main->id, ProfileRow(0).CentreX(), ProfileRow(0).CentreY()));
+  const auto box = NewTopLevel(main->id, "the wait box");
+  ASSERT_TRUE(box) << "no wait box came up";
+  const auto seen = std::chrono::steady_clock::now();
+  const auto logAtBox = session->Keyboard().Send("log");
+  ASSERT_TRUE(logAtBox && logAtBox->ok);
+  EXPECT_EQ(logAtBox->text.find("polling rate"), std::string::npos)
+      << "the keyboard was asked before the wait box showed:\n" << logAtBox->text;
+  session->Screen().WaitForSettledPicture(box->id, 5s, 200ms);
+  EXPECT_FALSE(session->Screenshot(box->id, "switch-wait-box").empty());
+
+  EXPECT_TRUE(session->WaitForUnmapped(box->id, 60s)) << "the wait box stayed";
+  const auto ended = std::chrono::steady_clock::now();
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const std::string registry = Registry();
+        return registry.find(".Default") != std::string::npos && registry.find("Profile0") == std::string::npos;
+      },
+      30s))
+      << ".Default was not made current";
+  const auto ms = [&](auto t) { return std::chrono::duration_cast<std::chrono::milliseconds>(t - clicked).count(); };
+  session->Note("wait box seen " + std::to_string(ms(seen)) + " ms after the click (the click's own 0.1 s pause "
+                "included), gone after " + std::to_string(ms(ended)) + " ms");
+  const auto log = session->Keyboard().Send("log");
+  ASSERT_TRUE(log && log->ok);
+  std::ofstream(session->Artifacts() / "switch-log.txt") << log->text;
+  EXPECT_NE(log->text.find("polling rate"), std::string::npos) << "the switch did not reach the keyboard";
+}
+
+}  // namespace
+}  // namespace tv::e2e

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "e2e/ShellSession.h"
+#include "e2e/XTrayHost.h"
 
 namespace tv::e2e {
 namespace {
@@ -182,6 +184,49 @@ TEST_F(ShellFlow, ASettingsFileOfRandomBytesIsKeptAsideAndTheUserIsTold) {
   ASSERT_TRUE(main);
   EXPECT_FALSE(session->Screenshot(main->id, "main-window-after-notice").empty());
   EXPECT_TRUE(session->App().Running());
+}
+
+// With a tray on the desktop, a click on the program's icon opens the tray menu where the
+// pointer is, beside the icon (a tray menu far away at the screen's corner is not found).
+TEST_F(ShellFlow, TheTrayMenuOpensBesideItsIcon) {
+  XTrayHost tray(session->DisplayName());
+  ASSERT_TRUE(tray.Running()) << "the test's tray could not take the tray selection";
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return !tray.Icons().empty(); }, 10s)) << "the program's icon did not dock";
+  const TrayIconPlace icon = tray.Icons().front();
+  session->Note("icon at " + std::to_string(icon.x) + ", " + std::to_string(icon.y));
+
+  std::vector<unsigned long> before;
+  for (const TopWindow& w : session->Screen().TopLevels())
+    if (w.viewable) before.push_back(w.id);
+  ASSERT_TRUE(session->Click(icon.window, icon.width / 2, icon.height / 2));
+  std::optional<TopWindow> menu;
+  XScreen::WaitUntil([&] {
+    for (const TopWindow& w : session->Screen().TopLevels())
+      if (w.viewable && std::find(before.begin(), before.end(), w.id) == before.end()) menu = w;
+    return menu.has_value();
+  }, 10s);
+  ASSERT_TRUE(menu) << "no tray menu appeared";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(menu->id, 5s));
+  session->Screenshot(menu->id, "tray-menu");
+  session->Note("menu at " + std::to_string(menu->x) + ", " + std::to_string(menu->y) + ", " +
+                std::to_string(menu->width) + " x " + std::to_string(menu->height));
+  // The menu touches the point clicked (it opens there, turned to fit on the screen) ...
+  constexpr int kSlack = 4;
+  const int cx = icon.CentreX(), cy = icon.CentreY();
+  EXPECT_GE(cx, menu->x - kSlack);
+  EXPECT_LE(cx, menu->x + menu->width + kSlack);
+  EXPECT_GE(cy, menu->y - kSlack);
+  EXPECT_LE(cy, menu->y + menu->height + kSlack);
+  // ... and lies wholly on the screen.
+  EXPECT_GE(menu->x, 0);
+  EXPECT_GE(menu->y, 0);
+  EXPECT_LE(menu->x + menu->width, XvfbDisplay::kWidth);
+  EXPECT_LE(menu->y + menu->height, XvfbDisplay::kHeight);
+  session->Keys("Escape");
+  EXPECT_TRUE(session->WaitForUnmapped(menu->id)) << "Esc left the tray menu open";
 }
 
 // Autorun starts the program with "/hide"; with no tray to hide into (none runs on this

@@ -273,27 +273,77 @@ TEST_F(ItemDialogs, KeyDialogAddModeEntersPressesAndReleases) {
   dlg.HandleKey('A', 0, 0x1E, TRUE);
   dlg.HandleKey('A', 0, 0x1E, TRUE);  // auto-repeat
   dlg.HandleKey('A', 1, 0x1E, FALSE);
+  // Nothing reaches the macro before OK.
+  EXPECT_TRUE(m_target.keyItems.empty());
+  EXPECT_EQ(dlg.StrokeText().ToUtf8(), GetKeyNameByHidUsage(0x04).ToUtf8());
+  ASSERT_TRUE(dlg.CommitStroke());
   EXPECT_EQ(m_target.keyItems, (std::vector<MacroItem>{KeyItem(0x04, 1), Delay(33), KeyItem(0x04, 2), Delay(33)}));
+  // Committed once: a second OK adds nothing more.
+  ASSERT_TRUE(dlg.CommitStroke());
+  EXPECT_EQ(m_target.keyItems.size(), 4u);
 
   // Seven keys held: the seventh press adds nothing; its release is a whole press.
   m_target.keyItems.clear();
   const UINT vks[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U'};
   const UINT scans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16};
   for (int i = 0; i < 7; ++i) dlg.HandleKey(vks[i], 0, scans[i], TRUE);
-  EXPECT_EQ(m_target.keyItems.size(), 12u);
+  EXPECT_EQ(dlg.m_vecStroke.size(), 6u);
   dlg.HandleKey('U', 1, 0x16, FALSE);
-  EXPECT_EQ(std::vector<MacroItem>(m_target.keyItems.begin() + 12, m_target.keyItems.end()),
-            (std::vector<MacroItem>{KeyItem(0x18, 1), Delay(33), KeyItem(0x18, 2), Delay(33)}));
+  EXPECT_EQ(std::vector<MacroItem>(dlg.m_vecStroke.begin() + 6, dlg.m_vecStroke.end()),
+            (std::vector<MacroItem>{KeyItem(0x18, 1), KeyItem(0x18, 2)}));
+  // OK while the six are still held lets them go in the macro too, last pressed first.
+  ASSERT_TRUE(dlg.CommitStroke());
+  ASSERT_EQ(m_target.keyItems.size(), 2u * 14);
+  EXPECT_EQ(m_target.keyItems[16], KeyItem(0x1C, 2));  // "Y"
+  EXPECT_EQ(m_target.keyItems[26], KeyItem(0x14, 2));  // "Q"
 
   // The right-hand Ctrl comes as the generic Ctrl with the E0 flag.
   m_target.keyItems.clear();
   CAddKeyboard fresh;
   fresh.HandleKey(0x11, RI_KEY_E0, 0x1D, TRUE);
-  ASSERT_FALSE(m_target.keyItems.empty());
-  EXPECT_EQ(GetHidUsageByVk(static_cast<DWORD>(m_target.keyItems[0].nData1)), 0xE4);
+  ASSERT_FALSE(fresh.m_vecStroke.empty());
+  EXPECT_EQ(GetHidUsageByVk(static_cast<DWORD>(fresh.m_vecStroke[0].nData1)), 0xE4);
   // A key with no row adds nothing.
-  m_target.keyItems.clear();
+  fresh.m_vecStroke.clear();
   fresh.HandleKey(0xAD, 0, 0, TRUE);
+  EXPECT_TRUE(fresh.m_vecStroke.empty());
+}
+
+// A stroke runs from the first press until every key is up; the field names its keys, and the
+// next stroke replaces it (pressing a key twice does not add it twice).
+TEST_F(ItemDialogs, KeyDialogStrokesAndWhatTheFieldShows) {
+  const CString ctrl = GetKeyNameByHidUsage(0xE0), c = GetKeyNameByHidUsage(0x06), a = GetKeyNameByHidUsage(0x04);
+  struct Event {
+    UINT vk, scan;
+    BOOL bPress;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    std::string shown;
+    std::vector<MacroItem> stroke;
+  } cases[] = {
+      {"one key", {{'A', 0x1E, TRUE}, {'A', 0x1E, FALSE}}, a.ToUtf8(), {KeyItem(0x04, 1), KeyItem(0x04, 2)}},
+      {"the same key twice", {{'A', 0x1E, TRUE}, {'A', 0x1E, FALSE}, {'A', 0x1E, TRUE}, {'A', 0x1E, FALSE}}, a.ToUtf8(),
+       {KeyItem(0x04, 1), KeyItem(0x04, 2)}},
+      {"a combination", {{0x11, 0x1D, TRUE}, {'C', 0x2E, TRUE}, {'C', 0x2E, FALSE}, {0x11, 0x1D, FALSE}},
+       (ctrl + u" + " + c).ToUtf8(), {KeyItem(0xE0, 1), KeyItem(0x06, 1), KeyItem(0x06, 2), KeyItem(0xE0, 2)}},
+      {"another key after a combination", {{0x11, 0x1D, TRUE}, {'C', 0x2E, TRUE}, {'C', 0x2E, FALSE}, {0x11, 0x1D, FALSE},
+        {'A', 0x1E, TRUE}, {'A', 0x1E, FALSE}}, a.ToUtf8(), {KeyItem(0x04, 1), KeyItem(0x04, 2)}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CAddKeyboard dlg;
+    for (const Event& e : k.events) dlg.HandleKey(e.vk, e.bPress ? 0 : 1, e.scan, e.bPress);
+    EXPECT_EQ(dlg.StrokeText().ToUtf8(), k.shown);
+    EXPECT_EQ(dlg.m_vecStroke, k.stroke);
+  }
+  // The picker's key is a stroke of its own, shown alone.
+  CAddKeyboard dlg;
+  dlg.HandleKey('A', 0, 0x1E, TRUE);
+  ASSERT_TRUE(dlg.EnterPickedKey(0x06));
+  EXPECT_EQ(dlg.StrokeText().ToUtf8(), c.ToUtf8());
+  EXPECT_EQ(dlg.m_vecStroke, (std::vector<MacroItem>{KeyItem(0x06, 1), KeyItem(0x06, 2)}));
   EXPECT_TRUE(m_target.keyItems.empty());
 }
 

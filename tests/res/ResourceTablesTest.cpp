@@ -33,6 +33,16 @@ TEST(ResourceTables, StringsAreNotEmpty) {
   for (const StringEntry& e : StringTable()) EXPECT_FALSE(e.text.empty()) << e.id;
 }
 
+// The program runs on Linux desktops: no text the user reads sends them to Windows (the autorun
+// switch starts the program at login).
+TEST(ResourceTables, NoTextSpeaksOfWindows) {
+  const auto namesWindows = [](std::u16string_view text) { return text.find(u"Windows") != std::u16string_view::npos; };
+  for (const StringEntry& e : StringTable()) EXPECT_FALSE(namesWindows(e.text)) << "string " << e.id;
+  for (const platform::DialogTemplate& t : DialogTemplates())
+    for (const platform::DialogItem& item : t.items)
+      EXPECT_FALSE(namesWindows(item.text)) << "dialog " << t.id << " control " << item.id;
+}
+
 // Each control a window binds must be found by its id, so ids are unique within a template;
 // statics with the id 0xFFFFFFFF (IDC_STATIC) are never looked up.
 TEST(ResourceTables, DialogControlIdsAreUniqueAndClassesKnown) {
