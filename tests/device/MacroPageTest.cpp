@@ -676,6 +676,10 @@ TEST_F(MacroPage, SendReplacesByNameRefusesASeventhMacroAndWritesTheKeyboardEith
     MessageBoxWatcher boxes;
 
     page.SendMessage(WM_COMMAND, IDC_MACRO_SEND, 0);
+    // The main window handles what the send posted (the profile save after a write) before the
+    // next click, as its message loop does: left queued, that save would run inside the next
+    // case's box and close it as it closes the wait box.
+    PumpPending();
 
     ASSERT_EQ(g_vecDeviceMacros.size(), c.nSize);
     EXPECT_EQ(AnsiToMacroName(g_vecDeviceMacros[1].szName).ToUtf8(), "Two");
