@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 #include "profiles/SettingsImage.h"
 
@@ -19,3 +20,8 @@ enum class ProfileRecordFault {
 
 // Checks a record of nSize bytes (only SETTINGS_IMAGE_SIZE is a record).
 ProfileRecordFault CheckProfileRecord(const BYTE* pRecord, std::size_t nSize);
+
+// Reads a profile file whole and checks it: rec takes the record only when the file holds
+// exactly one record and its contents pass CheckProfileRecord; otherwise *peFault says why.
+// FALSE when the file cannot be opened.
+BOOL ReadProfileRecord(const CString& strPath, SettingsImage& rec, ProfileRecordFault* peFault);

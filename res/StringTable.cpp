@@ -266,6 +266,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {560, u"DOWNLOADING THE NEW VERSION"},
     {561, u"DOWNLOADING THE FIRMWARE"},
     {562, u"The download could not be saved in %s. Please check that the folder exists and that you may write to it."},
+    // Choosing the current profile when none is stored: why a profile file is passed over, and
+    // the question when the keyboard holds none of the profiles.
+    {640, u"It holds settings the keyboard cannot take."},
+    {641, u"The keyboard's settings differ from the profile %s.\nWrite the profile to the keyboard? "
+          u"No keeps the keyboard's settings and saves them in the profile."},
 });
 
 }  // namespace
