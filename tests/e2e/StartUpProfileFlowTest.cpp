@@ -48,6 +48,8 @@ const Damage kDamages[] = {
     {"Long", [] { return std::vector<uint8_t>(kProfileRecordSize + 100, 0x01); }},
 };
 
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+
 class StartUpProfile : public MainWindowFlow, public ::testing::WithParamInterface<Damage> {
  protected:
   // The rate the keyboard reports in its state.
@@ -93,23 +95,20 @@ TEST_P(StartUpProfile, TheDamagedFileIsNamedAndStaysAsItWasAfterASettingChange) 
   // The second start: after the read-back the user is told which file is damaged.
   auto main = session->OpenMainWindow();
   ASSERT_TRUE(main);
-  // The read-back's wait box first; the message comes once it has closed.
-  const auto waitBox = NewTopLevel(main->id, "the read-back's wait box");
-  ASSERT_TRUE(waitBox);
-  ASSERT_TRUE(session->Screen().WaitForSettledPicture(waitBox->id, 10s, 300ms));
-  EXPECT_FALSE(session->Screenshot(waitBox->id, "wait-box").empty());
-  const auto waitLook = session->Screen().Summarize(waitBox->id);
-  ASSERT_TRUE(waitLook);
+  // The read-back's wait box may come first and closes when the read-back ends; the message
+  // stays until it is answered: the box that stands unchanged for a few seconds.
   std::optional<TopWindow> message;
   XScreen::WaitUntil(
       [&] {
-        message.reset();
-        for (const auto& top : session->Screen().TopLevels()) {
-          if (!top.viewable || top.id == main->id || top.width <= 0 || top.height <= 0) continue;
-          const auto look = session->Screen().Summarize(top.id);
-          if (look && look->hash != waitLook->hash) message = top;
-        }
-        return message.has_value();
+        const auto box = NewTopLevel(main->id, "a box");
+        if (!box || !session->Screen().WaitForSettledPicture(box->id, 10s, 300ms)) return false;
+        const auto look = session->Screen().Summarize(box->id);
+        XScreen::WaitUntil([] { return false; }, 4s);
+        const auto still = session->Screen().Find(box->id);
+        const auto lookLater = session->Screen().Summarize(box->id);
+        if (!still || !still->viewable || !look || !lookLater || look->hash != lookLater->hash) return false;
+        message = still;
+        return true;
       },
       90s);
   ASSERT_TRUE(message) << "no message about the damaged file came";
