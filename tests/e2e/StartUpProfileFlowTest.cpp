@@ -5,7 +5,8 @@
 //
 // The first start reads the keyboard into ".Default" (which it shows as the current profile);
 // the program is then stopped, the damaged "Zz.WKD" laid beside ".Default" and the settings
-// file removed, and the program started again.
+// file removed, and the program started again. A second case changes ".Default" instead, so that
+// no profile holds what the keyboard holds and the switch is offered.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -149,6 +150,68 @@ TEST_P(StartUpProfile, TheDamagedFileIsNamedAndStaysAsItWasAfterASettingChange) 
   EXPECT_FALSE(session->Screenshot(main->id, "after-4000-hz").empty());
   EXPECT_EQ(ReadFile(folder / "Zz.WKD"), damaged) << "Zz.WKD was written";
   EXPECT_TRUE(fs::exists(folder / "Zz.WKD"));
+}
+
+// No profile holds what the keyboard holds: switching to the last one is offered. No (Esc)
+// keeps the keyboard's settings in that profile and sends the keyboard nothing.
+TEST_F(MainWindowFlow, WithoutAProfileTheKeyboardHoldsTheSwitchIsOfferedAndNoKeepsTheKeyboards) {
+  const fs::path folder = session->Home() / "Documents" / "Tandrel Vrel";
+  const fs::path registry = session->Home().parent_path() / "config" / "Tandrel Vrel" / "registry.ini";
+  auto first = OpenMainWindow();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(WaitForFirstPage(first->id));
+  session->Note("stop the program");
+  session->App(0).Stop();
+  ASSERT_TRUE(session->WaitForUnmapped(first->id, 15s));
+  // ".Default" no longer holds what the keyboard holds (a byte the keyboard does not keep).
+  const std::vector<uint8_t> readBack = ReadFile(folder / ".Default.WKD");
+  ASSERT_EQ(readBack.size(), kProfileRecordSize);
+  std::vector<uint8_t> changed = readBack;
+  changed[3] ^= 0x5A;
+  {
+    std::ofstream(folder / ".Default.WKD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
+  }
+  fs::remove(registry);
+  const auto keyboardBefore = session->Keyboard().Send("state");
+  ASSERT_TRUE(keyboardBefore && keyboardBefore->ok);
+
+  auto main = session->OpenMainWindow();
+  ASSERT_TRUE(main);
+  std::optional<TopWindow> question;
+  XScreen::WaitUntil(
+      [&] {
+        const auto box = NewTopLevel(main->id, "a box");
+        if (!box || !session->Screen().WaitForSettledPicture(box->id, 10s, 300ms)) return false;
+        XScreen::WaitUntil([] { return false; }, 4s);
+        const auto still = session->Screen().Find(box->id);
+        if (!still || !still->viewable) return false;
+        question = still;
+        return true;
+      },
+      90s);
+  ASSERT_TRUE(question) << "no question came";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(question->id, 10s, 500ms));
+  EXPECT_FALSE(session->Screenshot(question->id, "switch-question").empty());
+  session->Focus(question->id);
+  ASSERT_TRUE(session->Keys("Escape"));
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        for (const auto& top : session->Screen().TopLevels())
+          if (top.viewable && top.id != main->id) return false;
+        return true;
+      },
+      15s))
+      << "the question stays";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
+  EXPECT_FALSE(session->Screenshot(main->id, "after-the-question").empty());
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return ReadFile(folder / ".Default.WKD") == readBack; }, 10s))
+      << ".Default did not take the keyboard's settings";
+  // The keyboard's settings are as they were (the counters after them aside).
+  const auto keyboardAfter = session->Keyboard().Send("state");
+  ASSERT_TRUE(keyboardAfter && keyboardAfter->ok);
+  const auto settingsOf = [](const std::string& state) { return state.substr(0, state.find("identity:")); };
+  EXPECT_EQ(settingsOf(keyboardAfter->text), settingsOf(keyboardBefore->text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, StartUpProfile, ::testing::ValuesIn(kDamages),
