@@ -269,8 +269,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // Choosing the current profile when none is stored: why a profile file is passed over, and
     // the question when the keyboard holds none of the profiles.
     {640, u"It holds settings the keyboard cannot take."},
-    {641, u"The keyboard's settings differ from the profile %s.\nWrite the profile to the keyboard? "
-          u"No keeps the keyboard's settings and saves them in the profile."},
+    {641, u"The profile %s differs from the keyboard's settings.\nWrite it to the keyboard? No saves "
+          u"the keyboard's settings in it."},
 });
 
 }  // namespace

@@ -561,7 +561,7 @@ TEST_F(ProfileChoice, TheCurrentProfileIsOneTheKeyboardHoldsAndADamagedFileIsNev
       EXPECT_EQ(shown.find("damaged") != std::string::npos && shown.find((m_folder / "Zz.WKD").string()) != std::string::npos,
                 c.damagedTold)
           << shown;
-      EXPECT_EQ(shown.find("differ from the profile Zz") != std::string::npos, c.asked) << shown;
+      EXPECT_EQ(shown.find("The profile Zz differs") != std::string::npos, c.asked) << shown;
       EXPECT_EQ(boxes.texts.size(), (c.damagedTold ? 1u : 0u) + (c.asked ? 1u : 0u)) << shown;
     }
     EXPECT_EQ(w.m_nCurProfile, c.current);
