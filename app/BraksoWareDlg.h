@@ -444,6 +444,15 @@ class CBraksoWareDlg : public CDialogEx {
   void SelectProfile(int nItem);
   void ActivateNewProfile(int nItem);
   void LoadSelectedProfile();
+  // The read-back's choice of the current profile (bComplete: every answer came). The stored
+  // profile stays current; without one, the profile whose file holds what the keyboard holds
+  // becomes current, or switching to one is offered. A damaged file never becomes current and
+  // is never written; the user is told which it is. TRUE on a first start (".Default" made from
+  // what was read).
+  BOOL ChooseCurrentProfile(BOOL bComplete);
+  // Asks whether the profile of this name goes to the keyboard (it becomes current once the
+  // keyboard holds it) or takes the keyboard's settings (it becomes current at once).
+  void OfferProfileSwitch(const CString& strName);
 
   // ==== Profile page (profiles/BraksoWareDlgProfilePage.cpp) ====
   afx_msg void OnNMClickProfileList(NMHDR* pNMHDR, LRESULT* pResult);

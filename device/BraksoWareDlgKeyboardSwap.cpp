@@ -10,12 +10,10 @@
 // not part of the question: they follow the keyboard as always.
 #include "app/BraksoWareDlg.h"
 
-#include <cstring>
 #include <vector>
 
 #include "assign/ProfileKeyboardMatch.h"
 #include "platform/mfc/AppProfile.h"
-#include "platform/mfc/CFile.h"
 #include "platform/win32/Clock.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileRecordCheck.h"
@@ -33,24 +31,6 @@ CString CurrentProfileName(const CBraksoWareDlg& dlg) {
   return dlg.m_listProfile.GetItemText(dlg.m_nCurProfile, 0);
 }
 
-// The file's record, when the file holds exactly one record that passes the file check.
-bool ReadCheckedProfile(const CString& strPath, SettingsImage& rec) {
-  CFile file;
-  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
-  std::vector<BYTE> bytes(SETTINGS_IMAGE_SIZE + 1);  // one more, to see a longer file
-  UINT nRead = 0;
-  for (;;) {
-    const UINT n = file.Read(bytes.data() + nRead, static_cast<UINT>(bytes.size()) - nRead);
-    if (n == 0) break;
-    nRead += n;
-    if (nRead == bytes.size()) break;
-  }
-  file.Close();
-  if (CheckProfileRecord(bytes.data(), nRead) != ProfileRecordFault::None) return false;
-  std::memcpy(&rec, bytes.data(), SETTINGS_IMAGE_SIZE);
-  return true;
-}
-
 CString LoadText(UINT nId) {
   CString s;
   s.LoadString(nId);
@@ -63,7 +43,11 @@ unsigned CBraksoWareDlg::CompareKeyboardWithCurrentProfile(SettingsImage* pProfi
   const CString strName = CurrentProfileName(*this);
   const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
   if (strName.IsEmpty() || strFolder.IsEmpty()) return 0;
-  if (!ReadCheckedProfile(FormatProfilePath(strFolder, strName), *pProfile)) return 0;
+  ProfileRecordFault eFault = ProfileRecordFault::None;
+  if (!ReadProfileRecord(FormatProfilePath(strFolder, strName), *pProfile, &eFault) ||
+      eFault != ProfileRecordFault::None) {
+    return 0;
+  }
   auto pKeyboard = g_Settings.Snapshot();
   return CompareProfileWithKeyboard(*pProfile, *pKeyboard);
 }

@@ -118,26 +118,6 @@ void EnableCloseButton(CBraksoWareDlg& dlg, BOOL bEnable) {
   if (CWnd* pClose = dlg.GetDlgItem(kCloseButtonId)) pClose->EnableWindow(bEnable);
 }
 
-// Reads the file whole. The record is taken only when the file holds exactly one record and
-// its contents pass the checks; otherwise *peFault says why. FALSE when it cannot be opened.
-BOOL ReadProfileRecord(const CString& strPath, SettingsImage& rec, ProfileRecordFault* peFault) {
-  CFile file;
-  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
-  // One byte more than a record, to see a file that is longer.
-  std::vector<BYTE> bytes(SETTINGS_IMAGE_SIZE + 1);
-  UINT nRead = 0;
-  for (;;) {
-    const UINT n = file.Read(bytes.data() + nRead, static_cast<UINT>(bytes.size()) - nRead);
-    if (n == 0) break;
-    nRead += n;
-    if (nRead == bytes.size()) break;
-  }
-  file.Close();
-  *peFault = CheckProfileRecord(bytes.data(), nRead);
-  if (*peFault == ProfileRecordFault::None) std::memcpy(&rec, bytes.data(), SETTINGS_IMAGE_SIZE);
-  return TRUE;
-}
-
 // ---- The sends of one profile write ----
 // Stops at the first exchange that got no reply: what follows would not reach the keyboard
 // either, and the write is reported as failed.

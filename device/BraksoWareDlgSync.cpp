@@ -453,48 +453,7 @@ void CBraksoWareDlg::SyncFromDevice() {
   g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = SETTINGS_DEFAULT_WRITE_MACROS; });
 
   // 13. The current profile.
-  bool bFirstStart = false;
-  if (m_listProfile.GetSafeHwnd()) {
-    const int nItems = m_listProfile.GetItemCount();
-    for (int i = 0; i < nItems; ++i) m_listProfile.SetItemText(i, 1, u"0");
-    m_nCurProfile = static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -1));
-    if (m_nCurProfile >= nItems) m_nCurProfile = 0;
-    if (nItems == 0) {
-      m_nCurProfile = -1;
-      AppProfileWriteInt(u"Profile", u"Index", -1);
-    }
-    const auto markCurrent = [this] {
-      m_listProfile.SetItemState(m_nCurProfile, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      m_listProfile.SetItemText(m_nCurProfile, 1, u"1");
-      m_listProfile.EnsureVisible(m_nCurProfile, FALSE);
-      m_listProfile.Invalidate();
-    };
-    if (m_nCurProfile != -1) {
-      markCurrent();
-    } else {
-      if (nItems == 0) {
-        // A first start: ".Default" keeps what the keyboard holds, and nothing is sent back.
-        // A read-back that missed answers makes no profile of them; the next one will.
-        if (bComplete) {
-          auto pRead = g_Settings.Snapshot();
-          CreateDefaultProfile();
-          g_Settings.Store(*pRead);
-          m_bReloadAfterSync = 0;
-          bFirstStart = true;
-          m_bHoldSaves = 0;
-          SaveProfile(m_nCurProfile);
-        }
-      } else {
-        // The last profile becomes current, and is shown so.
-        m_nCurProfile = nItems - 1;
-        markCurrent();
-      }
-      AppProfileWriteInt(u"Profile", u"Index", m_nCurProfile);
-    }
-    const BOOL bEditable = m_nCurProfile > 0;
-    if (CWnd* pDel = GetDlgItem(IDC_PROFILE_DEL)) pDel->EnableWindow(bEditable);
-    if (CWnd* pRename = GetDlgItem(IDC_PROFILE_RENAME)) pRename->EnableWindow(bEditable);
-  }
+  const bool bFirstStart = ChooseCurrentProfile(bComplete ? TRUE : FALSE) != FALSE;
 
   // The keyboard and the current profile: when the user's own work (key assignments, macros,
   // per-key colours) differs, the user decides which is kept (after the wait box has closed);

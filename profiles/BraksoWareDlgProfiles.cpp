@@ -18,8 +18,11 @@
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/WinUser.h"
 #include "profiles/ProfileFiles.h"
+#include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImages.h"
+#include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace {
@@ -74,12 +77,16 @@ CString ErrorReason(DWORD dwError) {
   return s;
 }
 
-CString DamageReason(const ProfileFileCheck& check) {
-  if (check.state != ProfileFileState::kShort) return ErrorReason(check.dwError);
+CString SizeReason(ULONGLONG nLength) {
   CString s;
-  s.Format(LoadText(kIdsProfileTooShort), static_cast<unsigned long long>(check.nLength),
+  s.Format(LoadText(kIdsProfileTooShort), static_cast<unsigned long long>(nLength),
            static_cast<unsigned long long>(sizeof(SettingsImage)));
   return s;
+}
+
+CString DamageReason(const ProfileFileCheck& check) {
+  if (check.state != ProfileFileState::kShort) return ErrorReason(check.dwError);
+  return SizeReason(check.nLength);
 }
 
 // The five page buttons, disabled while a profile is switched; a switch that is refused gives
@@ -382,4 +389,204 @@ void CBraksoWareDlg::LoadSelectedProfile() {
   const CString strName = ProfileItemName(m_listProfile, nItem);
   if (strName.IsEmpty()) return;
   ApplyProfileFile(FormatProfilePath(AppProfileGetString(kProfilePathSection, kProfilePathEntry), strName));
+}
+
+// ---- The current profile after a read-back ----------------------------------------------------
+
+namespace {
+
+// What the choice of the current profile learns from one profile file: its record when the
+// loaders would take it, or why they would not (a missing file is neither).
+struct ProfileReading {
+  bool bMissing = false;
+  CString strProblem;
+  std::unique_ptr<SettingsImage> pRec;
+};
+
+ProfileReading ReadProfileForChoice(const CString& strPath) {
+  ProfileReading r;
+  const ProfileFileCheck check = CheckProfileFile(strPath);
+  if (check.state == ProfileFileState::kMissing) {
+    r.bMissing = true;
+    return r;
+  }
+  if (check.state != ProfileFileState::kUsable) {
+    r.strProblem = DamageReason(check);
+    return r;
+  }
+  auto pRec = std::make_unique<SettingsImage>();
+  ProfileRecordFault eFault = ProfileRecordFault::None;
+  if (!ReadProfileRecord(strPath, *pRec, &eFault)) {
+    const DWORD dwError = GetLastError();
+    r.strProblem = ErrorReason(dwError == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_GEN_FAILURE) : dwError);
+  } else if (eFault == ProfileRecordFault::Size) {
+    r.strProblem = SizeReason(check.nLength);
+  } else if (eFault != ProfileRecordFault::None) {
+    r.strProblem = LoadText(IDS_PROFILE_CONTENT_REASON);
+  } else {
+    r.pRec = std::move(pRec);
+  }
+  return r;
+}
+
+// The list item of this name, or -1.
+int FindProfileItem(const CListCtrl& list, const CString& strName) {
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    if (list.GetItemText(i, 0) == strName) return i;
+  }
+  return -1;
+}
+
+// Shows the item as the current profile: selected, focused, marked, in view.
+void MarkCurrentItem(CListCtrl& list, int nItem) {
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    list.SetItemText(i, 1, i == nItem ? u"1" : u"0");
+    if (i != nItem) list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  list.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.EnsureVisible(nItem, FALSE);
+  list.Invalidate();
+}
+
+// A Yes/No box that tells the user's No (the No button) from a close by code or Esc, which
+// answer nothing.
+class CProfileQuestionBox : public CCustomMessageBox {
+ public:
+  bool m_bAnsweredNo = false;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDCANCEL && lParam != 0 && reinterpret_cast<HWND>(lParam) == m_btnCancel.GetSafeHwnd())
+      m_bAnsweredNo = true;
+    return CCustomMessageBox::OnCommand(wParam, lParam);
+  }
+};
+
+}  // namespace
+
+BOOL CBraksoWareDlg::ChooseCurrentProfile(BOOL bComplete) {
+  if (!m_listProfile.GetSafeHwnd()) return FALSE;
+  BOOL bFirstStart = FALSE;
+  const int nItems = m_listProfile.GetItemCount();
+  for (int i = 0; i < nItems; ++i) m_listProfile.SetItemText(i, 1, u"0");
+  m_nCurProfile = static_cast<int>(AppProfileGetInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1));
+  if (m_nCurProfile >= nItems) m_nCurProfile = 0;
+  if (m_nCurProfile < 0 || nItems == 0) m_nCurProfile = -1;
+  if (nItems == 0) AppProfileWriteInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1);
+
+  const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
+  const auto pathOf = [&](int nItem) { return FormatProfilePath(strFolder, m_listProfile.GetItemText(nItem, 0)); };
+  // The damaged files passed over, each with its reason, for one message.
+  CString strDamaged;
+  std::vector<bool> vecDamaged(static_cast<std::size_t>(nItems), false);
+  const auto noteDamaged = [&](int nItem, const CString& strProblem) {
+    vecDamaged[static_cast<std::size_t>(nItem)] = true;
+    strDamaged += u"\n";
+    strDamaged += pathOf(nItem);
+    strDamaged += u"\n";
+    strDamaged += strProblem;
+  };
+
+  // The stored profile stays current, unless its file is damaged: a damaged file is never
+  // current, so no change of a setting is ever saved over it.
+  if (m_nCurProfile >= 0) {
+    const ProfileReading r = ReadProfileForChoice(pathOf(m_nCurProfile));
+    if (!r.strProblem.IsEmpty()) {
+      noteDamaged(m_nCurProfile, r.strProblem);
+      m_nCurProfile = -1;
+    }
+  }
+
+  int nOffer = -1;
+  if (m_nCurProfile >= 0) {
+    MarkCurrentItem(m_listProfile, m_nCurProfile);
+  } else if (nItems == 0) {
+    // A first start: ".Default" keeps what the keyboard holds, and nothing is sent back.
+    // A read-back that missed answers makes no profile of them; the next one will.
+    if (bComplete) {
+      auto pRead = g_Settings.Snapshot();
+      CreateDefaultProfile();
+      g_Settings.Store(*pRead);
+      m_bReloadAfterSync = 0;
+      bFirstStart = TRUE;
+      // What was read is .Default's first contents: saved now, not held for a comparison.
+      m_bHoldSaves = 0;
+      SaveProfile(m_nCurProfile);
+      if (m_nCurProfile >= 0) MarkCurrentItem(m_listProfile, m_nCurProfile);
+    }
+    AppProfileWriteInt(kCurrentProfileSection, kCurrentProfileIndexEntry, m_nCurProfile);
+  } else if (bComplete) {
+    // No profile is stored as current. From the last profile up, the first whose file holds
+    // what the keyboard holds (the key colours aside, as in the changed-data test) becomes
+    // current. When none does, the keyboard holds no profile: switching to the last whole one
+    // is offered, and until it is answered no profile is current, so nothing is saved.
+    auto pKeyboard = g_Settings.Snapshot();
+    for (int i = nItems - 1; i >= 0 && m_nCurProfile < 0; --i) {
+      if (vecDamaged[static_cast<std::size_t>(i)]) continue;
+      const ProfileReading r = ReadProfileForChoice(pathOf(i));
+      if (!r.strProblem.IsEmpty()) {
+        noteDamaged(i, r.strProblem);
+      } else if (r.pRec) {
+        if (nOffer < 0) nOffer = i;
+        if (!IsSettingsChanged(*r.pRec, *pKeyboard)) m_nCurProfile = i;
+      }
+    }
+    if (m_nCurProfile >= 0) {
+      nOffer = -1;
+      MarkCurrentItem(m_listProfile, m_nCurProfile);
+      StoreCurrentProfile(m_nCurProfile, m_listProfile.GetItemText(m_nCurProfile, 0));
+    } else {
+      StoreCurrentProfile(-1, CString());
+    }
+  } else {
+    // Answers were missing: what the keyboard holds is not known, so no profile is matched
+    // with it; the next read-back chooses.
+    StoreCurrentProfile(-1, CString());
+  }
+
+  const BOOL bEditable = m_nCurProfile > 0;
+  if (CWnd* pDel = GetDlgItem(IDC_PROFILE_DEL)) pDel->EnableWindow(bEditable);
+  if (CWnd* pRename = GetDlgItem(IDC_PROFILE_RENAME)) pRename->EnableWindow(bEditable);
+
+  // What the user is told and asked comes once the read-back's wait box has closed.
+  if (strDamaged.IsEmpty() && nOffer < 0) return bFirstStart;
+  const CString strMessage = strDamaged.IsEmpty() ? CString() : LoadText(kIdsProfileDamaged) + strDamaged;
+  const CString strOffer = nOffer >= 0 ? m_listProfile.GetItemText(nOffer, 0) : CString();
+  int nDepth = tv::platform::NestedLoopDepth();
+  {
+    std::scoped_lock lock(CustomMessageBoxLock());
+    if (g_pCustomMessageBox && g_pCustomMessageBox->m_nType == kMessageBoxWait && nDepth > 0) --nDepth;
+  }
+  const HWND hWnd = GetSafeHwnd();
+  tv::platform::CallWhenLoopDepthAtMost(nDepth, [hWnd, strMessage, strOffer] {
+    if (!g_pMainDlg || !hWnd || g_pMainDlg->GetSafeHwnd() != hWnd) return;
+    if (!strMessage.IsEmpty()) ShowProfileMessage(strMessage);
+    if (!strOffer.IsEmpty()) g_pMainDlg->OfferProfileSwitch(strOffer);
+  });
+  return bFirstStart;
+}
+
+void CBraksoWareDlg::OfferProfileSwitch(const CString& strName) {
+  // Only while no profile has become current or is on its way to the keyboard.
+  if (m_nCurProfile >= 0 || m_bApplyPending || FindProfileItem(m_listProfile, strName) < 0) return;
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CProfileQuestionBox box;
+  box.m_strMessage.Format(LoadText(IDS_PROFILE_OFFER_SWITCH), strName.GetString());
+  box.m_nType = kMessageBoxYesNo;
+  const INT_PTR nAnswer = box.DoModal();
+  // The list and the current profile may have changed while the question was open.
+  const int nItem = FindProfileItem(m_listProfile, strName);
+  if (nItem < 0 || m_nCurProfile >= 0 || m_bApplyPending) return;
+  if (nAnswer == IDOK) {
+    // The profile goes to the keyboard and becomes current once the keyboard holds it.
+    ActivateNewProfile(nItem);
+  } else if (box.m_bAnsweredNo) {
+    // The profile takes what the keyboard holds, and is current from now on.
+    m_nCurProfile = nItem;
+    StoreCurrentProfile(nItem, strName);
+    MarkCurrentItem(m_listProfile, nItem);
+    SaveProfile(nItem);
+    const BOOL bEditable = m_nCurProfile > 0;
+    if (CWnd* pDel = GetDlgItem(IDC_PROFILE_DEL)) pDel->EnableWindow(bEditable);
+    if (CWnd* pRename = GetDlgItem(IDC_PROFILE_RENAME)) pRename->EnableWindow(bEditable);
+  }
+  // Not answered (closed by the program): nothing changes; the next read-back asks again.
 }

@@ -51,6 +51,9 @@ inline constexpr UINT IDS_PROFILE_FILE_OPEN = 410;
 inline constexpr UINT IDS_PROFILE_FILE_SIZE = 411;
 inline constexpr UINT IDS_PROFILE_FILE_CONTENT = 412;
 inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 413;
+// Choosing the current profile after a read-back when none is stored.
+inline constexpr UINT IDS_PROFILE_CONTENT_REASON = 640;
+inline constexpr UINT IDS_PROFILE_OFFER_SWITCH = 641;
 // The firmware update dialog.
 inline constexpr UINT IDS_UPDATE_CLOSE = 540;
 inline constexpr UINT IDS_UPDATE_DOWNLOADING = 541;

@@ -285,6 +285,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {630, u"ERROR: The boot loader's reply was too short (%d bytes)!"},
     {631, u"Looking on the download server for the firmware that finishes the update..."},
     {632, u"The keyboard waits in its boot loader. Finish the update with Update on the VERSION tab of SETTING, or replug the keyboard."},
+    // Choosing the current profile when none is stored: why a profile file is passed over, and
+    // the question when the keyboard holds none of the profiles.
+    {640, u"It holds settings the keyboard cannot take."},
+    {641, u"The profile %s differs from the keyboard's settings.\nWrite it to the keyboard? No saves "
+          u"the keyboard's settings in it."},
     // The delay item dialog over a delay that waits for a clock time.
     {650, u"Wait till the time hh:mm:ss"},
     {651, u"Enter a time of day as hh:mm:ss (hours 0 to 23); write -- for a part that is not given, from the hours on."},

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "device/CommandPacket.h"
 #include "platform/win32/Sync.h"
@@ -282,7 +283,7 @@ TEST_F(MainWindowDevice, ReadBackSelectsTheStoredProfileAndTheFirstWhenTheIndexI
     int stored;
     int current;
   };
-  for (const Case c : {Case{1, 1}, Case{3, 0}, Case{-1, 2}}) {
+  for (const Case c : {Case{1, 1}, Case{3, 0}}) {
     SCOPED_TRACE(c.stored);
     AppProfileWriteInt(u"Profile", u"Index", c.stored);
     w.SyncFromDevice();
@@ -526,6 +527,9 @@ TEST_F(MainWindowDevice, AFirstStartKeepsTheKeyboardsSettingsInDotDefault) {
 
   EXPECT_EQ(w.m_nCurProfile, 0);
   EXPECT_EQ(w.m_listProfile.GetItemText(0, 0), CString(u".Default"));
+  // It is shown as the current profile at once: marked and selected.
+  EXPECT_EQ(w.m_listProfile.GetItemText(0, 1), CString(u"1"));
+  EXPECT_EQ(w.m_listProfile.GetItemState(0, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
   EXPECT_EQ(w.m_bReloadAfterSync, 0);
   EXPECT_EQ(static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -5)), 0);
   // The file is the record just read.
@@ -671,6 +675,149 @@ TEST_F(KeyboardChange, OnlyTheUsersOwnWorkDifferingFromTheProfileRaisesTheQuesti
     } else {
       EXPECT_TRUE(Answer(0).IsEmpty());
       EXPECT_EQ(g_Settings.Snapshot()->byLedBrightness, 5) << "the keyboard's own settings are taken";
+
+// Answers the program's boxes from inside their modal loops, as the user does: notes each box's
+// text; a question gets nAnswer from its button (IDOK: Yes, IDCANCEL: No), or with 0 it is
+// closed by the program, which answers nothing; a notice is closed.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(int nAnswer) : m_nAnswer(nAnswer) {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      CCustomMessageBox* pBox = g_pCustomMessageBox;
+      if (!pBox || pBox->m_nType == kMessageBoxWait || !pBox->GetSafeHwnd() || pBox->GetSafeHwnd() == m_hSeen) return;
+      m_hSeen = pBox->GetSafeHwnd();
+      texts.push_back(pBox->m_strMessage);
+      if (pBox->m_nType == kMessageBoxYesNo && m_nAnswer != 0) {
+        CWnd& button = m_nAnswer == IDOK ? static_cast<CWnd&>(pBox->m_btnOK) : static_cast<CWnd&>(pBox->m_btnCancel);
+        pBox->PostMessage(WM_COMMAND, MAKEWPARAM(m_nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+      } else {
+        CloseCustomMessageBox();
+      }
+    });
+    m_timer.start();
+  }
+  std::string All() const {
+    std::string all;
+    for (const CString& t : texts) all += t.ToUtf8() + "\n---\n";
+    return all;
+  }
+  std::vector<CString> texts;
+
+ private:
+  int m_nAnswer;
+  QTimer m_timer;
+  HWND m_hSeen = nullptr;
+};
+
+void PutFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The profile choice after a read-back, with the keyboard's own record read by a first start.
+class ProfileChoice : public MainWindowDevice {
+ protected:
+  // A first start: ".Default" holds the keyboard's record, which is returned.
+  std::vector<uint8_t> FirstStart() {
+    Plug();
+    TimerNotingMainWindow& w = Open();
+    EXPECT_EQ(w.m_listProfile.GetItemCount(), 0);
+    w.SyncFromDevice();
+    PumpPending();
+    m_folder = std::filesystem::path(AppProfileGetString(u"Path", u"Profile").ToUtf8());
+    return FileBytes(m_folder / ".Default.WKD");
+  }
+  // The folder holds exactly these profiles (name, content); listed; stored current index.
+  void Lay(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files, int nStored) {
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : files) PutFile(m_folder / (name + ".WKD"), bytes);
+    m_main->ListProfiles(AppProfileGetString(u"Path", u"Profile"), TRUE);
+    m_main->m_nCurProfile = -1;
+    AppProfileWriteInt(u"Profile", u"Index", nStored);
+  }
+  std::filesystem::path m_folder;
+};
+
+// Without a stored current profile (or with a damaged one) the read-back makes current the
+// profile whose file holds what the keyboard holds, or offers the switch; a file that fails the
+// loaders' check is passed over, named to the user, and never written, also not by the next
+// change of a setting.
+TEST_F(ProfileChoice, TheCurrentProfileIsOneTheKeyboardHoldsAndADamagedFileIsNeverWritten) {
+  ScopedVirtualClock clock(1'000'000, false);
+  const std::vector<uint8_t> keyboard = FirstStart();
+  ASSERT_EQ(keyboard.size(), SETTINGS_IMAGE_SIZE);
+  TimerNotingMainWindow& w = *m_main;
+  // Whole records the keyboard does not hold (bytes of their own that the changed-data test
+  // counts; the same polling rate, so that applying one asks no rate change of the keyboard).
+  std::vector<uint8_t> other = keyboard, another = keyboard;
+  other[3] = static_cast<uint8_t>(keyboard[3] ^ 0x5A);
+  another[442] = static_cast<uint8_t>(keyboard[442] ^ 0xA5);
+  std::vector<uint8_t> random(SETTINGS_IMAGE_SIZE);
+  std::mt19937 gen(7);
+  for (auto& b : random) b = static_cast<uint8_t>(gen());
+  random[SETTINGS_OFS_POLLING_RATE] = 0x55;  // no polling-rate code: the loaders refuse it
+  std::vector<uint8_t> longer = keyboard;
+  longer.push_back(0);
+
+  constexpr int kClosedByProgram = 0;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> dflt, zz;  // ".Default" and "Zz", listed in this order
+    int stored;
+    int answer;           // to a question, should one come
+    int current;          // the current profile afterwards (-1: none)
+    bool damagedTold;     // the message names Zz.WKD as damaged
+    bool asked;           // switching to Zz is offered
+    bool zzTakesKeyboard;  // Zz.WKD then holds the keyboard's record
+  };
+  const Case cases[] = {
+      {"empty Zz", keyboard, {}, -1, IDOK, 0, true, false, false},
+      {"short Zz", keyboard, std::vector<uint8_t>(keyboard.begin(), keyboard.begin() + 30000), -1, IDOK, 0, true, false, false},
+      {"random Zz", keyboard, random, -1, IDOK, 0, true, false, false},
+      {"long Zz", keyboard, longer, -1, IDOK, 0, true, false, false},
+      {"the stored profile damaged", keyboard, {}, 1, IDOK, 0, true, false, false},
+      {"the keyboard holds Zz", other, keyboard, -1, IDOK, 1, false, false, false},
+      {"the keyboard holds .Default, Zz is last", keyboard, other, -1, IDOK, 0, false, false, false},
+      {"the keyboard holds neither: No", other, another, -1, IDCANCEL, 1, false, true, true},
+      {"the keyboard holds neither: Yes", other, another, -1, IDOK, -1, false, true, false},
+      {"the keyboard holds neither: not answered", other, another, -1, kClosedByProgram, -1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lay({{".Default", c.dflt}, {"Zz", c.zz}}, c.stored);
+    ASSERT_EQ(w.m_listProfile.GetItemCount(), 2);
+    w.m_bApplyPending = 0;
+    g_SettingsIncoming.Patch([](SettingsImage& r) { std::memset(&r, 0, sizeof r); });
+    {
+      BoxAnswerer boxes(c.answer);
+      w.SyncFromDevice();
+      PumpUntil([&] { return boxes.texts.size() >= (c.damagedTold ? 1u : 0u) + (c.asked ? 1u : 0u); }, 5000);
+      PumpPending();
+      const std::string shown = boxes.All();
+      EXPECT_EQ(shown.find("damaged") != std::string::npos && shown.find((m_folder / "Zz.WKD").string()) != std::string::npos,
+                c.damagedTold)
+          << shown;
+      EXPECT_EQ(shown.find("The profile Zz differs") != std::string::npos, c.asked) << shown;
+      EXPECT_EQ(boxes.texts.size(), (c.damagedTold ? 1u : 0u) + (c.asked ? 1u : 0u)) << shown;
+    }
+    EXPECT_EQ(w.m_nCurProfile, c.current);
+    EXPECT_EQ(static_cast<int>(AppProfileGetInt(u"Profile", u"Index", -5)), c.current);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(w.m_listProfile.GetItemText(i, 1), CString(i == c.current ? u"1" : u"0")) << i;
+    // Yes: Zz goes to the keyboard, and becomes current once the keyboard holds it.
+    const auto incoming = g_SettingsIncoming.Snapshot();
+    EXPECT_EQ(c.asked && c.answer == IDOK, BytesOf(incoming.get(), SETTINGS_IMAGE_SIZE) == c.zz);
+    EXPECT_EQ(w.m_bApplyPending != 0, c.asked && c.answer == IDOK);
+    // A change of a setting is saved into the current profile only; the others stay as they
+    // were (the one that took the keyboard's record holds it).
+    w.m_bApplyPending = 0;
+    w.SaveProfile(w.m_nCurProfile);
+    const auto working = g_Settings.Snapshot();
+    const std::vector<uint8_t> saved = BytesOf(working.get(), SETTINGS_IMAGE_SIZE);
+    EXPECT_EQ(FileBytes(m_folder / ".Default.WKD"), c.current == 0 ? saved : c.dflt);
+    EXPECT_EQ(FileBytes(m_folder / "Zz.WKD"), c.current == 1 ? saved : c.zz);
+    if (c.zzTakesKeyboard) {
+      EXPECT_EQ(FileBytes(m_folder / "Zz.WKD"), keyboard);
     }
   }
 }
@@ -703,6 +850,30 @@ TEST_F(KeyboardChange, EachAnswerDoesWhatItSays) {
           << "the profile's file goes to the keyboard";
     }
   }
+
+// Once the profile the keyboard holds is current, a switch to another asks nothing: the user
+// changed nothing.
+TEST_F(ProfileChoice, ASwitchAfterTheChoiceAsksNoSaveQuestion) {
+  ScopedVirtualClock clock(1'000'000, false);
+  const std::vector<uint8_t> keyboard = FirstStart();
+  ASSERT_EQ(keyboard.size(), SETTINGS_IMAGE_SIZE);
+  TimerNotingMainWindow& w = *m_main;
+  std::vector<uint8_t> other = keyboard;
+  other[3] = static_cast<uint8_t>(keyboard[3] ^ 0x5A);
+  Lay({{".Default", keyboard}, {"Zz", other}}, -1);
+  BoxAnswerer boxes(IDOK);
+  w.SyncFromDevice();
+  PumpPending();
+  EXPECT_EQ(w.m_nCurProfile, 0);
+  ASSERT_GE(w.m_nCurProfile, 0);
+  // A click on the other profile: no question, and it is applied.
+  const int nOther = 1 - w.m_nCurProfile;
+  w.SelectProfile(nOther);
+  PumpPending();
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.All();
+  EXPECT_EQ(BytesOf(g_SettingsIncoming.Snapshot().get(), SETTINGS_IMAGE_SIZE), nOther == 1 ? other : keyboard);
+  EXPECT_EQ(FileBytes(m_folder / ".Default.WKD"), keyboard);
+  EXPECT_EQ(FileBytes(m_folder / "Zz.WKD"), other);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -177,8 +178,10 @@ std::optional<TopWindow> ShellSession::WaitForProgramWindow(unsigned long other,
       [&] {
         const auto windows = ProgramWindows();
         if (windows.size() == 1 && windows[0].id != other) found = windows[0];
-        // A program that has ended will show nothing.
-        return found || (!m_apps.empty() && !m_apps.front()->Running());
+        // When no copy of the program runs any more, nothing will show (a copy started after
+        // an earlier one was stopped is waited for).
+        return found || (!m_apps.empty() && std::none_of(m_apps.begin(), m_apps.end(),
+                                                          [](const auto& app) { return app->Running(); }));
       },
       timeout);
   if (!found) {
