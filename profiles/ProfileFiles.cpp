@@ -1,9 +1,11 @@
 #include "profiles/ProfileFiles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CFile.h"
@@ -11,6 +13,7 @@
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Sync.h"
+#include "profiles/ProfileRecordCheck.h"
 
 namespace {
 
@@ -237,4 +240,22 @@ int RecallCurrentProfileIndex(const std::vector<CString>& names) {
   if (strName.IsEmpty() || nNameIndex != nIndex) return nIndex;
   const auto it = std::find(names.begin(), names.end(), strName);
   return it == names.end() ? nIndex : static_cast<int>(it - names.begin());
+}
+
+BOOL ReadProfileRecord(const CString& strPath, SettingsImage& rec, ProfileRecordFault* peFault) {
+  CFile file;
+  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
+  // One byte more than a record, to see a file that is longer.
+  std::vector<BYTE> bytes(SETTINGS_IMAGE_SIZE + 1);
+  UINT nRead = 0;
+  for (;;) {
+    const UINT n = file.Read(bytes.data() + nRead, static_cast<UINT>(bytes.size()) - nRead);
+    if (n == 0) break;
+    nRead += n;
+    if (nRead == bytes.size()) break;
+  }
+  file.Close();
+  *peFault = CheckProfileRecord(bytes.data(), nRead);
+  if (*peFault == ProfileRecordFault::None) std::memcpy(&rec, bytes.data(), SETTINGS_IMAGE_SIZE);
+  return TRUE;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
+#include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImage.h"
 #include "profiles/SettingsImages.h"
 
@@ -76,6 +77,11 @@ struct ProfileFileCheck {
 
 // Opens the file and reads one whole record from it; nothing is changed.
 ProfileFileCheck CheckProfileFile(const CString& strPath);
+
+// Reads a profile file whole and checks it: rec takes the record only when the file holds
+// exactly one record and its contents pass CheckProfileRecord; otherwise *peFault says why.
+// FALSE when the file cannot be opened.
+BOOL ReadProfileRecord(const CString& strPath, SettingsImage& rec, ProfileRecordFault* peFault);
 
 // ---- Writing --------------------------------------------------------------------------------------
 

@@ -1,13 +1,11 @@
 #include "profiles/ProfileRecordCheck.h"
 
-#include <cstring>
 #include <vector>
 
 #include "assign/RemapTable.h"
 #include "device/LittleEndian.h"
 #include "macros/DeviceMacro.h"
 #include "macros/MacroFlashImage.h"
-#include "platform/mfc/CFile.h"
 
 namespace {
 
@@ -56,22 +54,4 @@ ProfileRecordFault CheckMacroArea(const BYTE* pArea) {
   if (ParseMacroArea(pArea, MACRO_BLOCK_SIZE, vecMacros) != MacroAreaStatus::Ok) return ProfileRecordFault::MacroLayout;
   if (!MacroImageFits(CalcMacroImageSize(vecMacros))) return ProfileRecordFault::MacroSize;
   return ProfileRecordFault::None;
-}
-
-BOOL ReadProfileRecord(const CString& strPath, SettingsImage& rec, ProfileRecordFault* peFault) {
-  CFile file;
-  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
-  // One byte more than a record, to see a file that is longer.
-  std::vector<BYTE> bytes(SETTINGS_IMAGE_SIZE + 1);
-  UINT nRead = 0;
-  for (;;) {
-    const UINT n = file.Read(bytes.data() + nRead, static_cast<UINT>(bytes.size()) - nRead);
-    if (n == 0) break;
-    nRead += n;
-    if (nRead == bytes.size()) break;
-  }
-  file.Close();
-  *peFault = CheckProfileRecord(bytes.data(), nRead);
-  if (*peFault == ProfileRecordFault::None) std::memcpy(&rec, bytes.data(), SETTINGS_IMAGE_SIZE);
-  return TRUE;
 }

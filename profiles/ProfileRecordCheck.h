@@ -5,7 +5,6 @@
 
 #include <cstddef>
 
-#include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 #include "profiles/SettingsImage.h"
 
@@ -28,7 +27,3 @@ ProfileRecordFault CheckProfileRecord(const BYTE* pRecord, std::size_t nSize);
 // may name the same macro, so an area that fits can still make an image larger than the block.
 ProfileRecordFault CheckMacroArea(const BYTE* pArea);
 
-// Reads a profile file whole and checks it: rec takes the record only when the file holds
-// exactly one record and its contents pass CheckProfileRecord; otherwise *peFault says why.
-// FALSE when the file cannot be opened.
-BOOL ReadProfileRecord(const CString& strPath, SettingsImage& rec, ProfileRecordFault* peFault);

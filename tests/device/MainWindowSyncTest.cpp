@@ -675,6 +675,39 @@ TEST_F(KeyboardChange, OnlyTheUsersOwnWorkDifferingFromTheProfileRaisesTheQuesti
     } else {
       EXPECT_TRUE(Answer(0).IsEmpty());
       EXPECT_EQ(g_Settings.Snapshot()->byLedBrightness, 5) << "the keyboard's own settings are taken";
+    }
+  }
+}
+
+// Each answer does what it says: Keep puts what the keyboard holds into the file; Write leaves
+// the file as it is and applies it to the keyboard, as a profile switch does.
+TEST_F(KeyboardChange, EachAnswerDoesWhatItSays) {
+  ScopedVirtualClock clock(1'000'000, false);
+  for (int nAnswer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(nAnswer == IDOK ? "Write" : "Keep");
+    std::filesystem::remove_all(ProfileDir());
+    TimerNotingMainWindow& w = StartWithRichKeyboard();
+    // A keyboard in factory state, at the profile's polling rate (the apply then has no rate
+    // change to wait for).
+    Plug().Modify([](tv::emu::DeviceState& s) { s.settings.pollingRate = 4; });
+    w.SyncFromDevice();
+    const auto read = g_Settings.Snapshot();
+    ASSERT_EQ(w.m_bKeyboardQuestion, 1);
+
+    EXPECT_NE(Answer(nAnswer).Find(u".Default"), -1);
+    EXPECT_EQ(w.m_bKeyboardQuestion, 0);
+    if (nAnswer == IDCANCEL) {
+      EXPECT_EQ(FileBytes(m_default), BytesOf(read.get(), SETTINGS_IMAGE_SIZE));
+      EXPECT_EQ(WORD{read->abyRemapTable[11]}, 0) << "the factory keyboard's empty table";
+      EXPECT_EQ(w.m_bApplyPending, 0);
+    } else {
+      EXPECT_EQ(FileBytes(m_default), m_before);
+      EXPECT_EQ(w.m_bApplyPending, 1);
+      EXPECT_EQ(BytesOf(g_SettingsIncoming.Snapshot().get(), SETTINGS_IMAGE_SIZE), m_before)
+          << "the profile's file goes to the keyboard";
+    }
+  }
+}
 
 // Answers the program's boxes from inside their modal loops, as the user does: notes each box's
 // text; a question gets nAnswer from its button (IDOK: Yes, IDCANCEL: No), or with 0 it is
@@ -821,35 +854,6 @@ TEST_F(ProfileChoice, TheCurrentProfileIsOneTheKeyboardHoldsAndADamagedFileIsNev
     }
   }
 }
-
-// Each answer does what it says: Keep puts what the keyboard holds into the file; Write leaves
-// the file as it is and applies it to the keyboard, as a profile switch does.
-TEST_F(KeyboardChange, EachAnswerDoesWhatItSays) {
-  ScopedVirtualClock clock(1'000'000, false);
-  for (int nAnswer : {IDCANCEL, IDOK}) {
-    SCOPED_TRACE(nAnswer == IDOK ? "Write" : "Keep");
-    std::filesystem::remove_all(ProfileDir());
-    TimerNotingMainWindow& w = StartWithRichKeyboard();
-    // A keyboard in factory state, at the profile's polling rate (the apply then has no rate
-    // change to wait for).
-    Plug().Modify([](tv::emu::DeviceState& s) { s.settings.pollingRate = 4; });
-    w.SyncFromDevice();
-    const auto read = g_Settings.Snapshot();
-    ASSERT_EQ(w.m_bKeyboardQuestion, 1);
-
-    EXPECT_NE(Answer(nAnswer).Find(u".Default"), -1);
-    EXPECT_EQ(w.m_bKeyboardQuestion, 0);
-    if (nAnswer == IDCANCEL) {
-      EXPECT_EQ(FileBytes(m_default), BytesOf(read.get(), SETTINGS_IMAGE_SIZE));
-      EXPECT_EQ(WORD{read->abyRemapTable[11]}, 0) << "the factory keyboard's empty table";
-      EXPECT_EQ(w.m_bApplyPending, 0);
-    } else {
-      EXPECT_EQ(FileBytes(m_default), m_before);
-      EXPECT_EQ(w.m_bApplyPending, 1);
-      EXPECT_EQ(BytesOf(g_SettingsIncoming.Snapshot().get(), SETTINGS_IMAGE_SIZE), m_before)
-          << "the profile's file goes to the keyboard";
-    }
-  }
 
 // Once the profile the keyboard holds is current, a switch to another asks nothing: the user
 // changed nothing.
