@@ -122,7 +122,14 @@ class MainWindowProfiles : public ::testing::Test {
       g_pCustomMessageBox->PostMessage(WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
     });
     op();
-    PumpUntil([&] { return answered && g_pCustomMessageBox == nullptr; }, 10000);
+    // Done once the question is answered and closed. A switch leaves its wait box up for the
+    // profile writer, which timer 110 starts a second later: the wait ends before that, as the
+    // test looks at the switch, not at the writer.
+    PumpUntil([&] {
+      if (!answered) return false;
+      std::scoped_lock lock(CustomMessageBoxLock());
+      return g_pCustomMessageBox == nullptr || g_pCustomMessageBox->m_nType == kMessageBoxWait;
+    }, 10000);
     return shown;
   }
   // The profile file reached the loader: its record was read into g_SettingsIncoming.
