@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 
 namespace tv::e2e {
 
@@ -64,6 +65,21 @@ std::optional<ControlAnswer> EmulatorControl::Send(const std::string& command, s
   }
   Close();  // a half-read answer would confuse the next command
   return std::nullopt;
+}
+
+std::string StateValue(const std::string& state, const std::string& name) {
+  std::istringstream lines(state);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
+  return {};
+}
+
+std::string KeyColour(const std::string& state, int row, int column) {
+  std::istringstream words(StateValue(state, "colors[" + std::to_string(row) + "]"));
+  std::string word;
+  for (int c = 0; c <= column && (words >> word); ++c) {
+  }
+  return word;
 }
 
 }  // namespace tv::e2e

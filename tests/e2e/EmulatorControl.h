@@ -33,4 +33,9 @@ class EmulatorControl {
   std::string m_pending;  // bytes read past the last answer
 };
 
+// One value of the keyboard's state dump (the answer to "state"; its lines read "name: value").
+std::string StateValue(const std::string& state, const std::string& name);
+// The colour the keyboard shows at an LED position, from the dump's "colors[row]:" line.
+std::string KeyColour(const std::string& state, int row, int column);
+
 }  // namespace tv::e2e

@@ -29,24 +29,6 @@ constexpr Control kWave{783, 560, 170, 40};
 constexpr Control kBrightness{355, 648, 190, 40};
 constexpr int kRgbEffectItems = 11;  // "Turn off", then RGB EFFECT 1..10
 
-// One value of the keyboard's state dump ("name: value").
-std::string StateValue(const std::string& state, const std::string& name) {
-  std::istringstream lines(state);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
-  return {};
-}
-
-// The colour the keyboard shows at an LED position, from its "colors[row]:" line.
-std::string KeyColour(const std::string& state, int row, int column) {
-  const std::string line = StateValue(state, "colors[" + std::to_string(row) + "]");
-  std::istringstream words(line);
-  std::string word;
-  for (int c = 0; c <= column && (words >> word); ++c) {
-  }
-  return word;
-}
-
 class LightingFlow : public MainWindowFlow {
  protected:
   std::string State() {

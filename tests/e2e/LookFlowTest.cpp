@@ -36,23 +36,6 @@ constexpr Control kProfileAdd{274, 90, 30, 20};
 // The polling page at (335, 530); its rows at (20, 30 + 56 i, 240, 56).
 constexpr Control kRow2000{335 + 20, 530 + 86, 240, 56};
 
-// One value of the keyboard's state dump ("name: value").
-std::string StateValue(const std::string& state, const std::string& name) {
-  std::istringstream lines(state);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
-  return {};
-}
-
-// The colour the keyboard shows at an LED position, from its "colors[row]:" line.
-std::string KeyColour(const std::string& state, int row, int column) {
-  std::istringstream words(StateValue(state, "colors[" + std::to_string(row) + "]"));
-  std::string word;
-  for (int c = 0; c <= column && (words >> word); ++c) {
-  }
-  return word;
-}
-
 uint32_t Red(uint32_t p) { return p >> 16 & 0xFF; }
 uint32_t Green(uint32_t p) { return p >> 8 & 0xFF; }
 uint32_t Blue(uint32_t p) { return p & 0xFF; }
