@@ -89,7 +89,9 @@ class FirmwareUpdate : public MainWindowDevice {
         if (std::getenv("TV_DEBUG_UPDATE")) fprintf(stderr, "status: %s\n", shown[i].ToUtf8().c_str());
         if (m_bShootEachState) Screenshot(pDlg->m_hWnd, "state");
         // The title stands clear of the top edge.
-        if (run.statuses.size() == 1) EXPECT_GE(FirstLightRow(pDlg->m_hWnd, 150, 300), 14);
+        if (run.statuses.size() == 1) {
+          EXPECT_GE(FirstLightRow(pDlg->m_hWnd, 150, 300), 14);
+        }
         if (during) during(*pDlg, shown[i]);
       }
       if (pDlg->IsAtDeadEnd() && !pDlg->IsWorking() && !run.deadEnd) {

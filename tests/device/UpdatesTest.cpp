@@ -231,7 +231,9 @@ TEST_F(Updates, AnInformationFileIsLimitedWhileItArrives) {
       RunCheck(pfnCheck, bFirmware ? g_pFwInfoThread : g_pSwInfoThread);
       // The lines reached the list only from a whole file.
       EXPECT_EQ(m_main->m_lstUpdateInfo.GetCount() > 0, c.checked);
-      if (bFirmware) EXPECT_EQ(SwCheckTimerSet(), c.checked);
+      if (bFirmware) {
+        EXPECT_EQ(SwCheckTimerSet(), c.checked);
+      }
       // Far less than a huge answer was taken in.
       EXPECT_LT(server.GeneratedBytesSent() - sentBefore, 64ull * 1024 * 1024);
       EXPECT_EQ(InfoFilesLeft(), 0);

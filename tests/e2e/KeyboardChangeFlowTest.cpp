@@ -225,7 +225,9 @@ TEST_F(KeyboardChange, ResetRightAfterAFirstStartAsksAndNoChangesNothing) {
     ASSERT_TRUE(session->Click(main->id, kResetSoftware.CentreX(), kResetSoftware.CentreY()));
     auto box = WaitForQuestion(main->id);
     ASSERT_TRUE(box) << "Reset ran without asking";
-    if (answer == kBoxNoX) EXPECT_FALSE(session->Screenshot(box->id, "reset-question").empty());
+    if (answer == kBoxNoX) {
+      EXPECT_FALSE(session->Screenshot(box->id, "reset-question").empty());
+    }
     std::string log = KeyboardLog();
     EXPECT_FALSE(ChangesTheKeyboard(log)) << "sent before the answer:\n" << log;
     EXPECT_EQ(ReadFile(defaultProfile), original) << "saved before the answer";
