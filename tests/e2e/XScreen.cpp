@@ -15,6 +15,18 @@ namespace {
 // A window may go away between listing it and asking about it; that is no failure here.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// The pixels of an area inside a viewable window (XDestroyImage frees them); nullptr when the
+// window is not shown or the area does not lie wholly inside it.
+XImage* GrabArea(Display* display, unsigned long id, int left, int top, int width, int height) {
+  if (!display) return nullptr;
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(display, id, &attrs) || attrs.map_state != IsViewable) return nullptr;
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > attrs.width || top + height > attrs.height)
+    return nullptr;
+  return XGetImage(display, id, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                   ZPixmap);
+}
+
 }  // namespace
 
 XScreen::XScreen(const std::string& display) {
@@ -108,13 +120,7 @@ std::optional<PictureSummary> XScreen::Summarize(unsigned long id) {
 }
 
 std::optional<PictureSummary> XScreen::Summarize(unsigned long id, int left, int top, int width, int height) {
-  if (!m_display) return std::nullopt;
-  XWindowAttributes attrs{};
-  if (!XGetWindowAttributes(m_display, id, &attrs) || attrs.map_state != IsViewable) return std::nullopt;
-  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > attrs.width || top + height > attrs.height)
-    return std::nullopt;
-  XImage* image = XGetImage(m_display, id, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+  XImage* image = GrabArea(m_display, id, left, top, width, height);
   if (!image) return std::nullopt;
   PictureSummary s;
   uint64_t hash = 1469598103934665603ull;  // FNV-1a over every pixel
@@ -135,13 +141,7 @@ std::optional<PictureSummary> XScreen::Summarize(unsigned long id, int left, int
 }
 
 std::optional<std::vector<uint32_t>> XScreen::Pixels(unsigned long id, int left, int top, int width, int height) {
-  if (!m_display) return std::nullopt;
-  XWindowAttributes attrs{};
-  if (!XGetWindowAttributes(m_display, id, &attrs) || attrs.map_state != IsViewable) return std::nullopt;
-  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > attrs.width || top + height > attrs.height)
-    return std::nullopt;
-  XImage* image = XGetImage(m_display, id, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+  XImage* image = GrabArea(m_display, id, left, top, width, height);
   if (!image) return std::nullopt;
   std::vector<uint32_t> out;
   out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
