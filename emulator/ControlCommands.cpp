@@ -36,6 +36,12 @@ std::string Trimmed(const std::vector<uint8_t>& bytes) {
   return HexBytes(std::span(bytes).first(n), 24);
 }
 
+std::string WholeTrimmed(const std::vector<uint8_t>& bytes) {
+  size_t n = bytes.size();
+  while (n > 1 && bytes[n - 1] == 0) --n;
+  return HexBytes(std::span(bytes).first(n), n);
+}
+
 }  // namespace
 
 bool ParseControl(const std::vector<std::string>& words, ControlRequest& request,
@@ -156,6 +162,11 @@ std::string FormatLogEntry(const LogEntry& entry) {
             (entry.reply.empty() ? std::string("no reply") : Trimmed(entry.reply)) + "]";
   }
   return line;
+}
+
+std::string FormatTrafficLine(const LogEntry& entry) {
+  return WholeTrimmed(entry.request) + " -> " +
+         (entry.reply.empty() ? std::string("no reply") : WholeTrimmed(entry.reply));
 }
 
 }  // namespace tv::emu

@@ -50,5 +50,7 @@ std::string ControlHelp();
 std::string HexDump(uint32_t address, std::span<const uint8_t> bytes);
 // "#12 +1234.5 ms command: 23 polling rate 8 [23 08 -> 23 01]"
 std::string FormatLogEntry(const LogEntry& entry);
+// "23 08 -> 23 01": a command's whole request and reply, trailing zeros left out, no time.
+std::string FormatTrafficLine(const LogEntry& entry);
 
 }  // namespace tv::emu

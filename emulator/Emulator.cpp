@@ -146,6 +146,7 @@ class Emulator::Impl {
 
   ~Impl() {
     if (wakeFd >= 0) close(wakeFd);
+    if (traffic) std::fclose(traffic);
   }
 
   static void StartInBootLoader(DeviceState& st) {
@@ -164,6 +165,7 @@ class Emulator::Impl {
   mutable std::condition_variable cv;
   DeviceState state;
   std::deque<LogEntry> log;
+  std::FILE* traffic = nullptr;  // Options::trafficFile while running
   uint64_t logSequence = 0;
   size_t commandCount = 0;
   std::vector<FaultRule> faults;
@@ -188,6 +190,10 @@ class Emulator::Impl {
     entry.text = std::move(text);
     entry.request = std::move(request);
     entry.reply = std::move(reply);
+    if (traffic && entry.kind == LogKind::Command) {
+      std::fprintf(traffic, "%s\n", FormatTrafficLine(entry).c_str());
+      std::fflush(traffic);
+    }
     log.push_back(std::move(entry));
     while (log.size() > opt.logLimit && !log.empty()) log.pop_front();
     cv.notify_all();
@@ -999,6 +1005,13 @@ bool Emulator::Start(std::string* error) {
   Impl& im = *m_impl;
   if (im.thread.joinable()) return true;
   if (!MakeDirs(im.busDir, error)) return false;
+  if (!im.opt.trafficFile.empty() && !im.traffic) {
+    im.traffic = std::fopen(im.opt.trafficFile.c_str(), "a");
+    if (!im.traffic) {
+      if (error) *error = "cannot write the traffic file " + im.opt.trafficFile;
+      return false;
+    }
+  }
   if (!im.opt.stateFile.empty()) {
     std::string loadError;
     std::lock_guard lock(im.mu);
@@ -1069,6 +1082,10 @@ void Emulator::Stop() {
   if (!im.opt.stateFile.empty()) {
     std::string error;
     if (!SaveStateFile(im.state, im.opt.stateFile, &error)) im.AddLog(LogKind::Note, error);
+  }
+  if (im.traffic) {
+    std::fclose(im.traffic);
+    im.traffic = nullptr;
   }
 }
 

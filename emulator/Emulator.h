@@ -59,6 +59,9 @@ struct Options {
   // Optional: a second control socket at this path, outside the device folder. It is made at
   // Start and removed at Stop, so it stays while the keyboard is off the bus (replug).
   std::string controlSocket;
+  // Optional: every command packet handled is appended to this file as one line of hex, the
+  // request and the reply, without times, so that two runs of one flow can be compared.
+  std::string trafficFile;
   size_t logLimit = 100000; // oldest entries are dropped beyond this
 };
 

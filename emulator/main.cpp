@@ -26,6 +26,7 @@ void Usage(FILE* to) {
                "  --state FILE          load the keyboard from FILE and save it there on exit\n"
                "  --control PATH        a second control socket at PATH, outside the device\n"
                "                        folder: it stays while the keyboard is unplugged\n"
+               "  --traffic FILE        append every command handled to FILE as hex lines\n"
                "  --help                this text\n"
                "Control: connect to <bus>/<name>/control.sock and send 'help'.\n");
 }
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
       if (!hasValue) return bad();
       options.controlSocket = argv[++i];
       if (options.controlSocket.empty()) return bad();
+    } else if (arg == "--traffic") {
+      if (!hasValue) return bad();
+      options.trafficFile = argv[++i];
+      if (options.trafficFile.empty()) return bad();
     } else if (arg == "--state") {
       if (!hasValue) return bad();
       options.stateFile = argv[++i];

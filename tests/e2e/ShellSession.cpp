@@ -119,7 +119,9 @@ ShellSession::~ShellSession() {
 }
 
 bool ShellSession::StartKeyboard(const std::vector<std::string>& extraArgs) {
-  std::vector<std::string> argv{TV_EMULATOR, "--bus", m_bus.string(), "--name", kDeviceFolder};
+  // traffic.log: what the program sent, to compare two runs of a flow (scripts/compare-e2e).
+  std::vector<std::string> argv{TV_EMULATOR, "--bus", m_bus.string(), "--name", kDeviceFolder,
+                                "--traffic", (m_artifacts / "traffic.log").string()};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   Note("starting the software keyboard");
   if (!m_keyboardProcess.Start(argv, m_env, (m_artifacts / "emulator.log").string())) return false;
