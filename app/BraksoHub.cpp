@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "app/BraksoWareApp.h"
-#include "app/BraksoWareDlg.h"
-#include "app/ServerSettings.h"
-#include "app/TrayIcon.h"
+#include "mainwindow/BraksoWareDlg.h"
+#include "device/ServerSettings.h"
+#include "ui/TrayIcon.h"
 #include "platform/desktop/DisplayMonitors.h"
 #include "platform/desktop/Shell.h"
 #include "platform/mfc/AfxMsg.h"
@@ -91,28 +91,6 @@ void OpenWebPage(HWND hWnd, LPCWSTR pszPath) {
 }
 
 }  // namespace
-
-ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg) {
-  constexpr WPARAM kEsc = 0x1B, kLeftWin = 0x5B, kRightWin = 0x5C, kSpace = 0x20, kEnter = 0x0D;
-  constexpr WPARAM kF1 = 0x70, kF4 = 0x73, kAlt = 0x12;
-  const UINT msg = pMsg->message;
-  const WPARAM vk = pMsg->wParam;
-  if (msg == WM_KEYDOWN && (vk == kEsc || vk == kLeftWin || vk == kRightWin || vk == kSpace || vk == kEnter)) {
-    pMsg->wParam = 0;
-    return ShellKeyFilter::Translate;
-  }
-  if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && vk == kF1) {
-    pMsg->wParam = 0;
-    return ShellKeyFilter::PassOn;
-  }
-  if (msg == WM_SYSKEYDOWN && vk == kF4) return ShellKeyFilter::Drop;
-  if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && vk == kAlt) {
-    pMsg->wParam = 0;
-    if (pWnd) pWnd->SetFocus();
-    return ShellKeyFilter::PassOn;
-  }
-  return ShellKeyFilter::Translate;
-}
 
 BEGIN_MESSAGE_MAP(CBraksoHub, CDialogEx)
   ON_COMMAND(IDOK, &CBraksoHub::OnTrayExit)

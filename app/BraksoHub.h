@@ -11,6 +11,7 @@
 #include "ui/CGdipButton.h"
 #include "ui/CMenuXP.h"
 #include "ui/CMyHyperLink.h"
+#include "ui/ShellKeys.h"
 
 class CBraksoWareDlg;
 
@@ -21,16 +22,6 @@ extern CBraksoWareDlg* g_pOpenMainDlg;
 extern CMenuXP* g_pTrayMenuBar;
 extern CMenuXP* g_pTrayMenu;
 
-// What the key filter shared by the launcher and the main window decided.
-enum class ShellKeyFilter {
-  Drop,         // the message is dropped (PreTranslateMessage returns TRUE)
-  PassOn,       // the message goes on untranslated (FALSE)
-  Translate,    // the framework's pre-translation follows
-};
-// Neutralises the keys that would close or switch a skinned window: Esc, the Windows keys,
-// Space and Enter lose their key code; F1 loses it and is not translated; Alt+F4 is dropped;
-// Alt loses its code and the focus goes to pWnd.
-ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg);
 
 // When the settings file could not be read at start-up (the store kept it under another name and
 // started empty), tells the user so in the program's box, naming the kept file; once: a later

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/BraksoHub.h"
-#include "app/WebPages.h"
+#include "mainwindow/WebPages.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxRegisterClass.h"
 #include "platform/win32/ComInit.h"
@@ -18,7 +18,6 @@ CWnd* g_pPrevInstanceWnd = nullptr;
 namespace {
 
 constexpr UINT ID_TRAY_SHOW = 32771;  // WM_COMMAND SHOW
-constexpr WORD kLanguageEnglish = 0x409;
 constexpr char16_t kDialogClass[] = u"#32770";
 constexpr char16_t kExecuteFileEntry[] = u"ExecuteFile";
 
@@ -86,38 +85,3 @@ int CBraksoWareApp::ExitInstance() {
   const int nCode = CWinApp::ExitInstance();
   return m_bStartFailed ? 1 : nCode;
 }
-
-void PurgeUrlCache() {}
-
-BOOL IsAutorunEnabled(LPWSTR pszBuffer) {
-  HKEY hKey = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &hKey,
-                      nullptr) != ERROR_SUCCESS)
-    return FALSE;
-  DWORD cbData = kPathChars * sizeof(WCHAR);
-  DWORD dwType = 0;
-  const LSTATUS status =
-      RegQueryValueExW(hKey, kProgramName, nullptr, &dwType, reinterpret_cast<LPBYTE>(pszBuffer), &cbData);
-  RegCloseKey(hKey);
-  if (status != ERROR_SUCCESS || dwType != REG_SZ) {
-    pszBuffer[0] = 0;
-    return FALSE;
-  }
-  // A value that fills the buffer exactly may lack its terminator.
-  pszBuffer[kPathChars - 1] = 0;
-  return TRUE;
-}
-
-BOOL WriteAutorunValue(LPCWSTR pszText) {
-  HKEY hKey = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &hKey,
-                      nullptr) != ERROR_SUCCESS)
-    return FALSE;
-  const DWORD cbData = static_cast<DWORD>((std::char_traits<char16_t>::length(pszText) + 1) * sizeof(WCHAR));
-  const LSTATUS status =
-      RegSetValueExW(hKey, kProgramName, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszText), cbData);
-  RegCloseKey(hKey);
-  return status == ERROR_SUCCESS ? TRUE : FALSE;
-}
-
-WORD GetUiLanguageId() { return kLanguageEnglish; }

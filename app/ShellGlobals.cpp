@@ -1,7 +1,7 @@
 #include "app/ShellGlobals.h"
 
 #include "app/BraksoWareApp.h"
-#include "app/MainWindowGlobals.h"
+#include "mainwindow/MainWindowGlobals.h"
 #include "assign/Keyboard.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "ui/CNewMenuHook.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "assign/RemapTable.h"
+#include "protocol/RemapTable.h"
 
 // Picker key order: the mouse entries that follow the 105 keys.
 inline constexpr int PICKER_MOUSE_LEFT = 105;    // "M-L"

@@ -11,7 +11,7 @@
 #include <array>
 #include <memory>
 
-#include "assign/RemapTable.h"
+#include "protocol/RemapTable.h"
 #include "keys/GlobalObjects.h"
 #include "keys/KeyOrder.h"
 #include "platform/mfc/AfxMsg.h"

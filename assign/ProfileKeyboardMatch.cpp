@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "assign/RemapTable.h"
-#include "device/LedColor16.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/RemapTable.h"
+#include "protocol/LedColor16.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
 
 namespace {
 

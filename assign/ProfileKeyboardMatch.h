@@ -14,7 +14,7 @@
 //   preset, whose colours belong to the effect (and follow the keyboard like it).
 #pragma once
 
-#include "profiles/SettingsImage.h"
+#include "protocol/SettingsImage.h"
 
 enum ProfileKeyboardDifference : unsigned {
   kProfileKeyboardSame = 0,

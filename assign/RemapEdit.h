@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "assign/RemapTable.h"
+#include "protocol/RemapTable.h"
 
 // The table's entry count as the edits use it: wCount clamped to 0..110.
 int RemapEntryCount(const KeyRemapTable& table);

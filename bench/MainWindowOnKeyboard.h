@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/BraksoWareApp.h"
-#include "app/BraksoWareDlg.h"
+#include "mainwindow/BraksoWareDlg.h"
 #include "app/ShellGlobals.h"
-#include "device/CommandPacket.h"
+#include "protocol/CommandPacket.h"
 #include "emulator/Emulator.h"
 #include "keys/GlobalObjects.h"
 #include "macros/MacroGlobals.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "device/CommandPacket.h"
+#include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
 #include "emulator/Emulator.h"
 #include "platform/hid/Hid.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/BraksoWareApp.h"
-#include "app/BraksoWareDlg.h"
+#include "mainwindow/BraksoWareDlg.h"
 #include "app/ShellGlobals.h"
 #include "keys/GlobalObjects.h"
 #include "macros/MacroGlobals.h"

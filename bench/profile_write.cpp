@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "MainWindowOnKeyboard.h"
-#include "assign/RemapTable.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/RemapTable.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
 #include "profiles/SettingsImages.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "MainWindowOnKeyboard.h"
-#include "assign/RemapTable.h"
-#include "device/FlashRequest.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/RemapTable.h"
+#include "protocol/FlashRequest.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
 
 namespace {
 

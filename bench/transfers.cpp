@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "assign/RemapTransfer.h"
+#include "device/RemapTransfer.h"
 #include "device/DeviceUpdate.h"
 #include "emulator/Emulator.h"
-#include "lighting/KeyColorTransfer.h"
-#include "macros/MacroFlashImage.h"
-#include "macros/MacroFlashTransfer.h"
+#include "device/KeyColorTransfer.h"
+#include "protocol/MacroFlashImage.h"
+#include "device/MacroFlashTransfer.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidFile.h"
 #include "platform/win32/Sync.h"

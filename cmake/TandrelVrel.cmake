@@ -1,6 +1,6 @@
 # tv_add_library(<target> <folder> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [EXCLUDE file...])
 # Builds every .cpp below <folder> into one static library, so that new files need no
-# build change. Sources that match TV_MAIN_WINDOW_SOURCE_REGEX are left out. The include root is the project root (#include "platform/mfc/String.h").
+# build change. The include root is the project root (#include "platform/mfc/String.h").
 function(tv_add_library target folder)
   cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -8,10 +8,6 @@ function(tv_add_library target folder)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${folder}/${ex})
   endforeach()
-  # The main window's sources build into the app library instead (see CMakeLists.txt).
-  if(DEFINED TV_MAIN_WINDOW_SOURCE_REGEX)
-    list(FILTER sources EXCLUDE REGEX "${TV_MAIN_WINDOW_SOURCE_REGEX}")
-  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

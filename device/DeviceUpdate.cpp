@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "device/CommandPacket.h"
-#include "device/FlashRequest.h"
-#include "device/LedColor16.h"
-#include "device/ReplyReport.h"
+#include "protocol/CommandPacket.h"
+#include "protocol/FlashRequest.h"
+#include "protocol/LedColor16.h"
+#include "protocol/ReplyReport.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/CommonControls.h"

@@ -15,11 +15,11 @@
 #include <span>
 #include <vector>
 
-#include "device/FlashRequest.h"
+#include "protocol/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "device/KeyboardLink.h"
-#include "device/SufFile.h"
-#include "macros/MacroFlashTransfer.h"
+#include "protocol/SufFile.h"
+#include "device/MacroFlashTransfer.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "device/CommandPacket.h"
+#include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
-#include "device/FlashRequest.h"
-#include "device/LittleEndian.h"
-#include "device/ReplyReport.h"
+#include "protocol/FlashRequest.h"
+#include "protocol/LittleEndian.h"
+#include "protocol/ReplyReport.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/Clock.h"

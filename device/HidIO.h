@@ -5,18 +5,7 @@
 #include <string>
 
 #include "platform/win32/WinTypes.h"
-
-// Why the last exchange (or open) failed, so that a window can say what is wrong: a missing
-// udev rule is not the same as an unplugged keyboard.
-enum HidFailure {
-  HIDFAIL_NONE = 0,
-  HIDFAIL_ABSENT,         // no device with the ids, or none with a command collection
-  HIDFAIL_ACCESS_DENIED,  // the collection is there but may not be opened (udev rule missing)
-  HIDFAIL_TIMEOUT,        // the write or the reply did not complete within 2,000 ms
-  HIDFAIL_WRONG_ECHO,     // a reply came whose first byte is not the command byte
-  HIDFAIL_SHORT_REPLY,    // a reply came without the bytes asked for (or with none at all)
-  HIDFAIL_DEVICE_LEFT,    // the device went away while open, or before the exchange began
-};
+#include "protocol/ReplyReport.h"
 
 // The top-level usage of the vendor collection that carries the commands.
 inline constexpr USHORT HID_COMMAND_COLLECTION_USAGE = 0;

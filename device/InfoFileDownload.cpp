@@ -3,7 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "app/BraksoWareApp.h"
 #include "device/Callback.h"
 #include "device/UpdateInfo.h"
 #include "platform/desktop/UrlMon.h"
@@ -28,6 +27,8 @@ BOOL ReadInfoLines(const CString& strPath, bool bAnsi, std::vector<CString>& vec
 }
 
 }  // namespace
+
+void PurgeUrlCache() {}
 
 CString NewPrivateInfoFile(const char16_t* pszPrefix) {
   const CString strFolder = tv::GetRuntimeFolder();

@@ -12,6 +12,10 @@
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 
+// Runs before each download. Downloads never go through a cache here, and the user's other
+// cached pages are not the program's to delete, so this does nothing.
+void PurgeUrlCache();
+
 // An information file is a few lines; more than this is not one.
 inline constexpr ULONGLONG kMaxInfoFileBytes = 64 * 1024;
 

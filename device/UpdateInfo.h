@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/FwVersion.h"
+#include "protocol/FwVersion.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 

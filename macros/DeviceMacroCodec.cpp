@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "macros/KeyLookups.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/MacroFlashImage.h"
 #include "macros/Monitors.h"
 
 namespace {

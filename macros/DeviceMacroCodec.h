@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "macros/DeviceMacro.h"
+#include "protocol/DeviceMacro.h"
 #include "macros/MacroModel.h"
 #include "platform/win32/WinTypes.h"
 

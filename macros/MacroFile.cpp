@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "device/LittleEndian.h"
+#include "protocol/LittleEndian.h"
 #include "platform/win32/AtomicFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "macros/AppIni.h"
-#include "macros/DeviceMacro.h"
+#include "protocol/DeviceMacro.h"
 #include "macros/MacroModel.h"
 #include "macros/MmTimer.h"
 

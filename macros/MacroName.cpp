@@ -1,9 +1,11 @@
 #include "macros/MacroName.h"
 
 #include <cstring>
+#include <string>
 
-#include "macros/MacroDlg.h"
+#include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
+#include "protocol/DeviceMacro.h"
 #include "platform/win32/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
@@ -165,4 +167,19 @@ BOOL CMacroName::OnEraseBkgnd(CDC*) { return TRUE; }
 HBRUSH CMacroName::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_DLG) return m_brush;
   return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+BOOL IsDeviceMacroNameValid(const CString& strName) {
+  if (strName.IsEmpty()) return FALSE;
+  bool bExact = false;
+  const std::string ansi = tv::Utf16ToAnsi(std::u16string_view(strName.GetString(), static_cast<std::size_t>(strName.GetLength())), &bExact);
+  return bExact && ansi.size() <= static_cast<std::size_t>(DEVMACRO_NAME_SIZE) ? TRUE : FALSE;
+}
+
+CString MakeFreeMacroName(const char16_t* pszFormat) {
+  CString strName;
+  for (int n = 1;; ++n) {
+    strName.Format(pszFormat, n);
+    if (FindMacroByName(-1, strName) < 0) return strName;
+  }
 }

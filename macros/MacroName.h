@@ -47,3 +47,9 @@ class CMacroName : public CDialogEx {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// The names a keyboard can hold: not empty, and encodable in the keyboard's code page within
+// its 20-byte name field.
+BOOL IsDeviceMacroNameValid(const CString& strName);
+// "<format with %d>" with the smallest n >= 1 that no PC macro has.
+CString MakeFreeMacroName(const char16_t* pszFormat);

@@ -5,9 +5,9 @@
 
 #include "macros/AppIni.h"
 #include "macros/KeyLookups.h"
-#include "macros/MacroDlg.h"
 #include "macros/MacroItemText.h"
 #include "macros/MacroName.h"
+#include "macros/MacroPageIds.h"
 #include "macros/MacroRowColours.h"
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/SettingPage.h"
-#include "macros/DeviceMacro.h"
+#include "ui/SettingPage.h"
+#include "protocol/DeviceMacro.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CListCtrl.h"

@@ -12,7 +12,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
 #include "profiles/ProfileRecordCheck.h"
-#include "profiles/SettingsImage.h"
+#include "protocol/SettingsImage.h"
 #include "profiles/SettingsImages.h"
 
 inline constexpr char16_t kProfileExtension[] = u".WKD";

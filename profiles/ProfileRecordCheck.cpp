@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "assign/RemapTable.h"
-#include "device/LittleEndian.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/RemapTable.h"
+#include "protocol/LittleEndian.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "platform/win32/WinTypes.h"
-#include "profiles/SettingsImage.h"
+#include "protocol/SettingsImage.h"
 
 enum class ProfileRecordFault {
   None,

@@ -19,7 +19,7 @@
 #include <memory>
 #include <mutex>
 
-#include "profiles/SettingsImage.h"
+#include "protocol/SettingsImage.h"
 
 // The lock shared by the five images.
 std::recursive_mutex& SettingsImagesLock();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/SufFile.h"
+#include "protocol/SufFile.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include "PrivateUserFolders.h"
 #include "UiTestSupport.h"
 #include "app/BraksoWareApp.h"
+#include "device/InfoFileDownload.h"
 #include "app/ShellGlobals.h"
-#include "app/TrayIcon.h"
-#include "app/MainWindowGlobals.h"
+#include "ui/TrayIcon.h"
+#include "mainwindow/MainWindowGlobals.h"
 #include "platform/win32/WinUser.h"
 #include "ui/CNewMenuHook.h"
 

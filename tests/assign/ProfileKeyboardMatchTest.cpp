@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assign/ProfileKeyboardMatch.h"
-#include "assign/RemapTable.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/RemapTable.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
 
 namespace {
 

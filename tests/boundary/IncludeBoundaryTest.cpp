@@ -16,7 +16,7 @@ namespace {
 
 // The folders of the program's own code.
 constexpr std::array<std::string_view, 8> kSubsystems = {"keys", "device", "ui", "profiles",
-                                                         "assign", "lighting", "macros", "app"};
+                                                         "assign", "macros", "app"};
 
 // What an #include of theirs may not name: (start of the included name, what it belongs to).
 struct Forbidden {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "device/CommandPacket.h"
+#include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
-#include "device/FlashRequest.h"
+#include "protocol/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "emulator/Emulator.h"
 #include "platform/hid/HidTrace.h"

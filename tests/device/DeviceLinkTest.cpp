@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/CommandPacket.h"
+#include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
-#include "device/FlashRequest.h"
+#include "protocol/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "device/HidIO.h"
 #include "emulator/Emulator.h"

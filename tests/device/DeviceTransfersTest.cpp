@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "device/CommandPacket.h"
+#include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
-#include "device/FlashRequest.h"
+#include "protocol/FlashRequest.h"
 #include "emulator/Emulator.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
-#include "macros/MacroFlashTransfer.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
+#include "device/MacroFlashTransfer.h"
 #include "platform/win32/Clock.h"
 
 namespace {

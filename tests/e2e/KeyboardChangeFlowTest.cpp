@@ -12,8 +12,8 @@
 #include "e2e/MainWindowFlow.h"
 #include "emulator/Protocol.h"
 #include "emulator/StateFile.h"
-#include "macros/DeviceMacro.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/DeviceMacro.h"
+#include "protocol/MacroFlashImage.h"
 
 namespace tv::e2e {
 namespace {

@@ -11,8 +11,8 @@
 #include "e2e/MainWindowFlow.h"
 #include "emulator/Protocol.h"
 #include "emulator/StateFile.h"
-#include "macros/MacroFlashImage.h"
-#include "profiles/SettingsImage.h"
+#include "protocol/MacroFlashImage.h"
+#include "protocol/SettingsImage.h"
 
 namespace tv::e2e {
 namespace {

@@ -7,7 +7,7 @@
 #include "FuzzTarget.h"
 #include "keys/GlobalObjects.h"
 #include "macros/DeviceMacroCodec.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/MacroFlashImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
   static const std::unique_ptr<CGlobalObjects> s_pGlobals = std::make_unique<CGlobalObjects>();

@@ -14,12 +14,12 @@
 
 #include "FuzzTarget.h"
 #include "assign/RemapEdit.h"
-#include "assign/RemapTable.h"
-#include "device/LittleEndian.h"
+#include "protocol/RemapTable.h"
+#include "protocol/LittleEndian.h"
 #include "keys/GlobalObjects.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/MacroFlashImage.h"
 #include "profiles/ProfileRecordCheck.h"
-#include "profiles/SettingsImage.h"
+#include "protocol/SettingsImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
   static const std::unique_ptr<CGlobalObjects> s_pGlobals = std::make_unique<CGlobalObjects>();

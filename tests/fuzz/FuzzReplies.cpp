@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "device/CommandPacket.h"
-#include "device/FlashRequest.h"
-#include "device/InputReport.h"
-#include "device/ReplyReport.h"
+#include "protocol/CommandPacket.h"
+#include "protocol/FlashRequest.h"
+#include "protocol/InputReport.h"
+#include "protocol/ReplyReport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
   if (nSize > 128) return -1;

@@ -6,8 +6,8 @@
 
 #include "FuzzTarget.h"
 #include "device/DeviceUpdate.h"
-#include "device/FlashRequest.h"
-#include "device/SufFile.h"
+#include "protocol/FlashRequest.h"
+#include "protocol/SufFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
   if (nSize > SUF_FILE_MAX + SUF_BLOCK_SIZE) return -1;  // the reader refuses larger files by size

@@ -5,7 +5,7 @@
 
 #include "keys/GlobalsFixture.h"
 #include "macros/DeviceMacroCodec.h"
-#include "macros/MacroFlashImage.h"
+#include "protocol/MacroFlashImage.h"
 #include "macros/MacroTestSupport.h"
 #include "macros/Monitors.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "macros/DeviceMacro.h"
+#include "protocol/DeviceMacro.h"
 #include "macros/MacroModel.h"
 
 namespace {

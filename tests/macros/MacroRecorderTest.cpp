@@ -15,7 +15,7 @@
 #include "macros/KeyLookups.h"
 #include "macros/MacroDialogFrame.h"
 #include "macros/MacroDialogs.h"
-#include "macros/MacroDlg.h"
+#include "mainwindow/MacroDlg.h"
 #include "macros/MacroRec.h"
 #include "macros/RecStatus.h"
 #include "macros/MacroItemEdit.h"

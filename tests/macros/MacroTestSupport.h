@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "macros/DeviceMacro.h"
+#include "protocol/DeviceMacro.h"
 #include "macros/MacroModel.h"
 #include "platform/mfc/CString.h"
 

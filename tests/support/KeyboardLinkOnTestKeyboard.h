@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "device/CommandPacket.h"
-#include "device/FlashRequest.h"
+#include "protocol/CommandPacket.h"
+#include "protocol/FlashRequest.h"
 #include "device/KeyboardLink.h"
-#include "device/LedColor16.h"
-#include "device/ReplyReport.h"
+#include "protocol/LedColor16.h"
+#include "protocol/ReplyReport.h"
 #include "support/TestKeyboardLink.h"
 
 namespace tv::testing {

@@ -1,0 +1,26 @@
+// What the program knows of itself and shares between the launcher and the main window: its
+// name, where its own settings and the autorun value live, and the language its texts load in.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+// The name under which the program knows itself: the single-instance mutex, the window title
+// of the launcher and the main window, the registry key, the autorun value.
+inline constexpr char16_t kProgramName[] = u"Tandrel Vrel";
+// The profile section of the program's own settings ("ExecuteFile", "Min", "Topmost"...).
+inline constexpr char16_t kProfileSection[] = u"Tandrel Vrel";
+// Where the autorun value lives.
+inline constexpr char16_t kAutorunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// The command line that makes the program start in the tray.
+inline constexpr char16_t kHideSwitch[] = u"/hide";
+// Buffer size, in characters, of a path and of the autorun value.
+inline constexpr DWORD kPathChars = 260;
+
+// Reads the autorun value into pszBuffer (kPathChars characters). TRUE when it exists; FALSE
+// when the key cannot be opened (buffer untouched) or the value cannot be read (buffer empty).
+BOOL IsAutorunEnabled(LPWSTR pszBuffer);
+// Writes pszText as the autorun value; FALSE when it cannot be written.
+BOOL WriteAutorunValue(LPCWSTR pszText);
+
+// The language the string-table texts are loaded in: always English (1033).
+WORD GetUiLanguageId();

@@ -1,0 +1,515 @@
+// CBraksoWareDlg, the main window's device connection: hot-plug, the reopen, the input listener and the
+// timer dispatcher.
+//
+// The listener is a worker that only reads: it blocks in hid_read_timeout on the keyboard's
+// command collection and posts each report it gets to the UI thread (WM_HID_INPUT_REPORT), where
+// OnHidInputReport acts on it. Its device is closed only after the listener has been stopped and
+// joined (removal, reopen, destruction), never under a read.
+#include <cstring>
+#include <string>
+
+#include "mainwindow/BraksoWareDlg.h"
+#include "mainwindow/MainWindowGlobals.h"
+#include "mainwindow/Setting.h"
+#include "mainwindow/VersionInfoDlg.h"
+#include "ui/TrayIcon.h"
+#include "mainwindow/PollingrateDlg.h"
+#include "protocol/CommandPacket.h"
+#include "protocol/FwVersion.h"
+#include "device/HidIO.h"
+#include "protocol/InputReport.h"
+#include "platform/hid/DeviceNotification.h"
+#include "platform/hid/HidApi.h"
+#include "platform/hid/InterfacePath.h"
+#include "platform/mfc/CMessageBoxDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CWinThread.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/Threads.h"
+#include "profiles/SettingsImages.h"
+#include "res/ResourceIds.h"
+#include "ui/CCustomMessageBox.h"
+
+std::atomic<CWinThread*> g_pHidListenThread{nullptr};
+BYTE g_InputReport[INPUT_REPORT_BUFFER_SIZE] = {};
+
+namespace {
+
+constexpr WORD kEnglishLanguageId = 0x409;
+
+// Delays of the timers this file starts.
+constexpr UINT kReopenAfterPlugMs = 3000;
+constexpr UINT kSyncDelayMs = 100;
+constexpr UINT kListenerStartDelayMs = 1000;
+constexpr UINT kOneSecondMs = 1000;
+// After closing the listener's device and before the version query.
+constexpr DWORD kReopenSettleMs = 100;
+// After posting IDOK to an open message box, the box gets this long to close.
+constexpr DWORD kMessageBoxCloseWaitMs = 20;
+
+// The listener waits for a report without a bound (no polling); a stop cancels its read.
+constexpr int kListenWaitForever = -1;
+// How long a stop waits for the listener, in real time.
+constexpr DWORD kListenerJoinBoundMs = 2000;
+
+// Polling-rate balloon: title 332, text 333; shown 3,000 ms, own icon, no sound.
+constexpr UINT kPollingRateTitleId = 332;
+constexpr UINT kPollingRateTextId = 333;
+constexpr UINT kWaitLoadingTextId = 395;
+constexpr UINT kBalloonTimeoutMs = 3000;
+constexpr DWORD kBalloonFlags = NIIF_USER | NIIF_NOSOUND;
+
+// The two places the firmware version is drawn.
+constexpr RECT kVersionAreas[] = {{114, 0, 994, 40}, {973, 27, 1083, 47}};
+// The key-test line.
+constexpr RECT kKeyTestLine = {455, 105, 1355, 137};
+
+// The interface-path patterns of the keyboard's eight collections (formatted with its ids)
+// and of the boot loader (fixed ids).
+constexpr const char16_t* kInterfacePatterns[DEVICE_PATH_COUNT] = {
+    u"VID_%04X&PID_%04X&MI_00",       u"VID_%04X&PID_%04X&MI_01&COL01", u"VID_%04X&PID_%04X&MI_01&COL02",
+    u"VID_%04X&PID_%04X&MI_01&COL03", u"VID_%04X&PID_%04X&MI_01&COL04", u"VID_%04X&PID_%04X&MI_02&COL01",
+    u"VID_%04X&PID_%04X&MI_02&COL02", u"VID_%04X&PID_%04X&MI_03",
+};
+constexpr const char16_t kBootLoaderPattern[] = u"VID_%04X&PID_%04X";
+
+CString EnglishText(UINT id) {
+  CString s;
+  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
+  return s;
+}
+
+CString InterfacePattern(int i, WORD wVendorId, WORD wProductId) {
+  CString s;
+  s.Format(kInterfacePatterns[i], wVendorId, wProductId);
+  return s;
+}
+
+bool IsBootLoaderPath(const CString& strPath) {
+  CString pattern;
+  pattern.Format(kBootLoaderPattern, BOOTLOADER_VENDOR_ID, BOOTLOADER_PRODUCT_ID);
+  return strPath.Find(pattern) >= 0;
+}
+
+// The version page offers the firmware update while a boot loader waits.
+void RefreshVersionPageButtons() {
+  if (g_pSetting && g_pVersionInfoDlg && g_pVersionInfoDlg->GetSafeHwnd()) g_pVersionInfoDlg->RefreshUpdateButtons();
+}
+
+void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
+  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+}
+
+// Closes the open message box when it is the reopen's wait box (another box, such as a
+// question, is left alone).
+void CloseReopenWaitBox(CBraksoWareDlg& dlg) {
+  bool bOurs = false;
+  {
+    std::lock_guard lock(CustomMessageBoxLock());
+    bOurs = dlg.m_pReopenWaitBox != nullptr && g_pCustomMessageBox == dlg.m_pReopenWaitBox;
+  }
+  if (bOurs) CloseCustomMessageBox();
+}
+
+void InvalidateVersionAreas(CBraksoWareDlg& dlg) {
+  if (!dlg.GetSafeHwnd()) return;
+  for (const RECT& rc : kVersionAreas) dlg.InvalidateRect(&rc, FALSE);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- hot-plug
+
+BOOL CBraksoWareDlg::OnDeviceChange(UINT nEventType, DWORD_PTR dwData) {
+  CDialogEx::OnDeviceChange(nEventType, dwData);
+  if ((nEventType != DBT_DEVICEARRIVAL && nEventType != DBT_DEVICEREMOVECOMPLETE) || dwData == 0) return TRUE;
+  const auto* pHeader = reinterpret_cast<const DEV_BROADCAST_HDR*>(dwData);
+  if (pHeader->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return TRUE;
+  const auto* pInterface = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(pHeader);
+  CString strPath(reinterpret_cast<const char16_t*>(pInterface->dbcc_name));
+  strPath.MakeUpper();
+  if (nEventType == DBT_DEVICEARRIVAL)
+    OnDeviceArrival(strPath);
+  else
+    OnDeviceRemove(strPath);
+  return TRUE;
+}
+
+// Only the keyboard's eight collections count; each notification names one collection path,
+// so a node that carries several collections arrives once per collection.
+void CBraksoWareDlg::OnDeviceArrival(CString strPath) {
+  // 1. The firmware-update dialog follows the boot loader; without one, the boot loader is an
+  //    update to finish.
+  if (IsBootLoaderPath(strPath)) {
+    OnBootLoaderArrival();
+    return;
+  }
+
+  // 2. The tail of each of the keyboard's collections this path names.
+  bool bOurs = false;
+  for (int i = 0; i < DEVICE_PATH_COUNT; ++i) {
+    const int nAt = strPath.Find(InterfacePattern(i, m_usKbdVID, m_usKbdPID));
+    if (nAt < 0) continue;
+    m_strDevPath[i] = strPath.Mid(nAt);
+    bOurs = true;
+  }
+  if (!bOurs) return;  // another device
+
+  // 3. All eight present: the keyboard is there; it is reopened 3,000 ms later.
+  for (const CString& strTail : m_strDevPath)
+    if (strTail.IsEmpty()) return;
+  const bool bWasConnected = m_bConnected != 0;
+  {
+    CDeviceLockGuard lock;
+    m_bConnected = 1;
+  }
+  if (!m_bLdromMode) StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
+  // The window shows the keyboard as connected (its model line) from now on.
+  if (!bWasConnected && GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CBraksoWareDlg::OnBootLoaderArrival() {
+  RefreshVersionPageButtons();
+  // Its collections arrive one by one: one question for them all.
+  if (m_pUpdateDlg || m_bFwUpdateStarting || m_bFwResumePosted || !GetSafeHwnd()) return;
+  m_bFwResumePosted = TRUE;
+  PostMessage(WM_COMMAND, ID_TRAY_FWUPDATE, 0);
+}
+
+void CBraksoWareDlg::OnDeviceRemove(CString strPath) {
+  // 1.
+  if (IsBootLoaderPath(strPath)) {
+    RefreshVersionPageButtons();
+    return;
+  }
+
+  // 2. Only the removal that takes the last of the eight away goes on.
+  bool bWasPresent = false;
+  for (int i = 0; i < DEVICE_PATH_COUNT; ++i) {
+    if (strPath.Find(InterfacePattern(i, m_usKbdVID, m_usKbdPID)) < 0) continue;
+    if (!m_strDevPath[i].IsEmpty()) bWasPresent = true;
+    m_strDevPath[i].Empty();
+  }
+  if (!bWasPresent) return;  // another device, or a collection already gone
+  for (const CString& strTail : m_strDevPath)
+    if (!strTail.IsEmpty()) return;
+
+  // 3. The keyboard is gone.
+  //    1. The command channel.
+  m_DeviceUpdate.CloseChannel();
+  //    2-5. The listener ends, then its device is closed.
+  CloseListenerDevice();
+  //    6.
+  {
+    CDeviceLockGuard lock;
+    m_bConnected = 0;
+  }
+  //    7-8.
+  EnableControls(FALSE);
+  if (!m_bBusy && GetSafeHwnd()) PostMessage(WM_COMMAND, IDC_PAGE_POLLING, 0);
+  //    9.
+  g_vecKeyTestKeys.clear();
+  UpdateKeyTestText();
+  //    10. The reopen finds nothing until the keyboard is back; an arrival starts it anew.
+  if (!m_bLdromMode) StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
+  //    11.
+  if (GetSafeHwnd()) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  }
+}
+
+void CBraksoWareDlg::UpdateKeyTestText() {
+  g_strKeyTestText.Empty();
+  m_bKeyTestShown = 0;
+  if (GetSafeHwnd()) InvalidateRect(&kKeyTestLine, FALSE);
+}
+
+// ---------------------------------------------------------------- the reopen
+
+void CBraksoWareDlg::ReopenDevice() {
+  // 1. Nothing to open: a wait box of an earlier reopen closes; the next arrival reopens.
+  const WORD keyboard[2] = {KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID};
+  if (!IsDevicePresent(keyboard)) {
+    CloseReopenWaitBox(*this);
+    return;
+  }
+
+  // 2.
+  g_vecKeyTestKeys.clear();
+  g_vecRemapKeys.clear();
+  g_vecSelectedKeys.clear();
+  g_vecRemapKeyMarks.clear();
+
+  // 3-4. The listener ends and its device is closed; it is opened afresh below.
+  CloseListenerDevice();
+  Sleep(kReopenSettleMs);
+
+  // 5.
+  {
+    CDeviceLockGuard lock;
+    m_bConnected = 1;
+    m_bListenPause = 1;
+  }
+
+  // 6. The firmware version (0 without a reply).
+  BYTE abyPacket[INPUT_REPORT_READ_SIZE] = {};
+  abyPacket[PACKET_COMMAND] = VCMD_GET_FW_VERSION;
+  BYTE abyVersion[3] = {};
+  const BOOL bVersion = m_DeviceUpdate.GetFwVersion(abyPacket, abyVersion);
+  HidFailure eFailure = bVersion ? HIDFAIL_NONE : m_DeviceUpdate.LastFailure();
+  const DWORD dwVersion = bVersion ? PackFwVersion(abyVersion[0], abyVersion[1], abyVersion[2]) : 0;
+  if (dwVersion != m_dwFwVersion) m_dwFwVersion = dwVersion;
+  InvalidateVersionAreas(*this);
+
+  // 7.
+  {
+    CDeviceLockGuard lock;
+    m_bListenPause = 0;
+  }
+
+  // 8. The listener's device: the command collection itself, by its path (a node of the
+  //    keyboard may carry other collections, and the first collection with the ids is the boot
+  //    keyboard, whose reports are not the keyboard's messages).
+  tv::hid_init();
+  std::u16string strCommandPath;
+  if (FindCommandCollectionPath(m_usKbdVID, m_usKbdPID, strCommandPath)) {
+    const std::string path = tv::hid::NarrowPath(strCommandPath);
+    tv::hid_device* pDevice = tv::hid_open_path(path.c_str());
+    if (pDevice) {
+      {
+        CDeviceLockGuard lock;
+        m_HidControl.m_pDevice = pDevice;
+      }
+      StartTimerOrWarn(*this, IDT_LISTENER_START, kListenerStartDelayMs);
+    } else if (GetLastError() == ERROR_ACCESS_DENIED) {
+      eFailure = HIDFAIL_ACCESS_DENIED;
+    }
+  }
+
+  // 9. One follow-up: another try while the keyboard does not answer (a waiting profile is
+  //    not written to a keyboard that gives no version), else the waiting profile, else the
+  //    read-back.
+  if (m_dwFwVersion == 0)
+    StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
+  else if (m_bApplyPending)
+    StartTimerOrWarn(*this, IDT_PROFILE_APPLY, kOneSecondMs);
+  else
+    StartTimerOrWarn(*this, IDT_DEVICE_SYNC, kSyncDelayMs);
+
+  // The keyboard is there but may not be opened: say so once, naming the udev rule, rather
+  // than retrying in silence as if it were absent.
+  if (eFailure == HIDFAIL_ACCESS_DENIED) {
+    CloseReopenWaitBox(*this);
+    if (m_bAccessDeniedTold) return;
+    m_bAccessDeniedTold = 1;
+    CCustomMessageBox box(this);
+    box.m_nType = kMessageBoxOk;
+    box.m_strMessage = EnglishText(IDS_KEYBOARD_ACCESS_DENIED);
+    box.DoModal();
+    return;
+  }
+  if (bVersion) m_bAccessDeniedTold = 0;
+
+  // No version: the retry goes on without a box; one left open by an earlier reopen closes.
+  if (m_dwFwVersion == 0) {
+    CloseReopenWaitBox(*this);
+    return;
+  }
+
+  // 10. The wait box, until the read-back (or the profile writer) ends; the timers above run
+  //     inside its loop.
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CCustomMessageBox box(this);
+  box.m_nType = kMessageBoxWait;
+  box.m_strMessage = EnglishText(kWaitLoadingTextId);
+  m_pReopenWaitBox = &box;
+  box.DoModal();
+  if (m_pReopenWaitBox == &box) m_pReopenWaitBox = nullptr;
+  // A keyboard that holds other settings than the current profile: the question, now that
+  // the wait box has closed.
+  if (m_bKeyboardQuestion && GetSafeHwnd()) AskKeyboardOrProfile();
+}
+
+// ---------------------------------------------------------------- the input listener
+
+UINT HidListenThreadProc(LPVOID pParam) {
+  auto* pDlg = static_cast<CBraksoWareDlg*>(pParam);
+  const UINT nResult = pDlg ? pDlg->HidListenLoop() : 0;
+  g_pHidListenThread = nullptr;
+  return nResult;
+}
+
+// Runs while the run flag is set and no stop is asked. It blocks in the read (no polling);
+// each report goes to the UI thread. While paused (the UI thread is exchanging commands on the
+// same collection, whose replies every open handle receives) what arrives is dropped.
+UINT CBraksoWareDlg::HidListenLoop() {
+  const HWND hWnd = m_hWnd;
+  // A stop request from the exit sequence ends the wait as StopListener does.
+  tv::hid_device* const pListened = m_HidControl.m_pDevice;
+  tv::platform::SetThreadStopHandler([this, pListened] {
+    m_bListenStop = 1;
+    tv::hid_cancel_reads(pListened);
+  });
+  for (;;) {
+    if (m_bListenStop || !m_bListenRun || tv::platform::IsThreadStopRequested()) return 0;
+    // The device is replaced only while no listener runs.
+    tv::hid_device* pDevice = m_HidControl.m_pDevice;
+    if (!pDevice || pDevice != pListened) return 0;
+    std::memset(g_InputReport, 0, sizeof g_InputReport);
+    const int nRead = tv::hid_read_timeout(pDevice, g_InputReport, INPUT_REPORT_READ_SIZE, kListenWaitForever);
+    if (nRead == 0) continue;
+    // The device has left: nothing more will come on this handle; the removal or the next
+    // reopen opens a new one and starts a new listener.
+    if (nRead < 0) return 0;
+    if (m_bListenPause || m_bListenStop) continue;
+    // Only what arrived is looked at; a report that asks for nothing is not passed on.
+    if (ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead)).kind == InputReportKind::None) continue;
+    const LPARAM lBytes = static_cast<LPARAM>(static_cast<DWORD>(g_InputReport[1]) << 16 |
+                                              static_cast<DWORD>(g_InputReport[2]) << 8 |
+                                              static_cast<DWORD>(g_InputReport[3]));
+    ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, g_InputReport[INPUT_REPORT_CODE], lBytes);
+  }
+}
+
+LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM wParam, LPARAM lParam) {
+  const BYTE abyReport[] = {static_cast<BYTE>(wParam), static_cast<BYTE>(lParam >> 16), static_cast<BYTE>(lParam >> 8),
+                            static_cast<BYTE>(lParam)};
+  const InputReportRequest req = ReadInputReport(abyReport, sizeof abyReport);
+  switch (req.kind) {
+    case InputReportKind::PollingRate: {
+      // A code the keyboard does not have is not a rate: it never gets here.
+      const BYTE byCode = req.byRateCode;
+      m_nPollingRate = byCode;
+      g_Settings.Patch([byCode](SettingsImage& rec) { rec.byPollingRate = byCode; });
+      if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
+      CString strText;
+      strText.Format(EnglishText(kPollingRateTextId), static_cast<int>(byCode));
+      ShowTrayBalloon(EnglishText(kPollingRateTitleId), strText, kBalloonFlags, kBalloonTimeoutMs);
+      break;
+    }
+    case InputReportKind::Refresh:
+      PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
+      break;
+    case InputReportKind::FwVersion:
+      // A version of 0.0.0 never gets here: the keyboard's answer to the version query stays.
+      if (req.dwVersion != m_dwFwVersion) m_dwFwVersion = req.dwVersion;
+      InvalidateVersionAreas(*this);
+      break;
+    case InputReportKind::None:
+      break;
+  }
+  return 0;
+}
+
+BOOL CBraksoWareDlg::StopListener() {
+  {
+    CDeviceLockGuard lock;
+    m_bListenStop = 1;
+    m_bListenRun = 0;
+  }
+  // The device stays open until the listener has been joined, so its read may be cancelled.
+  if (m_HidControl.m_pDevice && (m_hListenThread || g_pHidListenThread.load()))
+    tv::hid_cancel_reads(m_HidControl.m_pDevice);
+  if (!m_hListenThread) return g_pHidListenThread.load() == nullptr;
+  if (!tv::platform::JoinThread(m_hListenThread, kListenerJoinBoundMs)) return FALSE;
+  CloseHandle(m_hListenThread);
+  m_hListenThread = nullptr;
+  return TRUE;
+}
+
+void CBraksoWareDlg::CloseListenerDevice() {
+  // A listener that did not end in time may still be inside a read: its device stays open
+  // rather than being closed under it.
+  if (!StopListener()) return;
+  CDeviceLockGuard lock;
+  if (m_HidControl.m_pDevice) {
+    tv::hid_close(m_HidControl.m_pDevice);
+    m_HidControl.m_pDevice = nullptr;
+  }
+  tv::hid_exit();
+}
+
+namespace {
+
+// Timer 109: the flags say run; a listener is started unless one still runs.
+void StartListener(CBraksoWareDlg& dlg) {
+  {
+    CDeviceLockGuard lock;
+    dlg.m_bListenRun = 1;
+    dlg.m_bListenStop = 0;
+  }
+  if (g_pHidListenThread.load() || !dlg.m_HidControl.m_pDevice || dlg.m_Workers.IsClosed()) return;
+  CWinThread* pThread = AfxBeginThread(HidListenThreadProc, &dlg, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  if (!pThread) return;
+  HANDLE hThread = OpenThread(SYNCHRONIZE, FALSE, pThread->m_nThreadID);
+  if (!hThread || !dlg.m_Workers.Track(pThread->m_nThreadID)) {
+    // Never resumed: a stop ends it unrun and the thread object goes with it.
+    if (hThread) CloseHandle(hThread);
+    tv::platform::RequestThreadStop(pThread->m_hThread);
+    return;
+  }
+  if (dlg.m_hListenThread) CloseHandle(dlg.m_hListenThread);
+  dlg.m_hListenThread = hThread;
+  g_pHidListenThread = pThread;
+  pThread->ResumeThread();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the timer dispatcher
+
+void CBraksoWareDlg::OnTimer(UINT_PTR nIDEvent) {
+  // Every one-shot timer kills itself first; 107 repeats until its button kills it.
+  if (nIDEvent >= IDT_UPDATE_CHECK_DELAY && nIDEvent <= IDT_PROFILE_LOAD && nIDEvent != IDT_LED_TEST)
+    KillTimer(nIDEvent);
+
+  switch (nIDEvent) {
+    case IDT_UPDATE_CHECK_DELAY:
+      if (m_bRemapInvalid) m_bRemapInvalid = 0;
+      StartTimerOrWarn(*this, IDT_FW_INFO_CHECK, kOneSecondMs);
+      break;
+    case IDT_FW_INFO_CHECK:
+      OnFwinfo();
+      break;
+    case IDT_SW_INFO_CHECK:
+      OnSwinfo();
+      break;
+    case IDT_DEVICE_SYNC:
+      SyncFromDevice();
+      // The reopen's wait box covers the read-back; it is over now.
+      CloseReopenWaitBox(*this);
+      if (m_bReloadAfterSync) StartTimerOrWarn(*this, IDT_PROFILE_LOAD, kOneSecondMs);
+      break;
+    case IDT_DEVICE_OPEN:
+      ReopenDevice();
+      break;
+    case IDT_LED_READBACK:
+      ReadBackKeyColors();
+      break;
+    case IDT_LED_TEST:
+      LedTestStep();
+      break;
+    case IDT_LED_ONOFF: {
+      BYTE abyPacket[INPUT_REPORT_READ_SIZE] = {};
+      abyPacket[PACKET_COMMAND] = VCMD_LED_MODE;
+      abyPacket[PACKET_ARG1] = LEDMODE_ON_OFF;
+      abyPacket[PACKET_ARG2] = static_cast<BYTE>(m_bLedOn);
+      m_DeviceUpdate.SendCommand(abyPacket);
+      break;
+    }
+    case IDT_LISTENER_START:
+      StartListener(*this);
+      break;
+    case IDT_PROFILE_APPLY:
+      OnProfileApplyTimer();
+      break;
+    case IDT_PROFILE_LOAD:
+      OnProfileLoadTimer();
+      break;
+    default:
+      break;  // 105 and ids of others: nothing of ours
+  }
+  CDialogEx::OnTimer(nIDEvent);
+}

@@ -1,0 +1,329 @@
+// CBraksoWareDlg, per-key colours: selection, upload, read-back and the colour pickers.
+#include "mainwindow/BraksoWareDlg.h"
+
+#include <array>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <numeric>
+#include <optional>
+
+#include "mainwindow/MainWindowGlobals.h"
+#include "mainwindow/AssignWnd.h"
+#include "mainwindow/BraksoWareDlgRestyle.h"
+#include "protocol/CommandPacket.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
+#include "mainwindow/FrontLed.h"
+#include "device/KeyColorTransfer.h"
+#include "platform/mfc/CMessageBoxDialog.h"
+#include "platform/win32/CommonControls.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/WinUser.h"
+#include "profiles/SettingsImages.h"
+
+namespace {
+
+constexpr int kProgressDone = 100;
+
+// Runs a window change on the UI thread: at once when called there, else queued to it. A
+// queued change finds the window again by its handle, so a window destroyed in between is left
+// alone.
+template <class Change>
+void OnUiThread(CBraksoWareDlg* pDlg, Change change) {
+  if (tv::platform::IsUiThread()) {
+    change(*pDlg);
+    return;
+  }
+  const HWND hWnd = pDlg->GetSafeHwnd();
+  tv::platform::PostToUiThread([hWnd, change] {
+    if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) change(*g_pMainDlg);
+  });
+}
+
+void Repaint(CWnd* pWnd) {
+  if (pWnd && pWnd->GetSafeHwnd()) pWnd->InvalidateRect(nullptr, FALSE);
+}
+
+}  // namespace
+
+// ---- The colour upload ---------------------------------------------------------------------
+//
+// Each colour given to the keys becomes one upload job: what the keyboard is to get, taken on
+// the UI thread when the colour is given (the selection, every key's colour, the layout's key
+// count, the layer and the LED state). One worker runs the jobs in order; a colour given while
+// it runs adds a job, so every colour picked reaches the keyboard, and the worker goes on until
+// none is left. The worker reads nothing the UI thread changes.
+
+namespace {
+
+struct UploadJob {
+  std::vector<unsigned int> vecKeys;
+  COLORREF aColors[KEY_COLOR_COUNT] = {};
+  int nLayoutKeys = 0;
+  BOOL bMaskLayer = FALSE;
+  BOOL bLedOn = TRUE;
+  bool bSave = true;  // the record and the profile take the colours (not for LED test steps)
+  // A static preset lit the keys when the colour was given. Committing the colours turns the
+  // keyboard's preset off, and the keys not sent then show the keyboard's own stored colours
+  // (black after a preset): the colours are read back so the pictures show what it shows.
+  bool bPresetShowing = false;
+};
+
+std::mutex s_uploadLock;
+std::deque<UploadJob> s_uploadJobs;  // under s_uploadLock
+bool s_bUploadRunning = false;       // under s_uploadLock: a worker runs (or is starting)
+
+UINT UploadKeyColorsThreadProc(LPVOID pParam) {
+  static_cast<CBraksoWareDlg*>(pParam)->UploadKeyColors();
+  return 0;
+}
+
+// Takes the next job; when none is left the worker ends (both under the lock, so a job added
+// at the same moment starts a new worker instead of being left behind).
+std::optional<UploadJob> NextUploadJob() {
+  std::scoped_lock lock(s_uploadLock);
+  if (s_uploadJobs.empty() || tv::platform::IsThreadStopRequested()) {
+    s_uploadJobs.clear();
+    s_bUploadRunning = false;
+    return std::nullopt;
+  }
+  UploadJob job = std::move(s_uploadJobs.front());
+  s_uploadJobs.pop_front();
+  return job;
+}
+
+void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
+  using namespace restyle;
+  if (!bFill && dlg.m_btnPreSetMode.GetSafeHwnd()) {
+    SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
+    Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
+  }
+  Repaint(g_pFrontLed);
+  if (bMaskLayer) return;
+  Toggle(dlg.m_btnWave, FALSE, kWhite);
+  Enable(dlg.m_btnWave, TRUE);
+  Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
+  Enable(dlg.m_btnKeyLed, FALSE);
+  Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
+  Enable(dlg.m_btnKeyMask, TRUE);
+}
+
+// Committing colours over a static preset turns the keyboard's preset off: the keys sent show
+// their colours and every other key what the keyboard holds for it (black after a preset), no
+// longer the preset's colour. Those other keys' colours are read from the keyboard, so the
+// pictures, the record and the profile show what the keyboard shows; the record notes the
+// preset as off, as the keyboard has it, so the profile replays these colours. The keys sent
+// keep the colour as picked.
+void TakeKeyboardColoursOfUnsentKeys(CBraksoWareDlg& dlg, const std::vector<unsigned int>& vecSent) {
+  COLORREF aColors[KEY_COLOR_COUNT];
+  std::memcpy(aColors, g_clrKeyColors, sizeof aColors);
+  bool aAnswered[KEY_COLOR_COUNT] = {};
+  ReadKeyColorsInBatches(dlg.m_DeviceUpdate, aColors, aAnswered, nullptr);
+  bool aSent[KEY_COLOR_COUNT] = {};
+  for (unsigned int k : vecSent)
+    if (k < static_cast<unsigned int>(KEY_COLOR_COUNT)) aSent[k] = true;
+  const BOOL bLedOn = dlg.m_bLedOn;
+  g_Settings.Patch([&](SettingsImage& rec) {
+    for (int k = 0; k < KEY_COLOR_COUNT; ++k) {
+      if (aSent[k] || !aAnswered[k]) continue;
+      rec.clrKeys[k] = aColors[k];
+      if (bLedOn) g_clrKeyColors[k] = aColors[k];
+    }
+    if (rec.byEffectKind == restyle::kEffectStatic) rec.byEffectMode |= restyle::kEffectModePresetOff;
+  });
+  dlg.SaveProfile(dlg.m_nCurProfile);
+  Repaint(g_pAssignWnd);
+  Repaint(g_pFrontLed);
+}
+
+}  // namespace
+
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
+  UploadJob job;
+  job.vecKeys = g_vecSelectedKeys;
+  std::memcpy(job.aColors, g_clrKeyColors, sizeof job.aColors);
+  job.nLayoutKeys = LayoutKeySetSize(dlg.m_nLayout);
+  job.bMaskLayer = dlg.m_bMaskLayer;
+  job.bLedOn = dlg.m_bLedOn;
+  job.bSave = bSave;
+  job.bPresetShowing = bPresetShowing;
+  {
+    std::scoped_lock lock(s_uploadLock);
+    s_uploadJobs.push_back(std::move(job));
+    if (s_bUploadRunning) return;
+    s_bUploadRunning = true;
+  }
+  if (!dlg.m_Workers.Begin(UploadKeyColorsThreadProc, &dlg)) {
+    std::scoped_lock lock(s_uploadLock);
+    s_uploadJobs.clear();
+    s_bUploadRunning = false;
+  }
+}
+
+bool IsKeyColorUploadRunning() {
+  std::scoped_lock lock(s_uploadLock);
+  return s_bUploadRunning;
+}
+
+void CBraksoWareDlg::SetSelectedKeysColor(COLORREF clr) { ApplyColorToSelection(*this, clr, true); }
+
+void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
+  // 1. Nothing selected: nothing happens.
+  if (g_vecSelectedKeys.empty()) return;
+
+  // 2. The picture paints colours again.
+  if (g_pFrontLed) g_pFrontLed->m_bHideColors = 0;
+  Repaint(g_pFrontLed);
+
+  // 3. Static key colours. A preset that was turned off stays off in the stored mode.
+  const CommandPacket staticColors = MakeCommand(VCMD_LED_MODE, LEDMODE_STATIC_COLORS, 0);
+  dlg.m_DeviceUpdate.SendCommand(staticColors.data());
+  const bool bPresetShowing = g_Settings.Inspect([](const SettingsImage& rec) {
+    return rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & restyle::kEffectModePresetOff) == 0;
+  });
+  if (bSave) {
+    const int nMode = dlg.m_nEffectMode;
+    g_Settings.Patch([nMode](SettingsImage& rec) {
+      const bool bPresetOff = rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & restyle::kEffectModePresetOff) != 0;
+      rec.byEffectKind = restyle::kEffectStatic;
+      rec.byEffectMode = static_cast<BYTE>(nMode | (bPresetOff ? restyle::kEffectModePresetOff : 0));
+    });
+    dlg.SaveProfile(dlg.m_nCurProfile);
+  }
+
+  // 4. The selected keys take the colour.
+  bool bAny = false;
+  for (unsigned int k : g_vecSelectedKeys) {
+    if (k >= static_cast<unsigned int>(KEY_COLOR_COUNT)) continue;
+    g_clrKeyColors[k] = clr;
+    bAny = true;
+  }
+
+  // 5. To the keyboard, on the upload worker.
+  if (!bAny) return;
+  QueueKeyColorUpload(dlg, bSave, bPresetShowing && bSave);
+  Repaint(g_pAssignWnd);
+  Repaint(g_pFrontLed);
+}
+
+void CBraksoWareDlg::UploadKeyColors() {
+  while (std::optional<UploadJob> job = NextUploadJob()) {
+    // 1. The colours into the record, saved.
+    if (job->bSave) {
+      g_Settings.Write(SETTINGS_OFS_KEY_COLORS, job->aColors, sizeof job->aColors);
+      SaveProfile(m_nCurProfile);
+    }
+
+    // 2-3. To the keyboard: one fill for the whole layout in one colour, else key by key.
+    BYTE abyMask[LED_KEY_MASK_SIZE] = {};
+    LedColor16 wLast = m_wLastColor16;
+    const bool bFill =
+        UploadKeyColorSequence(m_DeviceUpdate, job->vecKeys, job->nLayoutKeys, job->aColors, abyMask, wLast) != FALSE;
+    m_wLastColor16 = wLast;
+    std::array<BYTE, LED_KEY_MASK_SIZE> mask;
+    std::memcpy(mask.data(), abyMask, mask.size());
+    OnUiThread(this, [mask](CBraksoWareDlg&) { std::memcpy(g_abyLedKeyMask, mask.data(), mask.size()); });
+
+    // 4. On the mask layer the keyboard shows the key mask.
+    if (job->bMaskLayer) {
+      const CommandPacket keyMask = MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_MASK, 0);
+      m_DeviceUpdate.SendCommand(keyMask.data());
+      if (job->bSave) {
+        g_Settings.Patch([](SettingsImage& rec) {
+          rec.byEffectKind = restyle::kEffectKeyMask;
+          rec.byEffectMode = 0;
+        });
+        SaveProfile(m_nCurProfile);
+      }
+    }
+
+    // 5. The picture and, on the colour layer, the effect buttons: static key colours.
+    const BOOL bMaskLayer = job->bMaskLayer;
+    OnUiThread(this, [bFill, bMaskLayer](CBraksoWareDlg& dlg) { RestyleAfterUpload(dlg, bFill, bMaskLayer); });
+
+    // After a preset the keys not sent show what the keyboard holds for them.
+    if (job->bPresetShowing) {
+      OnUiThread(this, [vecSent = job->vecKeys](CBraksoWareDlg& dlg) {
+        if (dlg.GetSafeHwnd()) TakeKeyboardColoursOfUnsentKeys(dlg, vecSent);
+      });
+    }
+
+    // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
+    if (!job->bLedOn) {
+      OnUiThread(this, [](CBraksoWareDlg& dlg) {
+        if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
+      });
+    }
+  }
+}
+
+void CBraksoWareDlg::ReadBackKeyColors() {
+  // 1. Progress from 0.
+  m_nReadBackPercent = 0;
+  if (m_progressReadBack.GetSafeHwnd()) m_progressReadBack.SendMessage(PBM_SETPOS, 0);
+
+  // 2. The 106 colours in batches of 15. A batch without an answer keeps its keys' colours.
+  COLORREF aColors[KEY_COLOR_COUNT];
+  std::memcpy(aColors, g_clrKeyColors, sizeof aColors);
+  bool aAnswered[KEY_COLOR_COUNT] = {};
+  const int nFailed = ReadKeyColorsInBatches(m_DeviceUpdate, aColors, aAnswered, [this](int nDone) {
+    const int nPercent = static_cast<int>(nDone * 100 / static_cast<double>(KEY_COLOR_COUNT));
+    if (nPercent == m_nReadBackPercent) return;
+    m_nReadBackPercent = nPercent;
+    if (m_progressReadBack.GetSafeHwnd()) m_progressReadBack.SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPercent));
+  });
+  g_Settings.Patch([&](SettingsImage& rec) {
+    for (int k = 0; k < KEY_COLOR_COUNT; ++k) {
+      if (!aAnswered[k]) continue;
+      rec.clrKeys[k] = aColors[k];
+      g_clrKeyColors[k] = aColors[k];
+    }
+  });
+
+  // 3. LEDs off: every key shows black (the record keeps the colours read).
+  if (!m_bLedOn) std::memset(g_clrKeyColors, 0, sizeof g_clrKeyColors);
+
+  // 4. Only a read-back that got every batch counts as the keyboard's state: after a failed
+  // batch nothing is saved or declared saved.
+  if (nFailed == 0) {
+    if (m_bCompareColors) {
+      m_bCompareColors = 0;
+      if (AreKeyColorsDifferent(g_Settings, g_SettingsSaved)) SaveProfile(m_nCurProfile);
+    } else {
+      g_SettingsSaved.CopyFrom(g_Settings);
+    }
+  }
+
+  // 5. Repaint; progress to the end.
+  Repaint(g_pAssignWnd);
+  Repaint(g_pFrontLed);
+  if (m_progressReadBack.GetSafeHwnd()) m_progressReadBack.SendMessage(PBM_SETPOS, kProgressDone);
+  Repaint(this);
+}
+
+void CBraksoWareDlg::OnBnClickedSelectAll() {
+  // A full selection empties; anything else becomes the layout's whole key set.
+  const int n = LayoutKeySetSize(m_nLayout);
+  if (g_vecSelectedKeys.size() == static_cast<std::size_t>(n)) {
+    g_vecSelectedKeys.clear();
+  } else {
+    g_vecSelectedKeys.resize(static_cast<std::size_t>(n));
+    std::iota(g_vecSelectedKeys.begin(), g_vecSelectedKeys.end(), 0u);
+  }
+  Repaint(g_pFrontLed);
+}
+
+LRESULT CBraksoWareDlg::OnColorPickerSelChange(WPARAM wParam, LPARAM) {
+  const COLORREF clr = static_cast<COLORREF>(wParam);
+  CString strTrace;
+  strTrace.Format(u"WM_XCOLORPICKER_SELCHANGE       RGB(%d,%d,%d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+  SetSelectedKeysColor(clr);
+  return 0;
+}
+
+LRESULT CBraksoWareDlg::OnColorPickerSelEndOk(WPARAM wParam, LPARAM) {
+  const COLORREF clr = static_cast<COLORREF>(wParam);
+  CString strTrace;
+  strTrace.Format(u"WM_XCOLORPICKER_SELENDOK       RGB(%d,%d,%d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+  return 0;
+}

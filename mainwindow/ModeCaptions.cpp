@@ -1,0 +1,203 @@
+#include "mainwindow/ModeCaptions.h"
+
+namespace {
+
+constexpr WORD kEnglish = 0x409;
+
+constexpr std::array<std::u16string_view, 11> kSideLedNames = {
+    u"RED",           u"GREEN",        u"BLUE",    u"RED ORANGE",       u"YELLOW GREEN",    u"BLUE PURPLE",
+    u"WHITE",         u"FLOW CW",      u"FLOW CCW", u"FLOW TOP TO DOWN", u"FLOW DOWN TO TOP"};
+
+// Key-touch modes 0..5 by string id; 6 is "Turn off".
+constexpr std::array<UINT, 6> kKeyTouchStringIds = {287, 288, 289, 290, 291, 292};
+
+constexpr std::array kSideLedMenu = std::to_array<MenuEntry>({
+    {32853, {IDS_TURN_OFF, {}}},
+    {32837, {0, u"&RED"}},
+    {32838, {0, u"&GREEN"}},
+    {32839, {0, u"&BLUE"}},
+    {32840, {0, u"&RED ORANGE"}},
+    {32841, {0, u"&YELLOW GREEN"}},
+    {32842, {0, u"&BLUE PURPLE"}},
+    {32843, {0, u"&WHITE"}},
+    {32844, {0, u"&FLOW CW"}},
+    {32850, {0, u"&FLOW CCW"}},
+    {32851, {0, u"&FLOW TOP TO DOWN"}},
+    {32852, {0, u"&FLOW DOWN TO TOP"}},
+});
+
+constexpr UINT kPresetOff = 32890;
+constexpr UINT kPresetFirst = 32855;  // presets 0..6: 32855..32861
+constexpr std::array kPresetMenu = std::to_array<MenuEntry>({
+    {kPresetOff, {0, u"&Turn off"}},
+    {32855, {0, u"&PRESET 1"}},
+    {32856, {0, u"&PRESET 2"}},
+    {32857, {0, u"&PRESET 3"}},
+    {32858, {0, u"&PRESET 4"}},
+    {32859, {0, u"&PRESET 5"}},
+    {32860, {0, u"&PRESET 6"}},
+    {32861, {0, u"&PRESET 7"}},
+});
+
+// The RGB effect commands are in two runs: 1..7 at 32809..32815, 8..10 at 32882..32884.
+constexpr UINT kRgbEffect1 = 32809;
+constexpr UINT kRgbEffect7 = 32815;
+constexpr UINT kRgbEffect8 = 32882;
+constexpr UINT kRgbEffect10 = 32884;
+constexpr std::array kRgbEffectMenu = std::to_array<MenuEntry>({
+    {32889, {IDS_TURN_OFF, {}}},
+    {32809, {0, u"&RGB EFFECT 1"}},
+    {32810, {0, u"&RGB EFFECT 2"}},
+    {32811, {0, u"&RGB EFFECT 3"}},
+    {32812, {0, u"&RGB EFFECT 4"}},
+    {32813, {0, u"&RGB EFFECT 5"}},
+    {32814, {0, u"&RGB EFFECT 6"}},
+    {32815, {0, u"&RGB EFFECT 7"}},
+    {32882, {0, u"&RGB EFFECT 8"}},
+    {32883, {0, u"&RGB EFFECT 9"}},
+    {32884, {0, u"&RGB EFFECT 10"}},
+});
+
+constexpr std::array kKeyTouchMenu = std::to_array<MenuEntry>({
+    {32823, {IDS_TURN_OFF, {}}},
+    {32817, {287, {}}},
+    {32824, {288, {}}},
+    {32819, {289, {}}},
+    {32820, {290, {}}},
+    {32821, {291, {}}},
+    {32822, {292, {}}},
+});
+
+constexpr std::array kProfileMenu = std::to_array<MenuEntry>({
+    {32893, {274, {}}},  // Rename
+    {32888, {182, {}}},  // Delete
+});
+
+constexpr std::array kBottomLedMenu = std::to_array<MenuEntry>({
+    {32826, {307, {}}},
+    {32827, {308, {}}},
+    {32828, {309, {}}},
+    {32829, {310, {}}},
+    {32830, {311, {}}},
+});
+
+constexpr std::array kWheelMenu = std::to_array<MenuEntry>({
+    {32876, {335, {}}},
+    {32877, {336, {}}},
+    {32878, {337, {}}},
+    {32879, {338, {}}},
+    {32880, {339, {}}},
+});
+
+constexpr std::array kKeyCountMenuUs = std::to_array<MenuEntry>({
+    {32834, {320, {}}},  // 87KEY
+    {32835, {321, {}}},  // 84KEY
+    {32836, {322, {}}},  // 86KEY
+});
+constexpr std::array kKeyCountMenuIso = std::to_array<MenuEntry>({
+    {32834, {323, {}}},  // 88KEY
+    {32835, {324, {}}},  // 85KEY
+    {32836, {320, {}}},  // 87KEY
+});
+
+CString Numbered(const char16_t* pszFormat, int n) {
+  CString text;
+  text.Format(pszFormat, n);
+  return text;
+}
+
+}  // namespace
+
+CString LoadModeText(const ModeText& text) {
+  if (text.nStringId == 0) return CString(std::u16string(text.text));
+  CString loaded;
+  loaded.LoadString(nullptr, text.nStringId, kEnglish);
+  return loaded;
+}
+
+CString SideLedCaptionText(int nMode) {
+  if (nMode == SIDE_LED_MODE_OFF) return LoadModeText({IDS_TURN_OFF, {}});
+  if (nMode < 0 || nMode >= static_cast<int>(kSideLedNames.size())) return {};
+  return CString(std::u16string(kSideLedNames[static_cast<std::size_t>(nMode)]));
+}
+
+CString KeyTouchCaptionText(int nMode) {
+  if (nMode == KEY_TOUCH_MODE_OFF) return LoadModeText({IDS_TURN_OFF, {}});
+  if (nMode < 0 || nMode >= static_cast<int>(kKeyTouchStringIds.size())) return {};
+  return LoadModeText({kKeyTouchStringIds[static_cast<std::size_t>(nMode)], {}});
+}
+
+CString StaticPresetCaptionText(int nPreset) {
+  if (nPreset < 0 || nPreset >= STATIC_PRESET_COUNT) return {};
+  return Numbered(u"STATIC PRESET %d", nPreset + 1);
+}
+
+CString RgbEffectCaptionText(int nEffect) {
+  if (nEffect < RGB_EFFECT_FIRST || nEffect > RGB_EFFECT_LAST) return {};
+  return Numbered(u"RGB EFFECT %d", nEffect);
+}
+
+std::span<const MenuEntry> SideLedMenuEntries() { return kSideLedMenu; }
+std::span<const MenuEntry> PresetMenuEntries() { return kPresetMenu; }
+std::span<const MenuEntry> RgbEffectMenuEntries() { return kRgbEffectMenu; }
+std::span<const MenuEntry> KeyTouchMenuEntries() { return kKeyTouchMenu; }
+std::span<const MenuEntry> ProfileMenuEntries() { return kProfileMenu; }
+std::span<const MenuEntry> BottomLedMenuEntries() { return kBottomLedMenu; }
+std::span<const MenuEntry> WheelMenuEntries() { return kWheelMenu; }
+std::span<const MenuEntry> KeyCountMenuEntries(int nLayout) {
+  if (nLayout == 0) return kKeyCountMenuUs;
+  return kKeyCountMenuIso;
+}
+
+int RgbEffectOfCommand(UINT nCommand) {
+  if (nCommand >= kRgbEffect1 && nCommand <= kRgbEffect7) return static_cast<int>(nCommand - kRgbEffect1) + 1;
+  if (nCommand >= kRgbEffect8 && nCommand <= kRgbEffect10) return static_cast<int>(nCommand - kRgbEffect8) + 8;
+  return 0;
+}
+
+int PresetOfCommand(UINT nCommand) {
+  if (nCommand >= kPresetFirst && nCommand < kPresetFirst + STATIC_PRESET_COUNT) {
+    return static_cast<int>(nCommand - kPresetFirst);
+  }
+  return -1;
+}
+
+namespace {
+
+// The command of entry i (0 = the first), 0 outside the menu.
+UINT EntryCommand(std::span<const MenuEntry> entries, int i) {
+  return i >= 0 && i < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(i)].nCommand : 0u;
+}
+
+constexpr int kEffectKindWave = 2;
+constexpr int kEffectKindStatic = 3;
+constexpr int kPresetOffBit = 0x80;
+
+}  // namespace
+
+// The menus list "Turn off" first, then the modes in order.
+UINT SideLedMenuCommand(int nMode) {
+  if (nMode == SIDE_LED_MODE_OFF) return EntryCommand(kSideLedMenu, 0);
+  return nMode >= 0 && nMode < SIDE_LED_MODE_OFF ? EntryCommand(kSideLedMenu, nMode + 1) : 0u;
+}
+
+UINT KeyTouchMenuCommand(int nMode) {
+  if (nMode == KEY_TOUCH_MODE_OFF) return EntryCommand(kKeyTouchMenu, 0);
+  return nMode >= 0 && nMode < KEY_TOUCH_MODE_OFF ? EntryCommand(kKeyTouchMenu, nMode + 1) : 0u;
+}
+
+UINT PresetMenuCommand(int nEffectKind, int nEffectMode) {
+  if (nEffectKind != kEffectKindStatic) return 0;
+  if (nEffectMode & kPresetOffBit) return kPresetOff;
+  return nEffectMode >= 0 && nEffectMode < STATIC_PRESET_COUNT ? EntryCommand(kPresetMenu, nEffectMode + 1) : 0u;
+}
+
+UINT RgbEffectMenuCommand(int nEffectKind, int nEffectMode) {
+  if (nEffectKind != kEffectKindWave) return EntryCommand(kRgbEffectMenu, 0);
+  return nEffectMode >= RGB_EFFECT_FIRST && nEffectMode <= RGB_EFFECT_LAST ? EntryCommand(kRgbEffectMenu, nEffectMode)
+                                                                          : 0u;
+}
+
+UINT WheelMenuCommand(int nKnobFunction) { return EntryCommand(kWheelMenu, nKnobFunction); }
+
+UINT KeyCountMenuCommand(int nSizeVariant) { return EntryCommand(kKeyCountMenuUs, nSizeVariant); }

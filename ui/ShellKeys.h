@@ -1,0 +1,16 @@
+// The key filter shared by the launcher and the main window.
+#pragma once
+
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/WinUser.h"
+
+// What the key filter shared by the launcher and the main window decided.
+enum class ShellKeyFilter {
+  Drop,         // the message is dropped (PreTranslateMessage returns TRUE)
+  PassOn,       // the message goes on untranslated (FALSE)
+  Translate,    // the framework's pre-translation follows
+};
+// Neutralises the keys that would close or switch a skinned window: Esc, the Windows keys,
+// Space and Enter lose their key code; F1 loses it and is not translated; Alt+F4 is dropped;
+// Alt loses its code and the focus goes to pWnd.
+ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg);
