@@ -1,7 +1,10 @@
-// The layer boundary, kept by the build: the program's own code reaches the real libraries
-// (Qt, hidapi, libcurl, libudev, X11, iconv) only through the platform, and never through the
-// platform's internal headers. Every source and header of the subsystems is read and each of its
-// #include lines checked.
+// The layer boundaries, kept by the build:
+// - the program's own code reaches the real libraries (Qt, hidapi, libcurl, libudev, X11, iconv)
+//   only through the platform, and never through the platform's internal headers;
+// - each top-level folder is one floor and includes only itself and the folders below it
+//   (kFloors, the one place this direction is written).
+// Every source and header of the program's folders is read and each of its #include lines
+// checked.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,9 +17,70 @@
 
 namespace {
 
-// The folders of the program's own code.
-constexpr std::array<std::string_view, 8> kSubsystems = {"keys", "device", "ui", "profiles",
-                                                         "assign", "macros", "app"};
+// The folders of the program's own code, and what each may include besides itself: only
+// folders below it. app/ is the top, platform/ the ground (its own areas are checked apart).
+struct Floor {
+  std::string_view folder;
+  std::string_view below;  // space-separated
+};
+constexpr std::array<Floor, 12> kFloors = {{
+    {"app", "mainwindow assign profiles macros device ui res keys protocol platform"},
+    {"mainwindow", "assign profiles macros device ui res keys protocol platform"},
+    {"assign", "profiles macros device ui res keys protocol platform"},
+    {"profiles", "device ui res keys protocol platform"},
+    {"macros", "device ui res keys protocol platform"},
+    {"device", "ui res keys protocol platform"},
+    {"ui", "res keys protocol platform"},
+    {"res", "keys platform"},
+    {"keys", "platform"},
+    {"protocol", "platform"},
+    {"tools", "protocol platform"},
+    {"emulator", ""},
+}};
+
+// The folder a path inside the tree starts with ("mainwindow/X.h" -> "mainwindow").
+std::string_view TopFolder(std::string_view path) {
+  const std::size_t slash = path.find('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+const Floor* FindFloor(std::string_view folder) {
+  for (const Floor& f : kFloors)
+    if (f.folder == folder) return &f;
+  return nullptr;
+}
+
+// The quoted path of an #include "..." line; empty for any other line.
+std::string_view QuotedInclude(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line[start] != '#') return {};
+  std::string_view rest = line.substr(start + 1);
+  rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+  if (!rest.starts_with("include")) return {};
+  rest.remove_prefix(std::string_view("include").size());
+  rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+  if (!rest.starts_with('"')) return {};
+  rest.remove_prefix(1);
+  const std::size_t end = rest.find('"');
+  return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
+}
+
+// Whether a file of folder `from` may include `path`: its own folder, a folder below it, or a
+// name without a folder (a file beside it).
+bool IncludeRunsDown(std::string_view from, std::string_view path) {
+  const std::string_view to = TopFolder(path);
+  if (to.empty() || to == from) return true;
+  const Floor* floor = FindFloor(from);
+  if (!floor) return false;
+  std::string_view below = floor->below;
+  while (!below.empty()) {
+    const std::size_t space = below.find(' ');
+    if (below.substr(0, space) == to) return true;
+    if (space == std::string_view::npos) break;
+    below.remove_prefix(space + 1);
+  }
+  return false;
+}
 
 // What an #include of theirs may not name: (start of the included name, what it belongs to).
 struct Forbidden {
@@ -80,16 +144,81 @@ TEST(IncludeBoundary, TheCheckKnowsEachForbiddenIncludeAndLetsTheRestPass) {
   }
 }
 
+TEST(IncludeBoundary, TheFloorTableLetsIncludesRunDownOnly) {
+  struct Case {
+    const char* from;
+    const char* line;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"mainwindow", "#include \"device/KeyboardLink.h\"", true},
+      {"mainwindow", "#include \"mainwindow/BraksoWareDlg.h\"", true},
+      {"app", "#include \"mainwindow/BraksoWareDlg.h\"", true},
+      {"device", "#include \"protocol/CommandPacket.h\"", true},
+      {"macros", "#include \"SameFolder.h\"", true},
+      {"device", "#include \"mainwindow/BraksoWareDlg.h\"", false},  // up
+      {"macros", "#include \"mainwindow/MacroDlg.h\"", false},
+      {"mainwindow", "#include \"app/BraksoWareApp.h\"", false},
+      {"protocol", "#include \"device/HidIO.h\"", false},
+      {"macros", "#include \"profiles/ProfileFiles.h\"", false},  // side by side
+      {"profiles", "#include \"macros/MacroModel.h\"", false},
+      {"keys", "#include \"protocol/CommandPacket.h\"", false},
+      {"emulator", "#include \"device/HidIO.h\"", false},
+      {"nowhere", "#include \"keys/KeyOrder.h\"", false},  // a folder missing from the table
+  };
+  for (const Case& c : cases) {
+    const std::string_view path = QuotedInclude(c.line);
+    ASSERT_FALSE(path.empty()) << c.line;
+    EXPECT_EQ(IncludeRunsDown(c.from, path), c.allowed) << c.from << ": " << c.line;
+  }
+  EXPECT_TRUE(QuotedInclude("#include <vector>").empty());
+  EXPECT_TRUE(QuotedInclude("// #include \"app/X.h\"").empty());
+  EXPECT_EQ(QuotedInclude("  #  include \"ui/A.h\" // why"), "ui/A.h");
+}
+
+TEST(IncludeBoundary, EveryIncludeRunsDownTheFloors) {
+  const std::filesystem::path root(TV_TEST_SOURCE_DIR);
+  std::vector<std::string> violations;
+  std::size_t files = 0;
+  for (const Floor& floor : kFloors) {
+    const std::filesystem::path dir = root / floor.folder;
+    if (!std::filesystem::is_directory(dir)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int number = 1; std::getline(in, line); ++number) {
+        const std::string_view path = QuotedInclude(line);
+        if (!path.empty() && !IncludeRunsDown(floor.folder, path)) {
+          violations.push_back(std::filesystem::relative(entry.path(), root).string() + ":" +
+                               std::to_string(number) + " includes " + std::string(path) +
+                               ", which is not below " + std::string(floor.folder) + "/");
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 250u);  // the folders were found
+  for (const std::string& v : violations) ADD_FAILURE() << v;
+}
+
 TEST(IncludeBoundary, NoSubsystemFileIncludesARealLibraryOrAPlatformInternal) {
   const std::filesystem::path root(TV_TEST_SOURCE_DIR);
   std::vector<std::string> violations;
   std::size_t files = 0;
-  for (std::string_view folder : kSubsystems) {
+  for (const Floor& floor : kFloors) {
+    const std::string_view folder = floor.folder;
+    // The software keyboard and the tools are programs of their own.
+    if (folder == "emulator" || folder == "tools") continue;
     const std::filesystem::path dir = root / folder;
     if (!std::filesystem::is_directory(dir)) continue;  // a subsystem not built yet
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      // The art generator is a build tool that draws with the toolkit; the program only
+      // carries its output.
+      if (entry.path().parent_path() == root / "res" / "art") continue;
       ++files;
       std::ifstream in(entry.path());
       std::string line;
