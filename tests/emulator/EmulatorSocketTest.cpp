@@ -10,6 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -200,6 +202,31 @@ TEST_F(EmulatorSocketTest, BadFramesAreLoggedAndTheNextCommandIsAnswered) {
   for (const LogEntry& e : m_emu->Log()) errors += e.kind == LogKind::ProtocolError;
   EXPECT_EQ(errors, 4u);
   EXPECT_EQ(m_emu->CommandCount(), 1u);
+}
+
+TEST_F(EmulatorSocketTest, TheTrafficFileHoldsEachCommandAndItsReplyAcrossRestarts) {
+  m_options.trafficFile = m_root + "/traffic.log";
+  {
+    Start();
+    RawClient client(CommandSocket());
+    client.SendRaw(EncodeFrame(FrameKind::OutputReport, std::vector<uint8_t>(4000, 0xEE)));
+    ASSERT_TRUE(client.Exchange({0x21, 0x01}));
+    m_emu->Stop();
+  }
+  Start();
+  {
+    RawClient client(CommandSocket());
+    ASSERT_TRUE(client.Exchange({0xF0}));
+  }
+  m_emu.reset();
+  const std::string traffic = ReadText(m_options.trafficFile);
+  unlink(m_options.trafficFile.c_str());
+  // One line per command, request and reply without trailing zeros or times; the bad frame
+  // is no command, and the second run appends.
+  ASSERT_EQ(std::count(traffic.begin(), traffic.end(), '\n'), 2) << traffic;
+  EXPECT_EQ(traffic.rfind("21 01 -> 21", 0), 0u) << traffic;
+  EXPECT_NE(traffic.find("\nF0 -> F0 "), std::string::npos) << traffic;
+  EXPECT_EQ(traffic.find("ms"), std::string::npos) << traffic;
 }
 
 TEST_F(EmulatorSocketTest, UnplugGivesEndOfFileAndRemovesTheFolder) {
