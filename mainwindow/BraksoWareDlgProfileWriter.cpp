@@ -21,16 +21,14 @@
 #include <vector>
 
 #include "device/DeviceLock.h"
+#include "device/ProfileWrite.h"
 #include "mainwindow/MainWindowGlobals.h"
 #include "mainwindow/PollingrateDlg.h"
-#include "device/RemapTransfer.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
 #include "mainwindow/ProfileApply.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
 #include "mainwindow/MacroDlg.h"
-#include "protocol/MacroFlashImage.h"
-#include "device/MacroFlashTransfer.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CMessageBoxDialog.h"
@@ -52,16 +50,10 @@ constexpr DWORD kApplyReadPauseMs = 10;
 constexpr DWORD kLoadReadPauseMs = 1;
 constexpr DWORD kRateQueryPauseMs = 1000;
 constexpr UINT kApplyTimerMs = 1000;
-constexpr DWORD kRemapErasePauseMs = 320;
-constexpr DWORD kColorCommitPauseMs = 500;
-constexpr DWORD kCloseWritesPause1Ms = 500;
-constexpr DWORD kCloseWritesPause2Ms = 1000;
 constexpr DWORD kRemapRefreshPauseMs = 100;
 constexpr DWORD kWaitBoxClosePauseMs = 20;
 constexpr UINT kIdsSettingProcessing = 392;  // "Please wait... New setting is processing."
 constexpr UINT kCloseButtonId = 1;
-// Remap-table bytes that go out first (data) and last (tag and count's low byte).
-constexpr DWORD kRemapHeaderSize = 12;
 
 // ---- Apply state (UI thread and writer thread) ----
 std::mutex s_applyLock;
@@ -118,78 +110,10 @@ void EnableCloseButton(CBraksoWareDlg& dlg, BOOL bEnable) {
   if (CWnd* pClose = dlg.GetDlgItem(kCloseButtonId)) pClose->EnableWindow(bEnable);
 }
 
-// ---- The sends of one profile write ----
-// Stops at the first exchange that got no reply: what follows would not reach the keyboard
-// either, and the write is reported as failed.
-class CProfileSender {
- public:
-  explicit CProfileSender(CDeviceUpdate& device) : m_device(device) {}
-  BOOL Send(const CommandPacket& packet) {
-    if (m_bFailed) return FALSE;
-    if (!m_device.SendCommand(packet.data())) m_bFailed = true;
-    return !m_bFailed;
-  }
-  // A flash write counts as answered only when the reply echoes it.
-  BOOL SendFlash(const CommandPacket& packet) {
-    if (m_bFailed) return FALSE;
-    if (!m_device.WriteFlash(packet.data())) m_bFailed = true;
-    return !m_bFailed;
-  }
-  BOOL Query(CommandPacket packet, BYTE* pOut) {
-    if (m_bFailed) return FALSE;
-    if (!m_device.Query(packet.data(), pOut)) m_bFailed = true;
-    return !m_bFailed;
-  }
-  void Fail() { m_bFailed = true; }
-  bool Failed() const { return m_bFailed; }
-
- private:
-  CDeviceUpdate& m_device;
-  bool m_bFailed = false;
-};
-
 // Runs fn on the UI thread and waits for it. Never called with the device lock held.
 template <class F>
 void OnUi(F&& fn) {
   tv::platform::RunOnUiThread(std::function<void()>(std::forward<F>(fn)));
-}
-
-// The keys of the colour upload: every key the layout has.
-int LayoutKeyCount(int nLayout) {
-  if (nLayout == 1) return KEY_INDEX_COUNT - 1;  // 105: the ISO extra key, no knob colour
-  if (nLayout == 2) return KEY_INDEX_COUNT;
-  return KEY_INDEX_COUNT - 2;
-}
-
-// Uploads the record's key colours for effect kind 7 with the preset off: every key of the
-// layout in batches of 15, the key mask with their bits, then the commit.
-void UploadRecordColors(CProfileSender& sender, const SettingsImage& rec, int nLayout) {
-  const int nKeys = LayoutKeyCount(nLayout);
-  OnUi([&] {
-    g_vecSelectedKeys.clear();
-    for (int k = 0; k < nKeys; ++k) g_vecSelectedKeys.push_back(static_cast<unsigned int>(k));
-    for (int k = 0; k < KEY_INDEX_COUNT; ++k) g_clrKeyColors[k] = rec.clrKeys[k];
-  });
-  std::vector<LedKeyEntry> batch;
-  for (int k = 0; k < nKeys; ++k) {
-    batch.push_back(MakeLedKeyEntry(k, LedColor16FromColorRef(rec.clrKeys[k])));
-    if (static_cast<int>(batch.size()) == LED_KEY_ENTRIES_MAX || k == nKeys - 1) {
-      sender.Send(*MakeSetKeyColors(batch));
-      batch.clear();
-    }
-  }
-  BYTE abyMask[LED_KEY_MASK_SIZE] = {};
-  BYTE abyRead[LED_KEY_MASK_SIZE] = {};
-  if (sender.Query(MakeCommand(VCMD_GET_KEY_MASK, QUERY_LENGTH_KEY_MASK), abyRead))
-    std::memcpy(abyMask, abyRead, LED_KEY_MASK_SIZE);
-  for (int k = 0; k < nKeys; ++k) {
-    BYTE byByte = 0, byBit = 0;
-    if (LedKeyMaskBit(k, byByte, byBit) && byByte < LED_KEY_MASK_SIZE) abyMask[byByte] |= byBit;
-  }
-  OnUi([&] { std::memcpy(g_abyLedKeyMask, abyMask, LED_KEY_MASK_SIZE); });
-  sender.Send(MakeSetKeyMask(std::span<const BYTE, LED_KEY_MASK_SIZE>(abyMask, LED_KEY_MASK_SIZE)));
-  sender.Send(MakeCommand(VCMD_COMMIT_LED));
-  if (!sender.Failed()) Sleep(kColorCommitPauseMs);
 }
 
 // Makes the profile of this name the current one: the list's marker and selection, the
@@ -527,350 +451,368 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
 }
 
 // ---- The writer --------------------------------------------------------------------------------
+//
+// WriteProfileToDevice gathers what it writes, runs the write (device/ProfileWrite.h) and ends
+// it. The window's side of each step (CProfileWriteView) runs on the writer's thread: members
+// are set there, every window call goes to the UI thread.
+
+namespace {
+
+using namespace restyle;
+
+// How a write ended, for its one end.
+struct WriteEnd {
+  bool bFailed = false;
+  bool bRefused = false;  // nothing was sent: the record itself cannot be written
+  // Keyboard colours read back under a running preset go into the profile once it is current.
+  bool bCompareColorsAfter = false;
+  CString strName;                      // the profile written
+  const SettingsImage* pRec = nullptr;  // the record written
+};
+
+// The buttons of a static or keyboard-colour effect with the preset running.
+void StylePresetRunning(CBraksoWareDlg& d) {
+  SetPictureNoColors(0);
+  Toggle(d.m_btnPreSetMode, TRUE, kWhite);
+  Toggle(d.m_btnWave, FALSE, kWhite);
+  Enable(d.m_btnWave, TRUE);
+  Toggle(d.m_btnKeyLed, TRUE, kWhite);
+  Enable(d.m_btnKeyLed, FALSE);
+  Toggle(d.m_btnKeyMask, FALSE, kWhite);
+  Enable(d.m_btnKeyMask, TRUE);
+  d.m_bMaskLayer = 0;
+  d.SetStaticPresetCaption();
+}
+
+// The buttons of a static effect with the preset off, up to the PreSetMode label, and the
+// RGB EFFECT label in its normal weight.
+void StylePresetOff(CBraksoWareDlg& d, int bNoColors) {
+  const CString strRgbEffect(u"RGB EFFECT");
+  Toggle(d.m_btnWave, FALSE, kWhite);
+  SetIndentedLabel(d, d.m_btnWave, strRgbEffect, d.m_lfCaption);
+  Toggle(d.m_btnKeyLed, TRUE, kWhite);
+  Enable(d.m_btnKeyLed, FALSE);
+  Toggle(d.m_btnKeyMask, FALSE, kWhite);
+  Enable(d.m_btnKeyMask, TRUE);
+  Toggle(d.m_btnPreSetMode, FALSE, kWhite);
+  SetIndentedLabel(d, d.m_btnPreSetMode, CString(u"STATIC PRESET"), d.m_lfCaption);
+  SetPictureNoColors(bNoColors);
+  LOGFONTW lfNormal = d.m_lfCaption;
+  lfNormal.lfHeight = 24;
+  lfNormal.lfWeight = FW_NORMAL;
+  SetIndentedLabel(d, d.m_btnWave, strRgbEffect, lfNormal);
+}
+
+void StyleWave(CBraksoWareDlg& d) {
+  Toggle(d.m_btnWave, TRUE, kWhite);
+  Toggle(d.m_btnKeyLed, FALSE, kWhite);
+  Enable(d.m_btnKeyLed, TRUE);
+  Toggle(d.m_btnKeyMask, FALSE, kWhite);
+  Enable(d.m_btnKeyMask, TRUE);
+  d.OnBnClickedColorLayer();
+  d.SetRgbEffectCaption();
+  SetPictureNoColors(0);
+}
+
+void StyleKeyMask(CBraksoWareDlg& d) {
+  Toggle(d.m_btnWave, FALSE, kWhite);
+  Toggle(d.m_btnKeyLed, FALSE, kWhite);
+  Enable(d.m_btnKeyLed, TRUE);
+  Toggle(d.m_btnKeyMask, TRUE, kWhite);
+  d.m_bMaskLayer = 1;
+  d.OnBnClickedMaskLayer();
+}
+
+// Keyboard colours with the preset off, before the record's colours go out.
+void StyleKeyboardColorsPresetOff(CBraksoWareDlg& d) {
+  StylePresetOff(d, 0);
+  Toggle(d.m_btnWave, FALSE, kWhite);
+  Enable(d.m_btnWave, TRUE);
+  Toggle(d.m_btnKeyLed, TRUE, kWhite);
+  Enable(d.m_btnKeyLed, FALSE);
+  Toggle(d.m_btnKeyMask, FALSE, kWhite);
+  Enable(d.m_btnKeyMask, TRUE);
+  d.m_bMaskLayer = 0;
+  d.OnBnClickedColorLayer();
+}
+
+void StyleLedOff(CBraksoWareDlg& d) {
+  Toggle(d.m_btnLedOn, FALSE, kWhite);
+  Enable(d.m_btnLedOn, TRUE);
+  Show(d.m_btnWave, FALSE);
+  Show(d.m_btnKeyLed, FALSE);
+  Show(d.m_btnKeyMask, FALSE);
+}
+
+// What the COLOR page shows once the effect is set.
+void StyleColorPageAfterEffect(CBraksoWareDlg& d) {
+  if (d.m_nCurPage != kPageColor) return;
+  if (d.m_bLedOn) {
+    Toggle(d.m_btnLedOn, TRUE, kWhite);
+    if (!d.m_bLedResetting) {
+      for (CWnd* pWnd : {static_cast<CWnd*>(&d.m_btnPreSetMode), static_cast<CWnd*>(&d.m_btnWave),
+                         static_cast<CWnd*>(&d.m_btnKeyLed), static_cast<CWnd*>(&d.m_btnKeyMask),
+                         static_cast<CWnd*>(&d.m_btnKeyTouch), static_cast<CWnd*>(&d.m_btnSideLed),
+                         static_cast<CWnd*>(&d.m_btnBreathOn), static_cast<CWnd*>(&d.m_wndSpectrum)})
+        Show(*pWnd, TRUE);
+    }
+    return;
+  }
+  for (CWnd* pWnd : {static_cast<CWnd*>(&d.m_btnAll), static_cast<CWnd*>(&d.m_btnSpmOn),
+                     static_cast<CWnd*>(&d.m_btnSpmOff), static_cast<CWnd*>(&d.m_sliderLedValueB),
+                     static_cast<CWnd*>(&d.m_wndSpectrum), static_cast<CWnd*>(&d.m_btnSideLed)})
+    Show(*pWnd, FALSE);
+  Toggle(d.m_btnLedOn, FALSE, kWhite);
+  for (CWnd* pWnd : {static_cast<CWnd*>(&d.m_btnPreSetMode), static_cast<CWnd*>(&d.m_btnWave),
+                     static_cast<CWnd*>(&d.m_btnKeyLed), static_cast<CWnd*>(&d.m_btnKeyMask),
+                     static_cast<CWnd*>(&d.m_btnKeyMaskClear), static_cast<CWnd*>(&d.m_btnKeyTouch),
+                     static_cast<CWnd*>(&d.m_btnBottomLed)})
+    Show(*pWnd, FALSE);
+  Enable(d.m_btnLedOn, TRUE);
+  std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
+  SetPictureNoColors(0);
+  if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->Invalidate();
+  d.Invalidate();
+}
+
+// The window's side of the write: the controls follow each step as its commands go out.
+class CProfileWriteView : public IProfileWriteHooks {
+ public:
+  CProfileWriteView(CBraksoWareDlg& dlg, const SettingsImage& rec) : d(dlg), m_rec(rec) {}
+
+  bool CompareColorsAfter() const { return m_bCompareColorsAfter; }
+
+  void MacrosTaken(const std::vector<DeviceMacro>& vecMacros) override {
+    OnUi([&] { g_vecDeviceMacros = vecMacros; });
+  }
+  void MacrosDone() override {
+    OnUi([] { ReloadMacroLists(); });
+  }
+  // The main window's table, tagged: it is the keyboard's from now on.
+  void TakeRemapTable(KeyRemapTable& table) override {
+    CDeviceLockGuard lock;
+    std::memcpy(d.m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+    d.m_RemapTableDev = d.m_RemapTable;
+    table = d.m_RemapTable;
+  }
+  // The LED members take the record.
+  void LedSettingsTaken() override {
+    d.m_nLedSpeed = m_rec.byLedSpeed;
+    d.m_nSideLedSpeed = m_rec.bySideLedSpeed;
+    d.m_wSideLedBrightness = m_rec.wSideLedBrightness;
+    d.m_wLedValueB = m_rec.wLedValueB;
+    d.m_nLedBrightness = m_rec.byLedBrightness;
+    d.m_bLedOn = m_rec.byLedOn;
+    d.m_bBreath = m_rec.byBreath;
+    d.m_nKnobFunction = m_rec.byKnobFunction;
+    d.m_bSpmOff = m_rec.byLedState5;
+    d.m_nSideLedMode = m_rec.bySideLedMode;
+    d.m_nEffectKind = m_rec.byEffectKind;
+    d.m_nEffectMode = m_rec.byEffectMode;
+    d.m_nTouchEffectMode = m_rec.byKeyTouchMode;
+    OnUi([this] {
+      RefreshPicture(d);
+      SetSlider(d.m_sliderLedSpeed, d.m_nLedSpeed);
+      SetSlider(d.m_sliderLedBrightness, d.m_nLedBrightness);
+      SetSlider(d.m_sliderSideLedSpeed, d.m_nSideLedSpeed);
+    });
+  }
+  void LedOnSent() override {
+    OnUi([this] {
+      d.SetSideLedCaption();
+      StyleSpmButtons(d);
+    });
+  }
+  void SideLightSent() override {
+    OnUi([this] { StyleSideLedAndKeyTouch(d); });
+  }
+  void BeforeEffect(bool bFailed) override;
+  void AfterEffect(bool bFailed) override;
+  // The keys of the upload and the colours they get.
+  void KeyColorsChosen(int nKeys) override {
+    OnUi([&] {
+      g_vecSelectedKeys.clear();
+      for (int k = 0; k < nKeys; ++k) g_vecSelectedKeys.push_back(static_cast<unsigned int>(k));
+      for (int k = 0; k < KEY_INDEX_COUNT; ++k) g_clrKeyColors[k] = m_rec.clrKeys[k];
+    });
+  }
+  void KeyMaskBuilt(const BYTE (&abyMask)[LED_KEY_MASK_SIZE]) override {
+    OnUi([&] { std::memcpy(g_abyLedKeyMask, abyMask, LED_KEY_MASK_SIZE); });
+  }
+  void BrightnessSent() override {
+    OnUi([this] { RefreshPicture(d); });
+  }
+  // WHEEL, BREATH ON, the picture and the sliders.
+  void LightSettingsSent() override {
+    OnUi([this] {
+      StyleWheel(d);
+      Toggle(d.m_btnBreathOn, d.m_bBreath != 0, kWhite);
+      if (!d.m_bBreath) Enable(d.m_btnBreathOn, TRUE);
+      RefreshPicture(d);
+      SetLedSliders(d);
+    });
+  }
+
+ private:
+  bool PresetOff() const { return (d.m_nEffectMode & kEffectModePresetOff) != 0; }
+
+  CBraksoWareDlg& d;
+  const SettingsImage& m_rec;
+  bool m_bCompareColorsAfter = false;
+};
+
+void CProfileWriteView::BeforeEffect(bool bFailed) {
+  if (!d.m_bLedOn) {
+    OnUi([this] { StyleLedOff(d); });
+    return;
+  }
+  OnUi([this] { Toggle(d.m_btnLedOn, TRUE, kWhite); });
+  switch (d.m_nEffectKind) {
+    case kEffectWave:
+      OnUi([this] { StyleWave(d); });
+      break;
+    case kEffectStatic:
+      if (PresetOff()) {
+        // The keys go black here; the keyboard gets no effect command.
+        OnUi([this, bFailed] {
+          StylePresetOff(d, 1);
+          if (!bFailed) d.OnBnClickedKeyMaskClear();
+          SetPictureNoColors(1);
+          d.OnBnClickedColorLayer();
+        });
+      } else {
+        OnUi([this] { StylePresetRunning(d); });
+      }
+      break;
+    case kEffectKeyMask:
+      OnUi([this] { StyleKeyMask(d); });
+      break;
+    case kEffectKeyboardColors:
+      if (PresetOff()) {
+        OnUi([this] { StyleKeyboardColorsPresetOff(d); });
+      } else {
+        OnUi([this] { StylePresetRunning(d); });
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CProfileWriteView::AfterEffect(bool bFailed) {
+  const auto readBack = [this, bFailed] {
+    if (!bFailed) d.ReadBackKeyColors();
+    d.OnBnClickedColorLayer();
+  };
+  if (d.m_bLedOn && d.m_nEffectKind == kEffectStatic && !PresetOff()) {
+    d.m_bCompareColors = 0;
+    OnUi(readBack);
+  } else if (d.m_bLedOn && d.m_nEffectKind == kEffectKeyboardColors && PresetOff()) {
+    OnUi([this] {
+      SetPictureNoColors(1);
+      g_vecSelectedKeys.clear();
+      d.OnBnClickedColorLayer();
+    });
+  } else if (d.m_bLedOn && d.m_nEffectKind == kEffectKeyboardColors) {
+    // The colours read back are compared with the profile's once it is current: a save now
+    // would go to the profile that is still current, not to this one.
+    d.m_bCompareColors = 0;
+    m_bCompareColorsAfter = true;
+    OnUi(readBack);
+  }
+  OnUi([this] { StyleColorPageAfterEffect(d); });
+}
+
+// A whole write makes the record saved and the profile current; keyboard colours (kind 7,
+// preset running) that differ from the profile's go into its file.
+void MakeWrittenProfileCurrent(CBraksoWareDlg& d, const WriteEnd& end) {
+  OnUi([&] {
+    // The keyboard holds the profile's table now, a valid one.
+    d.m_bRemapInvalid = 0;
+    MakeProfileCurrent(d, end.strName);
+    const bool bColorsRead = g_Settings.Inspect([&](const SettingsImage& r) {
+      return std::memcmp(r.clrKeys, end.pRec->clrKeys, sizeof r.clrKeys) != 0;
+    });
+    if (end.bCompareColorsAfter && bColorsRead) d.SaveProfile(d.m_nCurProfile);
+  });
+  g_SettingsSaved.CopyFrom(g_Settings);
+}
+
+// The one end of a write, whole, failed or refused. Only a whole write makes the record saved
+// and the profile current; a failed one keeps the apply pending and the previous profile
+// current (the start command tells the user); a refused one ends the apply (another attempt
+// would fail the same way). The list and the close button come back; after a write that went
+// out the pages redraw, the listener goes on and a whole write shows the polling-rate page.
+void EndProfileWrite(CBraksoWareDlg& d, const WriteEnd& end) {
+  s_bLastWriteFailed = end.bFailed;
+  s_bLastWriteRefused = end.bRefused;
+  if (!end.bFailed) MakeWrittenProfileCurrent(d, end);
+  if (!end.bFailed || end.bRefused) {
+    // A profile whose apply waits for this writer is still to be written.
+    std::scoped_lock lock(s_applyLock);
+    d.m_bApplyPending = s_bApplyDeferred ? 1 : 0;
+  }
+  {
+    CDeviceLockGuard lock;
+    d.m_bBusy = 0;
+  }
+  OnUi([&] {
+    if (d.m_listProfile.GetSafeHwnd()) d.m_listProfile.EnableWindow(TRUE);
+    EnableCloseButton(d, TRUE);
+    if (end.bRefused) return;
+    if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->Invalidate();
+    ReloadMacroLists();
+    d.Invalidate();
+  });
+  if (end.bRefused) return;
+  {
+    CDeviceLockGuard lock;
+    d.m_bListenPause = 0;
+  }
+  if (!end.bFailed) d.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_POLLING, BN_CLICKED), 0);
+}
+
+}  // namespace
 
 void CBraksoWareDlg::WriteProfileToDevice() {
-  using namespace restyle;
   s_bLastWriteFailed = false;
   s_bLastWriteRefused = false;
 
-  // The records as they are now: a loader that runs meanwhile cannot change what is written.
+  // 1. The records as they are now: a loader that runs meanwhile cannot change what is written.
   auto pRec = g_Settings.Snapshot();
   auto pIncoming = g_SettingsIncoming.Snapshot();
-  CString strName;
+  WriteEnd end;
+  end.pRec = pRec.get();
   {
     std::scoped_lock lock(s_applyLock);
-    strName = s_strWritingName;
+    end.strName = s_strWritingName;
   }
 
-  // A macro area whose image cannot be built is refused before anything is sent: the keyboard
-  // keeps all it holds, and the apply ends (another attempt would fail the same way).
+  // 2. A macro area whose image cannot be built is refused before anything is sent: the
+  //    keyboard keeps all it holds.
   if (m_bWriteMacros && CheckMacroArea(pIncoming->abyMacroArea) != ProfileRecordFault::None) {
-    s_bLastWriteFailed = true;
-    s_bLastWriteRefused = true;
-    {
-      std::scoped_lock lock(s_applyLock);
-      m_bApplyPending = s_bApplyDeferred ? 1 : 0;
-    }
-    {
-      CDeviceLockGuard lock;
-      m_bBusy = 0;
-    }
-    OnUi([&] {
-      if (m_listProfile.GetSafeHwnd()) m_listProfile.EnableWindow(TRUE);
-      EnableCloseButton(*this, TRUE);
-    });
+    end.bFailed = true;
+    end.bRefused = true;
+    EndProfileWrite(*this, end);
     return;
   }
 
-  // 1. The listener pauses.
+  // 3. The listener pauses while the write runs.
   {
     CDeviceLockGuard lock;
     m_bListenPause = 1;
   }
-  CProfileSender sender(m_DeviceUpdate);
 
-  // 2. The macro block, only from an area that holds a committed image: an area without the
-  //    commit word leaves the keyboard's macros as they are.
-  if (m_bWriteMacros) {
-    std::vector<DeviceMacro> vecMacros;
-    const MacroAreaStatus eStatus = ParseMacroArea(pIncoming->abyMacroArea, MACRO_BLOCK_SIZE, vecMacros);
-    if (eStatus == MacroAreaStatus::Ok) {
-      OnUi([&] { g_vecDeviceMacros = vecMacros; });
-      const DWORD dwSize = CalcMacroImageSize(vecMacros);
-      if (!MacroImageFits(dwSize)) {
-        sender.Fail();
-      } else {
-        const DWORD dwBlocks = MacroEraseBlockCount(dwSize);
-        for (DWORD k = 0; k < dwBlocks && !sender.Failed(); ++k) {
-          sender.Send(MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_MACRO_BLOCK + k * DATAFLASH_ERASE_BLOCK,
-                                     DATAFLASH_ERASE_BLOCK));
-          if (!sender.Failed()) Sleep(MACRO_ERASE_PAUSE_MS);
-        }
-        if (dwSize != 0 && !sender.Failed()) {
-          // The image builder clears the whole block itself.
-          auto pImage = std::make_unique_for_overwrite<BYTE[]>(MACRO_BLOCK_SIZE);
-          if (!WriteMacroImage(m_DeviceUpdate, DATAFLASH_MACRO_BLOCK, vecMacros, pImage.get())) sender.Fail();
-        }
-      }
-    }
-    OnUi([] { ReloadMacroLists(); });
-  }
+  // 4. The write; the controls follow each step.
+  const ProfileWriteRecord record{.settings = *pRec,
+                                  .pMacroArea = pIncoming->abyMacroArea,
+                                  .bWriteMacros = m_bWriteMacros != 0,
+                                  .nLayout = m_nLayout,
+                                  .byResetStep = static_cast<BYTE>(m_nLedParam8)};
+  CProfileWriteView view(*this, *pRec);
+  end.bFailed = WriteProfile(m_DeviceUpdate, record, view).Failed();
+  end.bCompareColorsAfter = view.CompareColorsAfter();
 
-  // 3. The remap table: data first, its header last, so an interrupted write leaves no tag.
-  if (!sender.Failed()) {
-    // No other write of the table (a commit, Apply) runs between its erase and its header.
-    std::scoped_lock flashLock(RemapFlashWriteLock());
-    KeyRemapTable table;
-    {
-      CDeviceLockGuard lock;
-      std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
-      m_RemapTableDev = m_RemapTable;
-      table = m_RemapTable;
-    }
-    const auto* pBytes = reinterpret_cast<const BYTE*>(&table);
-    sender.Send(MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE, DATAFLASH_REMAP_ERASE_LENGTH));
-    if (!sender.Failed()) Sleep(kRemapErasePauseMs);
-    for (DWORD p = kRemapHeaderSize; p < KEY_REMAP_TABLE_SIZE && !sender.Failed(); p += FLASHREQ_DATA_MAX) {
-      const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - p);
-      sender.SendFlash(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + p, std::span<const BYTE>(pBytes + p, n)));
-    }
-    sender.SendFlash(*MakeFlashWrite(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE,
-                                     std::span<const BYTE>(pBytes, kRemapHeaderSize)));
-  }
-
-  // 4. The LED members take the record.
-  m_nLedSpeed = pRec->byLedSpeed;
-  m_nSideLedSpeed = pRec->bySideLedSpeed;
-  m_wSideLedBrightness = pRec->wSideLedBrightness;
-  m_wLedValueB = pRec->wLedValueB;
-  m_nLedBrightness = pRec->byLedBrightness;
-  m_bLedOn = pRec->byLedOn;
-  m_bBreath = pRec->byBreath;
-  m_nKnobFunction = pRec->byKnobFunction;
-  m_bSpmOff = pRec->byLedState5;
-  m_nSideLedMode = pRec->bySideLedMode;
-  m_nEffectKind = pRec->byEffectKind;
-  m_nEffectMode = pRec->byEffectMode;
-  m_nTouchEffectMode = pRec->byKeyTouchMode;
-  OnUi([&] {
-    RefreshPicture(*this);
-    SetSlider(m_sliderLedSpeed, m_nLedSpeed);
-    SetSlider(m_sliderLedBrightness, m_nLedBrightness);
-    SetSlider(m_sliderSideLedSpeed, m_nSideLedSpeed);
-  });
-
-  // 5-8. LED on, side light, and their buttons.
-  sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_ON_OFF, static_cast<BYTE>(m_bLedOn)));
-  OnUi([&] {
-    SetSideLedCaption();
-    StyleSpmButtons(*this);
-  });
-  sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_SIDE_LIGHT, static_cast<BYTE>(m_nSideLedMode)));
-  OnUi([&] { StyleSideLedAndKeyTouch(*this); });
-
-  // 9. The effect.
-  const CString strRgbEffect(u"RGB EFFECT");
-  LOGFONTW lfNormal = m_lfCaption;
-  lfNormal.lfHeight = 24;
-  lfNormal.lfWeight = FW_NORMAL;
-  const bool bPresetOff = (m_nEffectMode & kEffectModePresetOff) != 0;
-  bool bCompareColorsAfter = false;
-  // The buttons of a static or keyboard-colour effect with the preset running.
-  const auto stylePreset = [&] {
-    SetPictureNoColors(0);
-    Toggle(m_btnPreSetMode, TRUE, kWhite);
-    Toggle(m_btnWave, FALSE, kWhite);
-    Enable(m_btnWave, TRUE);
-    Toggle(m_btnKeyLed, TRUE, kWhite);
-    Enable(m_btnKeyLed, FALSE);
-    Toggle(m_btnKeyMask, FALSE, kWhite);
-    Enable(m_btnKeyMask, TRUE);
-    m_bMaskLayer = 0;
-    SetStaticPresetCaption();
-  };
-  // The buttons of a static effect with the preset off, up to the PreSetMode label.
-  const auto stylePresetOff = [&] {
-    Toggle(m_btnWave, FALSE, kWhite);
-    SetIndentedLabel(*this, m_btnWave, strRgbEffect, m_lfCaption);
-    Toggle(m_btnKeyLed, TRUE, kWhite);
-    Enable(m_btnKeyLed, FALSE);
-    Toggle(m_btnKeyMask, FALSE, kWhite);
-    Enable(m_btnKeyMask, TRUE);
-    Toggle(m_btnPreSetMode, FALSE, kWhite);
-    SetIndentedLabel(*this, m_btnPreSetMode, CString(u"STATIC PRESET"), m_lfCaption);
-  };
-  if (m_bLedOn) {
-    OnUi([&] { Toggle(m_btnLedOn, TRUE, kWhite); });
-    switch (m_nEffectKind) {
-      case kEffectWave:
-        OnUi([&] {
-          Toggle(m_btnWave, TRUE, kWhite);
-          Toggle(m_btnKeyLed, FALSE, kWhite);
-          Enable(m_btnKeyLed, TRUE);
-          Toggle(m_btnKeyMask, FALSE, kWhite);
-          Enable(m_btnKeyMask, TRUE);
-          OnBnClickedColorLayer();
-          SetRgbEffectCaption();
-          SetPictureNoColors(0);
-        });
-        sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_WAVE, static_cast<BYTE>(m_nEffectMode)));
-        break;
-      case kEffectStatic:
-        if (bPresetOff) {
-          OnUi([&] {
-            stylePresetOff();
-            SetPictureNoColors(1);
-            SetIndentedLabel(*this, m_btnWave, strRgbEffect, lfNormal);
-            if (!sender.Failed()) OnBnClickedKeyMaskClear();
-            SetPictureNoColors(1);
-            OnBnClickedColorLayer();
-          });
-        } else {
-          OnUi([&] { stylePreset(); });
-          sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, static_cast<BYTE>(m_nEffectMode)));
-          m_bCompareColors = 0;
-          OnUi([&] {
-            if (!sender.Failed()) ReadBackKeyColors();
-            OnBnClickedColorLayer();
-          });
-        }
-        break;
-      case kEffectKeyMask:
-        OnUi([&] {
-          Toggle(m_btnWave, FALSE, kWhite);
-          Toggle(m_btnKeyLed, FALSE, kWhite);
-          Enable(m_btnKeyLed, TRUE);
-          Toggle(m_btnKeyMask, TRUE, kWhite);
-          m_bMaskLayer = 1;
-          OnBnClickedMaskLayer();
-        });
-        sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_MASK, 0));
-        break;
-      case kEffectKeyboardColors:
-        if (bPresetOff) {
-          OnUi([&] {
-            stylePresetOff();
-            SetPictureNoColors(0);
-            SetIndentedLabel(*this, m_btnWave, strRgbEffect, lfNormal);
-            Toggle(m_btnWave, FALSE, kWhite);
-            Enable(m_btnWave, TRUE);
-            Toggle(m_btnKeyLed, TRUE, kWhite);
-            Enable(m_btnKeyLed, FALSE);
-            Toggle(m_btnKeyMask, FALSE, kWhite);
-            Enable(m_btnKeyMask, TRUE);
-            m_bMaskLayer = 0;
-            OnBnClickedColorLayer();
-          });
-          sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, 0));
-          UploadRecordColors(sender, *pRec, m_nLayout);
-          OnUi([&] {
-            SetPictureNoColors(1);
-            g_vecSelectedKeys.clear();
-            OnBnClickedColorLayer();
-          });
-        } else {
-          OnUi([&] { stylePreset(); });
-          sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, static_cast<BYTE>(m_nEffectMode)));
-          // The colours read back are compared with the profile's once it is current (step 17):
-          // a save now would go to the profile that is still current, not to this one.
-          m_bCompareColors = 0;
-          bCompareColorsAfter = true;
-          OnUi([&] {
-            if (!sender.Failed()) ReadBackKeyColors();
-            OnBnClickedColorLayer();
-          });
-        }
-        break;
-      default:
-        break;
-    }
-  } else {
-    OnUi([&] {
-      Toggle(m_btnLedOn, FALSE, kWhite);
-      Enable(m_btnLedOn, TRUE);
-      Show(m_btnWave, FALSE);
-      Show(m_btnKeyLed, FALSE);
-      Show(m_btnKeyMask, FALSE);
-    });
-  }
-
-  // 10. What the COLOR page shows.
-  OnUi([&] {
-    if (m_nCurPage != kPageColor) return;
-    if (m_bLedOn) {
-      Toggle(m_btnLedOn, TRUE, kWhite);
-      if (!m_bLedResetting) {
-        for (CWnd* pWnd : {static_cast<CWnd*>(&m_btnPreSetMode), static_cast<CWnd*>(&m_btnWave),
-                           static_cast<CWnd*>(&m_btnKeyLed), static_cast<CWnd*>(&m_btnKeyMask),
-                           static_cast<CWnd*>(&m_btnKeyTouch), static_cast<CWnd*>(&m_btnSideLed),
-                           static_cast<CWnd*>(&m_btnBreathOn), static_cast<CWnd*>(&m_wndSpectrum)})
-          Show(*pWnd, TRUE);
-      }
-    } else {
-      for (CWnd* pWnd : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnSpmOn),
-                         static_cast<CWnd*>(&m_btnSpmOff), static_cast<CWnd*>(&m_sliderLedValueB),
-                         static_cast<CWnd*>(&m_wndSpectrum), static_cast<CWnd*>(&m_btnSideLed)})
-        Show(*pWnd, FALSE);
-      Toggle(m_btnLedOn, FALSE, kWhite);
-      for (CWnd* pWnd : {static_cast<CWnd*>(&m_btnPreSetMode), static_cast<CWnd*>(&m_btnWave),
-                         static_cast<CWnd*>(&m_btnKeyLed), static_cast<CWnd*>(&m_btnKeyMask),
-                         static_cast<CWnd*>(&m_btnKeyMaskClear), static_cast<CWnd*>(&m_btnKeyTouch),
-                         static_cast<CWnd*>(&m_btnBottomLed)})
-        Show(*pWnd, FALSE);
-      Enable(m_btnLedOn, TRUE);
-      std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
-      SetPictureNoColors(0);
-      if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->Invalidate();
-      Invalidate();
-    }
-  });
-
-  // 11. The other light and knob settings.
-  sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_RESET_STEP, static_cast<BYTE>(m_nLedParam8)));
-  sender.Send(MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_TOUCH, static_cast<BYTE>(m_nTouchEffectMode)));
-  sender.Send(MakeCommand(VCMD_SET_SPEED, SPEED_SIDE_LIGHT, static_cast<BYTE>(SPEED_SLIDER_MAX - m_nSideLedSpeed)));
-  sender.Send(MakeSetSideBrightness(m_wSideLedBrightness, m_wLedValueB));
-  sender.Send(MakeCommand(VCMD_SET_SPEED, SPEED_KEY_LIGHT, static_cast<BYTE>(SPEED_SLIDER_MAX - m_nLedSpeed)));
-  sender.Send(MakeCommand(VCMD_SET_BRIGHTNESS, static_cast<BYTE>(m_nLedBrightness)));
-  OnUi([&] { RefreshPicture(*this); });
-  sender.Send(MakeCommand(VCMD_SET_BREATH, static_cast<BYTE>(m_bBreath)));
-  sender.Send(MakeCommand(VCMD_SET_KNOB, m_nKnobFunction));
-
-  // 12-14. WHEEL, BREATH ON, the picture and the sliders.
-  OnUi([&] {
-    StyleWheel(*this);
-    Toggle(m_btnBreathOn, m_bBreath != 0, kWhite);
-    if (!m_bBreath) Enable(m_btnBreathOn, TRUE);
-    RefreshPicture(*this);
-    SetLedSliders(*this);
-  });
-
-  // 16. The keyboard closes the series of writes.
-  sender.Send(MakeCommand(VCMD_CLOSE_FLASH_WRITES));
-  if (!sender.Failed()) {
-    Sleep(kCloseWritesPause1Ms);
-    Sleep(kCloseWritesPause2Ms);
-  }
-
-  // 17. Only a whole write makes the record saved and the profile current. A failed one keeps
-  //     the apply pending and the previous profile current; the start command tells the user.
-  const bool bFailed = sender.Failed();
-  s_bLastWriteFailed = bFailed;
-  if (!bFailed) {
-    OnUi([&] {
-      // The keyboard holds the profile's table now, a valid one.
-      m_bRemapInvalid = 0;
-      MakeProfileCurrent(*this, strName);
-      // Keyboard colours (kind 7, preset running) that differ from the profile's go into its file.
-      const bool bColorsRead = g_Settings.Inspect([&](const SettingsImage& r) {
-        return std::memcmp(r.clrKeys, pRec->clrKeys, sizeof r.clrKeys) != 0;
-      });
-      if (bCompareColorsAfter && bColorsRead) SaveProfile(m_nCurProfile);
-    });
-    g_SettingsSaved.CopyFrom(g_Settings);
-    // A profile whose apply waits for this writer is still to be written.
-    std::scoped_lock lock(s_applyLock);
-    m_bApplyPending = s_bApplyDeferred ? 1 : 0;
-  }
-  {
-    CDeviceLockGuard lock;
-    m_bBusy = 0;
-  }
-
-  // 15, 18. The list and the close button come back; the pages redraw.
-  OnUi([&] {
-    if (m_listProfile.GetSafeHwnd()) m_listProfile.EnableWindow(TRUE);
-    EnableCloseButton(*this, TRUE);
-    if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->Invalidate();
-    ReloadMacroLists();
-    Invalidate();
-  });
-
-  // 19. The listener goes on.
-  {
-    CDeviceLockGuard lock;
-    m_bListenPause = 0;
-  }
-  // 20. The polling-rate page.
-  if (!bFailed) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_POLLING, BN_CLICKED), 0);
+  // 5. The end.
+  EndProfileWrite(*this, end);
 }
