@@ -175,64 +175,16 @@ BOOL CBraksoHub::OnInitDialog() {
   // 2.
   m_bTopmost = static_cast<int>(ProfileInt(kTopmostEntry));
 
-  // 3. The skin.
-  m_bmpBackground.Load(IDB_LAUNCHER);
-  if (m_bmpBackground.m_pBitmap)
-    m_bmpBackground.m_pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
-
-  // 4. The skin's size, centred in the work area.
-  const int cx = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetWidth()) : 1500;
-  const int cy = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetHeight()) : 960;
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = std::max(0, static_cast<int>(work.right - cx / 2 - (work.right - work.left) / 2));
-  const int y = std::max(0, static_cast<int>(work.bottom - cy / 2 - (work.bottom - work.top) / 2));
-  SetWindowPos(m_bTopmost ? &wndTopMost : &wndTop, x, y, cx, cy, 0);
-
-  // 5. The buttons.
-  CGdipButton* buttons[] = {&m_btnStart, &m_btnHome, &m_btnUpdateLog, &m_btnClose, &m_btnMinimize};
-  for (size_t i = 0; i < std::size(kButtons); ++i) {
-    const ButtonPlace& place = kButtons[i];
-    CGdipButton& button = *buttons[i];
-    button.m_nImageId = place.nImage;
-    button.m_pszImageType = u"PNG";
-    button.MoveWindow(place.x < 0 ? cx + place.x : place.x, place.y, place.cx, place.cy);
-  }
-  m_btnUpdateLog.ShowWindow(SW_HIDE);
-
-  // 6. The information link.
-  m_linkInfo.SetWindowText(kInfoLinkText);
-  m_linkInfo.m_strURL = WebPageAddress(kInstallGuidePath);
-  m_linkInfo.m_bToolTip = true;
-  m_linkInfo.m_ToolTip.UpdateTipText(kInfoLinkText, &m_linkInfo, CMyHyperLink::kToolId);
-  m_linkInfo.m_ToolTip.SetTipBkColor(kLinkTipBack);
-  m_linkInfo.m_ToolTip.SetTipTextColor(kLinkTipText);
-  m_linkInfo.m_crLink = kLinkNormal;
-  m_linkInfo.m_crHover = kLinkHover;
-  m_linkInfo.m_crVisited = kLinkVisited;
-  m_linkInfo.MoveWindow(kLinkX, kLinkY, kLinkCx, kLinkCy);
-
-  // 7. The tray icon.
-  g_TrayIconData = NOTIFYICONDATAW{};
-  g_TrayIconData.cbSize = 0x3BC;
-  g_TrayIconData.hWnd = m_hWnd;
-  g_TrayIconData.uID = TRAY_ICON_ID;
-  g_TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  g_TrayIconData.uCallbackMessage = WM_TRAYICON;
-  g_TrayIconData.hIcon = m_hIcon;
-  std::char_traits<char16_t>::copy(g_TrayIconData.szTip, kProgramName, std::size(kProgramName));
-  Shell_NotifyIconW(NIM_ADD, &g_TrayIconData);
-
-  // 8. Raw input from anywhere comes here.
-  const RAWINPUTDEVICE devices[2] = {
-      {kUsagePageGeneric, kUsageKeyboard, RIDEV_INPUTSINK, m_hWnd},
-      {kUsagePageGeneric, kUsageMouse, RIDEV_INPUTSINK, m_hWnd},
-  };
-  if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
-    CString msg;
-    msg.Format(u"RegisterRawInputDevices Error %d", static_cast<int>(GetLastError()));
-    AfxMessageBox(msg, MB_OK);
-  }
+  // 3-4.
+  const int cx = LoadSkinAndPlaceWindow();
+  // 5.
+  PlaceButtons(cx);
+  // 6.
+  SetUpInfoLink();
+  // 7.
+  AddTrayIcon();
+  // 8.
+  RegisterRawInput();
 
   // A settings file that could not be read was kept aside and the program starts with its
   // defaults: the user is told, over the launcher.
@@ -245,6 +197,75 @@ BOOL CBraksoHub::OnInitDialog() {
 
   // 9.
   return TRUE;
+}
+
+// The skin, and the window at the skin's size centred in the work area; the width.
+int CBraksoHub::LoadSkinAndPlaceWindow() {
+  m_bmpBackground.Load(IDB_LAUNCHER);
+  if (m_bmpBackground.m_pBitmap)
+    m_bmpBackground.m_pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
+
+  // The skin's size, centred in the work area.
+  const int cx = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetWidth()) : 1500;
+  const int cy = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetHeight()) : 960;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = std::max(0, static_cast<int>(work.right - cx / 2 - (work.right - work.left) / 2));
+  const int y = std::max(0, static_cast<int>(work.bottom - cy / 2 - (work.bottom - work.top) / 2));
+  SetWindowPos(m_bTopmost ? &wndTopMost : &wndTop, x, y, cx, cy, 0);
+  return cx;
+}
+
+// The buttons, placed from the right edge where their x is negative.
+void CBraksoHub::PlaceButtons(int cx) {
+  CGdipButton* buttons[] = {&m_btnStart, &m_btnHome, &m_btnUpdateLog, &m_btnClose, &m_btnMinimize};
+  for (size_t i = 0; i < std::size(kButtons); ++i) {
+    const ButtonPlace& place = kButtons[i];
+    CGdipButton& button = *buttons[i];
+    button.m_nImageId = place.nImage;
+    button.m_pszImageType = u"PNG";
+    button.MoveWindow(place.x < 0 ? cx + place.x : place.x, place.y, place.cx, place.cy);
+  }
+  m_btnUpdateLog.ShowWindow(SW_HIDE);
+}
+
+// The information link.
+void CBraksoHub::SetUpInfoLink() {
+  m_linkInfo.SetWindowText(kInfoLinkText);
+  m_linkInfo.m_strURL = WebPageAddress(kInstallGuidePath);
+  m_linkInfo.m_bToolTip = true;
+  m_linkInfo.m_ToolTip.UpdateTipText(kInfoLinkText, &m_linkInfo, CMyHyperLink::kToolId);
+  m_linkInfo.m_ToolTip.SetTipBkColor(kLinkTipBack);
+  m_linkInfo.m_ToolTip.SetTipTextColor(kLinkTipText);
+  m_linkInfo.m_crLink = kLinkNormal;
+  m_linkInfo.m_crHover = kLinkHover;
+  m_linkInfo.m_crVisited = kLinkVisited;
+  m_linkInfo.MoveWindow(kLinkX, kLinkY, kLinkCx, kLinkCy);
+}
+
+void CBraksoHub::AddTrayIcon() {
+  g_TrayIconData = NOTIFYICONDATAW{};
+  g_TrayIconData.cbSize = 0x3BC;
+  g_TrayIconData.hWnd = m_hWnd;
+  g_TrayIconData.uID = TRAY_ICON_ID;
+  g_TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  g_TrayIconData.uCallbackMessage = WM_TRAYICON;
+  g_TrayIconData.hIcon = m_hIcon;
+  std::char_traits<char16_t>::copy(g_TrayIconData.szTip, kProgramName, std::size(kProgramName));
+  Shell_NotifyIconW(NIM_ADD, &g_TrayIconData);
+}
+
+// Raw input from anywhere comes here.
+void CBraksoHub::RegisterRawInput() {
+  const RAWINPUTDEVICE devices[2] = {
+      {kUsagePageGeneric, kUsageKeyboard, RIDEV_INPUTSINK, m_hWnd},
+      {kUsagePageGeneric, kUsageMouse, RIDEV_INPUTSINK, m_hWnd},
+  };
+  if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
+    CString msg;
+    msg.Format(u"RegisterRawInputDevices Error %d", static_cast<int>(GetLastError()));
+    AfxMessageBox(msg, MB_OK);
+  }
 }
 
 BOOL CBraksoHub::PreTranslateMessage(MSG* pMsg) {

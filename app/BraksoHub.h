@@ -113,6 +113,12 @@ class CBraksoHub : public CDialogEx {
   void ShowTrayMenu();
   // The window that SHOW brings back: the main window when one is open, else the launcher.
   void BringBack();
+  // The steps of OnInitDialog.
+  int LoadSkinAndPlaceWindow();
+  void PlaceButtons(int cx);
+  void SetUpInfoLink();
+  void AddTrayIcon();
+  void RegisterRawInput();
 
   int m_nOwnLoopDepth = 0;  // nested loops running when the launcher's own loop runs
   BOOL m_bRunModal = FALSE;

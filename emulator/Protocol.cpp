@@ -249,194 +249,250 @@ void HandleLedMode(DeviceState& st, const Packet& p, Outcome& out) {
   Accept(out);
 }
 
-void HandleApplication(DeviceState& st, const Packet& p, Outcome& out) {
+void HandleCloseFlashWrites(DeviceState& st, const Packet&, Outcome& out) {
   KeyboardSettings& s = st.settings;
-  const uint8_t command = p[0];
-  switch (command) {
-    case cmd::kCloseFlashWrites:
-      out.text = "07 close flash writes";
-      ++s.flashWriteSeriesClosed;
-      Accept(out);
-      return;
-    case cmd::kFillKeyColor: {
-      const uint16_t color = ReadLe16(&p[1]);
-      out.text = Format("10 fill key colour %04X", color);
-      for (auto& row : s.stagedColors) row.fill(color);
-      Accept(out);
-      return;
-    }
-    case cmd::kSetKeyColors: {
-      const uint8_t count = p[1];
-      out.text = Format("11 set %u key colours", count);
-      if (count == 0 || count > kMaxLedEntries) {
-        Refuse(out, Format("key colour count %u outside 1..15", count));
-        return;
-      }
-      if (!CheckPositions(p, count, out)) return;
-      for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = &p[2 + i * kLedEntrySize];
-        s.stagedColors[e[0]][e[1]] = ReadLe16(e + 2);
-      }
-      Accept(out);
-      return;
-    }
-    case cmd::kReadKeyColors: {
-      const uint8_t count = p[1];
-      out.text = Format("12 read %u key colours", count);
-      if (count == 0 || count > kMaxLedEntries) {
-        Refuse(out, Format("key colour count %u outside 1..15", count));
-        return;
-      }
-      if (!CheckPositions(p, count, out)) return;
-      out.reply[1] = count;
-      for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = &p[2 + i * kLedEntrySize];
-        uint8_t* r = &out.reply[2 + i * kLedEntrySize];
-        r[0] = e[0];
-        r[1] = e[1];
-        WriteLe16(r + 2, st.VisibleColor(e[0], e[1]));
-      }
-      return;
-    }
-    case cmd::kCommitKeyColors:
-      out.text = "13 commit key colours";
-      s.committedColors = s.stagedColors;
-      s.staticMode |= effect::kPresetOffBit;
-      if (s.effectKind == effect::kStatic) s.effectMode = s.staticMode;
-      ++s.colorCommits;
-      Accept(out);
-      return;
-    case cmd::kGetBrightness:
-      out.text = Format("15 query brightness -> %u", s.brightness);
-      out.reply[1] = s.brightness;
-      return;
-    case cmd::kSetBrightness:
-      out.text = Format("16 brightness %u", p[1]);
-      if (p[1] > 32) return Refuse(out, Format("brightness %u over 32", p[1]));
-      s.brightness = p[1];
-      Accept(out);
-      return;
-    case cmd::kGetSpeed:
-      out.text = Format("17 query speed %u", p[1]);
-      if (p[1] > 1) return Refuse(out, Format("speed selector %u not 0 or 1", p[1]));
-      out.text += Format(" -> %u", s.speed[p[1]]);
-      out.reply[1] = s.speed[p[1]];
-      return;
-    case cmd::kSetSpeed:
-      out.text = Format("18 speed %u = %u", p[1], p[2]);
-      if (p[1] > 1) return Refuse(out, Format("speed selector %u not 0 or 1", p[1]));
-      if (p[2] > 7) return Refuse(out, Format("speed %u over 7", p[2]));
-      s.speed[p[1]] = p[2];
-      Accept(out);
-      return;
-    case cmd::kGetLedState:
-      out.text = Format("19 query LED state -> %u %u %u %02X %u %u %u", s.ledOn, s.touchMode,
-                        s.effectKind, s.effectMode, s.ledStateByte4, s.spmState, s.sideMode);
-      out.reply[1] = s.ledOn;
-      out.reply[2] = s.touchMode;
-      out.reply[3] = s.effectKind;
-      out.reply[4] = s.effectMode;
-      out.reply[5] = s.ledStateByte4;
-      out.reply[6] = s.spmState;
-      out.reply[7] = s.sideMode;
-      return;
-    case cmd::kLedMode:
-      HandleLedMode(st, p, out);
-      return;
-    case cmd::kGetKeyMask:
-      out.text = "1B query key mask -> " + HexBytes(s.keyMask);
-      std::copy(s.keyMask.begin(), s.keyMask.end(), out.reply.begin() + 1);
-      return;
-    case cmd::kSetKeyMask:
-      std::copy(p.begin() + 1, p.begin() + 1 + kKeyMaskSize, s.keyMask.begin());
-      out.text = "1C key mask " + HexBytes(s.keyMask);
-      Accept(out);
-      return;
-    case cmd::kGetSideValues:
-      out.text = Format("1F query side values -> %u %u", s.sideBrightness, s.sideValueB);
-      WriteLe16(&out.reply[1], s.sideBrightness);
-      WriteLe16(&out.reply[3], s.sideValueB);
-      return;
-    case cmd::kSetSideValues: {
-      const uint16_t a = ReadLe16(&p[1]);
-      const uint16_t b = ReadLe16(&p[3]);
-      out.text = Format("20 side values %u %u", a, b);
-      if (a > 64) return Refuse(out, Format("side brightness %u over 64", a));
-      if (b > 256) return Refuse(out, Format("side value B %u over 256", b));
-      s.sideBrightness = a;
-      s.sideValueB = b;
-      Accept(out);
-      return;
-    }
-    case cmd::kGetLayout:
-      out.text = Format("21 query layout -> %u", s.layout);
-      out.reply[1] = s.layout;
-      return;
-    case cmd::kSetLayout:
-      out.text = Format("22 layout %u", p[1]);
-      if (p[1] > 2) return Refuse(out, Format("layout %u over 2", p[1]));
-      s.layout = p[1];
-      Accept(out);
-      return;
-    case cmd::kPollingRate:
-      if (p[1] == 0) {
-        out.text = Format("23 query polling rate -> %u", s.pollingRate);
-        out.reply[1] = s.pollingRate;
-        return;
-      }
-      out.text = Format("23 polling rate %u", p[1]);
-      if (!IsPollingRateCode(p[1])) {
-        return Refuse(out, Format("polling-rate code %u not 1, 2, 4 or 8", p[1]));
-      }
-      s.pollingRate = p[1];
-      Accept(out);
-      out.after = After::Reenumerate;
-      out.notes.push_back(
-          {LogKind::Note, Format("re-enumerating at %u,000 Hz", static_cast<unsigned>(p[1]))});
-      return;
-    case cmd::kGetKnob:
-      out.text = Format("26 query knob function -> %u", s.knobFunction);
-      out.reply[1] = s.knobFunction;
-      return;
-    case cmd::kSetKnob:
-      out.text = Format("27 knob function %u", p[1]);
-      if (p[1] > 4) return Refuse(out, Format("knob function %u over 4", p[1]));
-      s.knobFunction = p[1];
-      Accept(out);
-      return;
-    case cmd::kGetBreath:
-      out.text = Format("28 query breath -> %u", s.breath);
-      out.reply[1] = s.breath;
-      return;
-    case cmd::kSetBreath:
-      out.text = Format("29 breath %u", p[1]);
-      if (p[1] > 1) return Refuse(out, Format("breath flag %u over 1", p[1]));
-      s.breath = p[1];
-      Accept(out);
-      return;
-    case cmd::kGetVersion:
-      out.text = "F0 query version -> " + st.version.ToString();
-      out.reply[1] = st.version.major;
-      out.reply[2] = st.version.minor;
-      out.reply[3] = st.version.patch;
-      return;
-    case cmd::kFlashErase:
-      HandleErase(st, p, out);
-      return;
-    case cmd::kFlashWrite:
-      HandleWrite(st, p, out);
-      return;
-    case cmd::kFlashRead:
-      HandleRead(st, p, out);
-      return;
-    case cmd::kControl:
-      HandleControl(st, p, out);
-      return;
-    default:
-      out.text = Format("%02X unknown command", command);
-      Refuse(out, Format("unknown command %02X", command));
-      return;
+  out.text = "07 close flash writes";
+  ++s.flashWriteSeriesClosed;
+  Accept(out);
+}
+
+void HandleFillKeyColor(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  const uint16_t color = ReadLe16(&p[1]);
+  out.text = Format("10 fill key colour %04X", color);
+  for (auto& row : s.stagedColors) row.fill(color);
+  Accept(out);
+}
+
+void HandleSetKeyColors(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  const uint8_t count = p[1];
+  out.text = Format("11 set %u key colours", count);
+  if (count == 0 || count > kMaxLedEntries) {
+    Refuse(out, Format("key colour count %u outside 1..15", count));
+    return;
   }
+  if (!CheckPositions(p, count, out)) return;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = &p[2 + i * kLedEntrySize];
+    s.stagedColors[e[0]][e[1]] = ReadLe16(e + 2);
+  }
+  Accept(out);
+}
+
+void HandleReadKeyColors(DeviceState& st, const Packet& p, Outcome& out) {
+  const uint8_t count = p[1];
+  out.text = Format("12 read %u key colours", count);
+  if (count == 0 || count > kMaxLedEntries) {
+    Refuse(out, Format("key colour count %u outside 1..15", count));
+    return;
+  }
+  if (!CheckPositions(p, count, out)) return;
+  out.reply[1] = count;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = &p[2 + i * kLedEntrySize];
+    uint8_t* r = &out.reply[2 + i * kLedEntrySize];
+    r[0] = e[0];
+    r[1] = e[1];
+    WriteLe16(r + 2, st.VisibleColor(e[0], e[1]));
+  }
+}
+
+void HandleCommitKeyColors(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = "13 commit key colours";
+  s.committedColors = s.stagedColors;
+  s.staticMode |= effect::kPresetOffBit;
+  if (s.effectKind == effect::kStatic) s.effectMode = s.staticMode;
+  ++s.colorCommits;
+  Accept(out);
+}
+
+void HandleGetBrightness(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("15 query brightness -> %u", s.brightness);
+  out.reply[1] = s.brightness;
+}
+
+void HandleSetBrightness(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("16 brightness %u", p[1]);
+  if (p[1] > 32) return Refuse(out, Format("brightness %u over 32", p[1]));
+  s.brightness = p[1];
+  Accept(out);
+}
+
+void HandleGetSpeed(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("17 query speed %u", p[1]);
+  if (p[1] > 1) return Refuse(out, Format("speed selector %u not 0 or 1", p[1]));
+  out.text += Format(" -> %u", s.speed[p[1]]);
+  out.reply[1] = s.speed[p[1]];
+}
+
+void HandleSetSpeed(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("18 speed %u = %u", p[1], p[2]);
+  if (p[1] > 1) return Refuse(out, Format("speed selector %u not 0 or 1", p[1]));
+  if (p[2] > 7) return Refuse(out, Format("speed %u over 7", p[2]));
+  s.speed[p[1]] = p[2];
+  Accept(out);
+}
+
+void HandleGetLedState(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("19 query LED state -> %u %u %u %02X %u %u %u", s.ledOn, s.touchMode,
+                    s.effectKind, s.effectMode, s.ledStateByte4, s.spmState, s.sideMode);
+  out.reply[1] = s.ledOn;
+  out.reply[2] = s.touchMode;
+  out.reply[3] = s.effectKind;
+  out.reply[4] = s.effectMode;
+  out.reply[5] = s.ledStateByte4;
+  out.reply[6] = s.spmState;
+  out.reply[7] = s.sideMode;
+}
+
+void HandleGetKeyMask(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = "1B query key mask -> " + HexBytes(s.keyMask);
+  std::copy(s.keyMask.begin(), s.keyMask.end(), out.reply.begin() + 1);
+}
+
+void HandleSetKeyMask(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  std::copy(p.begin() + 1, p.begin() + 1 + kKeyMaskSize, s.keyMask.begin());
+  out.text = "1C key mask " + HexBytes(s.keyMask);
+  Accept(out);
+}
+
+void HandleGetSideValues(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("1F query side values -> %u %u", s.sideBrightness, s.sideValueB);
+  WriteLe16(&out.reply[1], s.sideBrightness);
+  WriteLe16(&out.reply[3], s.sideValueB);
+}
+
+void HandleSetSideValues(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  const uint16_t a = ReadLe16(&p[1]);
+  const uint16_t b = ReadLe16(&p[3]);
+  out.text = Format("20 side values %u %u", a, b);
+  if (a > 64) return Refuse(out, Format("side brightness %u over 64", a));
+  if (b > 256) return Refuse(out, Format("side value B %u over 256", b));
+  s.sideBrightness = a;
+  s.sideValueB = b;
+  Accept(out);
+}
+
+void HandleGetLayout(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("21 query layout -> %u", s.layout);
+  out.reply[1] = s.layout;
+}
+
+void HandleSetLayout(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("22 layout %u", p[1]);
+  if (p[1] > 2) return Refuse(out, Format("layout %u over 2", p[1]));
+  s.layout = p[1];
+  Accept(out);
+}
+
+void HandlePollingRate(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  if (p[1] == 0) {
+    out.text = Format("23 query polling rate -> %u", s.pollingRate);
+    out.reply[1] = s.pollingRate;
+    return;
+  }
+  out.text = Format("23 polling rate %u", p[1]);
+  if (!IsPollingRateCode(p[1])) {
+    return Refuse(out, Format("polling-rate code %u not 1, 2, 4 or 8", p[1]));
+  }
+  s.pollingRate = p[1];
+  Accept(out);
+  out.after = After::Reenumerate;
+  out.notes.push_back(
+      {LogKind::Note, Format("re-enumerating at %u,000 Hz", static_cast<unsigned>(p[1]))});
+}
+
+void HandleGetKnob(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("26 query knob function -> %u", s.knobFunction);
+  out.reply[1] = s.knobFunction;
+}
+
+void HandleSetKnob(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("27 knob function %u", p[1]);
+  if (p[1] > 4) return Refuse(out, Format("knob function %u over 4", p[1]));
+  s.knobFunction = p[1];
+  Accept(out);
+}
+
+void HandleGetBreath(DeviceState& st, const Packet&, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("28 query breath -> %u", s.breath);
+  out.reply[1] = s.breath;
+}
+
+void HandleSetBreath(DeviceState& st, const Packet& p, Outcome& out) {
+  KeyboardSettings& s = st.settings;
+  out.text = Format("29 breath %u", p[1]);
+  if (p[1] > 1) return Refuse(out, Format("breath flag %u over 1", p[1]));
+  s.breath = p[1];
+  Accept(out);
+}
+
+void HandleGetVersion(DeviceState& st, const Packet&, Outcome& out) {
+  out.text = "F0 query version -> " + st.version.ToString();
+  out.reply[1] = st.version.major;
+  out.reply[2] = st.version.minor;
+  out.reply[3] = st.version.patch;
+}
+
+// The application's commands, each with its handler.
+struct CommandHandler {
+  uint8_t command;
+  void (*handle)(DeviceState&, const Packet&, Outcome&);
+};
+constexpr CommandHandler kApplicationCommands[] = {
+    {cmd::kCloseFlashWrites, HandleCloseFlashWrites},
+    {cmd::kFillKeyColor, HandleFillKeyColor},
+    {cmd::kSetKeyColors, HandleSetKeyColors},
+    {cmd::kReadKeyColors, HandleReadKeyColors},
+    {cmd::kCommitKeyColors, HandleCommitKeyColors},
+    {cmd::kGetBrightness, HandleGetBrightness},
+    {cmd::kSetBrightness, HandleSetBrightness},
+    {cmd::kGetSpeed, HandleGetSpeed},
+    {cmd::kSetSpeed, HandleSetSpeed},
+    {cmd::kGetLedState, HandleGetLedState},
+    {cmd::kLedMode, HandleLedMode},
+    {cmd::kGetKeyMask, HandleGetKeyMask},
+    {cmd::kSetKeyMask, HandleSetKeyMask},
+    {cmd::kGetSideValues, HandleGetSideValues},
+    {cmd::kSetSideValues, HandleSetSideValues},
+    {cmd::kGetLayout, HandleGetLayout},
+    {cmd::kSetLayout, HandleSetLayout},
+    {cmd::kPollingRate, HandlePollingRate},
+    {cmd::kGetKnob, HandleGetKnob},
+    {cmd::kSetKnob, HandleSetKnob},
+    {cmd::kGetBreath, HandleGetBreath},
+    {cmd::kSetBreath, HandleSetBreath},
+    {cmd::kGetVersion, HandleGetVersion},
+    {cmd::kFlashErase, HandleErase},
+    {cmd::kFlashWrite, HandleWrite},
+    {cmd::kFlashRead, HandleRead},
+    {cmd::kControl, HandleControl},
+};
+
+void HandleApplication(DeviceState& st, const Packet& p, Outcome& out) {
+  const uint8_t command = p[0];
+  for (const CommandHandler& h : kApplicationCommands) {
+    if (h.command == command) return h.handle(st, p, out);
+  }
+  out.text = Format("%02X unknown command", command);
+  Refuse(out, Format("unknown command %02X", command));
 }
 
 void HandleBootLoader(DeviceState& st, const Packet& p, Outcome& out) {

@@ -39,74 +39,88 @@ bool ParseInt(const char* text, long low, long high, long& out) {
   return true;
 }
 
-}  // namespace
+enum class Taken { Ok, BadValue, Unknown };
 
-int main(int argc, char** argv) {
-  tv::emu::Options options;
-  options.reenumerateMs = 500;
+// Takes the option argv[i] and its value (i moves past the value).
+Taken TakeOption(const std::string& arg, int argc, char** argv, int& i, tv::emu::Options& options) {
+  const bool hasValue = i + 1 < argc;
+  long number = 0;
+  if (arg == "--bus") {
+    if (!hasValue) return Taken::BadValue;
+    options.busDir = argv[++i];
+  } else if (arg == "--name") {
+    if (!hasValue) return Taken::BadValue;
+    options.name = argv[++i];
+    if (options.name.empty() || options.name.find('/') != std::string::npos ||
+        options.name[0] == '.') {
+      return Taken::BadValue;
+    }
+  } else if (arg == "--product") {
+    if (!hasValue) return Taken::BadValue;
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(argv[++i], &end, 16);
+    if (*end != '\0' || id == 0 || id > 0xFFFF) return Taken::BadValue;
+    options.productId = static_cast<uint16_t>(id);
+  } else if (arg == "--bootloader") {
+    options.startInBootLoader = true;
+  } else if (arg == "--latency") {
+    if (!hasValue || !ParseInt(argv[++i], 0, 60000, number)) return Taken::BadValue;
+    options.replyLatencyMs = static_cast<int>(number);
+  } else if (arg == "--reenumerate") {
+    if (!hasValue || !ParseInt(argv[++i], 0, 60000, number)) return Taken::BadValue;
+    options.reenumerateMs = static_cast<int>(number);
+  } else if (arg == "--version" || arg == "--update-version") {
+    if (!hasValue) return Taken::BadValue;
+    const auto version = tv::emu::FirmwareVersion::Parse(argv[++i]);
+    if (!version) return Taken::BadValue;
+    if (arg == "--version") {
+      options.version = *version;
+    } else {
+      options.updateVersion = *version;
+    }
+  } else if (arg == "--control") {
+    if (!hasValue) return Taken::BadValue;
+    options.controlSocket = argv[++i];
+    if (options.controlSocket.empty()) return Taken::BadValue;
+  } else if (arg == "--traffic") {
+    if (!hasValue) return Taken::BadValue;
+    options.trafficFile = argv[++i];
+    if (options.trafficFile.empty()) return Taken::BadValue;
+  } else if (arg == "--state") {
+    if (!hasValue) return Taken::BadValue;
+    options.stateFile = argv[++i];
+  } else {
+    return Taken::Unknown;
+  }
+  return Taken::Ok;
+}
+
+// Reads the command line into options: -1 to go on and serve, else the exit status.
+int ReadCommandLine(int argc, char** argv, tv::emu::Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    auto bad = [&] {
-      std::fprintf(stderr, "tandrel-vrel-emulator: bad or missing value for %s\n", arg.c_str());
-      Usage(stderr);
-      return 2;
-    };
-    long number = 0;
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       return 0;
-    } else if (arg == "--bus") {
-      if (!hasValue) return bad();
-      options.busDir = argv[++i];
-    } else if (arg == "--name") {
-      if (!hasValue) return bad();
-      options.name = argv[++i];
-      if (options.name.empty() || options.name.find('/') != std::string::npos ||
-          options.name[0] == '.') {
-        return bad();
-      }
-    } else if (arg == "--product") {
-      if (!hasValue) return bad();
-      char* end = nullptr;
-      const unsigned long id = std::strtoul(argv[++i], &end, 16);
-      if (*end != '\0' || id == 0 || id > 0xFFFF) return bad();
-      options.productId = static_cast<uint16_t>(id);
-    } else if (arg == "--bootloader") {
-      options.startInBootLoader = true;
-    } else if (arg == "--latency") {
-      if (!hasValue || !ParseInt(argv[++i], 0, 60000, number)) return bad();
-      options.replyLatencyMs = static_cast<int>(number);
-    } else if (arg == "--reenumerate") {
-      if (!hasValue || !ParseInt(argv[++i], 0, 60000, number)) return bad();
-      options.reenumerateMs = static_cast<int>(number);
-    } else if (arg == "--version" || arg == "--update-version") {
-      if (!hasValue) return bad();
-      const auto version = tv::emu::FirmwareVersion::Parse(argv[++i]);
-      if (!version) return bad();
-      if (arg == "--version") {
-        options.version = *version;
-      } else {
-        options.updateVersion = *version;
-      }
-    } else if (arg == "--control") {
-      if (!hasValue) return bad();
-      options.controlSocket = argv[++i];
-      if (options.controlSocket.empty()) return bad();
-    } else if (arg == "--traffic") {
-      if (!hasValue) return bad();
-      options.trafficFile = argv[++i];
-      if (options.trafficFile.empty()) return bad();
-    } else if (arg == "--state") {
-      if (!hasValue) return bad();
-      options.stateFile = argv[++i];
-    } else {
-      std::fprintf(stderr, "tandrel-vrel-emulator: unknown option %s\n", arg.c_str());
-      Usage(stderr);
-      return 2;
+    }
+    switch (TakeOption(arg, argc, argv, i, options)) {
+      case Taken::Ok:
+        break;
+      case Taken::BadValue:
+        std::fprintf(stderr, "tandrel-vrel-emulator: bad or missing value for %s\n", arg.c_str());
+        Usage(stderr);
+        return 2;
+      case Taken::Unknown:
+        std::fprintf(stderr, "tandrel-vrel-emulator: unknown option %s\n", arg.c_str());
+        Usage(stderr);
+        return 2;
     }
   }
+  return -1;
+}
 
+// Serves the keyboard until SIGINT or SIGTERM; the exit status.
+int Serve(const tv::emu::Options& options) {
   // Signals are taken by sigwait below, so the I/O thread never sees them.
   sigset_t signals;
   sigemptyset(&signals);
@@ -131,4 +145,13 @@ int main(int argc, char** argv) {
   sigwait(&signals, &signal);
   emulator.Stop();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tv::emu::Options options;
+  options.reenumerateMs = 500;
+  if (const int status = ReadCommandLine(argc, argv, options); status >= 0) return status;
+  return Serve(options);
 }

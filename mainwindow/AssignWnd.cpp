@@ -293,28 +293,14 @@ void CAssignWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   }
   // 2. Colour selection: toggle the key in the shared selection.
   if (m_nSelectMode == 1) {
-    m_ptDragEnd = point;
-    m_bDragging = 0;
-    const int nKey = KeyAtClientPoint(point);
-    if (nKey >= 0) {
-      const auto it = std::find(g_vecSelectedKeys.begin(), g_vecSelectedKeys.end(), static_cast<unsigned>(nKey));
-      if (it != g_vecSelectedKeys.end())
-        g_vecSelectedKeys.erase(it);
-      else
-        g_vecSelectedKeys.push_back(static_cast<unsigned>(nKey));
-    }
-    Invalidate(FALSE);
+    ToggleSelectedKey(point);
     return;
   }
   m_bDragging = 0;
   // 3. A release on no key (after a press on none) deselects.
   const int nKey = KeyAtClientPoint(point);
   if (m_nHoverKey < 0 || nKey < 0) {
-    m_nHoverKey = -1;
-    m_nClickKey = -1;
-    SetKeyInfoText(CString());
-    PostToParent(kCommandAssignPage);
-    Invalidate(FALSE);
+    DeselectKey();
     return;
   }
   // 4. A key click starts a new combination.
@@ -324,39 +310,17 @@ void CAssignWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   }
   // 5. FN keeps its function.
   if (nKey == KEY_INDEX_FN) {
-    ShowFnRefusal();
-    m_nHoverKey = -1;
-    m_nClickKey = -1;
-    SetKeyInfoText(CString());
-    SetHoverKeyText(CString());
-    Invalidate(FALSE);
-    RepaintParent();
+    RefuseFnKey();
     return;
   }
   // 6. The knob: its own buttons; a second click deselects.
   if (nKey == KEY_INDEX_KNOB) {
-    if (m_nClickKey == KEY_INDEX_KNOB) {
-      m_nHoverKey = -1;
-      m_nClickKey = -1;
-      PostToParent(kCommandAssignPage);
-      SetKeyInfoText(CString());
-    } else {
-      m_nClickKey = KEY_INDEX_KNOB;
-      if (g_pMainDlg) g_pMainDlg->SelectKeyToAssign(KEY_INDEX_KNOB);
-      PostToMainWindow(kCommandKnobShow);
-      SetKeyInfoText(CString(kKnobText));
-    }
-    Invalidate(FALSE);
-    RepaintParent();
+    ClickKnob();
     return;
   }
   // 7. Any other key: a second click on the selected key deselects, another key is selected.
   if (m_nClickKey >= 0 && nKey == m_nClickKey) {
-    m_nHoverKey = -1;
-    m_nClickKey = -1;
-    SetKeyInfoText(CString());
-    PostToParent(kCommandAssignPage);
-    Invalidate(FALSE);
+    DeselectKey();
     return;
   }
   m_nHoverKey = nKey;
@@ -367,6 +331,54 @@ void CAssignWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   RepaintParent();
   Invalidate(FALSE);
   CDialogEx::OnLButtonUp(nFlags, point);
+}
+
+void CAssignWnd::ToggleSelectedKey(CPoint point) {
+  m_ptDragEnd = point;
+  m_bDragging = 0;
+  const int nKey = KeyAtClientPoint(point);
+  if (nKey >= 0) {
+    const auto it = std::find(g_vecSelectedKeys.begin(), g_vecSelectedKeys.end(), static_cast<unsigned>(nKey));
+    if (it != g_vecSelectedKeys.end())
+      g_vecSelectedKeys.erase(it);
+    else
+      g_vecSelectedKeys.push_back(static_cast<unsigned>(nKey));
+  }
+  Invalidate(FALSE);
+}
+
+void CAssignWnd::DeselectKey() {
+  m_nHoverKey = -1;
+  m_nClickKey = -1;
+  SetKeyInfoText(CString());
+  PostToParent(kCommandAssignPage);
+  Invalidate(FALSE);
+}
+
+void CAssignWnd::RefuseFnKey() {
+  ShowFnRefusal();
+  m_nHoverKey = -1;
+  m_nClickKey = -1;
+  SetKeyInfoText(CString());
+  SetHoverKeyText(CString());
+  Invalidate(FALSE);
+  RepaintParent();
+}
+
+void CAssignWnd::ClickKnob() {
+  if (m_nClickKey == KEY_INDEX_KNOB) {
+    m_nHoverKey = -1;
+    m_nClickKey = -1;
+    PostToParent(kCommandAssignPage);
+    SetKeyInfoText(CString());
+  } else {
+    m_nClickKey = KEY_INDEX_KNOB;
+    if (g_pMainDlg) g_pMainDlg->SelectKeyToAssign(KEY_INDEX_KNOB);
+    PostToMainWindow(kCommandKnobShow);
+    SetKeyInfoText(CString(kKnobText));
+  }
+  Invalidate(FALSE);
+  RepaintParent();
 }
 
 void CAssignWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {

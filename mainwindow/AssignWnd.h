@@ -94,6 +94,12 @@ class CAssignWnd : public CDialogEx {
   void RepaintParent();
   void ShowFnRefusal();
   void PaintKeys(Gdiplus::Graphics& g);
+  // Steps of OnLButtonUp: colour selection toggles the key under point; no key is selected any
+  // more; FN is refused; the knob is clicked.
+  void ToggleSelectedKey(CPoint point);
+  void DeselectKey();
+  void RefuseFnKey();
+  void ClickKnob();
 
   BOOL m_bBackgroundPainted = FALSE;
 

@@ -245,6 +245,16 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   CString FileDialogFolder() const;
   // The ".mac" name the Save dialog proposes.
   CString FileDialogName() const;
+  // The macro file the page starts with: the stored path when the file exists, else the
+  // default file in the program's documents folder (created when missing).
+  CString StartMacroFile() const;
+
+  // The steps of OnInitDialog.
+  void PlaceImageButtons();
+  void CaptionButtons();
+  void SetUpEdits();
+  void SetUpLists();
+  void SetUpMemoryBar();
 
   // Item editing helpers (MacroDlgItemEditing.cpp).
   enum class ItemDialog { Keyboard, Mouse, Delay };

@@ -139,9 +139,24 @@ BOOL CCustomMessageBox::OnInitDialog() {
   ModifyStyle(WS_CAPTION, 0);
   ModifyStyleEx(0, WS_EX_LAYERED);
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
+  // 2.
+  const int w = SizeToMessage();
+  // 3.
+  SetUpHiddenText();
+  // 4.
+  PlaceButtons(w);
+  // 5. Both faces render over the box's painted background at their first paint.
+  for (CGdipButton* b : {&m_btnOK, &m_btnCancel}) {
+    b->m_nImageId = kButtonPng;
+    b->m_pszImageType = u"PNG";
+  }
+  AcceptCloseRequests();
+  return TRUE;
+}
 
-  // 2. The background decides the size; a text longer than the text area makes the box taller
-  //    by what it needs (re-centred), so no line of it is cut.
+// The background decides the size; a text longer than the text area makes the box taller
+// by what it needs (re-centred), so no line of it is cut. The box's width.
+int CCustomMessageBox::SizeToMessage() {
   if (!m_pBackground) m_pBackground = DecodePngResource(kBackgroundPng);
   CRect client;
   GetClientRect(&client);
@@ -155,9 +170,11 @@ BOOL CCustomMessageBox::OnInitDialog() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_nGrowth > 0) CenterWindow();
   }
-  const int buttonTop = kButtonTop + m_nGrowth;
+  return w;
+}
 
-  // 3. The hidden copy of the text.
+// The hidden copy of the text.
+void CCustomMessageBox::SetUpHiddenText() {
   const LOGFONTW lf = MessageFont();
   m_font.CreateFontIndirect(&lf);
   m_editMessage.SetFont(&m_font);
@@ -169,8 +186,11 @@ BOOL CCustomMessageBox::OnInitDialog() {
   m_editMessage.RedrawWindow();
   m_editMessage.SetWindowText(m_strMessage);
   m_editMessage.ShowWindow(SW_HIDE);
+}
 
-  // 4. The buttons by type.
+// The buttons by type, under the text (lower by the box's growth).
+void CCustomMessageBox::PlaceButtons(int w) {
+  const int buttonTop = kButtonTop + m_nGrowth;
   const int one = w / 2 - kButtonW / 2, left = w / 2 - 85, right = w / 2 + 5;
   switch (m_nType) {
     case kMessageBoxOk:
@@ -201,14 +221,10 @@ BOOL CCustomMessageBox::OnInitDialog() {
     default:
       break;
   }
+}
 
-  // 5. Both faces render over the box's painted background at their first paint.
-  for (CGdipButton* b : {&m_btnOK, &m_btnCancel}) {
-    b->m_nImageId = kButtonPng;
-    b->m_pszImageType = u"PNG";
-  }
-
-  // The window exists now: close requests reach it, and one that came early closes it.
+// The window exists now: close requests reach it, and one that came early closes it.
+void CCustomMessageBox::AcceptCloseRequests() {
   bool closeNow = false;
   {
     std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
@@ -217,7 +233,6 @@ BOOL CCustomMessageBox::OnInitDialog() {
     m_bClosePending = false;
   }
   if (closeNow) PostMessage(WM_COMMAND, IDOK, 0);
-  return TRUE;
 }
 
 BOOL CCustomMessageBox::OnCommand(WPARAM wParam, LPARAM lParam) {

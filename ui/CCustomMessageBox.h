@@ -64,6 +64,11 @@ class CCustomMessageBox : public CDialogEx {
   int m_nGrowth = 0;
 
   void LabelButton(CGdipButton& button, const CString& label);
+  // The steps of OnInitDialog.
+  int SizeToMessage();
+  void SetUpHiddenText();
+  void PlaceButtons(int w);
+  void AcceptCloseRequests();
 
   DECLARE_MESSAGE_MAP()
 };
