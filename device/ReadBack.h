@@ -3,7 +3,7 @@
 // breath, the layout, the side-light values, the brightness, the two speeds, the LED state and
 // the key mask. The key colours follow it (ReadKeyColorsInBatches, device/KeyColorTransfer.h).
 //
-// No window takes part: the caller gives what it holds, and every query without a usable reply
+// No window is involved: the caller gives what it holds, and every query without a usable reply
 // keeps that value in the result and is reported as failed. A keyboard that does not answer the
 // first request of the remap table is silent: nothing else is sent, and nothing is read.
 #pragma once

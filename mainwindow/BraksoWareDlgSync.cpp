@@ -1,7 +1,8 @@
 // CBraksoWareDlg, the read-back of every setting from the keyboard into the working record.
 //
 // It runs on the UI thread (timer 103) while the wait box of the reopen or of Refresh is open.
-// What the keyboard answers goes into the main window's members and into g_Settings; the
+// The exchanges are the device sequence of device/ReadBack.h; here its result is taken: what
+// the keyboard answers goes into the main window's members and into g_Settings; the
 // buttons that show those settings are restyled; the current profile is selected; and, when
 // every answer came, the record is declared saved.
 //
