@@ -80,10 +80,10 @@ class CDeviceUpdate : public IKeyboardLink {
   // Reply bytes 1..n to pOut, n = packet byte 1 (at most 63).
   BOOL Query(BYTE* pPacket, BYTE* pOut) override;
   // Reply bytes 1..n to pOut, n = packet byte 2 (at most 63).
-  BOOL QuerySub(BYTE* pPacket, BYTE* pOut);
+  BOOL QuerySub(BYTE* pPacket, BYTE* pOut) override;
   // n = packet byte 1 as given (at most 63); byte 1 is then set to 0 in the caller's packet and
   // goes out as 0. Reply bytes 1..n to pOut.
-  BOOL QueryValue(BYTE* pPacket, BYTE* pOut);
+  BOOL QueryValue(BYTE* pPacket, BYTE* pOut) override;
   // Reply bytes 1, 2, 3: major, minor, patch.
   BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]);
   // F3 read: reply bytes 2..n+1 to pOut, n = packet byte 1 (1..56).

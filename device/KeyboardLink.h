@@ -35,6 +35,20 @@ class IKeyboardLink {
     (void)pOut;
     return FALSE;
   }
+  // A query whose length is packet byte 2 (17 s 01): TRUE, with that many bytes from reply
+  // byte 1 copied to pOut, when the reply echoed the command.
+  virtual BOOL QuerySub(BYTE* pPacket, BYTE* pOut) {
+    (void)pPacket;
+    (void)pOut;
+    return FALSE;
+  }
+  // A value query (23 00, 26 00, 28 00): the length is given in packet byte 1, which is set to
+  // 0 in the caller's packet and goes out as 0; that many bytes from reply byte 1 to pOut.
+  virtual BOOL QueryValue(BYTE* pPacket, BYTE* pOut) {
+    (void)pPacket;
+    (void)pOut;
+    return FALSE;
+  }
   // A fixed pause the keyboard needs between operations.
   virtual void Pause(DWORD dwMilliseconds) = 0;
   // Progress of a block read, in percent, and its end.

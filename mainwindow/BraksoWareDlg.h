@@ -65,6 +65,7 @@
 #include "ui/ColourFieldWnd.h"
 
 struct SettingsImage;
+struct LedState;
 
 class CFrontLed;
 class CAssignWnd;
@@ -351,8 +352,10 @@ class CBraksoWareDlg : public CDialogEx {
   void CloseListenerDevice();
 
   // ==== Read-back (mainwindow/BraksoWareDlgSync.cpp) ====
+  // Runs the keyboard's read-back sequence (device/ReadBack.h) and restyles from its result.
   void SyncFromDevice();
-  void ReadLedSettings();
+  // The LED state the keyboard reported (19 07) into the members; its byte 4 is not kept.
+  void TakeLedState(const LedState& state);
 
   // ==== A keyboard that holds other settings than the current profile
   //      (mainwindow/BraksoWareDlgKeyboardSwap.cpp) ====

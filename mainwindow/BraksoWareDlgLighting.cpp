@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <optional>
 
 #include "mainwindow/MainWindowGlobals.h"
 #include "mainwindow/ModeCaptions.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
+#include "device/ReadBack.h"
 #include "mainwindow/MacroDlg.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/Clock.h"
@@ -311,18 +313,7 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
   Save(*this);
 
   // 4. The keyboard's LED state; without an answer the members stay as they are.
-  BYTE abyState[QUERY_LENGTH_LED_STATE] = {
-      static_cast<BYTE>(m_bLedOn), static_cast<BYTE>(m_nTouchEffectMode), static_cast<BYTE>(m_nEffectKind),
-      static_cast<BYTE>(m_nEffectMode), 0, static_cast<BYTE>(m_bSpmOff), static_cast<BYTE>(m_nSideLedMode)};
-  if (m_DeviceUpdate.QueryLedState(&abyState[0], &abyState[1], &abyState[2], &abyState[3], &abyState[4], &abyState[5],
-                                   &abyState[6])) {
-    m_bLedOn = abyState[0];
-    m_nTouchEffectMode = abyState[1];
-    m_nEffectKind = abyState[2];
-    m_nEffectMode = abyState[3];
-    m_bSpmOff = abyState[5];
-    m_nSideLedMode = abyState[6];
-  }
+  if (const std::optional<LedState> state = ReadLedState(m_DeviceUpdate)) TakeLedState(*state);
 
   // 5.
   if (m_nCurPage == kPageColor) Show(m_sliderLedSpeed, TRUE);

@@ -1,7 +1,8 @@
 // CBraksoWareDlg, the read-back of every setting from the keyboard into the working record.
 //
 // It runs on the UI thread (timer 103) while the wait box of the reopen or of Refresh is open.
-// What the keyboard answers goes into the main window's members and into g_Settings; the
+// The exchanges are the device sequence of device/ReadBack.h; here its result is taken: what
+// the keyboard answers goes into the main window's members and into g_Settings; the
 // buttons that show those settings are restyled; the current profile is selected; and, when
 // every answer came, the record is declared saved.
 //
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "device/DeviceLock.h"
+#include "device/ReadBack.h"
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
@@ -39,34 +41,8 @@ constexpr UINT kCaptionCentered = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 0x
 constexpr int kLedSpeedMax = SPEED_SLIDER_MAX;
 constexpr BYTE kLayoutUk = 1;
 
-// Exchanges of the current read-back that got no usable reply. The read-back runs on the UI
-// thread only, one at a time.
-int s_nSyncFailures = 0;
-
-// One query; counts a missing reply.
-template <class Call>
-BOOL Ask(Call call) {
-  const BOOL bOk = call();
-  if (!bOk) ++s_nSyncFailures;
-  return bOk;
-}
-
 void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
-}
-
-// Reads the remap table from the data flash. TRUE only when every chunk arrived.
-BOOL ReadRemapTableFromFlash(CDeviceUpdate& device, KeyRemapTable& table, BOOL* pbFirstAnswered) {
-  auto* pBytes = reinterpret_cast<BYTE*>(&table);
-  *pbFirstAnswered = FALSE;
-  for (DWORD dwDone = 0; dwDone < KEY_REMAP_TABLE_SIZE;) {
-    const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - dwDone);
-    CommandPacket packet = *MakeFlashRead(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + dwDone, n);
-    if (!device.ReadFlash(packet.data(), pBytes + dwDone)) return FALSE;
-    if (dwDone == 0) *pbFirstAnswered = TRUE;
-    dwDone += n;
-  }
-  return TRUE;
 }
 
 bool HasRemapTag(const KeyRemapTable& table) {
@@ -177,17 +153,10 @@ void SetLedSliders(CBraksoWareDlg& dlg) {
   SetSlider(dlg.m_sliderLedValueB, dlg.m_wLedValueB);
 }
 
-void RestyleColorPage(CBraksoWareDlg& dlg) {
-  // 1-5. Side light, SPM, key touch.
-  dlg.SetSideLedCaption();
-  StyleSpmButtons(dlg);
-  StyleSideLedAndKeyTouch(dlg);
+namespace {
 
-  // 6. ON.
-  Toggle(dlg.m_btnLedOn, dlg.m_bLedOn != 0, kWhite);
-  if (!dlg.m_bLedOn) Enable(dlg.m_btnLedOn, TRUE);
-
-  // 7. The effect buttons by the effect kind.
+// The effect buttons by the effect kind of the LED state.
+void StyleEffectButtons(CBraksoWareDlg& dlg) {
   const CString strRgbEffect(u"RGB EFFECT");
   const bool bPresetOff = (dlg.m_nEffectMode & kEffectModePresetOff) != 0;
   switch (dlg.m_nEffectKind) {
@@ -231,13 +200,10 @@ void RestyleColorPage(CBraksoWareDlg& dlg) {
     default:
       break;
   }
-  if (!dlg.m_bLedOn) {
-    Show(dlg.m_btnWave, FALSE);
-    Show(dlg.m_btnKeyLed, FALSE);
-    Show(dlg.m_btnKeyMask, FALSE);
-  }
+}
 
-  // 8. What the COLOR page shows with the LED on or off.
+// What the COLOR page shows with the LED on or off (only while it is the page shown).
+void ShowColorPageControls(CBraksoWareDlg& dlg) {
   if (dlg.m_nCurPage != kPageColor) return;
   if (dlg.m_bLedOn) {
     Toggle(dlg.m_btnLedOn, TRUE, kWhite);
@@ -260,329 +226,374 @@ void RestyleColorPage(CBraksoWareDlg& dlg) {
   }
 }
 
+}  // namespace
+
+void RestyleColorPage(CBraksoWareDlg& dlg) {
+  // Side light, SPM, key touch; then ON and the effect buttons, hidden with the LED off.
+  dlg.SetSideLedCaption();
+  StyleSpmButtons(dlg);
+  StyleSideLedAndKeyTouch(dlg);
+
+  Toggle(dlg.m_btnLedOn, dlg.m_bLedOn != 0, kWhite);
+  if (!dlg.m_bLedOn) Enable(dlg.m_btnLedOn, TRUE);
+
+  StyleEffectButtons(dlg);
+  if (!dlg.m_bLedOn) {
+    Show(dlg.m_btnWave, FALSE);
+    Show(dlg.m_btnKeyLed, FALSE);
+    Show(dlg.m_btnKeyMask, FALSE);
+  }
+  ShowColorPageControls(dlg);
+}
+
 }  // namespace restyle
 
 // ---- The read-back ---------------------------------------------------------------------------
 
-void CBraksoWareDlg::SyncFromDevice() {
-  using namespace restyle;
-  s_nSyncFailures = 0;
+namespace {
 
-  // 1. Pause the listener; profile readers wait while the state changes. What the keyboard
-  //    holds is not saved into the current profile before it has been compared with it (the
-  //    end of the read-back): saves are held until then.
+using namespace restyle;
+
+// What the window holds: a step of the read-back without an answer keeps it.
+ReadBackSettings HeldSettings(const CBraksoWareDlg& dlg) {
+  ReadBackSettings s;
+  s.byPollingRate = static_cast<BYTE>(dlg.m_nPollingRate & 0xFF);
+  s.byKnobFunction = dlg.m_nKnobFunction;
+  s.byBreath = static_cast<BYTE>(dlg.m_bBreath);
+  s.byLayout = static_cast<BYTE>(dlg.m_nLayout);
+  s.wSideLedBrightness = dlg.m_wSideLedBrightness;
+  s.wLedValueB = dlg.m_wLedValueB;
+  s.byLedBrightness = static_cast<BYTE>(dlg.m_nLedBrightness);
+  s.byLedSpeed = static_cast<BYTE>(kLedSpeedMax - dlg.m_nLedSpeed);
+  s.bySideLedSpeed = static_cast<BYTE>(kLedSpeedMax - dlg.m_nSideLedSpeed);
+  s.ledState.bLedOn = static_cast<BYTE>(dlg.m_bLedOn);
+  s.ledState.nTouchEffectMode = static_cast<BYTE>(dlg.m_nTouchEffectMode);
+  s.ledState.nEffectKind = static_cast<BYTE>(dlg.m_nEffectKind);
+  s.ledState.nEffectMode = static_cast<BYTE>(dlg.m_nEffectMode);
+  s.ledState.bSpmOff = static_cast<BYTE>(dlg.m_bSpmOff);
+  s.ledState.nSideLedMode = static_cast<BYTE>(dlg.m_nSideLedMode);
+  std::memcpy(s.abyKeyMask.data(), g_abyLedKeyMask, LED_KEY_MASK_SIZE);
+  return s;
+}
+
+// Pauses the listener; profile readers wait while the state changes. What the keyboard holds
+// is not saved into the current profile before it has been compared with it (the end of the
+// read-back): saves are held until then.
+void PauseForReadBack(CBraksoWareDlg& dlg) {
   {
     CDeviceLockGuard lock;
-    m_bListenPause = 1;
-    ResetEvent(m_hIdleEvent);
+    dlg.m_bListenPause = 1;
+    ResetEvent(dlg.m_hIdleEvent);
   }
-  m_bHoldSaves = 1;
-  m_bSaveHeld = 0;
-  struct SaveHoldEnd {
-    CBraksoWareDlg& dlg;
-    ~SaveHoldEnd() { dlg.m_bHoldSaves = 0; }
-  } saveHoldEnd{*this};
-  Sleep(kSyncSettleMs);
+  dlg.m_bHoldSaves = 1;
+  dlg.m_bSaveHeld = 0;
+}
 
-  // The absent path: nothing is read and nothing changes.
-  const auto absent = [this] {
-    SetTimerOrSay(*this, IDT_UPDATE_CHECK_DELAY, kUpdateCheckDelayMs);
-    {
-      CDeviceLockGuard lock;
-      m_bListenPause = 0;
-      SetEvent(m_hIdleEvent);
-    }
-    CloseCustomMessageBox();
-  };
-
-  // 2. The keyboard must be there and in its application firmware; its boot loader answers
-  //    none of the queries, and zeros read from it would be taken for settings.
-  m_bLdromMode = 0;
-  const WORD awBoot[2] = {m_usBootVID, m_usBootPID};
-  const WORD awKeyboard[2] = {m_usKbdVID, m_usKbdPID};
-  if (IsDevicePresent(awBoot)) {
-    m_bLdromMode = 1;
-    absent();
-    return;
-  }
-  if (!IsDevicePresent(awKeyboard)) {
-    absent();
-    return;
-  }
-  m_DeviceUpdate.m_usVID = m_usKbdVID;
-  m_DeviceUpdate.m_usPID = m_usKbdPID;
-  m_DeviceUpdate.m_bIdsSet = 1;
-
-  // 3. The remap table. A keyboard that does not answer its first request is silent: absent.
-  //    A table that did not arrive whole changes nothing.
-  auto pTable = std::make_unique<KeyRemapTable>();
-  *pTable = m_RemapTableDev;
-  BOOL bFirstAnswered = FALSE;
-  const BOOL bTableRead = ReadRemapTableFromFlash(m_DeviceUpdate, *pTable, &bFirstAnswered);
-  if (!bFirstAnswered) {
-    absent();
-    return;
-  }
-  if (!bTableRead) ++s_nSyncFailures;
-  // A table without its tag while the last write failed is that write's remains: the working
-  // table is written again. A count above 110 is not a table: no copy and no record takes it.
-  const bool bTableTagged = bTableRead && HasRemapTag(*pTable);
-  const bool bRewrite = bTableRead && !bTableTagged && m_bRemapRewritePending;
-  const bool bTableCountBad = bTableTagged && pTable->wCount > KEY_REMAP_MAX_ENTRIES;
-  if (bTableRead && !bRewrite && !bTableCountBad) {
+// The absent path: nothing is read and nothing changes.
+void EndAsAbsent(CBraksoWareDlg& dlg) {
+  SetTimerOrSay(dlg, IDT_UPDATE_CHECK_DELAY, kUpdateCheckDelayMs);
+  {
     CDeviceLockGuard lock;
-    m_RemapTableDev = *pTable;
-    m_RemapTableRead = m_RemapTableDev;
-    m_RemapTable = m_RemapTableRead;
-    m_bRemapInvalid = 0;
+    dlg.m_bListenPause = 0;
+    SetEvent(dlg.m_hIdleEvent);
   }
-  const WORD wTableCount = m_RemapTableDev.wCount;
+  CloseCustomMessageBox();
+}
 
-  // 4-5. The macro block: only a block read whole replaces the keyboard's macro list and the
-  //      record's macro area (a read that got no answer leaves both as they were).
-  m_DeviceUpdate.ReadMacroImage();
-  if (m_DeviceUpdate.LastMacroRead() == MacroBlockRead::Failed) {
-    ++s_nSyncFailures;
-  } else {
+// The keyboard must be there and in its application firmware: its boot loader answers none of
+// the queries, and zeros read from it would be taken for settings. The command object is aimed
+// at it.
+bool FindApplicationKeyboard(CBraksoWareDlg& dlg) {
+  dlg.m_bLdromMode = 0;
+  const WORD awBoot[2] = {dlg.m_usBootVID, dlg.m_usBootPID};
+  const WORD awKeyboard[2] = {dlg.m_usKbdVID, dlg.m_usKbdPID};
+  if (IsDevicePresent(awBoot)) {
+    dlg.m_bLdromMode = 1;
+    return false;
+  }
+  if (!IsDevicePresent(awKeyboard)) return false;
+  dlg.m_DeviceUpdate.m_usVID = dlg.m_usKbdVID;
+  dlg.m_DeviceUpdate.m_usPID = dlg.m_usKbdPID;
+  dlg.m_DeviceUpdate.m_bIdsSet = 1;
+  return true;
+}
+
+// What becomes of the remap table just read.
+enum class TableVerdict {
+  NotRead,   // it did not arrive whole: nothing changes
+  Take,      // it becomes the keyboard's, the read and the working table
+  Rewrite,   // no tag while the last write failed: that write's remains; the working table goes again
+  CountBad,  // a count above 110 is not a table: no copy and no record takes it
+};
+
+TableVerdict JudgeTable(const ReadBackResult& result, bool bRewritePending) {
+  if (!result.bRemapTableWhole) return TableVerdict::NotRead;
+  const bool bTagged = HasRemapTag(result.remapTable);
+  if (!bTagged && bRewritePending) return TableVerdict::Rewrite;
+  if (bTagged && result.remapTable.wCount > KEY_REMAP_MAX_ENTRIES) return TableVerdict::CountBad;
+  return TableVerdict::Take;
+}
+
+void TakeTable(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
+  CDeviceLockGuard lock;
+  dlg.m_RemapTableDev = table;
+  dlg.m_RemapTableRead = dlg.m_RemapTableDev;
+  dlg.m_RemapTable = dlg.m_RemapTableRead;
+  dlg.m_bRemapInvalid = 0;
+}
+
+// Not a table this program wrote: start from an empty one, in the record too.
+void StartEmptyTable(CBraksoWareDlg& dlg) {
+  dlg.m_bRemapInvalid = 1;
+  dlg.m_RemapTableDev = KeyRemapTable{};
+  dlg.m_RemapTable = KeyRemapTable{};
+  dlg.m_RemapTableRead = KeyRemapTable{};
+  dlg.m_KeyAssign = KeyAssignRecord{};
+  dlg.m_nRemapCount = 0;
+  SetRemapTag(dlg.m_RemapTableDev);
+  SetRemapTag(dlg.m_RemapTable);
+  g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &dlg.m_RemapTable, KEY_REMAP_TABLE_SIZE);
+}
+
+// The remap table by its verdict, and the macro block: only a block read whole replaces the
+// record's macro area (the keyboard's macro list the read-back rebuilt itself). Committing a
+// table may write it back to the keyboard; that happens here, before the queries.
+void TakeTables(CBraksoWareDlg& dlg, const ReadBackResult& result) {
+  const TableVerdict verdict = JudgeTable(result, dlg.m_bRemapRewritePending != 0);
+  if (verdict == TableVerdict::Take) TakeTable(dlg, result.remapTable);
+  const WORD wTableCount = dlg.m_RemapTableDev.wCount;
+  if (result.eMacroRead != MacroBlockRead::Failed) {
     g_Settings.Write(SETTINGS_OFS_MACRO_AREA, g_MacroReadBuf, SETTINGS_MACRO_AREA_SIZE);
   }
-
-  // 6. Check the table just read.
-  if (bRewrite) {
-    m_bRemapInvalid = 0;
-    CommitRemapTable(&m_RemapTable, TRUE);
-  } else if (bTableCountBad) {
-    m_nRemapCount = 0;
-    m_bRemapInvalid = 1;
-  } else if (bTableRead) {
-    if (!HasRemapTag(m_RemapTableDev)) {
-      // Not a table this program wrote: start from an empty one, in the record too.
-      m_bRemapInvalid = 1;
-      m_RemapTableDev = KeyRemapTable{};
-      m_RemapTable = KeyRemapTable{};
-      m_RemapTableRead = KeyRemapTable{};
-      m_KeyAssign = KeyAssignRecord{};
-      m_nRemapCount = 0;
-      SetRemapTag(m_RemapTableDev);
-      SetRemapTag(m_RemapTable);
-      g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &m_RemapTable, KEY_REMAP_TABLE_SIZE);
-    } else {
-      g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &m_RemapTableDev, KEY_REMAP_TABLE_SIZE);
-      m_nRemapCount = wTableCount;
-      CommitRemapTable(&m_RemapTableDev, FALSE);
-    }
+  switch (verdict) {
+    case TableVerdict::Rewrite:
+      dlg.m_bRemapInvalid = 0;
+      dlg.CommitRemapTable(&dlg.m_RemapTable, TRUE);
+      break;
+    case TableVerdict::CountBad:
+      dlg.m_nRemapCount = 0;
+      dlg.m_bRemapInvalid = 1;
+      break;
+    case TableVerdict::Take:
+      if (!HasRemapTag(dlg.m_RemapTableDev)) {
+        StartEmptyTable(dlg);
+      } else {
+        g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &dlg.m_RemapTableDev, KEY_REMAP_TABLE_SIZE);
+        dlg.m_nRemapCount = wTableCount;
+        dlg.CommitRemapTable(&dlg.m_RemapTableDev, FALSE);
+      }
+      break;
+    case TableVerdict::NotRead:
+      break;
   }
+}
 
-  // 7. Polling rate.
-  {
-    CommandPacket packet = MakeCommand(VCMD_POLLING_RATE, QUERY_LENGTH_ONE_BYTE);
-    BYTE byRate = static_cast<BYTE>(m_nPollingRate & 0xFF);
-    Ask([&] { return m_DeviceUpdate.QueryValue(packet.data(), &byRate); });
-    m_nPollingRate = byRate;
-    g_Settings.Patch([&](SettingsImage& rec) { rec.byPollingRate = byRate; });
-    if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->Invalidate();
-    StyleRateButtons(*this, byRate);
+// Polling rate, knob and breath, and the buttons that show them.
+void TakeOptions(CBraksoWareDlg& dlg, const ReadBackResult& result) {
+  const ReadBackSettings& s = result.settings;
+  const BYTE byRate = s.byPollingRate;
+  dlg.m_nPollingRate = byRate;
+  g_Settings.Patch([byRate](SettingsImage& rec) { rec.byPollingRate = byRate; });
+  if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->Invalidate();
+  StyleRateButtons(dlg, byRate);
+
+  if (!result.Failed(ReadBackStep::Knob)) dlg.m_nKnobFunction = s.byKnobFunction;
+  StyleWheel(dlg);
+
+  if (!result.Failed(ReadBackStep::Breath)) dlg.m_bBreath = s.byBreath;
+  Toggle(dlg.m_btnBreathOn, dlg.m_bBreath != 0, kWhite);
+}
+
+// The key-count label, the layout buttons and the Windows-key button.
+void StyleLayoutButtons(CBraksoWareDlg& dlg) {
+  if (const char16_t* pText = KeyCountText(dlg.m_nLayout, dlg.m_nSizeVariant); pText && dlg.m_btnKeyValue.GetSafeHwnd()) {
+    CRect rc;
+    dlg.m_btnKeyValue.GetClientRect(&rc);
+    dlg.m_btnKeyValue.SetLabel(CString(pText), rc, dlg.m_lfCaption, kCaptionCentered, kGrey);
   }
+  const bool bUk = dlg.m_nLayout == kLayoutUk;
+  dlg.m_nPictureCode = bUk ? 1 : 0;
+  Toggle(dlg.m_btnUk, bUk, bUk ? kWhite : kGrey);
+  Enable(dlg.m_btnUk, !bUk);
+  Toggle(dlg.m_btnUs, !bUk, bUk ? kGrey : kWhite);
+  Enable(dlg.m_btnUs, bUk);
+  Toggle(dlg.m_btnKr, FALSE, kGrey);
+  const BOOL bWinKey = dlg.m_nSizeVariant != 0;
+  Toggle(dlg.m_btnWindowsKey, bWinKey, kWhite);
+  if (dlg.m_btnWindowsKey.GetSafeHwnd()) dlg.m_btnWindowsKey.SetCheck(bWinKey ? 1 : 0);
+}
 
-  // 8. Knob.
-  {
-    CommandPacket packet = MakeCommand(VCMD_GET_KNOB, QUERY_LENGTH_ONE_BYTE);
-    BYTE byKnob = m_nKnobFunction;
-    if (Ask([&] { return m_DeviceUpdate.QueryValue(packet.data(), &byKnob); })) m_nKnobFunction = byKnob;
-    StyleWheel(*this);
+// The keyboard pictures of the assignment and COLOR pages for the layout.
+void LoadLayoutPictures(CBraksoWareDlg& dlg) {
+  if (g_pAssignWnd) g_pAssignWnd->SetLayout(dlg.m_nPictureCode);
+  SetFrontLedLayout(dlg.m_nPictureCode);
+  if (g_pAssignWnd) {
+    g_pAssignWnd->LoadImageMode1(0);
+    g_pAssignWnd->LoadImageMode0(0);
   }
-
-  // 9. Breath.
-  {
-    CommandPacket packet = MakeCommand(VCMD_GET_BREATH, QUERY_LENGTH_ONE_BYTE);
-    BYTE byBreath = static_cast<BYTE>(m_bBreath);
-    if (Ask([&] { return m_DeviceUpdate.QueryValue(packet.data(), &byBreath); })) m_bBreath = byBreath;
-    Toggle(m_btnBreathOn, m_bBreath != 0, kWhite);
+  if (g_pFrontLed) {
+    g_pFrontLed->LoadKeyboardPicture(0);
+    g_pFrontLed->LoadKeyboardBackground(0);
   }
+  if (g_pAssignWnd && g_pAssignWnd->GetSafeHwnd()) g_pAssignWnd->Invalidate();
+}
 
-  // 10. Layout. A missing reply keeps the layout held so far, as every other setting keeps its
-  //     value: a lost reply must not turn a UK keyboard's pictures into US ones.
-  {
-    CommandPacket packet = MakeCommand(VCMD_GET_LAYOUT, QUERY_LENGTH_ONE_BYTE);
-    BYTE byLayout = 0;
-    if (Ask([&] { return m_DeviceUpdate.Query(packet.data(), &byLayout); })) m_nLayout = byLayout;
-    if (const char16_t* pText = KeyCountText(m_nLayout, m_nSizeVariant); pText && m_btnKeyValue.GetSafeHwnd()) {
-      CRect rc;
-      m_btnKeyValue.GetClientRect(&rc);
-      m_btnKeyValue.SetLabel(CString(pText), rc, m_lfCaption, kCaptionCentered, kGrey);
-    }
-    const bool bUk = m_nLayout == kLayoutUk;
-    m_nPictureCode = bUk ? 1 : 0;
-    Toggle(m_btnUk, bUk, bUk ? kWhite : kGrey);
-    Enable(m_btnUk, !bUk);
-    Toggle(m_btnUs, !bUk, bUk ? kGrey : kWhite);
-    Enable(m_btnUs, bUk);
-    Toggle(m_btnKr, FALSE, kGrey);
-    const BOOL bWinKey = m_nSizeVariant != 0;
-    Toggle(m_btnWindowsKey, bWinKey, kWhite);
-    if (m_btnWindowsKey.GetSafeHwnd()) m_btnWindowsKey.SetCheck(bWinKey ? 1 : 0);
-    if (g_pAssignWnd) g_pAssignWnd->SetLayout(m_nPictureCode);
-    SetFrontLedLayout(m_nPictureCode);
-    if (g_pAssignWnd) {
-      g_pAssignWnd->LoadImageMode1(0);
-      g_pAssignWnd->LoadImageMode0(0);
-    }
-    if (g_pFrontLed) {
-      g_pFrontLed->LoadKeyboardPicture(0);
-      g_pFrontLed->LoadKeyboardBackground(0);
-    }
-    if (g_pAssignWnd && g_pAssignWnd->GetSafeHwnd()) g_pAssignWnd->Invalidate();
+// A missing reply keeps the layout held so far, as every other setting keeps its value: a lost
+// reply must not turn a UK keyboard's pictures into US ones.
+void TakeLayout(CBraksoWareDlg& dlg, const ReadBackResult& result) {
+  if (!result.Failed(ReadBackStep::Layout)) dlg.m_nLayout = result.settings.byLayout;
+  StyleLayoutButtons(dlg);
+  LoadLayoutPictures(dlg);
+}
+
+// Side-light values, brightness, speeds, LED state and key mask into the members; a missing
+// answer keeps the member (a speed keeps its held value). A missing key mask keeps the mask
+// too, rather than clearing the mask layer.
+void TakeLedValues(CBraksoWareDlg& dlg, const ReadBackResult& result) {
+  const ReadBackSettings& s = result.settings;
+  if (!result.Failed(ReadBackStep::SideValues)) {
+    dlg.m_wSideLedBrightness = s.wSideLedBrightness;
+    dlg.m_wLedValueB = s.wLedValueB;
   }
+  SetSlider(dlg.m_sliderSideLedBrightness, dlg.m_wSideLedBrightness);
+  SetSlider(dlg.m_sliderLedValueB, dlg.m_wLedValueB);
+  if (!result.Failed(ReadBackStep::Brightness)) dlg.m_nLedBrightness = s.byLedBrightness;
+  dlg.m_nLedSpeed = kLedSpeedMax - s.byLedSpeed;
+  dlg.m_nSideLedSpeed = kLedSpeedMax - s.bySideLedSpeed;
+  if (!result.Failed(ReadBackStep::LedState)) dlg.TakeLedState(s.ledState);
+  if (!result.Failed(ReadBackStep::KeyMask)) std::memcpy(g_abyLedKeyMask, s.abyKeyMask.data(), LED_KEY_MASK_SIZE);
+}
 
-  // 11. The LED state, then the key colours. The colour read-back declares the record saved;
-  //     after missing answers it is not, so the saved copy is kept as it was.
-  ReadLedSettings();
+void StoreLedSettingsInRecord(const CBraksoWareDlg& dlg) {
+  g_Settings.Patch([&dlg](SettingsImage& rec) {
+    rec.wSideLedBrightness = dlg.m_wSideLedBrightness;
+    rec.wLedValueB = dlg.m_wLedValueB;
+    rec.byLedBrightness = static_cast<BYTE>(dlg.m_nLedBrightness);
+    rec.byLedSpeed = static_cast<BYTE>(dlg.m_nLedSpeed);
+    rec.bySideLedSpeed = static_cast<BYTE>(dlg.m_nSideLedSpeed);
+    rec.byLedOn = static_cast<BYTE>(dlg.m_bLedOn);
+    rec.byKeyTouchMode = static_cast<BYTE>(dlg.m_nTouchEffectMode);
+    rec.byEffectKind = static_cast<BYTE>(dlg.m_nEffectKind);
+    rec.byEffectMode = static_cast<BYTE>(dlg.m_nEffectMode);
+    rec.bySideLedMode2 = 0;
+    rec.byLedState5 = static_cast<BYTE>(dlg.m_bSpmOff);
+    rec.bySideLedMode = static_cast<BYTE>(dlg.m_nSideLedMode);
+    rec.byBreath = static_cast<BYTE>(dlg.m_bBreath);
+    rec.byKnobFunction = dlg.m_nKnobFunction;
+  });
+}
+
+// The LED settings: members, picture, sliders, the COLOR page, and the record.
+void TakeLedSettings(CBraksoWareDlg& dlg, const ReadBackResult& result) {
+  TakeLedValues(dlg, result);
+  RefreshPicture(dlg);
+  SetLedSliders(dlg);
+  RestyleColorPage(dlg);
+  dlg.Invalidate();
+  if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->Invalidate();
+  StoreLedSettingsInRecord(dlg);
+}
+
+// The key colours. Their read-back declares the record saved; after missing answers it is
+// not, so the saved copy is kept as it was. The next colour read-back compares; with the LED
+// off the picture shows the colours.
+void ReadKeyColors(CBraksoWareDlg& dlg, bool bComplete) {
   auto pSavedBefore = g_SettingsSaved.Snapshot();
-  ReadBackKeyColors();
-  if (s_nSyncFailures != 0) g_SettingsSaved.Store(*pSavedBefore);
+  dlg.ReadBackKeyColors();
+  if (!bComplete) g_SettingsSaved.Store(*pSavedBefore);
 
-  // 12. The next colour read-back compares; with the LED off the picture shows the colours.
-  if (m_bLedOn) {
-    m_bCompareColors = 1;
+  if (dlg.m_bLedOn) {
+    dlg.m_bCompareColors = 1;
   } else {
     SetPictureNoColors(0);
     if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->Invalidate();
   }
-
-  const bool bComplete = s_nSyncFailures == 0;
   g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = SETTINGS_DEFAULT_WRITE_MACROS; });
+}
 
-  // 13. The current profile.
-  const bool bFirstStart = ChooseCurrentProfile(bComplete ? TRUE : FALSE) != FALSE;
-
-  // The keyboard and the current profile: when the user's own work (key assignments, macros,
-  // per-key colours) differs, the user decides which is kept (after the wait box has closed);
-  // until then neither the file nor the keyboard is written. Otherwise what the read-back
-  // wanted to save (colours the keyboard changed, a table it cleaned) is saved now. A
-  // read-back that missed answers, or a profile file that cannot be read whole, saves nothing.
-  m_bHoldSaves = 0;
+// The current profile, and the keyboard against it. When the user's own work (key
+// assignments, macros, per-key colours) differs, the user decides which is kept (after the
+// wait box has closed); until then neither the file nor the keyboard is written. Otherwise what
+// the read-back wanted to save (colours the keyboard changed, a table it cleaned) is saved now.
+// A read-back that missed answers, or a profile file that cannot be read whole, saves nothing.
+// Then the record equals the keyboard: it is declared saved, unless answers were missing or the
+// profile's file holds other settings (that is what stays saved until the user answers).
+void SettleWithCurrentProfile(CBraksoWareDlg& dlg, bool bComplete) {
+  const bool bFirstStart = dlg.ChooseCurrentProfile(bComplete ? TRUE : FALSE) != FALSE;
+  dlg.m_bHoldSaves = 0;
   auto pProfile = std::make_unique<SettingsImage>();
-  const unsigned nDiff = bComplete && !bFirstStart ? CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
-  m_bKeyboardQuestion = nDiff != 0 ? 1 : 0;
-  if (m_bSaveHeld && bComplete && !bFirstStart && !m_bKeyboardQuestion) SaveProfile(m_nCurProfile);
-  m_bSaveHeld = 0;
+  const unsigned nDiff = bComplete && !bFirstStart ? dlg.CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
+  dlg.m_bKeyboardQuestion = nDiff != 0 ? 1 : 0;
+  if (dlg.m_bSaveHeld && bComplete && !bFirstStart && !dlg.m_bKeyboardQuestion) dlg.SaveProfile(dlg.m_nCurProfile);
+  dlg.m_bSaveHeld = 0;
 
-  // 14. The record now equals the keyboard: declare it saved, unless answers were missing or the
-  //     profile's file holds other settings (it is what stays saved until the user answers).
-  {
-    CDeviceLockGuard lock;
-    SetEvent(m_hIdleEvent);
-    if (m_bKeyboardQuestion) {
-      g_SettingsSaved.Store(*pProfile);
-    } else if (bComplete) {
-      g_SettingsSaved.CopyFrom(g_Settings);
-    }
-    m_bListenPause = 0;
+  CDeviceLockGuard lock;
+  SetEvent(dlg.m_hIdleEvent);
+  if (dlg.m_bKeyboardQuestion) {
+    g_SettingsSaved.Store(*pProfile);
+  } else if (bComplete) {
+    g_SettingsSaved.CopyFrom(g_Settings);
   }
+  dlg.m_bListenPause = 0;
+}
 
-  // 15. The first read-back shows the polling-rate page.
-  if (m_bFirstSync) {
-    m_bFirstSync = 0;
-    PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_POLLING, BN_CLICKED), 0);
+// The first read-back shows the polling-rate page. The wait box closes; the question follows
+// once it has closed.
+void ShowAfterReadBack(CBraksoWareDlg& dlg) {
+  if (dlg.m_bFirstSync) {
+    dlg.m_bFirstSync = 0;
+    dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_POLLING, BN_CLICKED), 0);
   } else {
-    EnableControls(m_bConnected);
+    dlg.EnableControls(dlg.m_bConnected);
   }
-
-  // 16. Close the wait box; the question follows once it has closed.
   CloseCustomMessageBox();
-  if (m_bKeyboardQuestion) {
-    const HWND hWnd = GetSafeHwnd();
+  if (dlg.m_bKeyboardQuestion) {
+    const HWND hWnd = dlg.GetSafeHwnd();
     tv::platform::PostToUiThread([hWnd] {
       if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->AskKeyboardOrProfile();
     });
   }
 }
 
-void CBraksoWareDlg::ReadLedSettings() {
-  using namespace restyle;
+}  // namespace
 
-  // 1. Side-light values.
-  {
-    m_DeviceUpdate.m_usVID = m_usKbdVID;
-    m_DeviceUpdate.m_usPID = m_usKbdPID;
-    m_DeviceUpdate.m_bIdsSet = 1;
-    CommandPacket packet = MakeCommand(VCMD_GET_SIDE_BRIGHTNESS, QUERY_LENGTH_SIDE_VALUES);
-    BYTE abyValues[QUERY_LENGTH_SIDE_VALUES] = {};
-    if (Ask([&] { return m_DeviceUpdate.Query(packet.data(), abyValues); })) {
-      m_wSideLedBrightness = LoadLe16(abyValues);
-      m_wLedValueB = LoadLe16(abyValues + 2);
-    }
-    SetSlider(m_sliderSideLedBrightness, m_wSideLedBrightness);
-    SetSlider(m_sliderLedValueB, m_wLedValueB);
+void CBraksoWareDlg::SyncFromDevice() {
+  PauseForReadBack(*this);
+  struct SaveHoldEnd {
+    CBraksoWareDlg& dlg;
+    ~SaveHoldEnd() { dlg.m_bHoldSaves = 0; }
+  } saveHoldEnd{*this};
+  Sleep(kSyncSettleMs);
+  if (!FindApplicationKeyboard(*this)) {
+    EndAsAbsent(*this);
+    return;
   }
 
-  // 2-3. Brightness, speeds, LED state and key mask; a missing answer keeps the member.
-  {
-    BYTE byBrightness = static_cast<BYTE>(m_nLedBrightness);
-    CommandPacket brightness = MakeCommand(VCMD_GET_BRIGHTNESS, QUERY_LENGTH_ONE_BYTE);
-    if (Ask([&] { return m_DeviceUpdate.Query(brightness.data(), &byBrightness); })) m_nLedBrightness = byBrightness;
-
-    BYTE bySpeed = static_cast<BYTE>(kLedSpeedMax - m_nLedSpeed);
-    CommandPacket speed = MakeCommand(VCMD_GET_SPEED, SPEED_KEY_LIGHT, QUERY_LENGTH_ONE_BYTE);
-    Ask([&] { return m_DeviceUpdate.QuerySub(speed.data(), &bySpeed); });
-    m_nLedSpeed = kLedSpeedMax - bySpeed;
-
-    BYTE bySideSpeed = static_cast<BYTE>(kLedSpeedMax - m_nSideLedSpeed);
-    CommandPacket sideSpeed = MakeCommand(VCMD_GET_SPEED, SPEED_SIDE_LIGHT, QUERY_LENGTH_ONE_BYTE);
-    Ask([&] { return m_DeviceUpdate.QuerySub(sideSpeed.data(), &bySideSpeed); });
-    m_nSideLedSpeed = kLedSpeedMax - bySideSpeed;
-
-    BYTE abyState[QUERY_LENGTH_LED_STATE] = {
-        static_cast<BYTE>(m_bLedOn), static_cast<BYTE>(m_nTouchEffectMode), static_cast<BYTE>(m_nEffectKind),
-        static_cast<BYTE>(m_nEffectMode), 0, static_cast<BYTE>(m_bSpmOff), static_cast<BYTE>(m_nSideLedMode)};
-    if (Ask([&] {
-          return m_DeviceUpdate.QueryLedState(&abyState[0], &abyState[1], &abyState[2], &abyState[3], &abyState[4],
-                                              &abyState[5], &abyState[6]);
-        })) {
-      m_bLedOn = abyState[0];
-      m_nTouchEffectMode = abyState[1];
-      m_nEffectKind = abyState[2];
-      m_nEffectMode = abyState[3];
-      m_bSpmOff = abyState[5];
-      m_nSideLedMode = abyState[6];
-    }
-
-    // A missing reply keeps the key mask too, rather than clearing the mask layer.
-    BYTE abyMask[LED_KEY_MASK_SIZE] = {};
-    CommandPacket mask = MakeCommand(VCMD_GET_KEY_MASK, QUERY_LENGTH_KEY_MASK);
-    if (Ask([&] { return m_DeviceUpdate.Query(mask.data(), abyMask); })) {
-      std::memcpy(g_abyLedKeyMask, abyMask, LED_KEY_MASK_SIZE);
-    }
+  // The keyboard's sequence; the tables are taken between the flash reads and the queries.
+  ReadBackHooks hooks;
+  hooks.onTablesRead = [this](const ReadBackResult& result) { TakeTables(*this, result); };
+  const ReadBackResult result =
+      RunReadBack(m_DeviceUpdate, m_RemapTableDev, HeldSettings(*this), g_vecDeviceMacros, g_MacroReadBuf, hooks);
+  // A keyboard that did not answer its first request is silent: absent.
+  if (result.bSilent) {
+    EndAsAbsent(*this);
+    return;
   }
 
-  // 4. The picture and the sliders.
-  RefreshPicture(*this);
-  SetSlider(m_sliderLedSpeed, m_nLedSpeed);
-  SetSlider(m_sliderLedBrightness, m_nLedBrightness);
-  SetSlider(m_sliderSideLedSpeed, m_nSideLedSpeed);
-  SetSlider(m_sliderSideLedBrightness, m_wSideLedBrightness);
-  SetSlider(m_sliderLedValueB, m_wLedValueB);
+  TakeOptions(*this, result);
+  TakeLayout(*this, result);
+  TakeLedSettings(*this, result);
+  const bool bComplete = result.Failures() == 0;
+  ReadKeyColors(*this, bComplete);
+  SettleWithCurrentProfile(*this, bComplete);
+  ShowAfterReadBack(*this);
+}
 
-  // 5. The COLOR page.
-  RestyleColorPage(*this);
-
-  // 6. Redraw; the record takes the members.
-  Invalidate();
-  if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->Invalidate();
-  g_Settings.Patch([this](SettingsImage& rec) {
-    rec.wSideLedBrightness = m_wSideLedBrightness;
-    rec.wLedValueB = m_wLedValueB;
-    rec.byLedBrightness = static_cast<BYTE>(m_nLedBrightness);
-    rec.byLedSpeed = static_cast<BYTE>(m_nLedSpeed);
-    rec.bySideLedSpeed = static_cast<BYTE>(m_nSideLedSpeed);
-    rec.byLedOn = static_cast<BYTE>(m_bLedOn);
-    rec.byKeyTouchMode = static_cast<BYTE>(m_nTouchEffectMode);
-    rec.byEffectKind = static_cast<BYTE>(m_nEffectKind);
-    rec.byEffectMode = static_cast<BYTE>(m_nEffectMode);
-    rec.bySideLedMode2 = 0;
-    rec.byLedState5 = static_cast<BYTE>(m_bSpmOff);
-    rec.bySideLedMode = static_cast<BYTE>(m_nSideLedMode);
-    rec.byBreath = static_cast<BYTE>(m_bBreath);
-    rec.byKnobFunction = m_nKnobFunction;
-  });
+void CBraksoWareDlg::TakeLedState(const LedState& state) {
+  m_bLedOn = state.bLedOn;
+  m_nTouchEffectMode = state.nTouchEffectMode;
+  m_nEffectKind = state.nEffectKind;
+  m_nEffectMode = state.nEffectMode;
+  m_bSpmOff = state.bSpmOff;
+  m_nSideLedMode = state.nSideLedMode;
 }

@@ -30,6 +30,14 @@ class KeyboardLinkOnTestKeyboard : public IKeyboardLink {
     return Take(pPacket, REPLY_BLOCK_DATA, pPacket[PACKET_ARG1] * LED_KEY_ENTRY_SIZE, pOut);
   }
   BOOL Query(BYTE* pPacket, BYTE* pOut) override { return Take(pPacket, REPLY_QUERY_DATA, pPacket[PACKET_ARG1], pOut); }
+  BOOL QuerySub(BYTE* pPacket, BYTE* pOut) override {
+    return Take(pPacket, REPLY_QUERY_DATA, pPacket[PACKET_ARG2], pOut);
+  }
+  BOOL QueryValue(BYTE* pPacket, BYTE* pOut) override {
+    const std::size_t n = pPacket[PACKET_ARG1];
+    pPacket[PACKET_ARG1] = 0;
+    return Take(pPacket, REPLY_QUERY_DATA, n, pOut);
+  }
   void Pause(DWORD ms) override { pauses.push_back(ms); }
 
   TestKeyboardLink keyboard;

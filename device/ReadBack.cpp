@@ -1,0 +1,153 @@
+#include "device/ReadBack.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "protocol/CommandPacket.h"
+#include "protocol/FlashRequest.h"
+#include "protocol/LittleEndian.h"
+
+namespace {
+
+// One step of the read-back: marks it failed without a usable reply, reports progress after it.
+class StepRunner {
+ public:
+  StepRunner(ReadBackResult& result, const ReadBackHooks& hooks) : m_result(result), m_hooks(hooks) {}
+
+  void Done(ReadBackStep step, bool bAnswered) {
+    if (!bAnswered) m_result.abFailed[static_cast<std::size_t>(step)] = true;
+    ++m_nDone;
+    if (m_hooks.onProgress) m_hooks.onProgress(m_nDone, READ_BACK_STEP_COUNT);
+  }
+
+ private:
+  ReadBackResult& m_result;
+  const ReadBackHooks& m_hooks;
+  int m_nDone = 0;
+};
+
+// The remap table from the data flash into table, chunk by chunk. TRUE only when every chunk
+// arrived; *pbFirstAnswered tells whether the keyboard answered at all.
+BOOL ReadRemapChunks(IKeyboardLink& link, KeyRemapTable& table, bool* pbFirstAnswered) {
+  auto* pBytes = reinterpret_cast<BYTE*>(&table);
+  *pbFirstAnswered = false;
+  for (DWORD dwDone = 0; dwDone < KEY_REMAP_TABLE_SIZE;) {
+    const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - dwDone);
+    CommandPacket packet = *MakeFlashRead(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + dwDone, n);
+    if (!link.ReadFlash(packet.data(), pBytes + dwDone)) return FALSE;
+    if (dwDone == 0) *pbFirstAnswered = true;
+    dwDone += n;
+  }
+  return TRUE;
+}
+
+// The remap table; false when the keyboard is silent.
+bool ReadTable(IKeyboardLink& link, const KeyRemapTable& heldTable, ReadBackResult& result, StepRunner& steps) {
+  KeyRemapTable scratch = heldTable;
+  bool bFirstAnswered = false;
+  result.bRemapTableWhole = ReadRemapChunks(link, scratch, &bFirstAnswered) != FALSE;
+  if (!bFirstAnswered) {
+    result.bSilent = true;
+    return false;
+  }
+  result.remapTable = result.bRemapTableWhole ? scratch : heldTable;
+  steps.Done(ReadBackStep::RemapTable, result.bRemapTableWhole);
+  return true;
+}
+
+// A one-byte value query (23 00, 26 00, 28 00); the value keeps what it held without an answer.
+bool AskValue(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
+  CommandPacket packet = MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE);
+  BYTE byRead = byValue;
+  if (!link.QueryValue(packet.data(), &byRead)) return false;
+  byValue = byRead;
+  return true;
+}
+
+// A one-byte query (15 01, 21 01).
+bool AskByte(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
+  CommandPacket packet = MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE);
+  BYTE byRead = byValue;
+  if (!link.Query(packet.data(), &byRead)) return false;
+  byValue = byRead;
+  return true;
+}
+
+// 17 s 01: the speed of one light.
+bool AskSpeed(IKeyboardLink& link, BYTE byLight, BYTE& bySpeed) {
+  CommandPacket packet = MakeCommand(VCMD_GET_SPEED, byLight, QUERY_LENGTH_ONE_BYTE);
+  BYTE byRead = bySpeed;
+  if (!link.QuerySub(packet.data(), &byRead)) return false;
+  bySpeed = byRead;
+  return true;
+}
+
+// 1F 04: the side light's values A and B.
+bool AskSideValues(IKeyboardLink& link, ReadBackSettings& s) {
+  CommandPacket packet = MakeCommand(VCMD_GET_SIDE_BRIGHTNESS, QUERY_LENGTH_SIDE_VALUES);
+  BYTE abyValues[QUERY_LENGTH_SIDE_VALUES] = {};
+  if (!link.Query(packet.data(), abyValues)) return false;
+  s.wSideLedBrightness = LoadLe16(abyValues);
+  s.wLedValueB = LoadLe16(abyValues + 2);
+  return true;
+}
+
+// 1B 11: the key mask.
+bool AskKeyMask(IKeyboardLink& link, ReadBackSettings& s) {
+  CommandPacket packet = MakeCommand(VCMD_GET_KEY_MASK, QUERY_LENGTH_KEY_MASK);
+  BYTE abyMask[LED_KEY_MASK_SIZE] = {};
+  if (!link.Query(packet.data(), abyMask)) return false;
+  std::memcpy(s.abyKeyMask.data(), abyMask, LED_KEY_MASK_SIZE);
+  return true;
+}
+
+bool AskLedState(IKeyboardLink& link, ReadBackSettings& s) {
+  const std::optional<LedState> state = ReadLedState(link);
+  if (state) s.ledState = *state;
+  return state.has_value();
+}
+
+// The queries after the tables, in the order the keyboard gets them.
+void AskSettings(IKeyboardLink& link, ReadBackSettings& s, StepRunner& steps) {
+  steps.Done(ReadBackStep::PollingRate, AskValue(link, VCMD_POLLING_RATE, s.byPollingRate));
+  steps.Done(ReadBackStep::Knob, AskValue(link, VCMD_GET_KNOB, s.byKnobFunction));
+  steps.Done(ReadBackStep::Breath, AskValue(link, VCMD_GET_BREATH, s.byBreath));
+  steps.Done(ReadBackStep::Layout, AskByte(link, VCMD_GET_LAYOUT, s.byLayout));
+  steps.Done(ReadBackStep::SideValues, AskSideValues(link, s));
+  steps.Done(ReadBackStep::Brightness, AskByte(link, VCMD_GET_BRIGHTNESS, s.byLedBrightness));
+  steps.Done(ReadBackStep::LedSpeed, AskSpeed(link, SPEED_KEY_LIGHT, s.byLedSpeed));
+  steps.Done(ReadBackStep::SideLedSpeed, AskSpeed(link, SPEED_SIDE_LIGHT, s.bySideLedSpeed));
+  steps.Done(ReadBackStep::LedState, AskLedState(link, s));
+  steps.Done(ReadBackStep::KeyMask, AskKeyMask(link, s));
+}
+
+}  // namespace
+
+int ReadBackResult::Failures() const {
+  return static_cast<int>(std::count(abFailed.begin(), abFailed.end(), true));
+}
+
+std::optional<LedState> ReadLedState(IKeyboardLink& link) {
+  CommandPacket packet = MakeCommand(VCMD_GET_LED_STATE, QUERY_LENGTH_LED_STATE);
+  BYTE abyState[LED_STATE_SIZE] = {};
+  if (!link.Query(packet.data(), abyState)) return std::nullopt;
+  return DecodeLedState(abyState);
+}
+
+ReadBackResult RunReadBack(IKeyboardLink& link, const KeyRemapTable& heldTable, const ReadBackSettings& held,
+                           std::vector<DeviceMacro>& vecMacros, BYTE* pMacroReadBuf, const ReadBackHooks& hooks) {
+  ReadBackResult result;
+  result.remapTable = heldTable;
+  result.settings = held;
+  StepRunner steps(result, hooks);
+
+  // A keyboard that answers nothing is not read as zeros: the read-back ends at once.
+  if (!ReadTable(link, heldTable, result, steps)) return result;
+
+  result.eMacroRead = ReadMacroBlock(link, vecMacros, pMacroReadBuf);
+  steps.Done(ReadBackStep::MacroBlock, result.eMacroRead != MacroBlockRead::Failed);
+  if (hooks.onTablesRead) hooks.onTablesRead(result);
+
+  AskSettings(link, result.settings, steps);
+  return result;
+}
