@@ -30,6 +30,9 @@ class KeyboardLinkOnTestKeyboard : public IKeyboardLink {
     return Take(pPacket, REPLY_BLOCK_DATA, pPacket[PACKET_ARG1] * LED_KEY_ENTRY_SIZE, pOut);
   }
   BOOL Query(BYTE* pPacket, BYTE* pOut) override { return Take(pPacket, REPLY_QUERY_DATA, pPacket[PACKET_ARG1], pOut); }
+  BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]) override {
+    return Take(pPacket, REPLY_QUERY_DATA, FW_VERSION_LENGTH, abyOut);
+  }
   void Pause(DWORD ms) override { pauses.push_back(ms); }
 
   TestKeyboardLink keyboard;
