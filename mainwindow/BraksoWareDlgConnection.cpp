@@ -17,7 +17,6 @@
 #include "mainwindow/PollingrateDlg.h"
 #include "protocol/CommandPacket.h"
 #include "device/KeyboardCommands.h"
-#include "protocol/FwVersion.h"
 #include "device/HidIO.h"
 #include "protocol/InputReport.h"
 #include "platform/hid/DeviceNotification.h"
