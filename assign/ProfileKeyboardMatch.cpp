@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "protocol/CommandPacket.h"
 #include "protocol/RemapTable.h"
 #include "protocol/LedColor16.h"
 #include "protocol/DeviceMacro.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr BYTE kEffectKindStatic = 3;
-constexpr BYTE kEffectModePresetOff = 0x80;
 
 KeyRemapTable TableAsKeyboardHoldsIt(const SettingsImage& rec) {
   KeyRemapTable table;
@@ -39,7 +39,7 @@ bool SameMacros(const SettingsImage& profile, const SettingsImage& keyboard) {
 }
 
 bool ShowsStaticPreset(const SettingsImage& rec) {
-  return rec.byEffectKind == kEffectKindStatic && (rec.byEffectMode & kEffectModePresetOff) == 0;
+  return rec.byEffectKind == kEffectKindStatic && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
 }
 
 bool SameColors(const SettingsImage& profile, const SettingsImage& keyboard) {

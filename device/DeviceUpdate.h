@@ -85,7 +85,7 @@ class CDeviceUpdate : public IKeyboardLink {
   // goes out as 0. Reply bytes 1..n to pOut.
   BOOL QueryValue(BYTE* pPacket, BYTE* pOut) override;
   // Reply bytes 1, 2, 3: major, minor, patch.
-  BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]);
+  BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]) override;
   // F3 read: reply bytes 2..n+1 to pOut, n = packet byte 1 (1..56).
   BOOL ReadFlash(BYTE* pPacket, BYTE* pOut) override;
   // 12 n: 4 x n bytes from reply byte 2 into g_abyKeyColorReply, n = packet byte 1 (1..15).

@@ -49,6 +49,13 @@ class IKeyboardLink {
     (void)pOut;
     return FALSE;
   }
+  // F0: TRUE, with the three version bytes from reply byte 1 copied to abyOut, when the reply
+  // echoed the command.
+  virtual BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]) {
+    (void)pPacket;
+    (void)abyOut;
+    return FALSE;
+  }
   // A fixed pause the keyboard needs between operations.
   virtual void Pause(DWORD dwMilliseconds) = 0;
   // Progress of a block read, in percent, and its end.

@@ -13,15 +13,6 @@ void (*g_pfnMessageSink)(UINT) = nullptr;
 
 }  // namespace
 
-LOGFONTW MacroDialogFont(int nHeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = nHeight;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
-
 void MakeSkinnedMacroDialog(CDialogEx& dlg, UINT nPng, Gdiplus::Bitmap*& pBackground) {
   dlg.ModifyStyle(WS_CAPTION, 0);
   dlg.ModifyStyleEx(0, WS_EX_LAYERED);
@@ -116,7 +107,7 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
   CFont font;
   CFont* pOld = nullptr;
   for (int h = nHeight;; --h) {
-    const LOGFONTW lf = MacroDialogFont(h);
+    const LOGFONTW lf = SkinnedDialogFont(h);
     font.DeleteObject();
     font.CreateFontIndirect(&lf);
     CFont* pPrev = dc.SelectObject(&font);

@@ -10,12 +10,11 @@
 #include "platform/mfc/CString.h"
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
+#include "ui/SkinnedDialogPaint.h"  // SkinnedDialogFont, the captions' font
 
 inline constexpr COLORREF MACRO_DIALOG_CAPTION = RGB(0xE6, 0xE4, 0xE4);
 inline constexpr COLORREF MACRO_DIALOG_EDIT_BACK = RGB(0x1A, 0x19, 0x1D);
 
-// A bold "Noto Sans" of nHeight pixels.
-LOGFONTW MacroDialogFont(int nHeight);
 // Removes the caption, makes the window layered with black transparent and sizes it to the
 // picture nPng (decoded into pBackground when it is still empty).
 void MakeSkinnedMacroDialog(CDialogEx& dlg, UINT nPng, Gdiplus::Bitmap*& pBackground);

@@ -626,8 +626,8 @@ class CBraksoWareDlg : public CDialogEx {
   int& m_nLedParam8 = m_nLedResetMode;
   int m_nEffectKind = 3;
   int m_nEffectMode = 0;    // its first value comes from the keyboard's LED state
-  int m_nTouchEffectMode = 6;
-  int m_nSideLedMode = 11;
+  int m_nTouchEffectMode = KEY_TOUCH_OFF;
+  int m_nSideLedMode = SIDE_LIGHT_OFF;
   int m_bBreath = 0;
   int m_bMaskLayer = 0;     // 0 colour layer, 1 mask layer
   int m_bCompareColors = 0; // the next colour read-back saves only changed colours

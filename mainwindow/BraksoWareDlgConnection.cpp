@@ -6,6 +6,7 @@
 // OnHidInputReport acts on it. Its device is closed only after the listener has been stopped and
 // joined (removal, reopen, destruction), never under a read.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "mainwindow/BraksoWareDlg.h"
@@ -15,7 +16,7 @@
 #include "ui/TrayIcon.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "protocol/CommandPacket.h"
-#include "protocol/FwVersion.h"
+#include "device/KeyboardCommands.h"
 #include "device/HidIO.h"
 #include "protocol/InputReport.h"
 #include "platform/hid/DeviceNotification.h"
@@ -228,6 +229,81 @@ void CBraksoWareDlg::UpdateKeyTestText() {
 
 // ---------------------------------------------------------------- the reopen
 
+namespace {
+
+// Whether the keyboard answered the version query, and why not.
+struct VersionAnswer {
+  bool bAnswered = false;
+  HidFailure eFailure = HIDFAIL_NONE;
+};
+
+// Step 6: the firmware version (0 without a reply).
+VersionAnswer ReadFirmwareVersion(CBraksoWareDlg& dlg) {
+  const std::optional<DWORD> version = QueryFirmwareVersion(dlg.m_DeviceUpdate);
+  const VersionAnswer answer{version.has_value(), version ? HIDFAIL_NONE : dlg.m_DeviceUpdate.LastFailure()};
+  const DWORD dwVersion = version.value_or(0);
+  if (dwVersion != dlg.m_dwFwVersion) dlg.m_dwFwVersion = dwVersion;
+  InvalidateVersionAreas(dlg);
+  return answer;
+}
+
+// Step 8: the listener's device: the command collection itself, by its path (a node of the
+// keyboard may carry other collections, and the first collection with the ids is the boot
+// keyboard, whose reports are not the keyboard's messages). TRUE when the device could not be
+// opened for want of access.
+bool OpenListenerDevice(CBraksoWareDlg& dlg) {
+  tv::hid_init();
+  std::u16string strCommandPath;
+  if (!FindCommandCollectionPath(dlg.m_usKbdVID, dlg.m_usKbdPID, strCommandPath)) return false;
+  const std::string path = tv::hid::NarrowPath(strCommandPath);
+  tv::hid_device* pDevice = tv::hid_open_path(path.c_str());
+  if (!pDevice) return GetLastError() == ERROR_ACCESS_DENIED;
+  {
+    CDeviceLockGuard lock;
+    dlg.m_HidControl.m_pDevice = pDevice;
+  }
+  StartTimerOrWarn(dlg, IDT_LISTENER_START, kListenerStartDelayMs);
+  return false;
+}
+
+// Step 9: one follow-up: another try while the keyboard does not answer (a waiting profile is
+// not written to a keyboard that gives no version), else the waiting profile, else the
+// read-back.
+void StartReopenFollowUp(CBraksoWareDlg& dlg) {
+  if (dlg.m_dwFwVersion == 0)
+    StartTimerOrWarn(dlg, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
+  else if (dlg.m_bApplyPending)
+    StartTimerOrWarn(dlg, IDT_PROFILE_APPLY, kOneSecondMs);
+  else
+    StartTimerOrWarn(dlg, IDT_DEVICE_SYNC, kSyncDelayMs);
+}
+
+// The keyboard is there but may not be opened: say so once, naming the udev rule, rather than
+// retrying in silence as if it were absent.
+void TellAccessDenied(CBraksoWareDlg& dlg) {
+  CloseReopenWaitBox(dlg);
+  if (dlg.m_bAccessDeniedTold) return;
+  dlg.m_bAccessDeniedTold = 1;
+  CCustomMessageBox box(&dlg);
+  box.m_nType = kMessageBoxOk;
+  box.m_strMessage = EnglishText(IDS_KEYBOARD_ACCESS_DENIED);
+  box.DoModal();
+}
+
+// Step 10: the wait box, until the read-back (or the profile writer) ends; the timers of step 9
+// run inside its loop.
+void WaitForReadBack(CBraksoWareDlg& dlg) {
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CCustomMessageBox box(&dlg);
+  box.m_nType = kMessageBoxWait;
+  box.m_strMessage = EnglishText(kWaitLoadingTextId);
+  dlg.m_pReopenWaitBox = &box;
+  box.DoModal();
+  if (dlg.m_pReopenWaitBox == &box) dlg.m_pReopenWaitBox = nullptr;
+}
+
+}  // namespace
+
 void CBraksoWareDlg::ReopenDevice() {
   // 1. Nothing to open: a wait box of an earlier reopen closes; the next arrival reopens.
   const WORD keyboard[2] = {KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID};
@@ -253,15 +329,9 @@ void CBraksoWareDlg::ReopenDevice() {
     m_bListenPause = 1;
   }
 
-  // 6. The firmware version (0 without a reply).
-  BYTE abyPacket[INPUT_REPORT_READ_SIZE] = {};
-  abyPacket[PACKET_COMMAND] = VCMD_GET_FW_VERSION;
-  BYTE abyVersion[3] = {};
-  const BOOL bVersion = m_DeviceUpdate.GetFwVersion(abyPacket, abyVersion);
-  HidFailure eFailure = bVersion ? HIDFAIL_NONE : m_DeviceUpdate.LastFailure();
-  const DWORD dwVersion = bVersion ? PackFwVersion(abyVersion[0], abyVersion[1], abyVersion[2]) : 0;
-  if (dwVersion != m_dwFwVersion) m_dwFwVersion = dwVersion;
-  InvalidateVersionAreas(*this);
+  // 6.
+  const VersionAnswer version = ReadFirmwareVersion(*this);
+  HidFailure eFailure = version.eFailure;
 
   // 7.
   {
@@ -269,48 +339,17 @@ void CBraksoWareDlg::ReopenDevice() {
     m_bListenPause = 0;
   }
 
-  // 8. The listener's device: the command collection itself, by its path (a node of the
-  //    keyboard may carry other collections, and the first collection with the ids is the boot
-  //    keyboard, whose reports are not the keyboard's messages).
-  tv::hid_init();
-  std::u16string strCommandPath;
-  if (FindCommandCollectionPath(m_usKbdVID, m_usKbdPID, strCommandPath)) {
-    const std::string path = tv::hid::NarrowPath(strCommandPath);
-    tv::hid_device* pDevice = tv::hid_open_path(path.c_str());
-    if (pDevice) {
-      {
-        CDeviceLockGuard lock;
-        m_HidControl.m_pDevice = pDevice;
-      }
-      StartTimerOrWarn(*this, IDT_LISTENER_START, kListenerStartDelayMs);
-    } else if (GetLastError() == ERROR_ACCESS_DENIED) {
-      eFailure = HIDFAIL_ACCESS_DENIED;
-    }
-  }
+  // 8.
+  if (OpenListenerDevice(*this)) eFailure = HIDFAIL_ACCESS_DENIED;
 
-  // 9. One follow-up: another try while the keyboard does not answer (a waiting profile is
-  //    not written to a keyboard that gives no version), else the waiting profile, else the
-  //    read-back.
-  if (m_dwFwVersion == 0)
-    StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
-  else if (m_bApplyPending)
-    StartTimerOrWarn(*this, IDT_PROFILE_APPLY, kOneSecondMs);
-  else
-    StartTimerOrWarn(*this, IDT_DEVICE_SYNC, kSyncDelayMs);
+  // 9.
+  StartReopenFollowUp(*this);
 
-  // The keyboard is there but may not be opened: say so once, naming the udev rule, rather
-  // than retrying in silence as if it were absent.
   if (eFailure == HIDFAIL_ACCESS_DENIED) {
-    CloseReopenWaitBox(*this);
-    if (m_bAccessDeniedTold) return;
-    m_bAccessDeniedTold = 1;
-    CCustomMessageBox box(this);
-    box.m_nType = kMessageBoxOk;
-    box.m_strMessage = EnglishText(IDS_KEYBOARD_ACCESS_DENIED);
-    box.DoModal();
+    TellAccessDenied(*this);
     return;
   }
-  if (bVersion) m_bAccessDeniedTold = 0;
+  if (version.bAnswered) m_bAccessDeniedTold = 0;
 
   // No version: the retry goes on without a box; one left open by an earlier reopen closes.
   if (m_dwFwVersion == 0) {
@@ -318,15 +357,8 @@ void CBraksoWareDlg::ReopenDevice() {
     return;
   }
 
-  // 10. The wait box, until the read-back (or the profile writer) ends; the timers above run
-  //     inside its loop.
-  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
-  CCustomMessageBox box(this);
-  box.m_nType = kMessageBoxWait;
-  box.m_strMessage = EnglishText(kWaitLoadingTextId);
-  m_pReopenWaitBox = &box;
-  box.DoModal();
-  if (m_pReopenWaitBox == &box) m_pReopenWaitBox = nullptr;
+  // 10.
+  WaitForReadBack(*this);
   // A keyboard that holds other settings than the current profile: the question, now that
   // the wait box has closed.
   if (m_bKeyboardQuestion && GetSafeHwnd()) AskKeyboardOrProfile();
@@ -491,14 +523,9 @@ void CBraksoWareDlg::OnTimer(UINT_PTR nIDEvent) {
     case IDT_LED_TEST:
       LedTestStep();
       break;
-    case IDT_LED_ONOFF: {
-      BYTE abyPacket[INPUT_REPORT_READ_SIZE] = {};
-      abyPacket[PACKET_COMMAND] = VCMD_LED_MODE;
-      abyPacket[PACKET_ARG1] = LEDMODE_ON_OFF;
-      abyPacket[PACKET_ARG2] = static_cast<BYTE>(m_bLedOn);
-      m_DeviceUpdate.SendCommand(abyPacket);
+    case IDT_LED_ONOFF:
+      SetLedMode(m_DeviceUpdate, LEDMODE_ON_OFF, static_cast<BYTE>(m_bLedOn));
       break;
-    }
     case IDT_LISTENER_START:
       StartListener(*this);
       break;

@@ -2,9 +2,10 @@
 // default lighting and an empty macro memory, after the user has confirmed.
 #include "mainwindow/BraksoWareDlg.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "protocol/CommandPacket.h"
+#include "device/KeyboardCommands.h"
 #include "protocol/FlashRequest.h"
 #include "protocol/DeviceMacro.h"
 #include "mainwindow/MacroDlg.h"
@@ -39,17 +40,11 @@ void CBraksoWareDlg::OnFactoryreset() {
   // 5. The macro memory, through the macro page's command object: one request per 512-byte
   // block of the current image (one block when there is none).
   if (g_pMacroDlg) {
-    CDeviceUpdate& device = g_pMacroDlg->m_DeviceUpdate;
-    const DWORD dwBase = g_pMacroDlg->m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : 0x10000;
+    const DWORD dwBase =
+        g_pMacroDlg->m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
     const DWORD dwSize = GetMacroImageSize();
-    DWORD k = 0;
-    do {
-      const CommandPacket erase =
-          MakeFlashErase(FLASHSPACE_DATAFLASH, dwBase + k * DATAFLASH_ERASE_BLOCK, DATAFLASH_ERASE_BLOCK);
-      device.SendCommand(erase.data());
-      device.Pause(MACRO_ERASE_PAUSE_MS);
-      ++k;
-    } while (k * DATAFLASH_ERASE_BLOCK < dwSize);
+    const DWORD dwBlocks = std::max<DWORD>(1, (dwSize + DATAFLASH_ERASE_BLOCK - 1) / DATAFLASH_ERASE_BLOCK);
+    EraseDataFlashBlocks(g_pMacroDlg->m_DeviceUpdate, dwBase, dwBlocks);
   }
   // 6. The lists, and the record's copy of the macro memory, which the profile keeps.
   g_vecDeviceMacros.clear();

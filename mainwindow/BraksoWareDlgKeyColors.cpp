@@ -12,6 +12,7 @@
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
 #include "protocol/CommandPacket.h"
+#include "device/KeyboardCommands.h"
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
@@ -129,7 +130,7 @@ void TakeKeyboardColoursOfUnsentKeys(CBraksoWareDlg& dlg, const std::vector<unsi
       rec.clrKeys[k] = aColors[k];
       if (bLedOn) g_clrKeyColors[k] = aColors[k];
     }
-    if (rec.byEffectKind == restyle::kEffectStatic) rec.byEffectMode |= restyle::kEffectModePresetOff;
+    if (rec.byEffectKind == restyle::kEffectStatic) rec.byEffectMode |= EFFECT_MODE_PRESET_OFF;
   });
   dlg.SaveProfile(dlg.m_nCurProfile);
   Repaint(g_pAssignWnd);
@@ -176,17 +177,16 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
   Repaint(g_pFrontLed);
 
   // 3. Static key colours. A preset that was turned off stays off in the stored mode.
-  const CommandPacket staticColors = MakeCommand(VCMD_LED_MODE, LEDMODE_STATIC_COLORS, 0);
-  dlg.m_DeviceUpdate.SendCommand(staticColors.data());
+  SetLedMode(dlg.m_DeviceUpdate, LEDMODE_STATIC_COLORS, 0);
   const bool bPresetShowing = g_Settings.Inspect([](const SettingsImage& rec) {
-    return rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & restyle::kEffectModePresetOff) == 0;
+    return rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
   });
   if (bSave) {
     const int nMode = dlg.m_nEffectMode;
     g_Settings.Patch([nMode](SettingsImage& rec) {
-      const bool bPresetOff = rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & restyle::kEffectModePresetOff) != 0;
+      const bool bPresetOff = rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
       rec.byEffectKind = restyle::kEffectStatic;
-      rec.byEffectMode = static_cast<BYTE>(nMode | (bPresetOff ? restyle::kEffectModePresetOff : 0));
+      rec.byEffectMode = static_cast<BYTE>(nMode | (bPresetOff ? EFFECT_MODE_PRESET_OFF : 0));
     });
     dlg.SaveProfile(dlg.m_nCurProfile);
   }
@@ -226,8 +226,7 @@ void CBraksoWareDlg::UploadKeyColors() {
 
     // 4. On the mask layer the keyboard shows the key mask.
     if (job->bMaskLayer) {
-      const CommandPacket keyMask = MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_MASK, 0);
-      m_DeviceUpdate.SendCommand(keyMask.data());
+      SetLedMode(m_DeviceUpdate, LEDMODE_KEY_MASK, 0);
       if (job->bSave) {
         g_Settings.Patch([](SettingsImage& rec) {
           rec.byEffectKind = restyle::kEffectKeyMask;

@@ -18,6 +18,7 @@
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
 #include "protocol/CommandPacket.h"
+#include "device/KeyboardCommands.h"
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
@@ -35,7 +36,6 @@ using namespace restyle;
 namespace {
 
 constexpr UINT kCaptionCentered = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-constexpr DWORD kColorPauseMs = KEY_COLOR_COMMIT_PAUSE_MS;
 constexpr UINT kLedTimerMs = 1000;
 constexpr UINT kIdsBottomLedFirst = 307;  // "Fixed" .. "Color rotation"
 constexpr UINT kIdsResetQuestion = 379;   // "Are you sure to Reset all software setting?"
@@ -67,9 +67,8 @@ int ValueOf(const std::array<CommandValue, N>& table, UINT nId) {
   return -1;
 }
 
-void Send(CBraksoWareDlg& dlg, const CommandPacket& packet) { dlg.m_DeviceUpdate.SendCommand(packet.data()); }
 void SendLedMode(CBraksoWareDlg& dlg, BYTE bySub, int nValue) {
-  Send(dlg, MakeCommand(VCMD_LED_MODE, bySub, static_cast<BYTE>(nValue)));
+  SetLedMode(dlg.m_DeviceUpdate, bySub, static_cast<BYTE>(nValue));
 }
 void Save(CBraksoWareDlg& dlg) { dlg.SaveProfile(dlg.m_nCurProfile); }
 
@@ -115,7 +114,7 @@ void SelectLayoutKeys(const CBraksoWareDlg& dlg) {
 
 void SendZeroKeyMask(CBraksoWareDlg& dlg) {
   std::memset(g_abyLedKeyMask, 0, sizeof g_abyLedKeyMask);
-  Send(dlg, MakeSetKeyMask(std::span<const BYTE, KEY_MASK_LENGTH>(g_abyLedKeyMask, KEY_MASK_LENGTH)));
+  SetKeyMask(dlg.m_DeviceUpdate, std::span<const BYTE, KEY_MASK_LENGTH>(g_abyLedKeyMask, KEY_MASK_LENGTH));
 }
 
 // ---- LED test ----
@@ -191,7 +190,7 @@ void CBraksoWareDlg::OnKeyTouchMode(UINT nID) {
   if (n < 0) return;
   m_bMaskLayer = 0;
   SendLedMode(*this, LEDMODE_KEY_TOUCH, n);
-  Toggle(m_btnKeyTouch, n != kTouchModeOff, kWhite);
+  Toggle(m_btnKeyTouch, n != KEY_TOUCH_OFF, kWhite);
   m_nTouchEffectMode = n;
   g_Settings.Patch([n](SettingsImage& rec) { rec.byKeyTouchMode = static_cast<BYTE>(n); });
   Save(*this);
@@ -204,7 +203,7 @@ void CBraksoWareDlg::OnSideLedMode(UINT nID) {
   const int n = ValueOf(kSideLedCommands, nID);
   if (n < 0) return;
   SendLedMode(*this, LEDMODE_SIDE_LIGHT, n);
-  Toggle(m_btnSideLed, n != kSideLedModeOff, kWhite);
+  Toggle(m_btnSideLed, n != SIDE_LIGHT_OFF, kWhite);
   m_nSideLedMode = n;
   g_Settings.Patch([n](SettingsImage& rec) { rec.bySideLedMode = static_cast<BYTE>(n); });
   Save(*this);
@@ -253,8 +252,7 @@ void CBraksoWareDlg::OnPresetMode(UINT nID) {
 
 void CBraksoWareDlg::OnPresetOff() {
   SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
-  Send(*this, MakeFillKeyColor(0));
-  Sleep(kColorPauseMs);
+  FillKeyColor(m_DeviceUpdate, 0);
   Toggle(m_btnPreSetMode, FALSE, kWhite);
   SetStaticPresetLabel(*this);
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
@@ -262,7 +260,7 @@ void CBraksoWareDlg::OnPresetOff() {
   const int nMode = m_nEffectMode;
   g_Settings.Patch([nMode](SettingsImage& rec) {
     rec.byEffectKind = kEffectStatic;
-    rec.byEffectMode = static_cast<BYTE>(nMode | kEffectModePresetOff);
+    rec.byEffectMode = static_cast<BYTE>(nMode | EFFECT_MODE_PRESET_OFF);
   });
   Save(*this);
   SetRgbEffectLabel(*this);
@@ -391,23 +389,8 @@ void CBraksoWareDlg::OnBnClickedKeyMaskClear() {
   m_bLedButtonsHold = 1;
   SelectLayoutKeys(*this);
 
-  // 3. All black.
-  Send(*this, MakeFillKeyColor(0));
-  Sleep(kColorPauseMs);
-
-  // 4. Each key black, in batches of 15.
-  std::vector<LedKeyEntry> batch;
-  for (std::size_t i = 0; i < g_vecSelectedKeys.size(); ++i) {
-    batch.push_back(MakeLedKeyEntry(static_cast<int>(g_vecSelectedKeys[i]), 0));
-    if (batch.size() == static_cast<std::size_t>(LED_KEY_ENTRIES_MAX) || i + 1 == g_vecSelectedKeys.size()) {
-      Send(*this, *MakeSetKeyColors(batch));
-      batch.clear();
-    }
-  }
-
-  // 5. Commit.
-  Send(*this, MakeCommand(VCMD_COMMIT_LED));
-  Sleep(kColorPauseMs);
+  // 3-5. All black, each key black, commit.
+  BlackenKeys(m_DeviceUpdate, g_vecSelectedKeys);
 
   // 6. The working colours follow.
   bool bChanged = false;
@@ -462,7 +445,7 @@ void CBraksoWareDlg::OnBnClickedOn() {
 void CBraksoWareDlg::OnBnClickedBreathOn() {
   m_bBreath = !m_bBreath;
   Toggle(m_btnBreathOn, m_bBreath != 0, kWhite);
-  Send(*this, MakeCommand(VCMD_SET_BREATH, static_cast<BYTE>(m_bBreath)));
+  SetBreath(m_DeviceUpdate, static_cast<BYTE>(m_bBreath));
   const int bBreath = m_bBreath;
   g_Settings.Patch([bBreath](SettingsImage& rec) { rec.byBreath = static_cast<BYTE>(bBreath); });
   Save(*this);
@@ -555,95 +538,115 @@ void CBraksoWareDlg::LedTestStep() {
 
 // ---- LED reset ----------------------------------------------------------------------------------
 
-void CBraksoWareDlg::ResetLedSettings() {
-  // 1.
-  m_bLedButtonsHold = 1;
-  OnBnClickedKeyLed();
-  m_nLedResetMode = 1;
-  SendLedMode(*this, LEDMODE_RESET_STEP, m_nLedResetMode);
+namespace {
 
-  // 2.
-  Toggle(m_btnLedOn, TRUE, kWhite);
-  if (m_nCurPage == kPageColor) {
-    for (CWnd* pWnd : {static_cast<CWnd*>(&m_btnWave), static_cast<CWnd*>(&m_btnKeyLed),
-                       static_cast<CWnd*>(&m_btnKeyMask), static_cast<CWnd*>(&m_btnKeyTouch)})
+// Steps 1-2: static key colours, the keyboard's reset step, LED on.
+void BeginLedReset(CBraksoWareDlg& dlg) {
+  dlg.m_bLedButtonsHold = 1;
+  dlg.OnBnClickedKeyLed();
+  dlg.m_nLedResetMode = 1;
+  SendLedMode(dlg, LEDMODE_RESET_STEP, dlg.m_nLedResetMode);
+  Toggle(dlg.m_btnLedOn, TRUE, kWhite);
+  if (dlg.m_nCurPage == kPageColor) {
+    for (CWnd* pWnd : {static_cast<CWnd*>(&dlg.m_btnWave), static_cast<CWnd*>(&dlg.m_btnKeyLed),
+                       static_cast<CWnd*>(&dlg.m_btnKeyMask), static_cast<CWnd*>(&dlg.m_btnKeyTouch)})
       Show(*pWnd, TRUE);
   }
+}
+
+// Steps 4-6: breath on, full brightness, every key and no key in the mask.
+void SendDefaultKeyLight(CBraksoWareDlg& dlg) {
+  dlg.m_bBreath = 1;
+  Toggle(dlg.m_btnBreathOn, TRUE, kWhite);
+  SetBreath(dlg.m_DeviceUpdate, 1);
+  g_Settings.Patch([](SettingsImage& rec) { rec.byBreath = 1; });
+  g_vecSelectedKeys.clear();
+  dlg.m_nLedBrightness = kLedBrightnessMax;
+  SetBrightness(dlg.m_DeviceUpdate, static_cast<BYTE>(dlg.m_nLedBrightness));
+  SelectLayoutKeys(dlg);
+  SendZeroKeyMask(dlg);
+}
+
+// Step 7: the COLOR page shows the front light's controls.
+void ShowFrontLedControls(CBraksoWareDlg& dlg) {
+  if (dlg.m_nCurPage != kPageColor) return;
+  if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->ShowWindow(SW_SHOW);
+  Toggle(dlg.m_btnFrontLed, TRUE, kWhite);
+  Enable(dlg.m_btnFrontLed, FALSE);
+  Toggle(dlg.m_btnBackSideLed, FALSE, kGrey);
+  Enable(dlg.m_btnBackSideLed, TRUE);
+  for (CWnd* pWnd : {static_cast<CWnd*>(&dlg.m_btnAll), static_cast<CWnd*>(&dlg.m_btnSpmOn),
+                     static_cast<CWnd*>(&dlg.m_btnSpmOff), static_cast<CWnd*>(&dlg.m_sliderLedValueB),
+                     static_cast<CWnd*>(&dlg.m_btnBottomLed)})
+    Show(*pWnd, FALSE);
+  for (CWnd* pWnd : {static_cast<CWnd*>(&dlg.m_sliderLedBrightness), static_cast<CWnd*>(&dlg.m_sliderLedSpeed),
+                     static_cast<CWnd*>(&dlg.m_sliderSideLedSpeed), static_cast<CWnd*>(&dlg.m_sliderSideLedBrightness)})
+    Show(*pWnd, TRUE);
+  Toggle(dlg.m_btnLedOn, dlg.m_bLedOn != 0, kWhite);
+  if (!dlg.m_bLedOn) Enable(dlg.m_btnLedOn, TRUE);
+  Repaint(g_pFrontLed);
+}
+
+// Steps 8-10: the speeds and side values of the default record, on the sliders and sent. The
+// record holds what was sent, and only that: the polling rate and the knob stay as the
+// keyboard has them, breath is on, the preset stays off.
+void SendDefaultSpeeds(CBraksoWareDlg& dlg) {
+  const auto pDefault = g_SettingsDefault.Snapshot();
+  dlg.m_nLedSpeed = pDefault->byLedSpeed;
+  dlg.m_nSideLedSpeed = pDefault->bySideLedSpeed;
+  dlg.m_wSideLedBrightness = pDefault->wSideLedBrightness;
+  dlg.m_wLedValueB = pDefault->wLedValueB;
+  SetLedSliders(dlg);
+  SetSpeed(dlg.m_DeviceUpdate, SPEED_SIDE_LIGHT, dlg.m_nSideLedSpeed);
+  SetSideBrightness(dlg.m_DeviceUpdate, dlg.m_wSideLedBrightness, dlg.m_wLedValueB);
+  SetSpeed(dlg.m_DeviceUpdate, SPEED_KEY_LIGHT, dlg.m_nLedSpeed);
+  RefreshPicture(dlg);
+  g_Settings.Patch([&dlg](SettingsImage& rec) {
+    std::memset(rec.clrKeys, 0, sizeof rec.clrKeys);
+    rec.byLedBrightness = static_cast<BYTE>(dlg.m_nLedBrightness);
+    rec.byLedSpeed = static_cast<BYTE>(dlg.m_nLedSpeed);
+    rec.bySideLedSpeed = static_cast<BYTE>(dlg.m_nSideLedSpeed);
+    rec.wSideLedBrightness = dlg.m_wSideLedBrightness;
+    rec.wLedValueB = dlg.m_wLedValueB;
+  });
+}
+
+// Step 12: the hexagon's black cell.
+void SelectBlackCell(CBraksoWareDlg& dlg) {
+  for (XColorCell* pCell : dlg.m_hexColor.m_apCells) {
+    if (pCell && pCell->colour == 0) {
+      dlg.m_hexColor.SetSelectedCell(pCell, FALSE);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void CBraksoWareDlg::ResetLedSettings() {
+  // 1-2.
+  BeginLedReset(*this);
 
   // 3. Side light and key touch off, the preset off (with KEY MASK CLEAR).
   OnSideLedMode11();
   OnKeyTouchOff();
   OnPresetOff();
 
-  // 4. Breath on.
-  m_bBreath = 1;
-  Toggle(m_btnBreathOn, TRUE, kWhite);
-  Send(*this, MakeCommand(VCMD_SET_BREATH, 1));
-  g_Settings.Patch([](SettingsImage& rec) { rec.byBreath = 1; });
+  // 4-6.
+  SendDefaultKeyLight(*this);
 
-  // 5. Full brightness.
-  g_vecSelectedKeys.clear();
-  m_nLedBrightness = kLedBrightnessMax;
-  Send(*this, MakeCommand(VCMD_SET_BRIGHTNESS, static_cast<BYTE>(m_nLedBrightness)));
+  // 7.
+  ShowFrontLedControls(*this);
 
-  // 6. Every key, no key in the mask.
-  SelectLayoutKeys(*this);
-  SendZeroKeyMask(*this);
-
-  // 7. The COLOR page.
-  if (m_nCurPage == kPageColor) {
-    if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->ShowWindow(SW_SHOW);
-    Toggle(m_btnFrontLed, TRUE, kWhite);
-    Enable(m_btnFrontLed, FALSE);
-    Toggle(m_btnBackSideLed, FALSE, kGrey);
-    Enable(m_btnBackSideLed, TRUE);
-    for (CWnd* pWnd : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnSpmOn), static_cast<CWnd*>(&m_btnSpmOff),
-                       static_cast<CWnd*>(&m_sliderLedValueB), static_cast<CWnd*>(&m_btnBottomLed)})
-      Show(*pWnd, FALSE);
-    for (CWnd* pWnd : {static_cast<CWnd*>(&m_sliderLedBrightness), static_cast<CWnd*>(&m_sliderLedSpeed),
-                       static_cast<CWnd*>(&m_sliderSideLedSpeed), static_cast<CWnd*>(&m_sliderSideLedBrightness)})
-      Show(*pWnd, TRUE);
-    Toggle(m_btnLedOn, m_bLedOn != 0, kWhite);
-    if (!m_bLedOn) Enable(m_btnLedOn, TRUE);
-    Repaint(g_pFrontLed);
-  }
-
-  // 8-9. The speeds and side values of the default record; the sliders follow.
-  const auto pDefault = g_SettingsDefault.Snapshot();
-  m_nLedSpeed = pDefault->byLedSpeed;
-  m_nSideLedSpeed = pDefault->bySideLedSpeed;
-  m_wSideLedBrightness = pDefault->wSideLedBrightness;
-  m_wLedValueB = pDefault->wLedValueB;
-  SetLedSliders(*this);
-
-  // 10.
-  Send(*this, MakeCommand(VCMD_SET_SPEED, SPEED_SIDE_LIGHT, static_cast<BYTE>(SPEED_SLIDER_MAX - m_nSideLedSpeed)));
-  Send(*this, MakeSetSideBrightness(m_wSideLedBrightness, m_wLedValueB));
-  Send(*this, MakeCommand(VCMD_SET_SPEED, SPEED_KEY_LIGHT, static_cast<BYTE>(SPEED_SLIDER_MAX - m_nLedSpeed)));
-  RefreshPicture(*this);
-
-  // The record holds what was sent, and only that: the polling rate and the knob stay as the
-  // keyboard has them, breath is on, the preset stays off.
-  g_Settings.Patch([this](SettingsImage& rec) {
-    std::memset(rec.clrKeys, 0, sizeof rec.clrKeys);
-    rec.byLedBrightness = static_cast<BYTE>(m_nLedBrightness);
-    rec.byLedSpeed = static_cast<BYTE>(m_nLedSpeed);
-    rec.bySideLedSpeed = static_cast<BYTE>(m_nSideLedSpeed);
-    rec.wSideLedBrightness = m_wSideLedBrightness;
-    rec.wLedValueB = m_wLedValueB;
-  });
+  // 8-10.
+  SendDefaultSpeeds(*this);
 
   // 11. Every key black, uploaded.
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
   SetSelectedKeysColor(0);
 
-  // 12. The hexagon's black cell.
-  for (XColorCell* pCell : m_hexColor.m_apCells) {
-    if (pCell && pCell->colour == 0) {
-      m_hexColor.SetSelectedCell(pCell, FALSE);
-      break;
-    }
-  }
+  // 12.
+  SelectBlackCell(*this);
 
   // 13.
   g_vecSelectedKeys.clear();
@@ -720,7 +723,7 @@ void CBraksoWareDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
       const int v = m_sliderSideLedSpeed.GetPos();
       if (v != m_nSideLedSpeed) {
         m_nSideLedSpeed = v;
-        Send(*this, MakeCommand(VCMD_SET_SPEED, SPEED_SIDE_LIGHT, static_cast<BYTE>(SPEED_SLIDER_MAX - v)));
+        SetSpeed(m_DeviceUpdate, SPEED_SIDE_LIGHT, v);
         g_Settings.Patch([v](SettingsImage& rec) { rec.bySideLedSpeed = static_cast<BYTE>(v); });
         Save(*this);
       }
@@ -730,7 +733,7 @@ void CBraksoWareDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
       if (wA != m_wSideLedBrightness || wB != m_wLedValueB) {
         m_wSideLedBrightness = wA;
         m_wLedValueB = wB;
-        Send(*this, MakeSetSideBrightness(wA, wB));
+        SetSideBrightness(m_DeviceUpdate, wA, wB);
         g_Settings.Patch([wA, wB](SettingsImage& rec) {
           rec.wSideLedBrightness = wA;
           rec.wLedValueB = wB;
@@ -741,7 +744,7 @@ void CBraksoWareDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
       const int v = m_sliderLedSpeed.GetPos();
       if (v != m_nLedSpeed) {
         m_nLedSpeed = v;
-        Send(*this, MakeCommand(VCMD_SET_SPEED, SPEED_KEY_LIGHT, static_cast<BYTE>(SPEED_SLIDER_MAX - v)));
+        SetSpeed(m_DeviceUpdate, SPEED_KEY_LIGHT, v);
         g_Settings.Patch([v](SettingsImage& rec) { rec.byLedSpeed = static_cast<BYTE>(v); });
         Save(*this);
       }
@@ -749,7 +752,7 @@ void CBraksoWareDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
       const int v = m_sliderLedBrightness.GetPos();
       if (v != m_nLedBrightness) {
         m_nLedBrightness = v;
-        Send(*this, MakeCommand(VCMD_SET_BRIGHTNESS, static_cast<BYTE>(v)));
+        SetBrightness(m_DeviceUpdate, static_cast<BYTE>(v));
         RefreshPicture(*this);
         g_Settings.Patch([v](SettingsImage& rec) { rec.byLedBrightness = static_cast<BYTE>(v); });
         Save(*this);

@@ -10,6 +10,7 @@
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/ModeCaptions.h"
 #include "mainwindow/PopupMenus.h"
+#include "protocol/CommandPacket.h"
 #include "platform/win32/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CMenuXPText.h"
@@ -70,7 +71,7 @@ void CBraksoWareDlg::SetSideLedCaption() {
   const CString strText = SideLedCaptionText(m_nSideLedMode);
   if (strText.IsEmpty()) return;
   SetModeLabel(m_btnSideLed, strText, m_lfCaption);
-  if (m_nSideLedMode == SIDE_LED_MODE_OFF) m_btnSideLed.SetToggle(FALSE, kCaptionWhite);
+  if (m_nSideLedMode == SIDE_LIGHT_OFF) m_btnSideLed.SetToggle(FALSE, kCaptionWhite);
 }
 
 void CBraksoWareDlg::SetKeyTouchCaption() {
@@ -79,7 +80,7 @@ void CBraksoWareDlg::SetKeyTouchCaption() {
   const CString strText = KeyTouchCaptionText(m_nTouchEffectMode);
   if (strText.IsEmpty()) return;
   SetModeLabel(m_btnKeyTouch, strText, m_lfCaption);
-  if (m_nTouchEffectMode == KEY_TOUCH_MODE_OFF) m_btnKeyTouch.SetToggle(FALSE, kCaptionWhite);
+  if (m_nTouchEffectMode == KEY_TOUCH_OFF) m_btnKeyTouch.SetToggle(FALSE, kCaptionWhite);
 }
 
 void CBraksoWareDlg::SetStaticPresetCaption() {

@@ -9,7 +9,7 @@
 #include "mainwindow/PaletteLook.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
-#include "protocol/CommandPacket.h"
+#include "device/KeyboardCommands.h"
 #include "mainwindow/FrontLed.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/mfc/CWinApp.h"
@@ -100,8 +100,7 @@ void ChangePollingRate(CBraksoWareDlg& dlg, int nButton) {
 
   // 5. To the keyboard, which then leaves the bus and comes back. Without its answer nothing
   //    changed: the buttons show the keyboard's rate again and the user is told.
-  const CommandPacket packet = MakeCommand(VCMD_POLLING_RATE, byCode);
-  if (!dlg.m_DeviceUpdate.SendCommand(packet.data())) {
+  if (!SetPollingRate(dlg.m_DeviceUpdate, byCode)) {
     restyle::StyleRateButtons(dlg, dlg.m_nPollingRate);
     ShowFailureMessage(IDS_RATE_CHANGE_FAILED);
     return;
@@ -232,8 +231,7 @@ void ChangeLayout(CBraksoWareDlg& dlg, int nLayout) {
   if (nLayout == kLayoutKr) dlg.OnBnClickedReset();
   StyleLayoutButtons(dlg, nLayout);
   dlg.m_nLayout = nLayout;
-  const CommandPacket packet = MakeCommand(VCMD_SET_LAYOUT, static_cast<BYTE>(nLayout));
-  dlg.m_DeviceUpdate.SendCommand(packet.data());
+  SetLayout(dlg.m_DeviceUpdate, static_cast<BYTE>(nLayout));
   Sleep(kLayoutPauseMs);
   dlg.m_nPictureCode = PictureCodeOf(nLayout, dlg.m_nSizeVariant);
   ReloadPictures();
@@ -271,8 +269,7 @@ void TrackUnder(CBraksoWareDlg& dlg, CGdipButton& button, CMenuXP* pBar) {
 void ChooseKnobFunction(CBraksoWareDlg& dlg, int n) {
   // 1.
   dlg.m_nKnobFunction = static_cast<BYTE>(n);
-  const CommandPacket packet = MakeCommand(VCMD_SET_KNOB, static_cast<BYTE>(n));
-  dlg.m_DeviceUpdate.SendCommand(packet.data());
+  SetKnob(dlg.m_DeviceUpdate, static_cast<BYTE>(n));
   // 2. The WHEEL button names it.
   restyle::StyleWheel(dlg);
   // 3. The table and its knob records come back from the keyboard.

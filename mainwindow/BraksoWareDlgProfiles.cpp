@@ -460,82 +460,131 @@ class CProfileQuestionBox : public CCustomMessageBox {
   }
 };
 
+// The profile files of the list as the choice of the current profile reads them, and the
+// damaged ones it passed over, each with its reason, for one message.
+class ProfileChoiceFiles {
+ public:
+  explicit ProfileChoiceFiles(const CListCtrl& list)
+      : m_list(list),
+        m_strFolder(AppProfileGetString(kProfilePathSection, kProfilePathEntry)),
+        m_vecDamaged(static_cast<std::size_t>(list.GetItemCount()), false) {}
+
+  // The item's file as the loaders would take it; a damaged one is noted.
+  ProfileReading Read(int nItem) {
+    ProfileReading r = ReadProfileForChoice(PathOf(nItem));
+    if (!r.strProblem.IsEmpty()) NoteDamaged(nItem, r.strProblem);
+    return r;
+  }
+  bool IsDamaged(int nItem) const { return m_vecDamaged[static_cast<std::size_t>(nItem)]; }
+  // The message about the damaged files; empty when there were none.
+  CString Message() const { return m_strDamaged.IsEmpty() ? CString() : LoadText(kIdsProfileDamaged) + m_strDamaged; }
+
+ private:
+  CString PathOf(int nItem) const { return FormatProfilePath(m_strFolder, m_list.GetItemText(nItem, 0)); }
+  void NoteDamaged(int nItem, const CString& strProblem) {
+    m_vecDamaged[static_cast<std::size_t>(nItem)] = true;
+    m_strDamaged += u"\n";
+    m_strDamaged += PathOf(nItem);
+    m_strDamaged += u"\n";
+    m_strDamaged += strProblem;
+  }
+
+  const CListCtrl& m_list;
+  const CString m_strFolder;
+  CString m_strDamaged;
+  std::vector<bool> m_vecDamaged;
+};
+
+// The stored index of the current profile, within the list (-1: none); no mark shown yet.
+int StoredCurrentProfile(CListCtrl& list) {
+  const int nItems = list.GetItemCount();
+  for (int i = 0; i < nItems; ++i) list.SetItemText(i, 1, u"0");
+  int nCurrent = static_cast<int>(AppProfileGetInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1));
+  if (nCurrent >= nItems) nCurrent = 0;
+  if (nCurrent < 0 || nItems == 0) nCurrent = -1;
+  if (nItems == 0) AppProfileWriteInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1);
+  return nCurrent;
+}
+
+// A first start: ".Default" keeps what the keyboard holds, and nothing is sent back. A
+// read-back that missed answers makes no profile of them; the next one will. TRUE when the
+// profile was made.
+BOOL MakeFirstProfile(CBraksoWareDlg& dlg, BOOL bComplete) {
+  BOOL bFirstStart = FALSE;
+  if (bComplete) {
+    auto pRead = g_Settings.Snapshot();
+    dlg.CreateDefaultProfile();
+    g_Settings.Store(*pRead);
+    dlg.m_bReloadAfterSync = 0;
+    bFirstStart = TRUE;
+    // What was read is .Default's first contents: saved now, not held for a comparison.
+    dlg.m_bHoldSaves = 0;
+    dlg.SaveProfile(dlg.m_nCurProfile);
+    if (dlg.m_nCurProfile >= 0) MarkCurrentItem(dlg.m_listProfile, dlg.m_nCurProfile);
+  }
+  AppProfileWriteInt(kCurrentProfileSection, kCurrentProfileIndexEntry, dlg.m_nCurProfile);
+  return bFirstStart;
+}
+
+// No profile is stored as current. From the last profile up, the first whose file holds what
+// the keyboard holds (the key colours aside, as in the changed-data test) becomes current.
+// When none does, the keyboard holds no profile: the last whole one is returned, to be offered,
+// and until it is answered no profile is current, so nothing is saved. -1: nothing to offer.
+int MatchKeyboardToProfile(CBraksoWareDlg& dlg, ProfileChoiceFiles& files) {
+  int nOffer = -1;
+  auto pKeyboard = g_Settings.Snapshot();
+  for (int i = dlg.m_listProfile.GetItemCount() - 1; i >= 0 && dlg.m_nCurProfile < 0; --i) {
+    if (files.IsDamaged(i)) continue;
+    const ProfileReading r = files.Read(i);
+    if (r.pRec) {
+      if (nOffer < 0) nOffer = i;
+      if (!IsSettingsChanged(*r.pRec, *pKeyboard)) dlg.m_nCurProfile = i;
+    }
+  }
+  if (dlg.m_nCurProfile < 0) {
+    StoreCurrentProfile(-1, CString());
+    return nOffer;
+  }
+  MarkCurrentItem(dlg.m_listProfile, dlg.m_nCurProfile);
+  StoreCurrentProfile(dlg.m_nCurProfile, dlg.m_listProfile.GetItemText(dlg.m_nCurProfile, 0));
+  return -1;
+}
+
+// What the user is told and asked comes once the read-back's wait box has closed.
+void TellAfterWaitBox(CBraksoWareDlg& dlg, const CString& strMessage, const CString& strOffer) {
+  int nDepth = tv::platform::NestedLoopDepth();
+  {
+    std::scoped_lock lock(CustomMessageBoxLock());
+    if (g_pCustomMessageBox && g_pCustomMessageBox->m_nType == kMessageBoxWait && nDepth > 0) --nDepth;
+  }
+  const HWND hWnd = dlg.GetSafeHwnd();
+  tv::platform::CallWhenLoopDepthAtMost(nDepth, [hWnd, strMessage, strOffer] {
+    if (!g_pMainDlg || !hWnd || g_pMainDlg->GetSafeHwnd() != hWnd) return;
+    if (!strMessage.IsEmpty()) ShowProfileMessage(strMessage);
+    if (!strOffer.IsEmpty()) g_pMainDlg->OfferProfileSwitch(strOffer);
+  });
+}
+
 }  // namespace
 
 BOOL CBraksoWareDlg::ChooseCurrentProfile(BOOL bComplete) {
   if (!m_listProfile.GetSafeHwnd()) return FALSE;
   BOOL bFirstStart = FALSE;
+  m_nCurProfile = StoredCurrentProfile(m_listProfile);
   const int nItems = m_listProfile.GetItemCount();
-  for (int i = 0; i < nItems; ++i) m_listProfile.SetItemText(i, 1, u"0");
-  m_nCurProfile = static_cast<int>(AppProfileGetInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1));
-  if (m_nCurProfile >= nItems) m_nCurProfile = 0;
-  if (m_nCurProfile < 0 || nItems == 0) m_nCurProfile = -1;
-  if (nItems == 0) AppProfileWriteInt(kCurrentProfileSection, kCurrentProfileIndexEntry, -1);
-
-  const CString strFolder = AppProfileGetString(kProfilePathSection, kProfilePathEntry);
-  const auto pathOf = [&](int nItem) { return FormatProfilePath(strFolder, m_listProfile.GetItemText(nItem, 0)); };
-  // The damaged files passed over, each with its reason, for one message.
-  CString strDamaged;
-  std::vector<bool> vecDamaged(static_cast<std::size_t>(nItems), false);
-  const auto noteDamaged = [&](int nItem, const CString& strProblem) {
-    vecDamaged[static_cast<std::size_t>(nItem)] = true;
-    strDamaged += u"\n";
-    strDamaged += pathOf(nItem);
-    strDamaged += u"\n";
-    strDamaged += strProblem;
-  };
+  ProfileChoiceFiles files(m_listProfile);
 
   // The stored profile stays current, unless its file is damaged: a damaged file is never
   // current, so no change of a setting is ever saved over it.
-  if (m_nCurProfile >= 0) {
-    const ProfileReading r = ReadProfileForChoice(pathOf(m_nCurProfile));
-    if (!r.strProblem.IsEmpty()) {
-      noteDamaged(m_nCurProfile, r.strProblem);
-      m_nCurProfile = -1;
-    }
-  }
+  if (m_nCurProfile >= 0 && !files.Read(m_nCurProfile).strProblem.IsEmpty()) m_nCurProfile = -1;
 
   int nOffer = -1;
   if (m_nCurProfile >= 0) {
     MarkCurrentItem(m_listProfile, m_nCurProfile);
   } else if (nItems == 0) {
-    // A first start: ".Default" keeps what the keyboard holds, and nothing is sent back.
-    // A read-back that missed answers makes no profile of them; the next one will.
-    if (bComplete) {
-      auto pRead = g_Settings.Snapshot();
-      CreateDefaultProfile();
-      g_Settings.Store(*pRead);
-      m_bReloadAfterSync = 0;
-      bFirstStart = TRUE;
-      // What was read is .Default's first contents: saved now, not held for a comparison.
-      m_bHoldSaves = 0;
-      SaveProfile(m_nCurProfile);
-      if (m_nCurProfile >= 0) MarkCurrentItem(m_listProfile, m_nCurProfile);
-    }
-    AppProfileWriteInt(kCurrentProfileSection, kCurrentProfileIndexEntry, m_nCurProfile);
+    bFirstStart = MakeFirstProfile(*this, bComplete);
   } else if (bComplete) {
-    // No profile is stored as current. From the last profile up, the first whose file holds
-    // what the keyboard holds (the key colours aside, as in the changed-data test) becomes
-    // current. When none does, the keyboard holds no profile: switching to the last whole one
-    // is offered, and until it is answered no profile is current, so nothing is saved.
-    auto pKeyboard = g_Settings.Snapshot();
-    for (int i = nItems - 1; i >= 0 && m_nCurProfile < 0; --i) {
-      if (vecDamaged[static_cast<std::size_t>(i)]) continue;
-      const ProfileReading r = ReadProfileForChoice(pathOf(i));
-      if (!r.strProblem.IsEmpty()) {
-        noteDamaged(i, r.strProblem);
-      } else if (r.pRec) {
-        if (nOffer < 0) nOffer = i;
-        if (!IsSettingsChanged(*r.pRec, *pKeyboard)) m_nCurProfile = i;
-      }
-    }
-    if (m_nCurProfile >= 0) {
-      nOffer = -1;
-      MarkCurrentItem(m_listProfile, m_nCurProfile);
-      StoreCurrentProfile(m_nCurProfile, m_listProfile.GetItemText(m_nCurProfile, 0));
-    } else {
-      StoreCurrentProfile(-1, CString());
-    }
+    nOffer = MatchKeyboardToProfile(*this, files);
   } else {
     // Answers were missing: what the keyboard holds is not known, so no profile is matched
     // with it; the next read-back chooses.
@@ -546,21 +595,9 @@ BOOL CBraksoWareDlg::ChooseCurrentProfile(BOOL bComplete) {
   if (CWnd* pDel = GetDlgItem(IDC_PROFILE_DEL)) pDel->EnableWindow(bEditable);
   if (CWnd* pRename = GetDlgItem(IDC_PROFILE_RENAME)) pRename->EnableWindow(bEditable);
 
-  // What the user is told and asked comes once the read-back's wait box has closed.
-  if (strDamaged.IsEmpty() && nOffer < 0) return bFirstStart;
-  const CString strMessage = strDamaged.IsEmpty() ? CString() : LoadText(kIdsProfileDamaged) + strDamaged;
-  const CString strOffer = nOffer >= 0 ? m_listProfile.GetItemText(nOffer, 0) : CString();
-  int nDepth = tv::platform::NestedLoopDepth();
-  {
-    std::scoped_lock lock(CustomMessageBoxLock());
-    if (g_pCustomMessageBox && g_pCustomMessageBox->m_nType == kMessageBoxWait && nDepth > 0) --nDepth;
-  }
-  const HWND hWnd = GetSafeHwnd();
-  tv::platform::CallWhenLoopDepthAtMost(nDepth, [hWnd, strMessage, strOffer] {
-    if (!g_pMainDlg || !hWnd || g_pMainDlg->GetSafeHwnd() != hWnd) return;
-    if (!strMessage.IsEmpty()) ShowProfileMessage(strMessage);
-    if (!strOffer.IsEmpty()) g_pMainDlg->OfferProfileSwitch(strOffer);
-  });
+  const CString strMessage = files.Message();
+  if (strMessage.IsEmpty() && nOffer < 0) return bFirstStart;
+  TellAfterWaitBox(*this, strMessage, nOffer >= 0 ? m_listProfile.GetItemText(nOffer, 0) : CString());
   return bFirstStart;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mainwindow/BraksoWareDlg.h"
+#include "protocol/CommandPacket.h"
 
 namespace restyle {
 
@@ -15,9 +16,10 @@ inline constexpr int kEffectWave = 2;
 inline constexpr int kEffectStatic = 3;
 inline constexpr int kEffectKeyMask = 4;
 inline constexpr int kEffectKeyboardColors = 7;  // reported by the keyboard, never set by a handler
-inline constexpr int kEffectModePresetOff = 0x80;
-inline constexpr int kTouchModeOff = 6;
-inline constexpr int kSideLedModeOff = 11;
+// The read-back and the profile writer name the protocol's values so.
+inline constexpr int kEffectModePresetOff = EFFECT_MODE_PRESET_OFF;
+inline constexpr int kTouchModeOff = KEY_TOUCH_OFF;
+inline constexpr int kSideLedModeOff = SIDE_LIGHT_OFF;
 inline constexpr int kSpmStateOff = 1;
 
 void Toggle(CGdipButton& button, BOOL bOn, COLORREF cr);

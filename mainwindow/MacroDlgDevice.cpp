@@ -13,6 +13,7 @@
 #include "macros/DeviceMacroCodec.h"
 #include "macros/MacroFile.h"
 #include "protocol/MacroFlashImage.h"
+#include "device/KeyboardCommands.h"
 #include "device/MacroFlashTransfer.h"
 #include "macros/MacroName.h"
 #include "macros/MacroViewer.h"
@@ -43,7 +44,7 @@ BOOL CMacroDlg::WriteDeviceMacros() {
     return FALSE;
   }
   // 1-3. Erase, image and commit word, command 07.
-  const DWORD dwBase = m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : 0x10000;
+  const DWORD dwBase = m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
   if (!::WriteDeviceMacros(m_DeviceUpdate, dwBase)) {
     RestoreDeviceMacros();
     if (hParent) ::PostMessageW(hParent, WM_COMMAND, IDC_UPDATE_MACRO, kMacroWriteFailed);
@@ -122,13 +123,8 @@ void CMacroDlg::DeleteAllDeviceMacros(BOOL bConfirm) {
     return;
   }
   // The erase: every block the commit word and the image occupy.
-  const DWORD dwBase = m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : 0x10000;
-  const DWORD dwBlocks = MacroEraseBlockCount(GetMacroImageSize());
-  for (DWORD k = 0; k < dwBlocks; ++k) {
-    const CommandPacket erase = MakeFlashErase(FLASHSPACE_DATAFLASH, dwBase + k * DATAFLASH_ERASE_BLOCK, DATAFLASH_ERASE_BLOCK);
-    m_DeviceUpdate.SendCommand(erase.data());
-    m_DeviceUpdate.Pause(MACRO_ERASE_PAUSE_MS);
-  }
+  const DWORD dwBase = m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
+  EraseDataFlashBlocks(m_DeviceUpdate, dwBase, MacroEraseBlockCount(GetMacroImageSize()));
   g_vecDeviceMacros.clear();
   if (m_lstDeviceMacros.GetSafeHwnd()) m_lstDeviceMacros.DeleteAllItems();
   m_nSelDeviceMacro = -1;

@@ -1,5 +1,7 @@
 #include "mainwindow/ModeCaptions.h"
 
+#include "protocol/CommandPacket.h"
+
 namespace {
 
 constexpr WORD kEnglish = 0x409;
@@ -116,13 +118,13 @@ CString LoadModeText(const ModeText& text) {
 }
 
 CString SideLedCaptionText(int nMode) {
-  if (nMode == SIDE_LED_MODE_OFF) return LoadModeText({IDS_TURN_OFF, {}});
+  if (nMode == SIDE_LIGHT_OFF) return LoadModeText({IDS_TURN_OFF, {}});
   if (nMode < 0 || nMode >= static_cast<int>(kSideLedNames.size())) return {};
   return CString(std::u16string(kSideLedNames[static_cast<std::size_t>(nMode)]));
 }
 
 CString KeyTouchCaptionText(int nMode) {
-  if (nMode == KEY_TOUCH_MODE_OFF) return LoadModeText({IDS_TURN_OFF, {}});
+  if (nMode == KEY_TOUCH_OFF) return LoadModeText({IDS_TURN_OFF, {}});
   if (nMode < 0 || nMode >= static_cast<int>(kKeyTouchStringIds.size())) return {};
   return LoadModeText({kKeyTouchStringIds[static_cast<std::size_t>(nMode)], {}});
 }
@@ -171,24 +173,23 @@ UINT EntryCommand(std::span<const MenuEntry> entries, int i) {
 
 constexpr int kEffectKindWave = 2;
 constexpr int kEffectKindStatic = 3;
-constexpr int kPresetOffBit = 0x80;
 
 }  // namespace
 
 // The menus list "Turn off" first, then the modes in order.
 UINT SideLedMenuCommand(int nMode) {
-  if (nMode == SIDE_LED_MODE_OFF) return EntryCommand(kSideLedMenu, 0);
-  return nMode >= 0 && nMode < SIDE_LED_MODE_OFF ? EntryCommand(kSideLedMenu, nMode + 1) : 0u;
+  if (nMode == SIDE_LIGHT_OFF) return EntryCommand(kSideLedMenu, 0);
+  return nMode >= 0 && nMode < SIDE_LIGHT_OFF ? EntryCommand(kSideLedMenu, nMode + 1) : 0u;
 }
 
 UINT KeyTouchMenuCommand(int nMode) {
-  if (nMode == KEY_TOUCH_MODE_OFF) return EntryCommand(kKeyTouchMenu, 0);
-  return nMode >= 0 && nMode < KEY_TOUCH_MODE_OFF ? EntryCommand(kKeyTouchMenu, nMode + 1) : 0u;
+  if (nMode == KEY_TOUCH_OFF) return EntryCommand(kKeyTouchMenu, 0);
+  return nMode >= 0 && nMode < KEY_TOUCH_OFF ? EntryCommand(kKeyTouchMenu, nMode + 1) : 0u;
 }
 
 UINT PresetMenuCommand(int nEffectKind, int nEffectMode) {
   if (nEffectKind != kEffectKindStatic) return 0;
-  if (nEffectMode & kPresetOffBit) return kPresetOff;
+  if (nEffectMode & EFFECT_MODE_PRESET_OFF) return kPresetOff;
   return nEffectMode >= 0 && nEffectMode < STATIC_PRESET_COUNT ? EntryCommand(kPresetMenu, nEffectMode + 1) : 0u;
 }
 

@@ -33,8 +33,6 @@ struct MenuEntry {
 
 inline constexpr UINT IDS_TURN_OFF = 382;
 
-inline constexpr int SIDE_LED_MODE_OFF = 11;
-inline constexpr int KEY_TOUCH_MODE_OFF = 6;
 inline constexpr int STATIC_PRESET_COUNT = 7;  // presets 0..6
 inline constexpr int RGB_EFFECT_FIRST = 1;
 inline constexpr int RGB_EFFECT_LAST = 10;

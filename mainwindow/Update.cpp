@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "keys/ProgramSettings.h"
 #include "device/InfoFileDownload.h"
 #include "device/Callback.h"
-#include "protocol/CommandPacket.h"
-#include "protocol/FlashRequest.h"
-#include "protocol/FwVersion.h"
+#include "device/KeyboardCommands.h"
 #include "platform/desktop/DisplayMonitors.h"
 #include "platform/desktop/UrlMon.h"
 #include "platform/hid/Hid.h"
@@ -90,9 +89,6 @@ BOOL BootLoaderPresent() {
   const WORD ids[2] = {BOOTLOADER_VENDOR_ID, BOOTLOADER_PRODUCT_ID};
   return IsDevicePresent(ids);
 }
-
-// The boot loader's identity request: 4 bytes of data flash at 0x7FFFC.
-CommandPacket IdentityRequest() { return *MakeFlashRead(FLASHSPACE_DATAFLASH, DATAFLASH_BOOT_ID, BOOT_DEVICE_ID_SIZE); }
 
 }  // namespace
 
@@ -335,13 +331,11 @@ int CUpdate::CheckUpdateFile(CString strPath) {
   if (CheckSufFile(data, m_usAppVID, m_usAppPID) != SufCheck::Ok) return UPDCHECK_BAD_FILE;
   // 3. The boot loader must report this keyboard.
   if (BootLoaderPresent()) {
-    const CommandPacket request = IdentityRequest();
-    if (!m_DeviceUpdate.BootRead(request.data())) return UPDCHECK_WRONG_DEVICE;
-    const WORD wPid = LoadLe16(g_BootDeviceId);
-    const WORD wVid = LoadLe16(g_BootDeviceId + 2);
-    if (wVid != m_usSufVID || wPid != m_usSufPID) return UPDCHECK_WRONG_DEVICE;
-    m_DeviceUpdate.m_usVID = wVid;
-    m_DeviceUpdate.m_usPID = wPid;
+    const std::optional<BootIdentity> identity = ReadBootIdentity(m_DeviceUpdate);
+    if (!identity || identity->wVendorId != m_usSufVID || identity->wProductId != m_usSufPID)
+      return UPDCHECK_WRONG_DEVICE;
+    m_DeviceUpdate.m_usVID = identity->wVendorId;
+    m_DeviceUpdate.m_usPID = identity->wProductId;
     m_DeviceUpdate.m_bIdsSet = 1;
     return UPDCHECK_IN_BOOTLOADER;
   }
@@ -409,9 +403,8 @@ UINT UpdWorkThreadProc(LPVOID pParam) {
 
 int CUpdate::RunUpdate() {
   // 1. The boot loader must still report the file's keyboard.
-  const CommandPacket request = IdentityRequest();
-  if (!m_DeviceUpdate.BootRead(request.data())) return UPDPROG_WRONG_DEVICE;
-  if (LoadLe16(g_BootDeviceId + 2) != m_usSufVID || LoadLe16(g_BootDeviceId) != m_usSufPID) return UPDPROG_WRONG_DEVICE;
+  const std::optional<BootIdentity> identity = ReadBootIdentity(m_DeviceUpdate);
+  if (!identity || identity->wVendorId != m_usSufVID || identity->wProductId != m_usSufPID) return UPDPROG_WRONG_DEVICE;
   // 2.
   if (!ProgramFirmware()) {
     m_strWorkError = m_DeviceUpdate.LastBootError();
@@ -419,8 +412,7 @@ int CUpdate::RunUpdate() {
   }
   // 3. The new application starts.
   m_bUpdateOK = 1;
-  const CommandPacket restart = MakeRestart();
-  m_DeviceUpdate.BootCommand(restart.data());
+  RestartIntoApplication(m_DeviceUpdate);
   m_DeviceUpdate.FreeFirmware();
   return UPDPROG_OK;
 }
@@ -533,11 +525,9 @@ UINT UpdVersionThreadProc(LPVOID pParam) {
 }
 
 void CUpdate::ShowFirmwareVersion() {
-  CommandPacket packet = MakeCommand(VCMD_GET_FW_VERSION);
-  BYTE abyVersion[FW_VERSION_LENGTH] = {};
-  const BOOL bOk = m_DeviceUpdate.GetFwVersion(packet.data(), abyVersion);
+  const std::optional<DWORD> version = QueryFirmwareVersion(m_DeviceUpdate);
   m_bProgramDone = 0;
-  PostMessage(WM_UPD_VERSION, bOk ? 1 : 0, static_cast<LPARAM>(PackFwVersion(abyVersion[0], abyVersion[1], abyVersion[2])));
+  PostMessage(WM_UPD_VERSION, version ? 1 : 0, static_cast<LPARAM>(version.value_or(0)));
 }
 
 LRESULT CUpdate::OnVersion(WPARAM wParam, LPARAM lParam) {

@@ -61,10 +61,18 @@ inline constexpr BYTE LEDMODE_ON_OFF = 0x01;         // 0 off, 1 on
 inline constexpr BYTE LEDMODE_WAVE = 0x02;           // effect 1..10
 inline constexpr BYTE LEDMODE_STATIC_COLORS = 0x03;  // value 0
 inline constexpr BYTE LEDMODE_KEY_MASK = 0x04;       // value 0
-inline constexpr BYTE LEDMODE_KEY_TOUCH = 0x05;      // 0..6, 6 off
-inline constexpr BYTE LEDMODE_SIDE_LIGHT = 0x06;     // 0..11 (bottom light 0..4)
+inline constexpr BYTE LEDMODE_KEY_TOUCH = 0x05;      // 0..6, KEY_TOUCH_OFF
+inline constexpr BYTE LEDMODE_SIDE_LIGHT = 0x06;     // 0..11, SIDE_LIGHT_OFF (bottom light 0..4)
 inline constexpr BYTE LEDMODE_PRESET = 0x07;         // 0..6 = preset 1..7
 inline constexpr BYTE LEDMODE_RESET_STEP = 0x08;     // 1 after a reset to defaults
+
+// The values of 1A 05 and 1A 06 that turn the light off; the LED state and the settings record
+// hold the same values.
+inline constexpr BYTE KEY_TOUCH_OFF = 6;
+inline constexpr BYTE SIDE_LIGHT_OFF = 11;
+// In the mode of the static effect (LED state, settings record): the user's key colours, no
+// preset. The low bits keep the preset that was chosen last.
+inline constexpr BYTE EFFECT_MODE_PRESET_OFF = 0x80;
 
 // Reply lengths the queries ask for (byte 1, or byte 2 for 17).
 inline constexpr BYTE QUERY_LENGTH_ONE_BYTE = 0x01;     // 15, 17, 21 and the value queries

@@ -42,6 +42,8 @@ inline constexpr DWORD APROM_ERASE_LENGTH = 0x60000;
 inline constexpr DWORD APROM_IMAGE_MAX = 0x1F000;
 inline constexpr DWORD DATAFLASH_MACRO_BLOCK = 0x60000;
 inline constexpr DWORD DATAFLASH_MACRO_BLOCK_SIZE = 0x10000;  // 64 KiB
+// Where the macro page of the other keyboard models puts the macro block.
+inline constexpr DWORD DATAFLASH_MACRO_BLOCK_OTHER_MODELS = 0x10000;
 inline constexpr DWORD DATAFLASH_REMAP_TABLE = 0x70000;
 inline constexpr DWORD DATAFLASH_REMAP_TABLE_SIZE = 0xECC;  // 3,788 bytes
 inline constexpr DWORD DATAFLASH_REMAP_ERASE_LENGTH = DATAFLASH_REMAP_TABLE_SIZE;

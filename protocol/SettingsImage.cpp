@@ -15,10 +15,10 @@ void BuildDefaultSettings(SettingsImage& rec) {
   rec.byPollingRate = SETTINGS_DEFAULT_POLLING_RATE;
   rec.byBreath = SETTINGS_DEFAULT_BREATH;
   rec.byKnobFunction = SETTINGS_DEFAULT_KNOB_FUNCTION;
-  rec.byKeyTouchMode = SETTINGS_DEFAULT_KEY_TOUCH_MODE;
+  rec.byKeyTouchMode = KEY_TOUCH_OFF;
   rec.byEffectKind = SETTINGS_DEFAULT_EFFECT_KIND;
   rec.bySideLedMode2 = 0;
-  rec.bySideLedMode = SETTINGS_DEFAULT_SIDE_LED_MODE;
+  rec.bySideLedMode = SIDE_LIGHT_OFF;
   // byEffectMode and byLedState5 stay 0.
 
   // The pristine remap table: tag, count 0, every entry and knob record zero.

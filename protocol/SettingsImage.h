@@ -76,9 +76,8 @@ inline constexpr BYTE SETTINGS_DEFAULT_LED_BRIGHTNESS = 32;
 inline constexpr BYTE SETTINGS_DEFAULT_LED_SPEED = 7;
 inline constexpr BYTE SETTINGS_DEFAULT_SIDE_LED_SPEED = 7;
 inline constexpr BYTE SETTINGS_DEFAULT_LED_ON = 1;
-inline constexpr BYTE SETTINGS_DEFAULT_KEY_TOUCH_MODE = 6;  // off
 inline constexpr BYTE SETTINGS_DEFAULT_EFFECT_KIND = 3;     // static colours or preset
-inline constexpr BYTE SETTINGS_DEFAULT_SIDE_LED_MODE = 11;  // off
+// Key touch and side light are off (KEY_TOUCH_OFF, SIDE_LIGHT_OFF).
 inline constexpr DWORD SETTINGS_DEFAULT_WRITE_MACROS = 1;
 // The default macro area starts with this many 0xFF bytes (never the commit word), so
 // applying a default profile never writes the keyboard's macro block.

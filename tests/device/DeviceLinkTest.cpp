@@ -19,6 +19,7 @@
 #include "protocol/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "device/HidIO.h"
+#include "device/KeyboardCommands.h"
 #include "emulator/Emulator.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Handles.h"
@@ -478,6 +479,29 @@ TEST_F(DeviceLink, ReadFlashAltAsksTheAlternativeBootLoader) {
   EXPECT_EQ(std::vector<BYTE>(out, out + 4), std::vector<BYTE>(4, kUntouched));
   // The keyboard's own ids are not asked.
   EXPECT_FALSE(IsDevicePresent(kKeyboard));
+}
+
+TEST_F(DeviceLink, TheBootLoaderGivesItsIdentityAndRestartsIntoTheApplication) {
+  ScopedVirtualClock clock(1'000'000, false);
+  Emulator& loader = StartKeyboard(true);
+  ASSERT_TRUE(loader.WaitPresent(true, kBound));
+
+  const std::optional<BootIdentity> identity = ReadBootIdentity(m_device);
+  ASSERT_TRUE(identity.has_value());
+  EXPECT_EQ(identity->wVendorId, KEYBOARD_VENDOR_ID);
+  EXPECT_EQ(identity->wProductId, KEYBOARD_PRODUCT_ID);
+  EXPECT_EQ(LastCommand().request, Packet({0xF3, 0x04, 0x03, 0x00, 0xFC, 0xFF, 0x07, 0x00}));
+
+  // Without an answer echoing the read there is no identity.
+  ASSERT_TRUE(loader.AddFault("echo cmd=F3"));
+  EXPECT_FALSE(ReadBootIdentity(m_device).has_value());
+
+  // A keyboard whose application is whole starts it.
+  loader.Modify([](DeviceState& s) { s.applicationValid = true; });
+  EXPECT_TRUE(RestartIntoApplication(m_device));
+  ASSERT_TRUE(loader.WaitArrivals(2, kBound));
+  EXPECT_EQ(loader.CurrentMode(), tv::emu::Mode::Application);
+  EXPECT_EQ(LastCommand().request, Packet({0xF4, 0x01}));
 }
 
 }  // namespace

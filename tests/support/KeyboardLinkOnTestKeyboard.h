@@ -38,6 +38,9 @@ class KeyboardLinkOnTestKeyboard : public IKeyboardLink {
     pPacket[PACKET_ARG1] = 0;
     return Take(pPacket, REPLY_QUERY_DATA, n, pOut);
   }
+  BOOL GetFwVersion(BYTE* pPacket, BYTE abyOut[3]) override {
+    return Take(pPacket, REPLY_QUERY_DATA, FW_VERSION_LENGTH, abyOut);
+  }
   void Pause(DWORD ms) override { pauses.push_back(ms); }
 
   TestKeyboardLink keyboard;
