@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr BYTE kEffectKindStatic = 3;
 
 KeyRemapTable TableAsKeyboardHoldsIt(const SettingsImage& rec) {
   KeyRemapTable table;
@@ -39,7 +38,7 @@ bool SameMacros(const SettingsImage& profile, const SettingsImage& keyboard) {
 }
 
 bool ShowsStaticPreset(const SettingsImage& rec) {
-  return rec.byEffectKind == kEffectKindStatic && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
+  return rec.byEffectKind == EFFECT_KIND_STATIC && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
 }
 
 bool SameColors(const SettingsImage& profile, const SettingsImage& keyboard) {

@@ -21,17 +21,10 @@
 #include <vector>
 
 #include "device/KeyboardLink.h"
+#include "protocol/CommandPacket.h"
 #include "protocol/DeviceMacro.h"
 #include "protocol/RemapTable.h"
 #include "protocol/SettingsImage.h"
-
-// The record's effect kinds (byEffectKind) and the flag of the effect mode that turns the
-// preset off.
-inline constexpr BYTE EFFECT_KIND_WAVE = 2;
-inline constexpr BYTE EFFECT_KIND_STATIC = 3;
-inline constexpr BYTE EFFECT_KIND_KEY_MASK = 4;
-inline constexpr BYTE EFFECT_KIND_KEYBOARD_COLORS = 7;
-inline constexpr BYTE EFFECT_MODE_PRESET_OFF = 0x80;
 
 // The steps of a write, in their order.
 enum class ProfileWriteStep {

@@ -130,7 +130,7 @@ void TakeKeyboardColoursOfUnsentKeys(CBraksoWareDlg& dlg, const std::vector<unsi
       rec.clrKeys[k] = aColors[k];
       if (bLedOn) g_clrKeyColors[k] = aColors[k];
     }
-    if (rec.byEffectKind == restyle::kEffectStatic) rec.byEffectMode |= EFFECT_MODE_PRESET_OFF;
+    if (rec.byEffectKind == EFFECT_KIND_STATIC) rec.byEffectMode |= EFFECT_MODE_PRESET_OFF;
   });
   dlg.SaveProfile(dlg.m_nCurProfile);
   Repaint(g_pAssignWnd);
@@ -179,13 +179,13 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
   // 3. Static key colours. A preset that was turned off stays off in the stored mode.
   SetLedMode(dlg.m_DeviceUpdate, LEDMODE_STATIC_COLORS, 0);
   const bool bPresetShowing = g_Settings.Inspect([](const SettingsImage& rec) {
-    return rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
+    return rec.byEffectKind == EFFECT_KIND_STATIC && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
   });
   if (bSave) {
     const int nMode = dlg.m_nEffectMode;
     g_Settings.Patch([nMode](SettingsImage& rec) {
-      const bool bPresetOff = rec.byEffectKind == restyle::kEffectStatic && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
-      rec.byEffectKind = restyle::kEffectStatic;
+      const bool bPresetOff = rec.byEffectKind == EFFECT_KIND_STATIC && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
+      rec.byEffectKind = EFFECT_KIND_STATIC;
       rec.byEffectMode = static_cast<BYTE>(nMode | (bPresetOff ? EFFECT_MODE_PRESET_OFF : 0));
     });
     dlg.SaveProfile(dlg.m_nCurProfile);
@@ -229,7 +229,7 @@ void CBraksoWareDlg::UploadKeyColors() {
       SetLedMode(m_DeviceUpdate, LEDMODE_KEY_MASK, 0);
       if (job->bSave) {
         g_Settings.Patch([](SettingsImage& rec) {
-          rec.byEffectKind = restyle::kEffectKeyMask;
+          rec.byEffectKind = EFFECT_KIND_KEY_MASK;
           rec.byEffectMode = 0;
         });
         SaveProfile(m_nCurProfile);

@@ -172,12 +172,12 @@ void CBraksoWareDlg::OnWaveMode(UINT nID) {
   OnBnClickedColorLayer();
   SendLedMode(*this, LEDMODE_WAVE, n);
   g_Settings.Patch([n](SettingsImage& rec) {
-    rec.byEffectKind = kEffectWave;
+    rec.byEffectKind = EFFECT_KIND_WAVE;
     rec.byEffectMode = static_cast<BYTE>(n);
   });
   Save(*this);
   // The members and the caption follow at once, as the keyboard now runs the effect.
-  m_nEffectKind = kEffectWave;
+  m_nEffectKind = EFFECT_KIND_WAVE;
   m_nEffectMode = n;
   SetRgbEffectCaption();
   SetPictureHidesColors(1);
@@ -234,9 +234,9 @@ void CBraksoWareDlg::OnPresetMode(UINT nID) {
   SendLedMode(*this, LEDMODE_PRESET, n);
   SetRgbEffectLabel(*this);
   m_nEffectMode = n;
-  m_nEffectKind = kEffectStatic;
+  m_nEffectKind = EFFECT_KIND_STATIC;
   g_Settings.Patch([n](SettingsImage& rec) {
-    rec.byEffectKind = kEffectStatic;
+    rec.byEffectKind = EFFECT_KIND_STATIC;
     rec.byEffectMode = static_cast<BYTE>(n);
   });
   Save(*this);
@@ -256,10 +256,10 @@ void CBraksoWareDlg::OnPresetOff() {
   Toggle(m_btnPreSetMode, FALSE, kWhite);
   SetStaticPresetLabel(*this);
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
-  m_nEffectKind = kEffectStatic;
+  m_nEffectKind = EFFECT_KIND_STATIC;
   const int nMode = m_nEffectMode;
   g_Settings.Patch([nMode](SettingsImage& rec) {
-    rec.byEffectKind = kEffectStatic;
+    rec.byEffectKind = EFFECT_KIND_STATIC;
     rec.byEffectMode = static_cast<BYTE>(nMode | EFFECT_MODE_PRESET_OFF);
   });
   Save(*this);
@@ -280,7 +280,7 @@ void CBraksoWareDlg::OnKeyLed() {
   SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
   const int nMode = m_nEffectMode;
   g_Settings.Patch([nMode](SettingsImage& rec) {
-    rec.byEffectKind = kEffectStatic;
+    rec.byEffectKind = EFFECT_KIND_STATIC;
     rec.byEffectMode = static_cast<BYTE>(nMode);
   });
   Save(*this);
@@ -289,7 +289,7 @@ void CBraksoWareDlg::OnKeyLed() {
 void CBraksoWareDlg::OnKeyMask() {
   SendLedMode(*this, LEDMODE_KEY_MASK, 0);
   g_Settings.Patch([](SettingsImage& rec) {
-    rec.byEffectKind = kEffectKeyMask;
+    rec.byEffectKind = EFFECT_KIND_KEY_MASK;
     rec.byEffectMode = 0;
   });
   Save(*this);
@@ -305,7 +305,7 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
   SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
   const int nMode = m_nEffectMode;
   g_Settings.Patch([nMode](SettingsImage& rec) {
-    rec.byEffectKind = kEffectStatic;
+    rec.byEffectKind = EFFECT_KIND_STATIC;
     rec.byEffectMode = static_cast<BYTE>(nMode);
   });
   Save(*this);
@@ -318,7 +318,7 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
 
   // 6. The buttons as the keyboard's effect is.
   switch (m_nEffectKind) {
-    case kEffectWave:
+    case EFFECT_KIND_WAVE:
       Toggle(m_btnWave, TRUE, kWhite);
       Toggle(m_btnKeyLed, FALSE, kWhite);
       Toggle(m_btnKeyMask, FALSE, kWhite);
@@ -328,7 +328,7 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
       SetRgbEffectCaption();
       SetPictureHidesColors(1);
       break;
-    case kEffectStatic:
+    case EFFECT_KIND_STATIC:
       SetRgbEffectLabel(*this);
       Toggle(m_btnWave, FALSE, kWhite);
       Toggle(m_btnKeyLed, TRUE, kWhite);
@@ -336,7 +336,7 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
       Enable(m_btnKeyLed, FALSE);
       Enable(m_btnKeyMask, TRUE);
       SetPictureHidesColors(0);
-      if (m_nEffectMode & kEffectModePresetOff) {
+      if (m_nEffectMode & EFFECT_MODE_PRESET_OFF) {
         Toggle(m_btnPreSetMode, FALSE, kWhite);
         SetStaticPresetLabel(*this);
       } else {
@@ -348,7 +348,7 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
       }
       OnBnClickedColorLayer();
       break;
-    case kEffectKeyMask:
+    case EFFECT_KIND_KEY_MASK:
       Toggle(m_btnWave, FALSE, kWhite);
       Toggle(m_btnKeyLed, FALSE, kWhite);
       Toggle(m_btnKeyMask, TRUE, kWhite);
@@ -377,7 +377,7 @@ void CBraksoWareDlg::OnBnClickedKeyMask() {
   OnBnClickedMaskLayer();
   SendLedMode(*this, LEDMODE_KEY_MASK, 0);
   g_Settings.Patch([](SettingsImage& rec) {
-    rec.byEffectKind = kEffectKeyMask;
+    rec.byEffectKind = EFFECT_KIND_KEY_MASK;
     rec.byEffectMode = 0;
   });
   Save(*this);
@@ -426,7 +426,7 @@ void CBraksoWareDlg::OnBnClickedOn() {
                      static_cast<CWnd*>(&m_btnBreathOn), static_cast<CWnd*>(&m_wndSpectrum)})
     Show(*pWnd, bOn);
   const int nRecordKind = g_Settings.Inspect([](const SettingsImage& rec) { return static_cast<int>(rec.byEffectKind); });
-  if (bOn && nRecordKind != kEffectWave) {
+  if (bOn && nRecordKind != EFFECT_KIND_WAVE) {
     m_bCompareColors = 1;
     SetTimerOrSay(*this, IDT_LED_READBACK, kLedTimerMs);
   } else if (!bOn) {

@@ -190,17 +190,6 @@ const char16_t* KeyCountLabel(int nLayout, int nVariant) {
   return nLayout == kLayoutUs ? kUs[v] : kOther[v];
 }
 
-void ReloadPictures() {
-  if (g_pAssignWnd) {
-    g_pAssignWnd->LoadImageMode1(0);
-    g_pAssignWnd->LoadImageMode0(0);
-  }
-  if (g_pFrontLed) {
-    g_pFrontLed->LoadKeyboardPicture(0);
-    g_pFrontLed->LoadKeyboardBackground(0);
-  }
-}
-
 // Both pictures take the current code and repaint.
 void ApplyPictureCode(CBraksoWareDlg& dlg) {
   if (g_pAssignWnd) g_pAssignWnd->SetLayout(dlg.m_nPictureCode);
@@ -234,7 +223,7 @@ void ChangeLayout(CBraksoWareDlg& dlg, int nLayout) {
   SetLayout(dlg.m_DeviceUpdate, static_cast<BYTE>(nLayout));
   Sleep(kLayoutPauseMs);
   dlg.m_nPictureCode = PictureCodeOf(nLayout, dlg.m_nSizeVariant);
-  ReloadPictures();
+  restyle::ReloadKeyboardPictures();
   ApplyPictureCode(dlg);
   // The key-count command runs after this handler and sets the label for the new layout.
   dlg.PostMessage(WM_COMMAND, kKeyCountCommands[std::clamp(dlg.m_nSizeVariant, 0, 2)], 0);
@@ -245,7 +234,7 @@ void ChooseKeyCount(CBraksoWareDlg& dlg, int nVariant) {
   const int nCode = PictureAfterKeyCount(dlg.m_nPictureCode, nVariant);
   if (nCode != dlg.m_nPictureCode) {
     dlg.m_nPictureCode = nCode;
-    ReloadPictures();
+    restyle::ReloadKeyboardPictures();
   }
   if (dlg.m_btnKeyValue.GetSafeHwnd()) {
     CRect rc;
@@ -294,7 +283,7 @@ void CBraksoWareDlg::OnBnClickedWindowsKey() {
     const int nCode = m_nPictureCode == 4 ? 1 : (m_nPictureCode == 3 || m_nPictureCode == 5) ? 0 : m_nPictureCode;
     if (nCode != m_nPictureCode) {
       m_nPictureCode = nCode;
-      ReloadPictures();
+      restyle::ReloadKeyboardPictures();
     }
   }
   ApplyPictureCode(*this);

@@ -654,7 +654,7 @@ class CProfileWriteView : public IProfileWriteHooks {
   }
 
  private:
-  bool PresetOff() const { return (d.m_nEffectMode & kEffectModePresetOff) != 0; }
+  bool PresetOff() const { return (d.m_nEffectMode & EFFECT_MODE_PRESET_OFF) != 0; }
 
   CBraksoWareDlg& d;
   const SettingsImage& m_rec;
@@ -668,10 +668,10 @@ void CProfileWriteView::BeforeEffect(bool bFailed) {
   }
   OnUi([this] { Toggle(d.m_btnLedOn, TRUE, kWhite); });
   switch (d.m_nEffectKind) {
-    case kEffectWave:
+    case EFFECT_KIND_WAVE:
       OnUi([this] { StyleWave(d); });
       break;
-    case kEffectStatic:
+    case EFFECT_KIND_STATIC:
       if (PresetOff()) {
         // The keys go black here; the keyboard gets no effect command.
         OnUi([this, bFailed] {
@@ -684,10 +684,10 @@ void CProfileWriteView::BeforeEffect(bool bFailed) {
         OnUi([this] { StylePresetRunning(d); });
       }
       break;
-    case kEffectKeyMask:
+    case EFFECT_KIND_KEY_MASK:
       OnUi([this] { StyleKeyMask(d); });
       break;
-    case kEffectKeyboardColors:
+    case EFFECT_KIND_KEYBOARD_COLORS:
       if (PresetOff()) {
         OnUi([this] { StyleKeyboardColorsPresetOff(d); });
       } else {
@@ -704,16 +704,16 @@ void CProfileWriteView::AfterEffect(bool bFailed) {
     if (!bFailed) d.ReadBackKeyColors();
     d.OnBnClickedColorLayer();
   };
-  if (d.m_bLedOn && d.m_nEffectKind == kEffectStatic && !PresetOff()) {
+  if (d.m_bLedOn && d.m_nEffectKind == EFFECT_KIND_STATIC && !PresetOff()) {
     d.m_bCompareColors = 0;
     OnUi(readBack);
-  } else if (d.m_bLedOn && d.m_nEffectKind == kEffectKeyboardColors && PresetOff()) {
+  } else if (d.m_bLedOn && d.m_nEffectKind == EFFECT_KIND_KEYBOARD_COLORS && PresetOff()) {
     OnUi([this] {
       SetPictureNoColors(1);
       g_vecSelectedKeys.clear();
       d.OnBnClickedColorLayer();
     });
-  } else if (d.m_bLedOn && d.m_nEffectKind == kEffectKeyboardColors) {
+  } else if (d.m_bLedOn && d.m_nEffectKind == EFFECT_KIND_KEYBOARD_COLORS) {
     // The colours read back are compared with the profile's once it is current: a save now
     // would go to the profile that is still current, not to this one.
     d.m_bCompareColors = 0;

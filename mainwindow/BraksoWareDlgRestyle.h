@@ -11,17 +11,10 @@ namespace restyle {
 
 inline constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr COLORREF kGrey = RGB(0x67, 0x67, 0x67);
-// Effect kinds of the LED state.
-inline constexpr int kEffectWave = 2;
-inline constexpr int kEffectStatic = 3;
-inline constexpr int kEffectKeyMask = 4;
-inline constexpr int kEffectKeyboardColors = 7;  // reported by the keyboard, never set by a handler
-// The read-back and the profile writer name the protocol's values so.
-inline constexpr int kEffectModePresetOff = EFFECT_MODE_PRESET_OFF;
-inline constexpr int kTouchModeOff = KEY_TOUCH_OFF;
-inline constexpr int kSideLedModeOff = SIDE_LIGHT_OFF;
 inline constexpr int kSpmStateOff = 1;
 
+// Both keyboard pictures (key assignment, COLOR page) drawn again for the current layout.
+void ReloadKeyboardPictures();
 void Toggle(CGdipButton& button, BOOL bOn, COLORREF cr);
 void Enable(CWnd& wnd, BOOL bEnable);
 void Show(CWnd& wnd, BOOL bShow);

@@ -65,6 +65,17 @@ const char16_t* KeyCountText(int nLayout, int nSizeVariant) {
 
 namespace restyle {
 
+void ReloadKeyboardPictures() {
+  if (g_pAssignWnd) {
+    g_pAssignWnd->LoadImageMode1(0);
+    g_pAssignWnd->LoadImageMode0(0);
+  }
+  if (g_pFrontLed) {
+    g_pFrontLed->LoadKeyboardPicture(0);
+    g_pFrontLed->LoadKeyboardBackground(0);
+  }
+}
+
 void Toggle(CGdipButton& button, BOOL bOn, COLORREF cr) {
   if (button.GetSafeHwnd()) button.SetToggle(bOn, cr);
 }
@@ -129,8 +140,8 @@ void StyleSpmButtons(CBraksoWareDlg& dlg) {
 }
 
 void StyleSideLedAndKeyTouch(CBraksoWareDlg& dlg) {
-  Toggle(dlg.m_btnSideLed, dlg.m_nSideLedMode != kSideLedModeOff, kWhite);
-  Toggle(dlg.m_btnKeyTouch, dlg.m_nTouchEffectMode != kTouchModeOff, kWhite);
+  Toggle(dlg.m_btnSideLed, dlg.m_nSideLedMode != SIDE_LIGHT_OFF, kWhite);
+  Toggle(dlg.m_btnKeyTouch, dlg.m_nTouchEffectMode != KEY_TOUCH_OFF, kWhite);
   dlg.SetKeyTouchCaption();
   if (dlg.m_nCurPage == kPageColor) Show(dlg.m_sliderLedSpeed, TRUE);
 }
@@ -158,9 +169,9 @@ namespace {
 // The effect buttons by the effect kind of the LED state.
 void StyleEffectButtons(CBraksoWareDlg& dlg) {
   const CString strRgbEffect(u"RGB EFFECT");
-  const bool bPresetOff = (dlg.m_nEffectMode & kEffectModePresetOff) != 0;
+  const bool bPresetOff = (dlg.m_nEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
   switch (dlg.m_nEffectKind) {
-    case kEffectWave:
+    case EFFECT_KIND_WAVE:
       Toggle(dlg.m_btnWave, TRUE, kWhite);
       Toggle(dlg.m_btnKeyLed, FALSE, kWhite);
       Enable(dlg.m_btnKeyLed, TRUE);
@@ -170,7 +181,7 @@ void StyleEffectButtons(CBraksoWareDlg& dlg) {
       dlg.SetRgbEffectCaption();
       SetPictureNoColors(1);
       break;
-    case kEffectStatic:
+    case EFFECT_KIND_STATIC:
       Toggle(dlg.m_btnWave, FALSE, kWhite);
       SetIndentedLabel(dlg, dlg.m_btnWave, strRgbEffect, dlg.m_lfCaption);
       Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
@@ -189,7 +200,7 @@ void StyleEffectButtons(CBraksoWareDlg& dlg) {
       }
       dlg.OnBnClickedColorLayer();
       break;
-    case kEffectKeyMask:
+    case EFFECT_KIND_KEY_MASK:
       Toggle(dlg.m_btnWave, FALSE, kWhite);
       Toggle(dlg.m_btnKeyLed, FALSE, kWhite);
       Enable(dlg.m_btnKeyLed, TRUE);
@@ -427,14 +438,7 @@ void StyleLayoutButtons(CBraksoWareDlg& dlg) {
 void LoadLayoutPictures(CBraksoWareDlg& dlg) {
   if (g_pAssignWnd) g_pAssignWnd->SetLayout(dlg.m_nPictureCode);
   SetFrontLedLayout(dlg.m_nPictureCode);
-  if (g_pAssignWnd) {
-    g_pAssignWnd->LoadImageMode1(0);
-    g_pAssignWnd->LoadImageMode0(0);
-  }
-  if (g_pFrontLed) {
-    g_pFrontLed->LoadKeyboardPicture(0);
-    g_pFrontLed->LoadKeyboardBackground(0);
-  }
+  restyle::ReloadKeyboardPictures();
   if (g_pAssignWnd && g_pAssignWnd->GetSafeHwnd()) g_pAssignWnd->Invalidate();
 }
 

@@ -171,8 +171,6 @@ UINT EntryCommand(std::span<const MenuEntry> entries, int i) {
   return i >= 0 && i < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(i)].nCommand : 0u;
 }
 
-constexpr int kEffectKindWave = 2;
-constexpr int kEffectKindStatic = 3;
 
 }  // namespace
 
@@ -188,13 +186,13 @@ UINT KeyTouchMenuCommand(int nMode) {
 }
 
 UINT PresetMenuCommand(int nEffectKind, int nEffectMode) {
-  if (nEffectKind != kEffectKindStatic) return 0;
+  if (nEffectKind != EFFECT_KIND_STATIC) return 0;
   if (nEffectMode & EFFECT_MODE_PRESET_OFF) return kPresetOff;
   return nEffectMode >= 0 && nEffectMode < STATIC_PRESET_COUNT ? EntryCommand(kPresetMenu, nEffectMode + 1) : 0u;
 }
 
 UINT RgbEffectMenuCommand(int nEffectKind, int nEffectMode) {
-  if (nEffectKind != kEffectKindWave) return EntryCommand(kRgbEffectMenu, 0);
+  if (nEffectKind != EFFECT_KIND_WAVE) return EntryCommand(kRgbEffectMenu, 0);
   return nEffectMode >= RGB_EFFECT_FIRST && nEffectMode <= RGB_EFFECT_LAST ? EntryCommand(kRgbEffectMenu, nEffectMode)
                                                                           : 0u;
 }

@@ -18,6 +18,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinTypes.h"
+#include "protocol/CommandPacket.h"
 
 // A text that is either a string-table entry (nStringId != 0) or a literal.
 struct ModeText {
@@ -38,9 +39,6 @@ inline constexpr int RGB_EFFECT_FIRST = 1;
 inline constexpr int RGB_EFFECT_LAST = 10;
 // The one RGB effect that runs at a fixed speed: the LED speed slider is hidden while it runs.
 inline constexpr int RGB_EFFECT_WITHOUT_SPEED = 10;
-// Effect kind of the RGB effects (wave) in the keyboard's LED state.
-inline constexpr int EFFECT_KIND_WAVE = 2;
-
 // The caption of side-light mode n; empty for a value outside 0..11.
 CString SideLedCaptionText(int nMode);
 // The caption of key-touch mode n; empty outside 0..6.

@@ -73,6 +73,13 @@ inline constexpr BYTE SIDE_LIGHT_OFF = 11;
 // In the mode of the static effect (LED state, settings record): the user's key colours, no
 // preset. The low bits keep the preset that was chosen last.
 inline constexpr BYTE EFFECT_MODE_PRESET_OFF = 0x80;
+// The effect kind the LED state and the settings record hold: the 1A sub-command that set it
+// (LEDMODE_WAVE, LEDMODE_STATIC_COLORS, LEDMODE_KEY_MASK), or 7, the keyboard's own colours,
+// which only the keyboard reports.
+inline constexpr BYTE EFFECT_KIND_WAVE = LEDMODE_WAVE;
+inline constexpr BYTE EFFECT_KIND_STATIC = LEDMODE_STATIC_COLORS;
+inline constexpr BYTE EFFECT_KIND_KEY_MASK = LEDMODE_KEY_MASK;
+inline constexpr BYTE EFFECT_KIND_KEYBOARD_COLORS = 7;
 
 // Reply lengths the queries ask for (byte 1, or byte 2 for 17).
 inline constexpr BYTE QUERY_LENGTH_ONE_BYTE = 0x01;     // 15, 17, 21 and the value queries
