@@ -59,6 +59,14 @@ BOOL BlackenKeys(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys) 
 
 BOOL SetPollingRate(IKeyboardLink& link, BYTE byCode) { return Send(link, MakeCommand(VCMD_POLLING_RATE, byCode)); }
 
+BOOL QueryPollingRate(IKeyboardLink& link, BYTE& byCode) {
+  CommandPacket packet = MakeCommand(VCMD_POLLING_RATE, QUERY_LENGTH_ONE_BYTE);
+  BYTE byRead = byCode;
+  if (!link.QueryValue(packet.data(), &byRead)) return FALSE;
+  byCode = byRead;
+  return TRUE;
+}
+
 BOOL SetLayout(IKeyboardLink& link, BYTE byLayout) { return Send(link, MakeCommand(VCMD_SET_LAYOUT, byLayout)); }
 
 BOOL SetKnob(IKeyboardLink& link, BYTE byFunction) { return Send(link, MakeCommand(VCMD_SET_KNOB, byFunction)); }

@@ -44,6 +44,9 @@ BOOL BlackenKeys(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys);
 // ---- Options --------------------------------------------------------------------------------
 // 23 code (1, 2, 4, 8: 1,000..8,000 Hz); the keyboard then leaves the bus and comes back.
 BOOL SetPollingRate(IKeyboardLink& link, BYTE byCode);
+// 23 00: the rate code the keyboard runs at into byCode; FALSE, byCode untouched, without an
+// answer.
+BOOL QueryPollingRate(IKeyboardLink& link, BYTE& byCode);
 // 22 layout (0 US, 1 UK, 2 KR).
 BOOL SetLayout(IKeyboardLink& link, BYTE byLayout);
 // 27 function (0..4).

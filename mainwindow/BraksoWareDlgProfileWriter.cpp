@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "device/DeviceLock.h"
+#include "device/KeyboardCommands.h"
 #include "device/ProfileWrite.h"
 #include "mainwindow/MainWindowGlobals.h"
 #include "mainwindow/PollingrateDlg.h"
@@ -253,10 +254,7 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
   // 8. The keyboard's polling rate; the file's counts when it does not answer.
   const BYTE byFileRate = pRec->byPollingRate;
   BYTE byRate = byFileRate;
-  {
-    CommandPacket packet = MakeCommand(VCMD_POLLING_RATE, QUERY_LENGTH_ONE_BYTE);
-    m_DeviceUpdate.QueryValue(packet.data(), &byRate);
-  }
+  QueryPollingRate(m_DeviceUpdate, byRate);
   g_Settings.Patch([byRate](SettingsImage& rec) { rec.byPollingRate = byRate; });
   Sleep(kRateQueryPauseMs);
 

@@ -187,6 +187,20 @@ TEST(KeyboardCommands, FirmwareVersionIsPackedFromTheReplyOrNothingWithoutOne) {
   EXPECT_EQ(QueryFirmwareVersion(link), std::nullopt);
 }
 
+TEST(KeyboardCommands, ThePollingRateIsReadOrKeptWithoutAnAnswer) {
+  KeyboardLinkOnTestKeyboard link;
+  link.keyboard.State().settings.pollingRate = 4;
+  BYTE byCode = 1;
+  EXPECT_TRUE(QueryPollingRate(link, byCode));
+  EXPECT_EQ(byCode, 4);
+  EXPECT_EQ(link.keyboard.Packets().back(), Packet({0x23, 0x00}));
+
+  link.keyboard.FailSends({2});
+  byCode = 1;
+  EXPECT_FALSE(QueryPollingRate(link, byCode));
+  EXPECT_EQ(byCode, 1);
+}
+
 TEST(KeyboardCommands, ALinkWithoutAVersionQueryGivesNoVersion) {
   // A link that only sends and reads flash (the transfers' links) has no answer to F0.
   struct SendOnlyLink : IKeyboardLink {
