@@ -501,26 +501,6 @@ void StylePresetOff(CBraksoWareDlg& d, int bNoColors) {
   SetIndentedLabel(d, d.m_btnWave, strRgbEffect, lfNormal);
 }
 
-void StyleWave(CBraksoWareDlg& d) {
-  Toggle(d.m_btnWave, TRUE, kWhite);
-  Toggle(d.m_btnKeyLed, FALSE, kWhite);
-  Enable(d.m_btnKeyLed, TRUE);
-  Toggle(d.m_btnKeyMask, FALSE, kWhite);
-  Enable(d.m_btnKeyMask, TRUE);
-  d.OnBnClickedColorLayer();
-  d.SetRgbEffectCaption();
-  SetPictureNoColors(0);
-}
-
-void StyleKeyMask(CBraksoWareDlg& d) {
-  Toggle(d.m_btnWave, FALSE, kWhite);
-  Toggle(d.m_btnKeyLed, FALSE, kWhite);
-  Enable(d.m_btnKeyLed, TRUE);
-  Toggle(d.m_btnKeyMask, TRUE, kWhite);
-  d.m_bMaskLayer = 1;
-  d.OnBnClickedMaskLayer();
-}
-
 // Keyboard colours with the preset off, before the record's colours go out.
 void StyleKeyboardColorsPresetOff(CBraksoWareDlg& d) {
   StylePresetOff(d, 0);
@@ -667,7 +647,7 @@ void CProfileWriteView::BeforeEffect(bool bFailed) {
   OnUi([this] { Toggle(d.m_btnLedOn, TRUE, kWhite); });
   switch (d.m_nEffectKind) {
     case EFFECT_KIND_WAVE:
-      OnUi([this] { StyleWave(d); });
+      OnUi([this] { StyleWave(d, 0); });
       break;
     case EFFECT_KIND_STATIC:
       if (PresetOff()) {

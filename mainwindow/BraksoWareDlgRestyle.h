@@ -15,6 +15,9 @@ inline constexpr int kSpmStateOff = 1;
 
 // Both keyboard pictures (key assignment, COLOR page) drawn again for the current layout.
 void ReloadKeyboardPictures();
+// The effect buttons of a wave (the picture's no-colour flag as given) and of a key mask.
+void StyleWave(CBraksoWareDlg& d, int nNoColors);
+void StyleKeyMask(CBraksoWareDlg& d);
 void Toggle(CGdipButton& button, BOOL bOn, COLORREF cr);
 void Enable(CWnd& wnd, BOOL bEnable);
 void Show(CWnd& wnd, BOOL bShow);

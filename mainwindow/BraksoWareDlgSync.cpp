@@ -172,14 +172,7 @@ void StyleEffectButtons(CBraksoWareDlg& dlg) {
   const bool bPresetOff = (dlg.m_nEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
   switch (dlg.m_nEffectKind) {
     case EFFECT_KIND_WAVE:
-      Toggle(dlg.m_btnWave, TRUE, kWhite);
-      Toggle(dlg.m_btnKeyLed, FALSE, kWhite);
-      Enable(dlg.m_btnKeyLed, TRUE);
-      Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
-      Enable(dlg.m_btnKeyMask, TRUE);
-      dlg.OnBnClickedColorLayer();
-      dlg.SetRgbEffectCaption();
-      SetPictureNoColors(1);
+      StyleWave(dlg, 1);
       break;
     case EFFECT_KIND_STATIC:
       Toggle(dlg.m_btnWave, FALSE, kWhite);
@@ -201,12 +194,7 @@ void StyleEffectButtons(CBraksoWareDlg& dlg) {
       dlg.OnBnClickedColorLayer();
       break;
     case EFFECT_KIND_KEY_MASK:
-      Toggle(dlg.m_btnWave, FALSE, kWhite);
-      Toggle(dlg.m_btnKeyLed, FALSE, kWhite);
-      Enable(dlg.m_btnKeyLed, TRUE);
-      Toggle(dlg.m_btnKeyMask, TRUE, kWhite);
-      dlg.m_bMaskLayer = 1;
-      dlg.OnBnClickedMaskLayer();
+      StyleKeyMask(dlg);
       break;
     default:
       break;
@@ -255,6 +243,26 @@ void RestyleColorPage(CBraksoWareDlg& dlg) {
     Show(dlg.m_btnKeyMask, FALSE);
   }
   ShowColorPageControls(dlg);
+}
+
+void StyleWave(CBraksoWareDlg& d, int nNoColors) {
+  Toggle(d.m_btnWave, TRUE, kWhite);
+  Toggle(d.m_btnKeyLed, FALSE, kWhite);
+  Enable(d.m_btnKeyLed, TRUE);
+  Toggle(d.m_btnKeyMask, FALSE, kWhite);
+  Enable(d.m_btnKeyMask, TRUE);
+  d.OnBnClickedColorLayer();
+  d.SetRgbEffectCaption();
+  SetPictureNoColors(nNoColors);
+}
+
+void StyleKeyMask(CBraksoWareDlg& d) {
+  Toggle(d.m_btnWave, FALSE, kWhite);
+  Toggle(d.m_btnKeyLed, FALSE, kWhite);
+  Enable(d.m_btnKeyLed, TRUE);
+  Toggle(d.m_btnKeyMask, TRUE, kWhite);
+  d.m_bMaskLayer = 1;
+  d.OnBnClickedMaskLayer();
 }
 
 }  // namespace restyle
