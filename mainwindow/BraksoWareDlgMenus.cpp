@@ -10,7 +10,7 @@
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/ModeCaptions.h"
 #include "mainwindow/PopupMenus.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CMenuXPText.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/gdiplus/ImagePrefetch.h"
-#include "platform/internal/win32/GdiObjects.h"
-#include "platform/win32/Resources.h"
+#include "platform/internal/win32/gdi/GdiObjects.h"
+#include "platform/win32/files/Resources.h"
 
 namespace Gdiplus {
 namespace {
