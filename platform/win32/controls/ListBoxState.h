@@ -1,5 +1,5 @@
-// What the parts of the "ListBox" class share (ListBoxControl.cpp and its rows, painting and
-// input): the list's state per window and the helpers each part offers the others.
+// What the files of the "ListBox" class share (ListBoxControl.cpp and its rows, painting and
+// input): the list's state per window and the helpers each file offers the others.
 #pragma once
 
 #include "platform/win32/controls/ListBoxControl.h"

@@ -1,5 +1,5 @@
-// What the parts of the "SysListView32" class share (ListViewControl.cpp and its items,
-// painting and input): the list's state per window and the helpers each part offers the others.
+// What the files of the "SysListView32" class share (ListViewControl.cpp and its items,
+// painting and input): the list's state per window and the helpers each file offers the others.
 #pragma once
 
 #include <algorithm>
