@@ -6,11 +6,11 @@
 #include "mainwindow/WebPages.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxRegisterClass.h"
-#include "platform/win32/ComInit.h"
-#include "platform/win32/CommonControls.h"
-#include "platform/win32/ProcessInfo.h"
-#include "platform/win32/Registry.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/ComInit.h"
+#include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/files/ProcessInfo.h"
+#include "platform/win32/files/Registry.h"
+#include "platform/win32/kernel/Sync.h"
 
 std::optional<CBraksoWareApp> theApp;
 CWnd* g_pPrevInstanceWnd = nullptr;

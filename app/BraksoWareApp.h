@@ -11,7 +11,7 @@
 
 #include "keys/ProgramSettings.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 class CBraksoWareApp : public CWinApp {
  public:

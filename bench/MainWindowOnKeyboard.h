@@ -20,7 +20,7 @@
 #include "keys/GlobalObjects.h"
 #include "macros/MacroGlobals.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "support/PrivateUserFolders.h"
 
 namespace bench {

@@ -26,7 +26,7 @@
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidBus.h"
 #include "platform/hid/HidFile.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Sync.h"
 #include "platform_hid/FakeHidDevice.h"
 #include "platform_hid/KeyboardOnBus.h"
 

@@ -1,7 +1,7 @@
 #include "device/Callback.h"
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 namespace {
 

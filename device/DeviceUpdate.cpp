@@ -7,8 +7,8 @@
 #include "protocol/LedColor16.h"
 #include "protocol/ReplyReport.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/CommonControls.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/controls/CommonControls.h"
 
 BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE] = {};
 

@@ -21,7 +21,7 @@
 #include "protocol/SufFile.h"
 #include "device/MacroFlashTransfer.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CWnd;
 

@@ -10,9 +10,9 @@
 #include "protocol/ReplyReport.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/CommonControls.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 
 std::vector<BYTE> g_APROMBuff;

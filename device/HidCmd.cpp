@@ -7,7 +7,7 @@
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidFile.h"
 #include "platform/hid/HidTrace.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Sync.h"
 
 namespace {
 

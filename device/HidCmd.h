@@ -18,7 +18,7 @@
 #include <mutex>
 
 #include "device/HidIO.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr std::size_t HID_REPORT_SIZE = 65;  // report id + 64 bytes
 inline constexpr std::size_t HID_REPORT_ID = 0;

@@ -7,7 +7,7 @@
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidFile.h"
 #include "platform/hid/SetupApi.h"
-#include "platform/win32/Handles.h"
+#include "platform/win32/kernel/Handles.h"
 
 namespace {
 

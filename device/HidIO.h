@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 #include "protocol/ReplyReport.h"
 
 // The top-level usage of the vendor collection that carries the commands.

@@ -6,9 +6,9 @@
 #include "device/Callback.h"
 #include "device/UpdateInfo.h"
 #include "platform/desktop/UrlMon.h"
-#include "platform/win32/FileApi.h"
-#include "platform/win32/KnownFolders.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/files/KnownFolders.h"
+#include "platform/win32/files/Paths.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Runs before each download. Downloads never go through a cache here, and the user's other
 // cached pages are not the program's to delete, so this does nothing.

@@ -14,7 +14,7 @@
 #include "device/KeyboardLink.h"
 #include "protocol/CommandPacket.h"
 #include "protocol/LedColor16.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CDeviceUpdate;
 

@@ -7,7 +7,7 @@
 // same whatever carries the packets.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class IKeyboardLink {
  public:

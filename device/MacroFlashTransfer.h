@@ -8,7 +8,7 @@
 #include "device/KeyboardLink.h"
 #include "protocol/DeviceMacro.h"
 #include "protocol/MacroFlashImage.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // What the macro transfer needs of the device link: the keyboard link (device/KeyboardLink.h),
 // which the device-command object implements.

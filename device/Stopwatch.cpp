@@ -1,6 +1,6 @@
 #include "device/Stopwatch.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 void CStopwatch::Start() {
   m_ullStartMs = GetTickCount64();

@@ -1,6 +1,6 @@
 #include "device/TimeValue.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 namespace {
 

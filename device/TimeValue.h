@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // A broken-down date, the exchange form of the conversions. nDayOfWeek (1 = Sunday .. 7 =
 // Saturday) and nDayOfYear (1 = 1 January) are outputs only.

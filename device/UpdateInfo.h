@@ -15,7 +15,7 @@
 
 #include "protocol/FwVersion.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Server paths, below the download server's address.
 inline constexpr char16_t kSwInfoServerPath[] = u"FW_SW_Download/Tandrel Vrel/TandrelVrelInfo.txt";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/win32/Handles.h"
-#include "platform/win32/Sync.h"
-#include "platform/win32/Threads.h"
+#include "platform/win32/kernel/Handles.h"
+#include "platform/win32/kernel/Sync.h"
+#include "platform/win32/kernel/Threads.h"
 
 namespace {
 

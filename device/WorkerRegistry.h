@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/mfc/CWinThread.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CWorkerRegistry {
  public:

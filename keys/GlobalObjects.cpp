@@ -6,7 +6,7 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/KeyLabels.h"
 #include "keys/RegisteredMessages.h"
-#include "platform/win32/WorkerThreads.h"
+#include "platform/win32/kernel/WorkerThreads.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // The rows, in the order in which they are built.
 enum class GlobalRow : int {

@@ -1,6 +1,6 @@
 #include "keys/Ini.h"
 
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 
 CIni::CIni() : m_strSection(u"Property") {}
 

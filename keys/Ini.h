@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // The parts of the key path: "%s%s\Initialization" of these two.
 inline constexpr char16_t INI_KEY_BASE[] = u"SOFTWARE\\Tandrel Vrel\\";

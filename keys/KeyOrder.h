@@ -8,7 +8,7 @@
 // Compact order: the key-assignment picture of the short keyboards without numeric keypad.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Device key order.
 inline constexpr int KEY_DEVICE_COUNT = 106;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 
 namespace {
 

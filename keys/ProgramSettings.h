@@ -2,7 +2,7 @@
 // name, where its own settings and the autorun value live, and the language its texts load in.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // The name under which the program knows itself: the single-instance mutex, the window title
 // of the launcher and the main window, the registry key, the autorun value.

@@ -1,6 +1,6 @@
 #include "keys/RegisteredMessages.h"
 
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 constinit UINT WM_XCOLORPICKER_SELCHANGE = 0;
 constinit UINT WM_XCOLORPICKER_SELENDOK = 0;

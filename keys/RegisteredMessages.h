@@ -1,7 +1,7 @@
 // Window messages registered by name at start-up, and the registration itself.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // The colour hexagon's notifications to its parent. Registered by CGlobalObjects before the
 // first window exists; 0 until then.

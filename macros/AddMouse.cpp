@@ -8,7 +8,7 @@
 #include "macros/MacroDialogFrame.h"
 #include "macros/MacroDialogs.h"
 #include "macros/MacroRec.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "keys/Ini.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Defaults of the settings whose default is fixed (the screen size defaults to the current
 // virtual screen).

@@ -12,7 +12,7 @@
 
 #include "protocol/DeviceMacro.h"
 #include "macros/MacroModel.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Delay given to an event shorter than the keyboard can play.
 constexpr DWORD DEVMACRO_MIN_DELAY_MS = 10;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 constexpr int KEY_SCAN_USAGE_ROWS = 106;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "protocol/LittleEndian.h"
-#include "platform/win32/AtomicFile.h"
+#include "platform/win32/files/AtomicFile.h"
 
 namespace {
 

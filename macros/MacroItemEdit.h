@@ -11,7 +11,7 @@
 
 #include "macros/MacroModel.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // A macro holds at most this many items; a single item is refused at this count.
 inline constexpr int MACRO_MAX_ITEMS = 4990;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // MacroItem::nType
 enum MacroItemType : std::int32_t {

@@ -6,7 +6,7 @@
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
 #include "protocol/DeviceMacro.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"

@@ -1,7 +1,7 @@
 // The control and command ids of the MACRO page's template, which the macro viewer shares.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Control and command ids of the page.
 inline constexpr UINT IDC_MACRO_APPLY = 1;

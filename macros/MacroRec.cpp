@@ -12,12 +12,12 @@
 #include "macros/MacroItemEdit.h"
 #include "macros/MacroItemText.h"
 #include "macros/RecStatus.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/desktop/RawInput.h"
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMessageBoxDialog.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "ui/CGdiPlusBitmap.h"
 
 std::vector<DWORD> g_vecRecHeldKeys;

@@ -3,7 +3,7 @@
 // fill when the list has the focus, the same text on the lighter panel grey when it has not.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 struct MacroRowColours {
   COLORREF crText;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/win32/MultimediaTimer.h"
+#include "platform/win32/kernel/MultimediaTimer.h"
 
 constinit std::optional<CMmtMacros> g_MmtMacros;
 constinit std::optional<CMmtMacro> g_MmtMacro;

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr UINT MMTIMER_NO_TIMER = static_cast<UINT>(-1);
 

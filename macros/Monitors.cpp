@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 
 namespace {
 

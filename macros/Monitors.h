@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/mfc/CObject.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class IScreenSource {
  public:

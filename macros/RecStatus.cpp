@@ -3,9 +3,9 @@
 #include "macros/MacroDialogFrame.h"
 #include "macros/MacroDialogs.h"
 #include "macros/MacroRec.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "ui/CGdiPlusBitmap.h"
 
 namespace {

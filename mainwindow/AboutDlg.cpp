@@ -7,7 +7,7 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Controls.h"
+#include "platform/win32/controls/Controls.h"
 #include "res/ResourceIds.h"
 
 namespace {

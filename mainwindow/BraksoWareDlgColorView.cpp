@@ -7,7 +7,7 @@
 #include "mainwindow/BraksoWareDlgRestyle.h"
 #include "platform/desktop/FileDialogs.h"
 #include "platform/mfc/AppProfile.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/files/Paths.h"
 
 using namespace restyle;
 

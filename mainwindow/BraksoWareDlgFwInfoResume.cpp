@@ -11,8 +11,8 @@
 #include "device/ServerSettings.h"
 #include "device/InfoFileDownload.h"
 #include "device/UpdateInfo.h"
-#include "platform/win32/FileApi.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/user/WinUser.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 

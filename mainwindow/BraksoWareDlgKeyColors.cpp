@@ -17,9 +17,9 @@
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
 #include "platform/mfc/CMessageBoxDialog.h"
-#include "platform/win32/CommonControls.h"
-#include "platform/win32/Threads.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/kernel/Threads.h"
+#include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 
 namespace {

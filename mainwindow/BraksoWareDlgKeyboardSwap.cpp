@@ -14,7 +14,7 @@
 
 #include "assign/ProfileKeyboardMatch.h"
 #include "platform/mfc/AppProfile.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImages.h"

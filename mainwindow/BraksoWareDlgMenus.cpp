@@ -11,7 +11,7 @@
 #include "mainwindow/ModeCaptions.h"
 #include "mainwindow/PopupMenus.h"
 #include "protocol/CommandPacket.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CMenuXPText.h"
 

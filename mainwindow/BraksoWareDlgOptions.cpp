@@ -13,7 +13,7 @@
 #include "mainwindow/FrontLed.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"

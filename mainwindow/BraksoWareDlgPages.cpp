@@ -24,7 +24,7 @@
 #include "macros/MacroModel.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CMessageBoxDialog.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CCustomMessageBox.h"
 

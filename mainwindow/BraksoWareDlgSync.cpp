@@ -26,8 +26,8 @@
 #include "device/MacroFlashTransfer.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CMessageBoxDialog.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Sync.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CCustomMessageBox.h"
 

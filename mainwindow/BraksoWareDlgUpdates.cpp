@@ -25,10 +25,10 @@
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/mfc/CWaitCursor.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/FileApi.h"
-#include "platform/win32/KnownFolders.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/files/KnownFolders.h"
+#include "platform/win32/files/Paths.h"
 #include "ui/CCustomMessageBox.h"
 
 std::atomic<CWinThread*> g_pSwInfoThread{nullptr};

@@ -5,13 +5,13 @@
 
 #include "keys/ProgramSettings.h"
 #include "device/InfoFileDownload.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/mfc/CWaitCursor.h"
-#include "platform/win32/CommonControls.h"
-#include "platform/win32/FileApi.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/files/Paths.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
 

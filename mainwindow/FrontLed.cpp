@@ -8,7 +8,7 @@
 #include "keys/KeyLabels.h"
 #include "device/KeyColorTransfer.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"
 

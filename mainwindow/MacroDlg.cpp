@@ -9,8 +9,8 @@
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MacroDlgShared.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
 
 CMacroDlg* g_pActiveMacroDlg = nullptr;

@@ -18,7 +18,7 @@
 #include "macros/MacroName.h"
 #include "macros/MacroViewer.h"
 #include "platform/mfc/CWaitCursor.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"

@@ -10,8 +10,8 @@
 #include "macros/McrImport.h"
 #include "platform/desktop/FileDialogs.h"
 #include "platform/mfc/AppProfile.h"
-#include "platform/win32/FileApi.h"
-#include "platform/win32/KnownFolders.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/files/KnownFolders.h"
 #include "ui/CCustomMessageBox.h"
 
 using namespace macropage;

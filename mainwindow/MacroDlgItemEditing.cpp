@@ -13,8 +13,8 @@
 #include "macros/MacroItemEdit.h"
 #include "macros/MacroItemText.h"
 #include "macros/MacroRec.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "macros/MacroName.h"
 #include "protocol/MacroFlashImage.h"
 #include "platform/mfc/AnsiText.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
 
 using namespace macropage;

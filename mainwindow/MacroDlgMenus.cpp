@@ -4,7 +4,7 @@
 #include "mainwindow/MacroDlg.h"
 #include "mainwindow/MacroDlgShared.h"
 #include "mainwindow/PopupMenus.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CMenuXPText.h"
 
 using namespace macropage;

@@ -7,8 +7,8 @@
 #include "mainwindow/MacroDlgShared.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroName.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
 
 using namespace macropage;

@@ -11,7 +11,7 @@
 #include "mainwindow/MacroDlg.h"
 #include "macros/MacroRec.h"
 #include "macros/RecStatus.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 
 namespace {
 

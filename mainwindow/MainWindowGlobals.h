@@ -11,7 +11,7 @@
 
 #include "keys/GlobalObjects.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr int ASSIGN_TEXT_KEY_COUNT = 110;
 

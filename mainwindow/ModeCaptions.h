@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 #include "protocol/CommandPacket.h"
 
 // A text that is either a string-table entry (nStringId != 0) or a literal.

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Where the main window draws each text (its client pixels).
 inline constexpr RECT kHoverKeyTextRect{404, 60, 1384, 100};

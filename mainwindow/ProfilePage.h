@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CBraksoWareDlg;
 class CListCtrl;

@@ -3,8 +3,8 @@
 #include "keys/ProgramSettings.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/win32/ProcessInfo.h"
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/ProcessInfo.h"
+#include "platform/win32/files/Registry.h"
 #include "ui/CGdiPlusBitmap.h"
 
 CProgramSetting* g_pProgramSetting = nullptr;

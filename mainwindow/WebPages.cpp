@@ -2,7 +2,7 @@
 
 #include "device/ServerSettings.h"
 #include "platform/desktop/Shell.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 

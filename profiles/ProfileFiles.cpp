@@ -10,9 +10,9 @@
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CFileFind.h"
-#include "platform/win32/FileApi.h"
-#include "platform/win32/Paths.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/files/Paths.h"
+#include "platform/win32/kernel/Sync.h"
 #include "profiles/ProfileRecordCheck.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 #include "profiles/ProfileRecordCheck.h"
 #include "protocol/SettingsImage.h"
 #include "profiles/SettingsImages.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 #include "protocol/SettingsImage.h"
 
 enum class ProfileRecordFault {

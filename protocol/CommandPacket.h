@@ -11,7 +11,7 @@
 #include <span>
 
 #include "protocol/LedColor16.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr std::size_t COMMAND_PACKET_SIZE = 64;
 using CommandPacket = std::array<BYTE, COMMAND_PACKET_SIZE>;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Event codes.
 constexpr WORD DEVMACRO_EMPTY = 0x0000;

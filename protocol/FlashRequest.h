@@ -16,7 +16,7 @@
 
 #include "protocol/CommandPacket.h"
 #include "protocol/LittleEndian.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 enum FlashSpace : BYTE {
   FLASHSPACE_LDROM = 1,      // boot-loader area

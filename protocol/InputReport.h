@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "protocol/FwVersion.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr BYTE INPUT_REPORT_POLLING_RATE = 0x25;  // 25 code: the rate was changed on the keyboard
 inline constexpr BYTE INPUT_REPORT_REFRESH = 0x2A;       // 2A: please read everything back

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 using LedColor16 = WORD;
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "protocol/CommandPacket.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr std::size_t LED_STATE_SIZE = QUERY_LENGTH_LED_STATE;  // 7
 

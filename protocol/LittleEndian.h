@@ -2,7 +2,7 @@
 // that says how they are read and written. Pure unit.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 constexpr WORD LoadLe16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 

@@ -18,7 +18,7 @@
 
 #include "protocol/FlashRequest.h"
 #include "protocol/DeviceMacro.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // The block lies at DATAFLASH_MACRO_BLOCK (FlashRequest.h) and is that block's size.
 constexpr DWORD MACRO_BLOCK_SIZE = DATAFLASH_MACRO_BLOCK_SIZE;

@@ -10,7 +10,7 @@
 #include <cstddef>
 
 #include "protocol/FlashRequest.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 #include "protocol/SettingsImage.h"
 
 static_assert(std::endian::native == std::endian::little);

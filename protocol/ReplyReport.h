@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Why the last exchange (or open) failed, so that a window can say what is wrong: a missing
 // udev rule is not the same as an unplugged keyboard.

@@ -10,7 +10,7 @@
 #include <cstddef>
 
 #include "protocol/FlashRequest.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the settings record is little-endian and is read and written in place");

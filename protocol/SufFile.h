@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "protocol/FlashRequest.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr std::size_t SUF_MAGIC_SIZE = 16;
 inline constexpr std::size_t SUF_PID_OFFSET = 0x10;

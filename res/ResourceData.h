@@ -1,12 +1,12 @@
 // The tables of compiled-in resources. Data only: the platform's lookups
-// (platform/win32/Resources.h) are the way the rest of the program reads them.
+// (platform/win32/files/Resources.h) are the way the rest of the program reads them.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 
 namespace tv::res {
 

@@ -3,7 +3,7 @@
 // looked up by their numbers (see StringTable.cpp and art/manifest.json).
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Dialog templates.
 inline constexpr UINT IDD_ABOUTBOX = 100;          // CAboutDlg

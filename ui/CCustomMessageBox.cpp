@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/mfc/CDataExchange.h"
-#include "platform/win32/GlobalMemory.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 #include "ui/CGdiPlusBitmap.h"
 

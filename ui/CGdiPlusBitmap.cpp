@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlus.h"
-#include "platform/win32/GlobalMemory.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Owns one decoded bitmap (NULL when nothing is loaded).
 class CGdiPlusBitmap {

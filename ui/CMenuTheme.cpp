@@ -1,6 +1,6 @@
 #include "ui/CMenuTheme.h"
 
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // operations; the records live as long as the hook.
 #pragma once
 
-#include "platform/win32/WinGdi.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/gdi/WinGdi.h"
+#include "platform/win32/user/WinUser.h"
 
 class CMenuTheme {
  public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CWinApp.h"
 
 namespace {

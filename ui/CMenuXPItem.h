@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinGdi.h"
+#include "platform/win32/gdi/WinGdi.h"
 
 // The tag every CMenuXPItem carries in m_dwMagic.
 inline constexpr DWORD MenuItemTag = 0x0505A0A0;

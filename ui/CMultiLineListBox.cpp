@@ -1,6 +1,6 @@
 #include "ui/CMultiLineListBox.h"
 
-#include "platform/win32/WinGdi.h"
+#include "platform/win32/gdi/WinGdi.h"
 #include "ui/EraseClientBackground.h"
 
 int g_nMultiLineLastSel = -1;

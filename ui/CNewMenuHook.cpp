@@ -4,10 +4,10 @@
 #include <new>
 #include <string_view>
 
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CMenu.h"
-#include "platform/win32/Menus.h"
-#include "platform/win32/Threads.h"
+#include "platform/win32/user/Menus.h"
+#include "platform/win32/kernel/Threads.h"
 
 BOOL g_bHighContrast = FALSE;
 std::list<CMenuTheme*>* g_pMenuThemeList = nullptr;

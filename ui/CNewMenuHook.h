@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "keys/GlobalObjects.h"
-#include "platform/win32/Hooks.h"
+#include "platform/win32/user/Hooks.h"
 #include "ui/CMenuTheme.h"
 
 class CNewMenuHook {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "keys/RegisteredMessages.h"
-#include "platform/win32/ToolTips.h"
+#include "platform/win32/controls/ToolTips.h"
 #include "ui/CGdiPlusBitmap.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinGdi.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/gdi/WinGdi.h"
+#include "platform/win32/user/WinUser.h"
 
 // One device context and how to let it go.
 struct CXDC {

@@ -2,8 +2,8 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace {

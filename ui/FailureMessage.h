@@ -3,7 +3,7 @@
 // button, shown on the UI thread.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Shows the text nTextId (English string table). On the UI thread it runs the box at once,
 // after closing an open box; from a worker it queues the box to the UI thread and returns.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 // What the key filter shared by the launcher and the main window decided.
 enum class ShellKeyFilter {

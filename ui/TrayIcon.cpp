@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 NOTIFYICONDATAW g_TrayIconData{};
 

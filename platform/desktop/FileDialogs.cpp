@@ -14,7 +14,7 @@
 #include <mutex>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 namespace tv::desktop {
 namespace {

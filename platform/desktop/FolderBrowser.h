@@ -1,10 +1,10 @@
 // The folder browser (SHBrowseForFolderW), on QFileDialog in the program's dark look. The
 // item it returns is read with SHGetPathFromIDListW and freed with ILFree or CoTaskMemFree
-// (platform/win32/KnownFolders.h).
+// (platform/win32/files/KnownFolders.h).
 #pragma once
 
-#include "platform/win32/KnownFolders.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/files/KnownFolders.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #define BIF_RETURNONLYFSDIRS 0x00000001u
 #define BIF_DONTGOBELOWDOMAIN 0x00000002u

@@ -19,7 +19,7 @@
 
 #include "platform/desktop/InstanceLock.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 namespace tv::desktop {
 namespace {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 namespace tv::desktop {
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/KeyboardLayout.h"
 
 #include "platform/desktop/RawInput.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // codes come from the raw-input key table, so both agree with what WM_INPUT reports.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 struct HKL__;
 using HKL = HKL__*;  // a keyboard layout

@@ -16,8 +16,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/internal/win32/GdiQt.h"
-#include "platform/win32/WinUser.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/win32/user/WinUser.h"
 
 namespace tv::desktop {
 namespace {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #define NIM_ADD 0x00000000u
 #define NIM_MODIFY 0x00000001u

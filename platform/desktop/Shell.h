@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/WinTypes.h"
-#include "platform/win32/WinUser.h"  // SW_* show commands
+#include "platform/win32/kernel/WinTypes.h"
+#include "platform/win32/user/WinUser.h"  // SW_* show commands
 
 // ShellExecuteW results at or below 32 are errors.
 #define SE_ERR_FNF 2

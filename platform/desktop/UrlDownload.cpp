@@ -10,8 +10,8 @@
 
 #include "platform/desktop/UrlMon.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Threads.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Threads.h"
 
 namespace {
 

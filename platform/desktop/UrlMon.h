@@ -8,22 +8,8 @@
 // for 60 seconds (on the project clock) is abandoned with INET_E_CONNECTION_TIMEOUT.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
-
-struct IID {
-  GUID guid;
-};
-using REFIID = const IID&;
-
-struct IUnknown {
-  virtual HRESULT QueryInterface(REFIID riid, void** ppv) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  ~IUnknown() = default;
-};
-using LPUNKNOWN = IUnknown*;
+#include "platform/win32/kernel/Unknown.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 struct IBinding;
 struct BINDINFO;

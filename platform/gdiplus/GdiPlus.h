@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/GlobalMemory.h"
-#include "platform/win32/WinGdi.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/gdi/WinGdi.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 using HPALETTE = void*;
 

@@ -3,7 +3,7 @@
 // bytes then takes those pixels instead of decoding them again; what it shows is the same.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 namespace tv::platform {
 

@@ -11,7 +11,7 @@
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidBus.h"
 #include "platform/hid/InterfacePath.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // dropped.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #ifndef WM_DEVICECHANGE
 #define WM_DEVICECHANGE 0x0219u

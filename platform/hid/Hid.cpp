@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/hid/HidFileObject.h"
-#include "platform/win32/Handles.h"
+#include "platform/win32/kernel/Handles.h"
 
 // The preparsed data of a collection: here simply what HidP_GetCaps reports.
 struct HIDP_PREPARSED_DATA_ {

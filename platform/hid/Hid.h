@@ -3,7 +3,7 @@
 // USHORT report lengths include the report-id byte.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #ifndef TV_NTSTATUS_DEFINED
 #define TV_NTSTATUS_DEFINED

@@ -8,7 +8,7 @@
 
 #include "platform/hid/HidBus.h"
 #include "platform/hid/HidChannel.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 namespace tv {
 

@@ -22,7 +22,7 @@
 
 #include "platform/hid/HidCollection.h"
 #include "platform/hid/HidEndpoint.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #ifndef ERROR_BUSY
 #define ERROR_BUSY 170L

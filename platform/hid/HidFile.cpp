@@ -7,9 +7,9 @@
 #include "platform/hid/HidBus.h"
 #include "platform/hid/HidFileObject.h"
 #include "platform/hid/InterfacePath.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Handles.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Handles.h"
+#include "platform/win32/kernel/Sync.h"
 
 #ifndef ERROR_INVALID_FUNCTION
 #define ERROR_INVALID_FUNCTION 1L

@@ -23,7 +23,7 @@
 // - Without FILE_FLAG_OVERLAPPED, ReadFile and WriteFile block until done.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #ifndef GENERIC_READ
 #define GENERIC_READ 0x80000000u

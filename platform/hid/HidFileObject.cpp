@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Sync.h"
 
 namespace tv::hid {
 

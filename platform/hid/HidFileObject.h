@@ -10,7 +10,7 @@
 #include "platform/hid/HidChannel.h"
 #include "platform/hid/HidCollection.h"
 #include "platform/hid/HidFile.h"
-#include "platform/win32/Handles.h"
+#include "platform/win32/kernel/Handles.h"
 
 namespace tv::hid {
 

@@ -7,7 +7,7 @@
 // Without the variable nothing is written and a call costs one environment lookup.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr const char* HID_TRACE_VARIABLE = "TANDREL_VREL_HID_TRACE";
 

@@ -5,7 +5,7 @@
 // record, 6 for the detail record) or of this build (sizeof); both are taken.
 #pragma once
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 using HDEVINFO = PVOID;
 using PCWSTR = const WCHAR*;

@@ -2,6 +2,6 @@
 // accepted as it is (TRUE), so a class may be registered from several places.
 #pragma once
 
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 BOOL AfxRegisterClass(WNDCLASSW* lpWndClass);

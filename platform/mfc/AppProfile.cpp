@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 
 namespace {
 

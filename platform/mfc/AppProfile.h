@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 // Sets the key: Software\<company>\<appName>. Until it is set, reads give their defaults and
 // writes fail.

@@ -1,9 +1,9 @@
-// CButton: the MFC wrapper of a "Button" control (platform/win32/Controls.h). Owner-drawn
+// CButton: the MFC wrapper of a "Button" control (platform/win32/controls/Controls.h). Owner-drawn
 // buttons get DrawItem through the reflected WM_DRAWITEM.
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Controls.h"
+#include "platform/win32/controls/Controls.h"
 
 class CButton : public CWnd {
  public:

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/mfc/CObject.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 class CCmdTarget;
 

@@ -1,9 +1,9 @@
-// CComboBox: the MFC wrapper of a "ComboBox" control (platform/win32/ComboBox.h).
+// CComboBox: the MFC wrapper of a "ComboBox" control (platform/win32/controls/ComboBox.h).
 #pragma once
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/ComboBox.h"
+#include "platform/win32/controls/ComboBox.h"
 
 class CComboBox : public CWnd {
  public:

@@ -1,4 +1,4 @@
-// CComboBoxEx: the MFC wrapper of a "ComboBoxEx32" control (platform/win32/ComboBox.h): a
+// CComboBoxEx: the MFC wrapper of a "ComboBoxEx32" control (platform/win32/controls/ComboBox.h): a
 // combo box whose items carry images of an image list.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// CDC: the MFC device context over the GDI stand-in (platform/win32/WinGdi.h).
+// CDC: the MFC device context over the GDI stand-in (platform/win32/gdi/WinGdi.h).
 //
 // Binding to a surface (the seam with the window layer): a CDC draws into the bitmap selected
 // into it (memory DCs, CreateCompatibleDC) or into any QImage it is bound to:
@@ -18,7 +18,7 @@
 
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CRect.h"
-#include "platform/win32/WinGdi.h"
+#include "platform/win32/gdi/WinGdi.h"
 
 class QImage;
 class QPoint;

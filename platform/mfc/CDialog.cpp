@@ -1,7 +1,7 @@
 #include "platform/mfc/CDialog.h"
 
 #include "platform/mfc/CWinApp.h"
-#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/user/WindowRecord.h"
 
 using tv::platform::DialogItem;
 using tv::platform::DialogTemplate;

@@ -1,4 +1,4 @@
-// CDialog: a dialog window built from a template (platform/win32/Resources.h): the window,
+// CDialog: a dialog window built from a template (platform/win32/files/Resources.h): the window,
 // then one child window per template item (its class, id, style, text and pixel rectangle),
 // then WM_INITDIALOG (OnInitDialog, where DoDataExchange binds member controls).
 //
@@ -15,7 +15,7 @@
 
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 
 class CDialog : public CWnd {
  public:

@@ -1,8 +1,8 @@
-// CEdit: the MFC wrapper of an "Edit" control (platform/win32/Controls.h).
+// CEdit: the MFC wrapper of an "Edit" control (platform/win32/controls/Controls.h).
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Controls.h"
+#include "platform/win32/controls/Controls.h"
 
 class CEdit : public CWnd {
  public:

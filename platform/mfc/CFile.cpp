@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/win32/AtomicFile.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/files/AtomicFile.h"
+#include "platform/win32/files/Paths.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 namespace tv {
 class CAtomicFileWriter;

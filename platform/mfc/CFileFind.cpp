@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/win32/Paths.h"
+#include "platform/win32/files/Paths.h"
 
 namespace {
 

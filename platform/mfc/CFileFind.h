@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CFileFind {
  public:

@@ -6,7 +6,7 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
-#include "platform/win32/WinGdi.h"
+#include "platform/win32/gdi/WinGdi.h"
 
 class CDC;
 

@@ -6,7 +6,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CRect.h"
-#include "platform/win32/ImageList.h"
+#include "platform/win32/gdi/ImageList.h"
 
 class CWnd;
 
@@ -45,7 +45,7 @@ class CImageList {
   BOOL DrawEx(CDC* dc, int image, POINT pt, SIZE size, COLORREF background, COLORREF foreground, UINT style);
   HICON ExtractIcon(int image) { return ImageList_GetIcon(m_hImageList, image, 0); }
 
-  // Dragging (platform/win32/ImageListDrag.h): points are relative to the lock window.
+  // Dragging (platform/win32/user/ImageListDrag.h): points are relative to the lock window.
   BOOL BeginDrag(int nImage, CPoint ptHotSpot);
   static BOOL DragEnter(CWnd* pWndLock, CPoint point);
   static BOOL DragMove(CPoint pt);

@@ -1,7 +1,7 @@
-// CImageList's drag calls over the drag image of platform/win32/ImageListDrag.h.
+// CImageList's drag calls over the drag image of platform/win32/user/ImageListDrag.h.
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/ImageListDrag.h"
+#include "platform/win32/user/ImageListDrag.h"
 
 BOOL CImageList::BeginDrag(int nImage, CPoint ptHotSpot) {
   return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);

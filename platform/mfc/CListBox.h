@@ -1,4 +1,4 @@
-// CListBox: the MFC wrapper of a "ListBox" control (platform/win32/ListBoxControl.h).
+// CListBox: the MFC wrapper of a "ListBox" control (platform/win32/controls/ListBoxControl.h).
 // Owner-drawn list boxes get DrawItem and MeasureItem through the reflected WM_DRAWITEM and
 // WM_MEASUREITEM.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/ListBoxControl.h"
+#include "platform/win32/controls/ListBoxControl.h"
 
 class CListBox : public CWnd {
  public:

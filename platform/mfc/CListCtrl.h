@@ -1,9 +1,9 @@
-// CListCtrl: the MFC wrapper of a "SysListView32" list view (platform/win32/ListView.h).
+// CListCtrl: the MFC wrapper of a "SysListView32" list view (platform/win32/controls/ListView.h).
 #pragma once
 
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/ListView.h"
+#include "platform/win32/controls/ListView.h"
 
 #ifndef TV_POSITION_DEFINED
 #define TV_POSITION_DEFINED

@@ -1,10 +1,10 @@
-// CMenu: the MFC object over an HMENU (platform/win32/Menus.h). Owner-drawn items of a menu
+// CMenu: the MFC object over an HMENU (platform/win32/user/Menus.h). Owner-drawn items of a menu
 // that has a permanent CMenu reach its DrawItem/MeasureItem when the owner window does not
 // handle WM_DRAWITEM/WM_MEASUREITEM itself (CWnd's default handlers forward them).
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Menus.h"
+#include "platform/win32/user/Menus.h"
 
 class CMenu {
  public:

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Controls.h"
-#include "platform/internal/win32/WindowRecord.h"
+#include "platform/win32/controls/Controls.h"
+#include "platform/internal/win32/user/WindowRecord.h"
 
 namespace {
 

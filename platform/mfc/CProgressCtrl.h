@@ -1,8 +1,8 @@
-// CProgressCtrl: the MFC wrapper of a "msctls_progress32" control (platform/win32/CommonControls.h).
+// CProgressCtrl: the MFC wrapper of a "msctls_progress32" control (platform/win32/controls/CommonControls.h).
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/CommonControls.h"
+#include "platform/win32/controls/CommonControls.h"
 
 class CProgressCtrl : public CWnd {
  public:

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CSize : public SIZE {
  public:

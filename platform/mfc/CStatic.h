@@ -1,8 +1,8 @@
-// CStatic: the MFC wrapper of a "Static" control (platform/win32/Controls.h).
+// CStatic: the MFC wrapper of a "Static" control (platform/win32/controls/Controls.h).
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Controls.h"
+#include "platform/win32/controls/Controls.h"
 
 class CStatic : public CWnd {
  public:

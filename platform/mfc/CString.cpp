@@ -91,13 +91,15 @@ void Pad(std::u16string& out, std::u16string_view body, int width, bool left) {
 
 }  // namespace
 
-std::u16string FormatString(std::u16string_view fmt, std::initializer_list<FormatArg> args) {
-  std::u16string out;
-  out.reserve(fmt.size() + 16);
-  auto next = args.begin();
-  auto take = [&]() -> const FormatArg* { return next != args.end() ? &*next++ : nullptr; };
-  auto takeInt = [&]() -> long long {
-    const FormatArg* a = take();
+namespace {
+
+// The arguments in the order the directives take them.
+class ArgReader {
+ public:
+  ArgReader(const FormatArg* begin, const FormatArg* end) : m_next(begin), m_end(end) {}
+  const FormatArg* Take() { return m_next != m_end ? &*m_next++ : nullptr; }
+  long long TakeInt() {
+    const FormatArg* a = Take();
     if (!a) return 0;
     switch (a->kind) {
       case FormatArg::Kind::Signed: return a->i;
@@ -105,14 +107,183 @@ std::u16string FormatString(std::u16string_view fmt, std::initializer_list<Forma
       case FormatArg::Kind::Double: return static_cast<long long>(a->d);
       default: return 0;
     }
-  };
+  }
+  double TakeDouble() {
+    const FormatArg* a = Take();
+    if (!a) return 0;
+    if (a->kind == FormatArg::Kind::Double) return a->d;
+    if (a->kind == FormatArg::Kind::Signed) return static_cast<double>(a->i);
+    if (a->kind == FormatArg::Kind::Unsigned) return static_cast<double>(a->u);
+    return 0;
+  }
 
+ private:
+  const FormatArg* m_next;
+  const FormatArg* m_end;
+};
+
+// One conversion after its '%': flags, width, precision, length (0 = int, 1 = short,
+// 2 = char, 8 = 64-bit) and the conversion character.
+struct Directive {
+  std::string flags;
+  int width = -1;
+  int precision = -1;
+  int size = 0;
+  bool Left() const { return flags.find('-') != std::string::npos; }
+  // The directive for snprintf without its length and conversion.
+  std::string Printf() const {
+    std::string directive = "%" + flags;
+    if (width >= 0) directive += std::to_string(width);
+    if (precision >= 0) directive += "." + std::to_string(precision);
+    return directive;
+  }
+};
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Flags and width ('*' takes it from the arguments; a negative one left-aligns).
+void ReadFlagsAndWidth(std::u16string_view fmt, size_t& i, Directive& d, ArgReader& args) {
+  while (i < fmt.size() && std::u16string_view(u"-+ #0").find(fmt[i]) != std::u16string_view::npos)
+    d.flags += static_cast<char>(fmt[i++]);
+  if (i < fmt.size() && fmt[i] == u'*') {
+    d.width = static_cast<int>(args.TakeInt());
+    if (d.width < 0) {
+      d.flags += '-';
+      d.width = -d.width;
+    }
+    ++i;
+    return;
+  }
+  while (i < fmt.size() && IsDigit(fmt[i])) d.width = (d.width < 0 ? 0 : d.width * 10) + (fmt[i++] - u'0');
+}
+
+void ReadPrecision(std::u16string_view fmt, size_t& i, Directive& d, ArgReader& args) {
+  if (i >= fmt.size() || fmt[i] != u'.') return;
+  ++i;
+  d.precision = 0;
+  if (i < fmt.size() && fmt[i] == u'*') {
+    d.precision = static_cast<int>(args.TakeInt());
+    ++i;
+    return;
+  }
+  while (i < fmt.size() && IsDigit(fmt[i])) d.precision = d.precision * 10 + (fmt[i++] - u'0');
+}
+
+bool HasAt(std::u16string_view fmt, size_t i, std::u16string_view text) { return fmt.substr(i, text.size()) == text; }
+
+// Length modifiers: h, hh, l, ll, I64, I32, z, j, t, L.
+void ReadLength(std::u16string_view fmt, size_t& i, Directive& d) {
+  while (i < fmt.size()) {
+    const char16_t m = fmt[i];
+    if (m == u'h') {
+      d.size = d.size == 1 ? 2 : 1;
+      ++i;
+    } else if (m == u'l') {
+      if (i + 1 < fmt.size() && fmt[i + 1] == u'l') {
+        d.size = 8;
+        ++i;
+      }
+      ++i;
+    } else if (m == u'I' && i + 2 < fmt.size() && HasAt(fmt, i + 1, u"64")) {
+      d.size = 8;
+      i += 3;
+    } else if (m == u'I' && i + 2 < fmt.size() && HasAt(fmt, i + 1, u"32")) {
+      d.size = 0;
+      i += 3;
+    } else if (m == u'z' || m == u'j' || m == u't' || m == u'L') {
+      d.size = 8;
+      ++i;
+    } else {
+      break;
+    }
+  }
+}
+
+void AppendSigned(std::u16string& out, const Directive& d, ArgReader& args) {
+  long long v = args.TakeInt();
+  if (d.size == 0) v = static_cast<int>(v);
+  else if (d.size == 1) v = static_cast<short>(v);
+  else if (d.size == 2) v = static_cast<signed char>(v);
+  char buf[128];
+  std::snprintf(buf, sizeof buf, (d.Printf() + "lld").c_str(), v);
+  out += Widen(buf);
+}
+
+void AppendUnsigned(std::u16string& out, const Directive& d, char16_t conv, ArgReader& args) {
+  unsigned long long v = static_cast<unsigned long long>(args.TakeInt());
+  if (d.size == 0) v = static_cast<unsigned int>(v);
+  else if (d.size == 1) v = static_cast<unsigned short>(v);
+  else if (d.size == 2) v = static_cast<unsigned char>(v);
+  char buf[128];
+  std::snprintf(buf, sizeof buf, (d.Printf() + "ll" + static_cast<char>(conv)).c_str(), v);
+  out += Widen(buf);
+}
+
+void AppendFloating(std::u16string& out, const Directive& d, char16_t conv, ArgReader& args) {
+  const double v = args.TakeDouble();
+  char buf[512];
+  std::snprintf(buf, sizeof buf, (d.Printf() + static_cast<char>(conv)).c_str(), v);
+  out += Widen(buf);
+}
+
+void AppendString(std::u16string& out, const Directive& d, ArgReader& args) {
+  const FormatArg* a = args.Take();
+  std::u16string text;
+  if (a && a->kind == FormatArg::Kind::WideString && a->ws) text = a->ws;
+  else if (a && a->kind == FormatArg::Kind::NarrowString && a->ns) text = Utf8ToUtf16(a->ns);
+  else if (!a || a->kind == FormatArg::Kind::Pointer) text = u"(null)";
+  if (d.precision >= 0 && static_cast<int>(text.size()) > d.precision) text.resize(d.precision);
+  Pad(out, text, d.width, d.Left());
+}
+
+void AppendPointer(std::u16string& out, ArgReader& args) {
+  const FormatArg* a = args.Take();
+  const unsigned long long v = a ? (a->kind == FormatArg::Kind::Pointer ? reinterpret_cast<std::uintptr_t>(a->p) : a->u) : 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%016llX", v);
+  out += Widen(buf);
+}
+
+// Appends the converted argument; false for a conversion character it does not know.
+bool AppendConversion(std::u16string& out, const Directive& d, char16_t conv, ArgReader& args) {
+  switch (conv) {
+    case u'd':
+    case u'i': AppendSigned(out, d, args); return true;
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o': AppendUnsigned(out, d, conv, args); return true;
+    case u'c':
+    case u'C': {
+      const char16_t ch = static_cast<char16_t>(args.TakeInt());
+      Pad(out, std::u16string_view(&ch, 1), d.width, d.Left());
+      return true;
+    }
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'F':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A': AppendFloating(out, d, conv, args); return true;
+    case u's':
+    case u'S': AppendString(out, d, args); return true;
+    case u'p': AppendPointer(out, args); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::u16string FormatString(std::u16string_view fmt, std::initializer_list<FormatArg> args) {
+  std::u16string out;
+  out.reserve(fmt.size() + 16);
+  ArgReader reader(args.begin(), args.end());
   size_t i = 0;
   while (i < fmt.size()) {
-    const char16_t c = fmt[i];
-    if (c != u'%') {
-      out += c;
-      ++i;
+    if (fmt[i] != u'%') {
+      out += fmt[i++];
       continue;
     }
     const size_t start = i++;
@@ -121,146 +292,16 @@ std::u16string FormatString(std::u16string_view fmt, std::initializer_list<Forma
       ++i;
       continue;
     }
-    std::string flags;
-    while (i < fmt.size() && std::u16string_view(u"-+ #0").find(fmt[i]) != std::u16string_view::npos) flags += static_cast<char>(fmt[i++]);
-    int width = -1;
-    if (i < fmt.size() && fmt[i] == u'*') {
-      width = static_cast<int>(takeInt());
-      if (width < 0) {
-        flags += '-';
-        width = -width;
-      }
-      ++i;
-    } else {
-      while (i < fmt.size() && fmt[i] >= u'0' && fmt[i] <= u'9') width = (width < 0 ? 0 : width * 10) + (fmt[i++] - u'0');
-    }
-    int precision = -1;
-    if (i < fmt.size() && fmt[i] == u'.') {
-      ++i;
-      precision = 0;
-      if (i < fmt.size() && fmt[i] == u'*') {
-        precision = static_cast<int>(takeInt());
-        ++i;
-      } else {
-        while (i < fmt.size() && fmt[i] >= u'0' && fmt[i] <= u'9') precision = precision * 10 + (fmt[i++] - u'0');
-      }
-    }
-    // Length modifiers: h, hh, l, ll, I64, I32, z, j, t, L.
-    int size = 0;  // 0 = int, 1 = short, 2 = char, 8 = 64-bit
-    bool wideChar = false;
-    bool narrowChar = false;
-    while (i < fmt.size()) {
-      const char16_t m = fmt[i];
-      if (m == u'h') {
-        size = size == 1 ? 2 : 1;
-        narrowChar = true;
-        ++i;
-      } else if (m == u'l') {
-        wideChar = true;
-        if (i + 1 < fmt.size() && fmt[i + 1] == u'l') {
-          size = 8;
-          ++i;
-        }
-        ++i;
-      } else if (m == u'I' && i + 2 < fmt.size() && fmt[i + 1] == u'6' && fmt[i + 2] == u'4') {
-        size = 8;
-        i += 3;
-      } else if (m == u'I' && i + 2 < fmt.size() && fmt[i + 1] == u'3' && fmt[i + 2] == u'2') {
-        size = 0;
-        i += 3;
-      } else if (m == u'z' || m == u'j' || m == u't' || m == u'L') {
-        size = 8;
-        ++i;
-      } else {
-        break;
-      }
-    }
+    Directive d;
+    ReadFlagsAndWidth(fmt, i, d, reader);
+    ReadPrecision(fmt, i, d, reader);
+    ReadLength(fmt, i, d);
     if (i >= fmt.size()) {
       out += fmt.substr(start);
       break;
     }
     const char16_t conv = fmt[i++];
-    const bool left = flags.find('-') != std::string::npos;
-    std::string directive = "%" + flags;
-    if (width >= 0) directive += std::to_string(width);
-    if (precision >= 0) directive += "." + std::to_string(precision);
-
-    switch (conv) {
-      case u'd':
-      case u'i': {
-        long long v = takeInt();
-        if (size == 0) v = static_cast<int>(v);
-        else if (size == 1) v = static_cast<short>(v);
-        else if (size == 2) v = static_cast<signed char>(v);
-        char buf[128];
-        std::snprintf(buf, sizeof buf, (directive + "lld").c_str(), v);
-        out += Widen(buf);
-        break;
-      }
-      case u'u':
-      case u'x':
-      case u'X':
-      case u'o': {
-        unsigned long long v = static_cast<unsigned long long>(takeInt());
-        if (size == 0) v = static_cast<unsigned int>(v);
-        else if (size == 1) v = static_cast<unsigned short>(v);
-        else if (size == 2) v = static_cast<unsigned char>(v);
-        char buf[128];
-        std::snprintf(buf, sizeof buf, (directive + "ll" + static_cast<char>(conv)).c_str(), v);
-        out += Widen(buf);
-        break;
-      }
-      case u'c':
-      case u'C': {
-        const char16_t ch = static_cast<char16_t>(takeInt());
-        Pad(out, std::u16string_view(&ch, 1), width, left);
-        break;
-      }
-      case u'e':
-      case u'E':
-      case u'f':
-      case u'F':
-      case u'g':
-      case u'G':
-      case u'a':
-      case u'A': {
-        const FormatArg* a = take();
-        double v = 0;
-        if (a) {
-          if (a->kind == FormatArg::Kind::Double) v = a->d;
-          else if (a->kind == FormatArg::Kind::Signed) v = static_cast<double>(a->i);
-          else if (a->kind == FormatArg::Kind::Unsigned) v = static_cast<double>(a->u);
-        }
-        char buf[512];
-        std::snprintf(buf, sizeof buf, (directive + static_cast<char>(conv)).c_str(), v);
-        out += Widen(buf);
-        break;
-      }
-      case u's':
-      case u'S': {
-        const FormatArg* a = take();
-        std::u16string text;
-        if (a && a->kind == FormatArg::Kind::WideString && a->ws) text = a->ws;
-        else if (a && a->kind == FormatArg::Kind::NarrowString && a->ns) text = Utf8ToUtf16(a->ns);
-        else if (!a || a->kind == FormatArg::Kind::Pointer) text = u"(null)";
-        (void)wideChar;
-        (void)narrowChar;
-        if (precision >= 0 && static_cast<int>(text.size()) > precision) text.resize(precision);
-        Pad(out, text, width, left);
-        break;
-      }
-      case u'p': {
-        const FormatArg* a = take();
-        const unsigned long long v = a ? (a->kind == FormatArg::Kind::Pointer ? reinterpret_cast<std::uintptr_t>(a->p) : a->u) : 0;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%016llX", v);
-        out += Widen(buf);
-        break;
-      }
-      default:
-        out += fmt.substr(start, i - start);
-        break;
-    }
+    if (!AppendConversion(out, d, conv, reader)) out += fmt.substr(start, i - start);
   }
   return out;
 }

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 class CString;
 

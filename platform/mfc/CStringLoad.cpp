@@ -1,6 +1,6 @@
 #include "platform/mfc/CString.h"
 
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 
 BOOL CString::LoadString(UINT nId) {
   std::u16string_view text;

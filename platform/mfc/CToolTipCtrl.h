@@ -1,4 +1,4 @@
-// CToolTipCtrl: the MFC wrapper of a tool tip control (platform/win32/ToolTips.h).
+// CToolTipCtrl: the MFC wrapper of a tool tip control (platform/win32/controls/ToolTips.h).
 //
 // AddTool with a window and no id makes the whole window a tool (TTF_IDISHWND, owned by the
 // window's parent); with an id it makes a rectangle of that window a tool (the whole client
@@ -8,7 +8,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/ToolTips.h"
+#include "platform/win32/controls/ToolTips.h"
 
 class CToolTipCtrl : public CWnd {
  public:

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/mfc/AppProfile.h"
-#include "platform/internal/win32/GdiQt.h"
-#include "platform/internal/win32/MessageQueue.h"
-#include "platform/win32/Resources.h"
-#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/internal/win32/user/MessageQueue.h"
+#include "platform/win32/files/Resources.h"
+#include "platform/internal/win32/user/WindowRecord.h"
 
 namespace tv::platform {
 std::span<const std::uint8_t> FindIconResource(UINT id) __attribute__((weak));

@@ -1,6 +1,6 @@
 #include "platform/mfc/CWinThread.h"
 
-#include "platform/win32/Handles.h"
+#include "platform/win32/kernel/Handles.h"
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
     : m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam) {}

@@ -1,8 +1,8 @@
 // Worker threads as the framework starts them.
 #pragma once
 
-#include "platform/win32/Threads.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/Threads.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
 

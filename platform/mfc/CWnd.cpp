@@ -4,12 +4,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CScrollBar.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/internal/win32/MessageQueue.h"
-#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/user/MessageQueue.h"
+#include "platform/internal/win32/user/WindowRecord.h"
 
 using tv::win::FindWindowRecord;
 using tv::win::WindowRecord;

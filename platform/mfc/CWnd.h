@@ -1,4 +1,4 @@
-// CWnd: the MFC window object over an HWND (platform/win32/WinUser.h).
+// CWnd: the MFC window object over an HWND (platform/win32/user/WinUser.h).
 //
 // A CWnd is attached to its window when it creates it (Create/CreateEx) or subclasses an
 // existing one (SubclassWindow, SubclassDlgItem, DDX_Control). From then on every message of
@@ -17,7 +17,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 
 class CScrollBar;
 class CMenu;

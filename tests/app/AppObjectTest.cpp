@@ -16,7 +16,7 @@
 #include "app/ShellGlobals.h"
 #include "ui/TrayIcon.h"
 #include "mainwindow/MainWindowGlobals.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/WinUser.h"
 #include "ui/CNewMenuHook.h"
 
 namespace {

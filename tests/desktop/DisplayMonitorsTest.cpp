@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <vector>
 
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 
 using namespace tv::desktop;
 

@@ -15,8 +15,8 @@
 
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/mfc/CString.h"
-#include "platform/win32/Handles.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Handles.h"
+#include "platform/win32/kernel/Sync.h"
 
 using namespace tv::desktop;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/desktop/NotifyIcon.h"
-#include "platform/internal/win32/GdiQt.h"
-#include "platform/win32/WinGdi.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/win32/gdi/WinGdi.h"
 
 using namespace tv::desktop;
 

@@ -19,7 +19,7 @@
 
 #include "platform/desktop/InstanceChannel.h"
 #include "platform/desktop/InstanceLock.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Sync.h"
 
 extern char** environ;
 

@@ -10,8 +10,8 @@
 #include "platform/desktop/UrlMon.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinThread.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Sync.h"
 
 namespace fs = std::filesystem;
 

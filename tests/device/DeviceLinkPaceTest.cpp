@@ -23,7 +23,7 @@
 #include "device/HidCmd.h"
 #include "emulator/Emulator.h"
 #include "platform/hid/HidTrace.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "platform_hid/FakeHidDevice.h"
 
 namespace {

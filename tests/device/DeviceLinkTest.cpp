@@ -21,8 +21,8 @@
 #include "device/HidIO.h"
 #include "device/KeyboardCommands.h"
 #include "emulator/Emulator.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Handles.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Handles.h"
 #include "platform_hid/FakeHidDevice.h"
 
 namespace {

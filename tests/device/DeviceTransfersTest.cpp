@@ -17,7 +17,7 @@
 #include "protocol/DeviceMacro.h"
 #include "protocol/MacroFlashImage.h"
 #include "device/MacroFlashTransfer.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 namespace {
 

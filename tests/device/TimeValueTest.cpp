@@ -6,7 +6,7 @@
 
 #include "device/Stopwatch.h"
 #include "device/TimeValue.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 namespace {
 

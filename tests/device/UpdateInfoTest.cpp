@@ -5,7 +5,7 @@
 
 #include "device/Callback.h"
 #include "device/UpdateInfo.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "device/WorkerRegistry.h"
-#include "platform/win32/Threads.h"
-#include "platform/win32/WorkerThreads.h"
+#include "platform/win32/kernel/Threads.h"
+#include "platform/win32/kernel/WorkerThreads.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/mfc/CDC.h"
-#include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
 
 namespace {
 

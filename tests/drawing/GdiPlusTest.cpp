@@ -12,7 +12,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/gdiplus/ImagePrefetch.h"
 #include "platform/mfc/CDC.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 
 using namespace Gdiplus;
 

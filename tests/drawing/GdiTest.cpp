@@ -6,7 +6,7 @@
 
 #include "MemSurface.h"
 #include "platform/mfc/CDC.h"
-#include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
 
 namespace {
 

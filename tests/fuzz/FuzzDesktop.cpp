@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/desktop/DisplayMonitors.h"
-#include "platform/win32/Resources.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/user/DisplayMonitors.h"
+#include "platform/win32/files/Resources.h"
+#include "platform/win32/user/WinUser.h"
 
 int GetSystemMetrics(int) { return 0; }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "FuzzTarget.h"
-#include "platform/win32/RegistryText.h"
+#include "platform/win32/files/RegistryText.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/KeyLabels.h"
 #include "keys/RegisteredMessages.h"
-#include "platform/win32/WinUser.h"
-#include "platform/win32/WorkerThreads.h"
+#include "platform/win32/user/WinUser.h"
+#include "platform/win32/kernel/WorkerThreads.h"
 
 namespace {
 

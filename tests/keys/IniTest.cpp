@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "keys/KeyGeometry.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 
 namespace {
 

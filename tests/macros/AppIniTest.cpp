@@ -13,7 +13,7 @@
 #include "keys/GlobalObjects.h"
 #include "macros/MacroGlobals.h"
 #include "macros/Monitors.h"
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {

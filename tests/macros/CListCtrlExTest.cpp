@@ -12,7 +12,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "macros/MacroItemText.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "macros/CListCtrlEx.h"
 
 namespace tv::platform {

@@ -5,7 +5,7 @@
 
 #include "macros/MacroFile.h"
 #include "macros/MacroTestSupport.h"
-#include "platform/win32/AtomicFile.h"
+#include "platform/win32/files/AtomicFile.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "macros/MacroItemEdit.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/desktop/RawInput.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "support/PrivateUserFolders.h"
 #include "support/XvfbServer.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "macros/MacroGlobals.h"
-#include "platform/win32/MultimediaTimer.h"
+#include "platform/win32/kernel/MultimediaTimer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "macros/Monitors.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "keys/KeyGeometry.h"
 #include "keys/KeyLabels.h"
 #include "platform/desktop/RawInput.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "platform/mfc/AppProfile.h"
 #include "support/PrivateUserFolders.h"
 #include "ui/CCustomMessageBox.h"

@@ -13,7 +13,7 @@
 #include "protocol/SufFile.h"
 #include "mainwindow/Update.h"
 #include "platform/desktop/FileDialogs.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "support/HttpTestServer.h"
 
 namespace tv::test {

@@ -14,7 +14,7 @@
 #include "protocol/CommandPacket.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "UiToolkitSupport.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "support/PrivateUserFolders.h"

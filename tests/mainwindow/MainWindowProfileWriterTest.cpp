@@ -7,7 +7,7 @@
 
 #include "protocol/CommandPacket.h"
 #include "mainwindow/ProfileApply.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Sync.h"
 
 namespace {
 

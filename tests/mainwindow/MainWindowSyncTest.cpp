@@ -8,7 +8,7 @@
 #include <random>
 
 #include "protocol/CommandPacket.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Sync.h"
 #include "device/KeyColorTransfer.h"
 
 namespace {

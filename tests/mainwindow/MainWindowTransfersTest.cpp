@@ -26,7 +26,7 @@
 #include "device/KeyColorTransfer.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"

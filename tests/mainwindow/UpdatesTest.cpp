@@ -19,7 +19,7 @@
 #include "mainwindow/Update.h"
 #include "device/UpdateInfo.h"
 #include "platform/desktop/FileDialogs.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/files/Paths.h"
 
 namespace fs = std::filesystem;
 

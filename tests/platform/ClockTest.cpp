@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/Clock.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Sync.h"
 
 using tv::platform::ScopedVirtualClock;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/win32/MultimediaTimer.h"
+#include "platform/win32/kernel/MultimediaTimer.h"
 
 using tv::platform::GetRequestedTimerPeriods;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 
 namespace tv::platform {

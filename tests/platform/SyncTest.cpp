@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/Clock.h"
-#include "platform/win32/Sync.h"
-#include "platform/win32/Threads.h"
-#include "platform/win32/Waitable.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Sync.h"
+#include "platform/win32/kernel/Threads.h"
+#include "platform/win32/kernel/Waitable.h"
 
 using tv::platform::ScopedVirtualClock;
 

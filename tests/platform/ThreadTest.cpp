@@ -4,10 +4,10 @@
 #include <atomic>
 
 #include "platform/mfc/CWinThread.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Sync.h"
-#include "platform/win32/Threads.h"
-#include "platform/win32/WorkerThreads.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Sync.h"
+#include "platform/win32/kernel/Threads.h"
+#include "platform/win32/kernel/WorkerThreads.h"
 
 using tv::platform::IsThreadStopRequested;
 using tv::platform::SetThreadStopHandler;

@@ -1,4 +1,4 @@
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/kernel/WinTypes.h"
 
 #include <gtest/gtest.h>
 

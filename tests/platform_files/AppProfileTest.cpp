@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/FileApi.h"
+#include "platform/win32/files/FileApi.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 
 #include "FileTestSupport.h"
 #include "platform/mfc/CFile.h"
-#include "platform/win32/AtomicFile.h"
+#include "platform/win32/files/AtomicFile.h"
 
 namespace {
 

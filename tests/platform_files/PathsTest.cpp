@@ -1,13 +1,13 @@
-#include "platform/win32/Paths.h"
+#include "platform/win32/files/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/win32/FileApi.h"
-#include "platform/win32/KnownFolders.h"
-#include "platform/win32/ProcessInfo.h"
+#include "platform/win32/files/FileApi.h"
+#include "platform/win32/files/KnownFolders.h"
+#include "platform/win32/files/ProcessInfo.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/Registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/mfc/CString.h"
-#include "platform/win32/RegistryStore.h"
+#include "platform/win32/files/RegistryStore.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/hid/HidBus.h"
 #include "platform/hid/HidFile.h"
 #include "platform/hid/InterfacePath.h"
-#include "platform/win32/Handles.h"
+#include "platform/win32/kernel/Handles.h"
 #include "platform_hid/FakeHidDevice.h"
 #include "platform_hid/KeyboardOnBus.h"
 

@@ -19,8 +19,8 @@
 #include "platform/hid/DeviceNotification.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/InterfacePath.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/Sync.h"
 #include "platform_hid/FakeHidDevice.h"
 #include "platform_hid/KeyboardOnBus.h"
 

@@ -12,9 +12,9 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CComboBoxEx.h"
-#include "platform/win32/Resources.h"
-#include "platform/internal/win32/GdiQt.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/files/Resources.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "res/ResourceIds.h"
 
 namespace {

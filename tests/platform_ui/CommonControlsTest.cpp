@@ -11,9 +11,9 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CProgressCtrl.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/CommonControls.h"
-#include "platform/win32/Controls.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/controls/CommonControls.h"
+#include "platform/win32/controls/Controls.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CDialogEx.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

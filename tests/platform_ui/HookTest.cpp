@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "platform/win32/Hooks.h"
-#include "platform/win32/Threads.h"
+#include "platform/win32/user/Hooks.h"
+#include "platform/win32/kernel/Threads.h"
 
 namespace {
 

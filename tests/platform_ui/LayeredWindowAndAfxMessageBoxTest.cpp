@@ -9,8 +9,8 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/mfc/CString.h"
-#include "platform/internal/win32/WindowCapture.h"
-#include "platform/internal/win32/WindowRecord.h"
+#include "platform/internal/win32/user/WindowCapture.h"
+#include "platform/internal/win32/user/WindowRecord.h"
 
 namespace {
 

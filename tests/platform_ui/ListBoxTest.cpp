@@ -13,8 +13,8 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CListBox.h"
-#include "platform/win32/Controls.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/controls/Controls.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CListCtrl.h"
-#include "platform/win32/ImageListDrag.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/user/ImageListDrag.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CMenu.h"
-#include "platform/internal/win32/GdiQt.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
 
 namespace {
 

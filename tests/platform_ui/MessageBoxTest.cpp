@@ -8,7 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CMessageBoxDialog.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

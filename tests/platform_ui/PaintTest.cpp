@@ -9,9 +9,9 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/internal/win32/WindowCapture.h"
-#include "platform/internal/win32/WindowRecord.h"
-#include "platform/internal/win32/WindowWidget.h"
+#include "platform/internal/win32/user/WindowCapture.h"
+#include "platform/internal/win32/user/WindowRecord.h"
+#include "platform/internal/win32/user/WindowWidget.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/AfxRegisterClass.h"
-#include "platform/win32/ComInit.h"
-#include "platform/win32/CommonControls.h"
+#include "platform/win32/kernel/ComInit.h"
+#include "platform/win32/controls/CommonControls.h"
 
 namespace {
 

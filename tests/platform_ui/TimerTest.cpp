@@ -5,7 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Clock.h"
+#include "platform/win32/kernel/Clock.h"
 
 namespace {
 

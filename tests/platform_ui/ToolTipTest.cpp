@@ -12,9 +12,9 @@
 #include "UiTestSupport.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CToolTipCtrl.h"
-#include "platform/win32/Clock.h"
-#include "platform/win32/Controls.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/win32/controls/Controls.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 
 namespace {
 

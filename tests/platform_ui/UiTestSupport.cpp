@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/internal/win32/WindowCapture.h"
-#include "platform/internal/win32/WindowRecord.h"
-#include "platform/internal/win32/WindowWidget.h"
-#include "platform/win32/WorkerThreads.h"
+#include "platform/internal/win32/user/WindowCapture.h"
+#include "platform/internal/win32/user/WindowRecord.h"
+#include "platform/internal/win32/user/WindowWidget.h"
+#include "platform/win32/kernel/WorkerThreads.h"
 
 namespace tv::test {
 namespace {

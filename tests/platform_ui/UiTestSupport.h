@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "platform/win32/ImageList.h"
-#include "platform/win32/WinUser.h"
+#include "platform/win32/gdi/ImageList.h"
+#include "platform/win32/user/WinUser.h"
 
 namespace tv::test {
 

@@ -13,8 +13,8 @@
 
 #include "FileTestSupport.h"
 #include "platform/mfc/AppProfile.h"
-#include "platform/win32/AtomicFile.h"
-#include "platform/win32/Sync.h"
+#include "platform/win32/files/AtomicFile.h"
+#include "platform/win32/kernel/Sync.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/RegistryStore.h"
+#include "platform/win32/files/RegistryStore.h"
 
 namespace tv::test {
 

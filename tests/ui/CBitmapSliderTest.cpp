@@ -9,8 +9,8 @@
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
-#include "platform/win32/CommonControls.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/controls/CommonControls.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "ui/CBitmapSlider.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/CDC.h"
-#include "platform/win32/Resources.h"
+#include "platform/win32/files/Resources.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"
 

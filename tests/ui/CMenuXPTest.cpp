@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "platform/desktop/DisplayMonitors.h"
+#include "platform/win32/user/DisplayMonitors.h"
 #include "ui/CMenuXP.h"
 #include "ui/CMenuXPText.h"
 

@@ -10,7 +10,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "macros/MacroItemText.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "ui/CMultiLineListBox.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include "UiTestSupport.h"
-#include "platform/win32/Clock.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/win32/kernel/Clock.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "UiToolkitSupport.h"
 #include "ui/CMyHyperLink.h"
 

@@ -14,7 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/win32/Threads.h"
+#include "platform/win32/kernel/Threads.h"
 #include "ui/CMenuXP.h"
 #include "ui/CMenuXPText.h"
 #include "ui/CNewMenuHook.h"

@@ -3,7 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
-#include "platform/internal/win32/WindowCapture.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "ui/CTextProgressCtrl.h"
 
 namespace {

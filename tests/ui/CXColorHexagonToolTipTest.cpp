@@ -6,7 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
-#include "platform/win32/ToolTips.h"
+#include "platform/win32/controls/ToolTips.h"
 #include "ui/CXColorHexagonCtrl.h"
 
 namespace {
