@@ -6,7 +6,7 @@
 
 #include "platform/desktop/RawInput.h"
 #include "platform/mfc/CDialogEx.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CGdipButton.h"
 #include "ui/CMenuXP.h"

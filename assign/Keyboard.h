@@ -16,7 +16,7 @@
 #include "keys/KeyOrder.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CGdipButton.h"
 
 inline constexpr int KEYBOARD_BUTTON_COUNT = KEY_PICKER_COUNT;  // 110

@@ -1,6 +1,6 @@
 #include "device/Callback.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/Clock.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/desktop/UrlMon.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 class CCallback : public IBindStatusCallback {
  public:

@@ -20,7 +20,7 @@
 #include "device/KeyboardLink.h"
 #include "protocol/SufFile.h"
 #include "device/MacroFlashTransfer.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 class CWnd;

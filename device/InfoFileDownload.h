@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // Runs before each download. Downloads never go through a cache here, and the user's other

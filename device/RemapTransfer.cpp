@@ -15,10 +15,11 @@ const BYTE* TableBytes(const KeyRemapTable& table) { return reinterpret_cast<con
 BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table) {
   const BYTE* pTable = TableBytes(table);
 
-  // Erase the whole table area, then give the keyboard its time.
+  // Erase the whole table area, then give the keyboard its time. Without an answer to the
+  // erase nothing is written: chunks on flash that may not be erased would corrupt the table.
   const CommandPacket erase =
       MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE, DATAFLASH_REMAP_ERASE_LENGTH);
-  link.SendCommand(erase.data());
+  if (!link.SendCommand(erase.data())) return FALSE;
   link.Pause(REMAP_ERASE_PAUSE_MS);
 
   // Body first.

@@ -22,8 +22,8 @@ inline constexpr DWORD REMAP_CLOSE_PAUSE2_MS = 1000;
 // high byte.
 inline constexpr std::size_t REMAP_HEADER_SIZE = 12;
 
-// Erase, body, header (not the closing command 07). TRUE when every chunk and the header were
-// answered; FALSE at the first chunk without an answer (the rest and the header are not sent).
+// Erase, body, header (not the closing command 07). TRUE when the erase, every chunk and the
+// header were answered; FALSE at the first of them without an answer (nothing after it is sent).
 BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table);
 
 // Reads the table from flash. TRUE, with the table in out, when every chunk was answered;

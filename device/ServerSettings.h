@@ -9,7 +9,7 @@
 // ends with "/", so the fixed paths are appended as they stand.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 inline constexpr char16_t kServerSection[] = u"Server";
 inline constexpr char16_t kDownloadServerEntry[] = u"DownloadServer";

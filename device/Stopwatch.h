@@ -5,7 +5,7 @@
 #pragma once
 
 #include "device/TimeValue.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 class CStopwatch {
  public:

@@ -4,7 +4,7 @@
 // their span through Format.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // A broken-down date, the exchange form of the conversions. nDayOfWeek (1 = Sunday .. 7 =

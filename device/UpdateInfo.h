@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "protocol/FwVersion.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // Server paths, below the download server's address.

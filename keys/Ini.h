@@ -3,7 +3,7 @@
 // every call opens the key, reads or writes one value and closes it again.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // The parts of the key path: "%s%s\Initialization" of these two.

@@ -13,7 +13,7 @@
 #include <concepts>
 #include <utility>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 class CGlobalObjects;
 

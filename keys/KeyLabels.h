@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "keys/KeyOrder.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 class CGlobalObjects;
 

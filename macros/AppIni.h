@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "keys/Ini.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // Defaults of the settings whose default is fixed (the screen size defaults to the current

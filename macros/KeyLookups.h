@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 constexpr int KEY_SCAN_USAGE_ROWS = 106;

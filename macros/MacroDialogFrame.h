@@ -7,7 +7,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
 #include "ui/SkinnedDialogPaint.h"  // SkinnedDialogFont, the captions' font

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "macros/MacroModel.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 constexpr std::size_t MACFILE_COUNT_SIZE = 4;
 constexpr std::size_t MACFILE_NAME_SIZE = 512;  // bytes: 256 UTF-16 units

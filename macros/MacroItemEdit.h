@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "macros/MacroModel.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // A macro holds at most this many items; a single item is refused at this count.

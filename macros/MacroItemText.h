@@ -2,7 +2,7 @@
 #pragma once
 
 #include "macros/MacroModel.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 // String-table ids of the item texts.
 constexpr UINT IDS_MACRO_KEYBOARD = 147;

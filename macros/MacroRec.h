@@ -17,7 +17,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStatic.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
 #include "ui/CMultiLineListBox.h"

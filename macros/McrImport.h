@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "macros/MacroModel.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 // Delay placed between the halves of a click or key press.
 constexpr std::int32_t MCR_PRESS_DELAY_MS = 100;

@@ -7,7 +7,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CGdipButton.h"
 #include "ui/CStaticCounter.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 // The box's first line: the program's name and its version, in the notation of the version page
 // ("Tandrel Vrel, Version 1.37").

@@ -56,7 +56,7 @@
 #include "platform/mfc/CListBox.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CBitmapSlider.h"
 #include "ui/CGdipButton.h"
 #include "ui/CMenuXP.h"

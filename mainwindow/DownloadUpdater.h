@@ -22,7 +22,7 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CStaticCounter.h"
 #include "ui/CTextProgressCtrl.h"
 

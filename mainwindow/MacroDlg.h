@@ -24,7 +24,7 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CListCtrl.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
 #include "macros/CListCtrlEx.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "macros/MacroRowColours.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace macropage {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "keys/GlobalObjects.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 inline constexpr int ASSIGN_TEXT_KEY_COUNT = 110;

@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 #include "protocol/CommandPacket.h"
 

@@ -5,7 +5,7 @@
 // main window's area of that text without erasing it. UI thread only.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // Where the main window draws each text (its client pixels).

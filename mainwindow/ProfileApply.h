@@ -3,7 +3,7 @@
 // command run on the UI thread; the writer runs on its own worker.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // The profile writer's thread entry; pParam is the main window. Returns 0.

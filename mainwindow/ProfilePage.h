@@ -2,7 +2,7 @@
 // page passes with the save command (1078).
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 class CBraksoWareDlg;

@@ -18,7 +18,7 @@
 #include "platform/hid/DeviceNotification.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
 #include "ui/CTextProgressCtrl.h"

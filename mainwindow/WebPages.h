@@ -2,7 +2,7 @@
 // web host of the program's settings (device/ServerSettings.h), with the page's fixed path.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 enum class WebPage {
   Homepage,        // the site's root

@@ -11,7 +11,7 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CListBox.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 #include "profiles/ProfileRecordCheck.h"
 #include "protocol/SettingsImage.h"

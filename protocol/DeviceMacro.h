@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // Event codes.

@@ -3,7 +3,7 @@
 // separator between minor and patch, so 1.3.7 reads "1.37". Pure unit.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 using FwVersion = DWORD;

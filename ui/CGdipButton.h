@@ -12,7 +12,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 class CToolTipCtrl;
 

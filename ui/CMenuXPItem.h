@@ -2,7 +2,7 @@
 // by the tag at their start and deletes them with itself.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/gdi/WinGdi.h"
 
 // The tag every CMenuXPItem carries in m_dwMagic.

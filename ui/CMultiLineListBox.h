@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/mfc/CListBox.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 // The list box posts this to itself when the user moves the selection: wParam the previous
 // selection (-1 for none), lParam the new one.

@@ -8,7 +8,7 @@
 
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStatic.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CToolTipCtrl.h"
 
 class CMyHyperLink : public CStatic {

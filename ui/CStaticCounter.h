@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CStatic.h"
 #include "ui/CMemCDC.h"
 

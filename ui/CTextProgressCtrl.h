@@ -7,7 +7,7 @@
 
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CProgressCtrl.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 #define WM_TPC_SETTEXTCOLOR (WM_USER + 102)
 #define WM_TPC_GETTEXTCOLOR (WM_USER + 103)

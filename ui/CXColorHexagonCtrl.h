@@ -4,7 +4,7 @@
 // (wParam the cell's COLORREF, lParam the control's id). It owns a window of its own class.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/gdi/WinGdi.h"
 #include "platform/win32/user/WinUser.h"
 

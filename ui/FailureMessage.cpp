@@ -1,6 +1,6 @@
 #include "ui/FailureMessage.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"

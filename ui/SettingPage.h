@@ -11,7 +11,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CGdipButton.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlus.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
 
 struct DialogTitle {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/desktop/NotifyIcon.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 // The tray icon's callback message and id.
 inline constexpr UINT WM_TRAYICON = 0x99B;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/user/WinUser.h"
 
 namespace tv::desktop {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/desktop/FileDialogs.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
   if (!lpbi) return nullptr;

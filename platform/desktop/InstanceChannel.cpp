@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/desktop/InstanceLock.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/user/WinUser.h"
 
 namespace tv::desktop {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace tv::desktop {
 namespace {

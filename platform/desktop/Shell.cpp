@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/desktop/UrlMon.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/Threads.h"
 

@@ -4,7 +4,7 @@
 // and WriteProfileString forward here.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // Sets the key: Software\<company>\<appName>. Until it is set, reads give their defaults and

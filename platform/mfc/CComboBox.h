@@ -1,7 +1,7 @@
 // CComboBox: the MFC wrapper of a "ComboBox" control (platform/win32/controls/ComboBox.h).
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/controls/ComboBox.h"
 

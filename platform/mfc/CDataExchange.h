@@ -3,7 +3,7 @@
 // between controls and members (DDX_Text).
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 class CWnd;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 namespace tv {

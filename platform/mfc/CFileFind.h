@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 class CFileFind {

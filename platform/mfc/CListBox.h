@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/controls/ListBoxControl.h"
 

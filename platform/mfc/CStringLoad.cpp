@@ -1,4 +1,4 @@
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 #include "platform/win32/files/Resources.h"
 

@@ -6,7 +6,7 @@
 // usually from PreTranslateMessage.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/controls/ToolTips.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/mfc/CCmdTarget.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
 
 class CWinApp : public CCmdTarget {

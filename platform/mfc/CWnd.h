@@ -16,7 +16,7 @@
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CRect.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/user/WinUser.h"
 
 class CScrollBar;

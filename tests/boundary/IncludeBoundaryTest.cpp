@@ -38,6 +38,79 @@ constexpr std::array<Floor, 12> kFloors = {{
     {"emulator", ""},
 }};
 
+// The platform's own areas, one library each, lowest first; a folder of platform/internal/
+// belongs to the area whose real-library side it holds.
+struct Area {
+  std::string_view folder;  // below platform/
+  std::string_view area;
+};
+constexpr std::array<Area, 13> kPlatformFolders = {{
+    {"win32/kernel", "kernel"},
+    {"string", "string"},
+    {"win32/files", "files"},
+    {"win32/gdi", "gdi"},
+    {"internal/win32/gdi", "gdi"},
+    {"win32/user", "user"},
+    {"internal/win32/user", "user"},
+    {"win32/controls", "controls"},
+    {"hid", "hid"},
+    {"desktop", "desktop"},
+    {"gdiplus", "gdiplus"},
+    {"internal/gdiplus", "gdiplus"},
+    {"mfc", "mfc"},
+}};
+constexpr std::array<Floor, 10> kPlatformAreas = {{
+    {"kernel", ""},
+    {"string", "kernel"},
+    {"files", "string kernel"},
+    {"gdi", "files string kernel"},
+    {"user", "gdi files string kernel"},
+    {"controls", "user gdi files string kernel"},
+    {"hid", "user gdi files string kernel"},
+    {"desktop", "user gdi files string kernel"},
+    {"gdiplus", "gdi files string kernel"},
+    {"mfc", "controls user gdi files string kernel"},
+}};
+// The one include that runs up out of the platform: the resource lookups read the tables of
+// compiled-in resources, as the system reads a program's resource section.
+constexpr std::string_view kResourceTablesInclude = "res/ResourceData.h";
+
+// The area of a path below platform/ ("platform/win32/gdi/X.h" -> "gdi"); empty when none.
+std::string_view PlatformArea(std::string_view path) {
+  if (!path.starts_with("platform/")) return {};
+  path.remove_prefix(std::string_view("platform/").size());
+  std::string_view best, area;
+  for (const Area& a : kPlatformFolders) {
+    if (path.starts_with(a.folder) && path.size() > a.folder.size() && path[a.folder.size()] == '/' &&
+        a.folder.size() > best.size()) {
+      best = a.folder;
+      area = a.area;
+    }
+  }
+  return area;
+}
+
+bool ListNames(std::string_view list, std::string_view name) {
+  while (!list.empty()) {
+    const std::size_t space = list.find(' ');
+    if (list.substr(0, space) == name) return true;
+    if (space == std::string_view::npos) break;
+    list.remove_prefix(space + 1);
+  }
+  return false;
+}
+
+// Whether a platform file of area `from` may include `path`.
+bool PlatformIncludeRunsDown(std::string_view from, std::string_view path) {
+  if (path == kResourceTablesInclude) return from == "files";
+  if (!path.starts_with("platform/")) return path.find('/') == std::string_view::npos;
+  const std::string_view to = PlatformArea(path);
+  if (to == from) return true;
+  for (const Floor& f : kPlatformAreas)
+    if (f.folder == from) return ListNames(f.below, to);
+  return false;
+}
+
 // The folder a path inside the tree starts with ("mainwindow/X.h" -> "mainwindow").
 std::string_view TopFolder(std::string_view path) {
   const std::size_t slash = path.find('/');
@@ -71,15 +144,7 @@ bool IncludeRunsDown(std::string_view from, std::string_view path) {
   const std::string_view to = TopFolder(path);
   if (to.empty() || to == from) return true;
   const Floor* floor = FindFloor(from);
-  if (!floor) return false;
-  std::string_view below = floor->below;
-  while (!below.empty()) {
-    const std::size_t space = below.find(' ');
-    if (below.substr(0, space) == to) return true;
-    if (space == std::string_view::npos) break;
-    below.remove_prefix(space + 1);
-  }
-  return false;
+  return floor && ListNames(floor->below, to);
 }
 
 // What an #include of theirs may not name: (start of the included name, what it belongs to).
@@ -200,6 +265,62 @@ TEST(IncludeBoundary, EveryIncludeRunsDownTheFloors) {
     }
   }
   EXPECT_GT(files, 250u);  // the folders were found
+  for (const std::string& v : violations) ADD_FAILURE() << v;
+}
+
+TEST(IncludeBoundary, ThePlatformAreasIncludeOnlyTheAreasBelowThem) {
+  struct Case {
+    const char* from;
+    const char* path;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"user", "platform/win32/gdi/WinGdi.h", true},
+      {"user", "platform/internal/win32/user/WindowModel.h", true},
+      {"gdiplus", "platform/internal/gdiplus/Shared.h", true},
+      {"files", "platform/string/CString.h", true},
+      {"files", "res/ResourceData.h", true},
+      {"mfc", "platform/win32/controls/ListView.h", true},
+      {"kernel", "platform/string/CString.h", false},
+      {"user", "platform/hid/DeviceNotification.h", false},  // registered from above instead
+      {"user", "platform/desktop/RawInput.h", false},
+      {"gdi", "platform/win32/user/WinUser.h", false},
+      {"controls", "platform/mfc/CWnd.h", false},
+      {"gdi", "res/ResourceData.h", false},
+      {"hid", "device/HidIO.h", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlatformIncludeRunsDown(c.from, c.path), c.allowed) << c.from << ": " << c.path;
+  EXPECT_EQ(PlatformArea("platform/internal/win32/gdi/GdiQt.h"), "gdi");
+  EXPECT_EQ(PlatformArea("platform/win32/kernel/WinTypes.h"), "kernel");
+  EXPECT_TRUE(PlatformArea("platform/NoArea.h").empty());
+}
+
+TEST(IncludeBoundary, EveryPlatformIncludeRunsDownItsAreas) {
+  const std::filesystem::path root(TV_TEST_SOURCE_DIR);
+  std::vector<std::string> violations;
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "platform")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string relative = std::filesystem::relative(entry.path(), root).string();
+    const std::string_view from = PlatformArea(relative);
+    if (from.empty()) {
+      violations.push_back(relative + " lies in no area of the platform");
+      continue;
+    }
+    ++files;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const std::string_view path = QuotedInclude(line);
+      if (!path.empty() && !PlatformIncludeRunsDown(from, path)) {
+        violations.push_back(relative + ":" + std::to_string(number) + " includes " + std::string(path) +
+                             ", which is not below the " + std::string(from) + " area");
+      }
+    }
+  }
+  EXPECT_GT(files, 200u);
   for (const std::string& v : violations) ADD_FAILURE() << v;
 }
 

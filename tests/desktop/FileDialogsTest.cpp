@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/desktop/FileDialogs.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace fs = std::filesystem;
 using namespace tv::desktop;

@@ -4,7 +4,7 @@
 
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/FolderBrowser.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace fs = std::filesystem;
 using namespace tv::desktop;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/desktop/InstanceChannel.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/Handles.h"
 #include "platform/win32/kernel/Sync.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/desktop/Shell.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include "HttpTestServer.h"
 #include "platform/desktop/UrlMon.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/mfc/CWinThread.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/Sync.h"

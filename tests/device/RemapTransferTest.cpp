@@ -84,6 +84,14 @@ TEST_F(RemapTransfer, AChunkWithoutAnswerEndsTheWriteBeforeTheHeader) {
   EXPECT_EQ(flash, Bytes(KEY_REMAP_TAG_SIZE, 0xFF));
 }
 
+TEST_F(RemapTransfer, AnEraseWithoutAnswerWritesNothing) {
+  m_link.keyboard.FailSends({1});
+  EXPECT_FALSE(WriteRemapTableToFlash(m_link, PatternTable(3)));
+  ASSERT_EQ(m_link.keyboard.Packets().size(), 1u);
+  EXPECT_EQ(m_link.keyboard.Count(0xF2), 0u);
+  EXPECT_TRUE(m_link.pauses.empty());
+}
+
 TEST_F(RemapTransfer, ReadTakesTheTableOnlyWhenEveryChunkIsAnswered) {
   struct Case {
     const char* what;

@@ -13,7 +13,7 @@
 
 #include "protocol/DeviceMacro.h"
 #include "macros/MacroModel.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 class TempDir {
  public:

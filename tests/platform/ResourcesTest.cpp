@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace tv::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/files/RegistryStore.h"
 #include "support/PrivateUserFolders.h"
 

@@ -8,7 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CMessageBoxDialog.h"
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "platform/internal/win32/user/WindowRecord.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 namespace tv {

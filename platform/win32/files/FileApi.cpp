@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/files/AtomicFile.h"
 #include "platform/win32/files/Paths.h"
 #include "platform/win32/files/ReadChunks.h"

@@ -4,7 +4,7 @@
 // CSIDL_PERSONAL, SHGetPathFromIDListW) answer with these folders.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 namespace tv {

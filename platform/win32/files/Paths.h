@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 namespace tv {

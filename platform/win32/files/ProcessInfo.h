@@ -1,7 +1,7 @@
 // The executable's path and the command line, as the Win32 calls give them.
 #pragma once
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 // The executable's full path (every module of this program is the executable). Copies at most

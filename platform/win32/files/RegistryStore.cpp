@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 #include "platform/win32/files/AtomicFile.h"
 #include "platform/win32/files/KnownFolders.h"
 #include "platform/win32/files/Paths.h"

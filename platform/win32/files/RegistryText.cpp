@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/mfc/CString.h"
+#include "platform/string/CString.h"
 
 namespace tv::registry {
 
