@@ -5,32 +5,33 @@
 // settings as the pages show them, the key-assignment state, the LED state, the profile list
 // and the update addresses. Every other part of the program reaches it through g_pMainDlg.
 //
-// One class, many files: its member functions live beside the subsystem they belong to, one
-// file per concern, and only the folders app/, device/, profiles/, assign/, lighting/ and
-// macros/ include this header:
+// One class, many files: its member functions live in mainwindow/, one file per concern, and
+// only mainwindow/ and app/ include this header. It talks to the keyboard through device/ (the
+// read-back, the profile write, the transfers and the single commands) and restyles its
+// controls from what those return:
 //
-//   mainwindow/BraksoWareDlg.cpp             construction, control binding, EnableControls, OnDestroy,
-//                                     the message map
-//   mainwindow/BraksoWareDlgStartup.cpp      OnInitDialog and the texts of the current language
-//   mainwindow/BraksoWareDlgFrame.cpp        painting, close / minimise / Back / Default, tray commands,
-//                                     raw-input relays, spectrum pick, menu forwarders
-//   mainwindow/BraksoWareDlgPages.cpp        page switching and the palette's show / enable
-//   mainwindow/BraksoWareDlgMenus.cpp        the effect captions and the popup menu builders
+//   mainwindow/BraksoWareDlg.cpp              construction, control binding, EnableControls, OnDestroy,
+//                                             the message map
+//   mainwindow/BraksoWareDlgStartup.cpp       OnInitDialog and the texts of the current language
+//   mainwindow/BraksoWareDlgFrame.cpp         painting, close / minimise / Back / Default, tray commands,
+//                                             raw-input relays, spectrum pick, menu forwarders
+//   mainwindow/BraksoWareDlgPages.cpp         page switching and the palette's show / enable
+//   mainwindow/BraksoWareDlgMenus.cpp         the effect captions and the popup menu builders
 //   mainwindow/BraksoWareDlgConnection.cpp    hot-plug, reopen, input listener, the timer dispatcher
 //   mainwindow/BraksoWareDlgSync.cpp          read-back of every setting
 //   mainwindow/BraksoWareDlgProfileWriter.cpp profile file loaders and the profile writer
 //   mainwindow/BraksoWareDlgUpdates.cpp       software and firmware update checks and downloads
 //   mainwindow/BraksoWareDlgFirmware.cpp      the firmware update through the boot loader
 //   mainwindow/BraksoWareDlgFactoryReset.cpp  the factory reset
-//   mainwindow/BraksoWareDlgProfiles.cpp    profile files: save, list, create, switch
-//   mainwindow/BraksoWareDlgProfilePage.cpp the profile list and its buttons
+//   mainwindow/BraksoWareDlgProfiles.cpp      profile files: save, list, create, switch
+//   mainwindow/BraksoWareDlgProfilePage.cpp   the profile list and its buttons
 //   mainwindow/BraksoWareDlgRemap.cpp         the key remap table
 //   mainwindow/BraksoWareDlgAssignText.cpp    assignment texts and palette state
 //   mainwindow/BraksoWareDlgPalette.cpp       the function palette
 //   mainwindow/BraksoWareDlgOptions.cpp       layout, key count, knob function, polling rate
-//   mainwindow/BraksoWareDlgLighting.cpp    LED effects, sliders, layers, LED test and reset
-//   mainwindow/BraksoWareDlgKeyColors.cpp   per-key colours, selection, colour pickers
-//   mainwindow/BraksoWareDlgColorView.cpp   colour view switch and image load
+//   mainwindow/BraksoWareDlgLighting.cpp      LED effects, sliders, layers, LED test and reset
+//   mainwindow/BraksoWareDlgKeyColors.cpp     per-key colours, selection, colour pickers
+//   mainwindow/BraksoWareDlgColorView.cpp     colour view switch and image load
 //
 // Threads: the window belongs to the UI thread. Device workers read and write its members
 // through g_pMainDlg; the device-state flags and the copies of the settings record and the
