@@ -247,7 +247,8 @@ TEST_F(ReadBack, ASilentKeyboardGetsOneRequestAndNothingIsRead) {
   EXPECT_EQ(m_link.keyboard.Packets().size(), 1u);
   EXPECT_TRUE(m_packetsAtTables.empty());
   EXPECT_TRUE(m_progress.empty());
-  EXPECT_EQ(r.remapTable.wCount, heldTable.wCount);
+  // Packed fields: compared as values, not bound to references.
+  EXPECT_EQ(static_cast<WORD>(r.remapTable.wCount), static_cast<WORD>(heldTable.wCount));
   ExpectSameSettings(r.settings, held);
   EXPECT_TRUE(m_macros.empty());
 }
