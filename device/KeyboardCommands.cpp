@@ -59,11 +59,11 @@ BOOL BlackenKeys(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys) 
 
 BOOL SetPollingRate(IKeyboardLink& link, BYTE byCode) { return Send(link, MakeCommand(VCMD_POLLING_RATE, byCode)); }
 
-BOOL QueryPollingRate(IKeyboardLink& link, BYTE& byCode) {
-  CommandPacket packet = MakeCommand(VCMD_POLLING_RATE, QUERY_LENGTH_ONE_BYTE);
-  BYTE byRead = byCode;
+BOOL QueryOneValue(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
+  CommandPacket packet = MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE);
+  BYTE byRead = byValue;
   if (!link.QueryValue(packet.data(), &byRead)) return FALSE;
-  byCode = byRead;
+  byValue = byRead;
   return TRUE;
 }
 

@@ -44,9 +44,11 @@ BOOL BlackenKeys(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys);
 // ---- Options --------------------------------------------------------------------------------
 // 23 code (1, 2, 4, 8: 1,000..8,000 Hz); the keyboard then leaves the bus and comes back.
 BOOL SetPollingRate(IKeyboardLink& link, BYTE byCode);
-// 23 00: the rate code the keyboard runs at into byCode; FALSE, byCode untouched, without an
-// answer.
-BOOL QueryPollingRate(IKeyboardLink& link, BYTE& byCode);
+// A one-byte value query (23 00, 26 00, 28 00: byCommand with length 1): the value into
+// byValue; FALSE, byValue untouched, without an answer.
+BOOL QueryOneValue(IKeyboardLink& link, BYTE byCommand, BYTE& byValue);
+// 23 00: the rate code the keyboard runs at, as QueryOneValue gives it.
+inline BOOL QueryPollingRate(IKeyboardLink& link, BYTE& byCode) { return QueryOneValue(link, VCMD_POLLING_RATE, byCode); }
 // 22 layout (0 US, 1 UK, 2 KR).
 BOOL SetLayout(IKeyboardLink& link, BYTE byLayout);
 // 27 function (0..4).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "device/KeyColorTransfer.h"
+#include "device/KeyboardCommands.h"
 #include "device/MacroFlashTransfer.h"
 #include "device/RemapTransfer.h"
 #include "protocol/CommandPacket.h"
@@ -97,12 +98,9 @@ class CProfileWrite {
       if (!MacroImageFits(dwSize)) {
         m_link.Fail();
       } else {
-        const DWORD dwBlocks = MacroEraseBlockCount(dwSize);
-        for (DWORD k = 0; k < dwBlocks && !m_link.Failed(); ++k) {
-          Send(MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_MACRO_BLOCK + k * DATAFLASH_ERASE_BLOCK,
-                              DATAFLASH_ERASE_BLOCK));
-          m_link.Pause(MACRO_ERASE_PAUSE_MS);
-        }
+        // Over this link an unanswered erase ends the write: nothing after it goes out.
+        EraseDataFlashBlocks(m_link, DATAFLASH_MACRO_BLOCK, MacroEraseBlockCount(dwSize));
+        NoteStop();
         if (dwSize != 0 && !m_link.Failed()) {
           // The image builder clears the whole block itself. Its chunks are sent again when
           // unanswered, so they go over the link itself.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/KeyboardCommands.h"
+#include "device/RemapTransfer.h"
 #include "protocol/CommandPacket.h"
-#include "protocol/FlashRequest.h"
 #include "protocol/LittleEndian.h"
 
 namespace {
@@ -26,41 +27,17 @@ class StepRunner {
   int m_nDone = 0;
 };
 
-// The remap table from the data flash into table, chunk by chunk. TRUE only when every chunk
-// arrived; *pbFirstAnswered tells whether the keyboard answered at all.
-BOOL ReadRemapChunks(IKeyboardLink& link, KeyRemapTable& table, bool* pbFirstAnswered) {
-  auto* pBytes = reinterpret_cast<BYTE*>(&table);
-  *pbFirstAnswered = false;
-  for (DWORD dwDone = 0; dwDone < KEY_REMAP_TABLE_SIZE;) {
-    const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - dwDone);
-    CommandPacket packet = *MakeFlashRead(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + dwDone, n);
-    if (!link.ReadFlash(packet.data(), pBytes + dwDone)) return FALSE;
-    if (dwDone == 0) *pbFirstAnswered = true;
-    dwDone += n;
-  }
-  return TRUE;
-}
-
 // The remap table; false when the keyboard is silent.
 bool ReadTable(IKeyboardLink& link, const KeyRemapTable& heldTable, ReadBackResult& result, StepRunner& steps) {
-  KeyRemapTable scratch = heldTable;
+  KeyRemapTable read = heldTable;
   bool bFirstAnswered = false;
-  result.bRemapTableWhole = ReadRemapChunks(link, scratch, &bFirstAnswered) != FALSE;
+  result.bRemapTableWhole = ReadRemapTableFromFlash(link, read, &bFirstAnswered) != FALSE;
   if (!bFirstAnswered) {
     result.bSilent = true;
     return false;
   }
-  result.remapTable = result.bRemapTableWhole ? scratch : heldTable;
+  result.remapTable = read;
   steps.Done(ReadBackStep::RemapTable, result.bRemapTableWhole);
-  return true;
-}
-
-// A one-byte value query (23 00, 26 00, 28 00); the value keeps what it held without an answer.
-bool AskValue(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
-  CommandPacket packet = MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE);
-  BYTE byRead = byValue;
-  if (!link.QueryValue(packet.data(), &byRead)) return false;
-  byValue = byRead;
   return true;
 }
 
@@ -109,9 +86,9 @@ bool AskLedState(IKeyboardLink& link, ReadBackSettings& s) {
 
 // The queries after the tables, in the order the keyboard gets them.
 void AskSettings(IKeyboardLink& link, ReadBackSettings& s, StepRunner& steps) {
-  steps.Done(ReadBackStep::PollingRate, AskValue(link, VCMD_POLLING_RATE, s.byPollingRate));
-  steps.Done(ReadBackStep::Knob, AskValue(link, VCMD_GET_KNOB, s.byKnobFunction));
-  steps.Done(ReadBackStep::Breath, AskValue(link, VCMD_GET_BREATH, s.byBreath));
+  steps.Done(ReadBackStep::PollingRate, QueryOneValue(link, VCMD_POLLING_RATE, s.byPollingRate));
+  steps.Done(ReadBackStep::Knob, QueryOneValue(link, VCMD_GET_KNOB, s.byKnobFunction));
+  steps.Done(ReadBackStep::Breath, QueryOneValue(link, VCMD_GET_BREATH, s.byBreath));
   steps.Done(ReadBackStep::Layout, AskByte(link, VCMD_GET_LAYOUT, s.byLayout));
   steps.Done(ReadBackStep::SideValues, AskSideValues(link, s));
   steps.Done(ReadBackStep::Brightness, AskByte(link, VCMD_GET_BRIGHTNESS, s.byLedBrightness));

@@ -36,13 +36,15 @@ BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table) {
   return link.WriteFlash(header.data());
 }
 
-BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out) {
+BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out, bool* pbFirstAnswered) {
+  if (pbFirstAnswered) *pbFirstAnswered = false;
   KeyRemapTable read;
   BYTE* pRead = reinterpret_cast<BYTE*>(&read);
   for (DWORD p = 0; p < KEY_REMAP_TABLE_SIZE; p += FLASHREQ_DATA_MAX) {
     const DWORD n = std::min<DWORD>(FLASHREQ_DATA_MAX, KEY_REMAP_TABLE_SIZE - p);
     CommandPacket request = *MakeFlashRead(FLASHSPACE_DATAFLASH, DATAFLASH_REMAP_TABLE + p, n);
     if (!link.ReadFlash(request.data(), pRead + p)) return FALSE;
+    if (p == 0 && pbFirstAnswered) *pbFirstAnswered = true;
   }
   out = read;
   return TRUE;

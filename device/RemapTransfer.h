@@ -27,8 +27,9 @@ inline constexpr std::size_t REMAP_HEADER_SIZE = 12;
 BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table);
 
 // Reads the table from flash. TRUE, with the table in out, when every chunk was answered;
-// FALSE at the first chunk without an answer, out untouched.
-BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out);
+// FALSE at the first chunk without an answer, out untouched. pbFirstAnswered, when given, tells
+// whether the keyboard answered the first chunk (a silent keyboard answers none).
+BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out, bool* pbFirstAnswered = nullptr);
 
 // One write of the remap table into the keyboard's flash at a time, whichever thread starts it
 // (a commit on the UI thread, the Apply worker, the profile writer): hold this lock from the
