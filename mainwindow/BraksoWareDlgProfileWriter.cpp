@@ -468,10 +468,8 @@ struct WriteEnd {
   const SettingsImage* pRec = nullptr;  // the record written
 };
 
-// The buttons of a static or keyboard-colour effect with the preset running.
-void StylePresetRunning(CBraksoWareDlg& d) {
-  SetPictureNoColors(0);
-  Toggle(d.m_btnPreSetMode, TRUE, kWhite);
+// The effect buttons of a static effect: RGB EFFECT off, STATIC LED on, KEY MASK off.
+void StyleStaticButtons(CBraksoWareDlg& d) {
   Toggle(d.m_btnWave, FALSE, kWhite);
   Enable(d.m_btnWave, TRUE);
   Toggle(d.m_btnKeyLed, TRUE, kWhite);
@@ -479,6 +477,13 @@ void StylePresetRunning(CBraksoWareDlg& d) {
   Toggle(d.m_btnKeyMask, FALSE, kWhite);
   Enable(d.m_btnKeyMask, TRUE);
   d.m_bMaskLayer = 0;
+}
+
+// The buttons of a static or keyboard-colour effect with the preset running.
+void StylePresetRunning(CBraksoWareDlg& d) {
+  SetPictureNoColors(0);
+  Toggle(d.m_btnPreSetMode, TRUE, kWhite);
+  StyleStaticButtons(d);
   d.SetStaticPresetCaption();
 }
 
@@ -504,13 +509,7 @@ void StylePresetOff(CBraksoWareDlg& d, int bNoColors) {
 // Keyboard colours with the preset off, before the record's colours go out.
 void StyleKeyboardColorsPresetOff(CBraksoWareDlg& d) {
   StylePresetOff(d, 0);
-  Toggle(d.m_btnWave, FALSE, kWhite);
-  Enable(d.m_btnWave, TRUE);
-  Toggle(d.m_btnKeyLed, TRUE, kWhite);
-  Enable(d.m_btnKeyLed, FALSE);
-  Toggle(d.m_btnKeyMask, FALSE, kWhite);
-  Enable(d.m_btnKeyMask, TRUE);
-  d.m_bMaskLayer = 0;
+  StyleStaticButtons(d);
   d.OnBnClickedColorLayer();
 }
 
