@@ -140,16 +140,6 @@ BOOL CDeviceUpdate::WriteMacroImage(DWORD dwBase, int) { return ::WriteMacroImag
 
 BOOL CDeviceUpdate::WriteDeviceMacros(DWORD dwBase) { return ::WriteDeviceMacros(*this, dwBase); }
 
-BOOL CDeviceUpdate::QueryLedState(BYTE* pOn, BYTE* p2, BYTE* p3, BYTE* p4, BYTE* p5, BYTE* p6,
-                                  BYTE* p7) {
-  CommandPacket packet = MakeCommand(VCMD_GET_LED_STATE, QUERY_LENGTH_LED_STATE);
-  BYTE abyState[QUERY_LENGTH_LED_STATE];
-  if (!Query(packet.data(), abyState)) return FALSE;
-  BYTE* outputs[QUERY_LENGTH_LED_STATE] = {pOn, p2, p3, p4, p5, p6, p7};
-  for (std::size_t i = 0; i < QUERY_LENGTH_LED_STATE; ++i) *outputs[i] = abyState[i];
-  return TRUE;
-}
-
 BOOL CDeviceUpdate::ReadFlashAlt(BYTE* pPacket, BYTE* pOut) {
   const std::size_t n = pPacket[FLASHREQ_LENGTH];
   if (n == 0 || n > FLASHREQ_DATA_MAX) return FALSE;

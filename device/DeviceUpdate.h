@@ -114,8 +114,6 @@ class CDeviceUpdate : public IKeyboardLink {
   // commit word and the image occupy (one for an empty list, 40 ms after each), the image
   // and its commit word, command 07 and its pauses. FALSE as WriteMacroImage.
   BOOL WriteDeviceMacros(DWORD dwBase = DATAFLASH_MACRO_BLOCK);
-  // 19 07: the seven LED state bytes, one to each output in order, only on success.
-  BOOL QueryLedState(BYTE* pOn, BYTE* p2, BYTE* p3, BYTE* p4, BYTE* p5, BYTE* p6, BYTE* p7);
   // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
   BOOL ReadFlashAlt(BYTE* pPacket, BYTE* pOut);
 

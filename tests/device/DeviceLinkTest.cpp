@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
+#include "device/ReadBack.h"
 #include "protocol/FlashRequest.h"
 #include "device/HidCmd.h"
 #include "device/HidIO.h"
@@ -189,8 +191,12 @@ BOOL RunOperation(CDeviceUpdate& device, Op op, std::vector<BYTE>& packet, std::
       return ok;
     }
     case Op::QueryLedState: {
-      BYTE* o = out.data();
-      return device.QueryLedState(o, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6);
+      const std::optional<LedState> state = ReadLedState(device);
+      if (!state) return FALSE;
+      const BYTE fields[] = {state->bLedOn,       state->nTouchEffectMode, state->nEffectKind, state->nEffectMode,
+                             state->bySideLedMode2, state->bSpmOff,         state->nSideLedMode};
+      std::copy(std::begin(fields), std::end(fields), out.begin());
+      return TRUE;
     }
   }
   return FALSE;
@@ -219,9 +225,9 @@ TEST_F(DeviceLink, EveryQuerySendsItsBytesAndTakesItsDataFromTheRightPlaceOfTheR
     }
   }
   // The LED state's first byte is the on flag.
-  BYTE on = 0, b2, b3, b4, b5, b6, b7;
-  ASSERT_TRUE(m_device.QueryLedState(&on, &b2, &b3, &b4, &b5, &b6, &b7));
-  EXPECT_EQ(on, 1);
+  const std::optional<LedState> state = ReadLedState(m_device);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->bLedOn, 1);
   // Beyond the 60 colour bytes the table keeps what it held.
   EXPECT_EQ(g_abyKeyColorReply[60], kUntouched);
 }
