@@ -151,19 +151,25 @@ void CAssignWnd::SetLayout(int nCode) {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-void CAssignWnd::LoadPicture(Gdiplus::Bitmap*& pBitmap, HBITMAP& hBitmap) {
+void CAssignWnd::LoadPicture(Gdiplus::Bitmap*& pBitmap, HBITMAP& hBitmap, UINT& nLoadedId) {
+  const UINT nImageId = PagePictureLayout(m_nLayoutCode).nImageId;
+  // The same picture again changes nothing.
+  if (pBitmap && nLoadedId == nImageId) {
+    m_nLoadedImageId = nImageId;
+    return;
+  }
   if (hBitmap) DeleteObject(hBitmap);
   hBitmap = nullptr;
   delete pBitmap;
-  const UINT nImageId = PagePictureLayout(m_nLayoutCode).nImageId;
   pBitmap = DecodePngResource(nImageId);
   if (pBitmap) pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &hBitmap);
+  nLoadedId = pBitmap ? nImageId : 0;
   m_nLoadedImageId = nImageId;
 }
 
-void CAssignWnd::LoadImageMode1(int) { LoadPicture(m_pPictureMode1, m_hPictureMode1); }
+void CAssignWnd::LoadImageMode1(int) { LoadPicture(m_pPictureMode1, m_hPictureMode1, m_nImageIdMode1); }
 
-void CAssignWnd::LoadImageMode0(int) { LoadPicture(m_pPictureMode0, m_hPictureMode0); }
+void CAssignWnd::LoadImageMode0(int) { LoadPicture(m_pPictureMode0, m_hPictureMode0, m_nImageIdMode0); }
 
 void CAssignWnd::FreePictures() {
   for (HBITMAP* ph : {&m_hPictureMode1, &m_hPictureMode0}) {
@@ -174,7 +180,7 @@ void CAssignWnd::FreePictures() {
   m_pPictureMode1 = nullptr;
   delete m_pPictureMode0;
   m_pPictureMode0 = nullptr;
-  m_nLoadedImageId = 0;
+  m_nLoadedImageId = m_nImageIdMode1 = m_nImageIdMode0 = 0;
 }
 
 int CAssignWnd::HitTestKey(int x, int y, RECT* pOut) {

@@ -69,6 +69,8 @@ class CAssignWnd : public CDialogEx {
   int m_bClickSuppress = 0;  // the next left-button release is ignored (after the knob menu)
   int m_bTrackingMouse = 0;  // mouse-leave notification asked for
   UINT m_nLoadedImageId = 0; // the PNG both canvases hold
+  UINT m_nImageIdMode1 = 0;  // the PNG each canvas holds (0 none)
+  UINT m_nImageIdMode0 = 0;
 
  protected:
   afx_msg void OnPaint();
@@ -87,7 +89,7 @@ class CAssignWnd : public CDialogEx {
  private:
   // The key under a point of the client area; a point outside it counts as (0, 0).
   int KeyAtClientPoint(CPoint point);
-  void LoadPicture(Gdiplus::Bitmap*& pBitmap, HBITMAP& hBitmap);
+  void LoadPicture(Gdiplus::Bitmap*& pBitmap, HBITMAP& hBitmap, UINT& nLoadedId);
   void FreePictures();
   void PostToParent(UINT nCommand);
   void PostToMainWindow(UINT nCommand);

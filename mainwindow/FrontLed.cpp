@@ -104,6 +104,7 @@ void CFrontLed::ReleasePictures() {
   m_pPicture = nullptr;
   delete m_pCanvas;
   m_pCanvas = nullptr;
+  m_nPictureId = m_nCanvasId = 0;
 }
 
 void CFrontLed::DoDataExchange(CDataExchange* pDX) {
@@ -127,13 +128,20 @@ BOOL CFrontLed::OnInitDialog() {
 }
 
 void CFrontLed::LoadKeyboardPicture(int) {
+  const UINT nImageId = CurrentLayout().nImageId;
+  // The same picture again changes nothing.
+  if (m_pPicture && m_nPictureId == nImageId) return;
   delete m_pPicture;
-  m_pPicture = DecodePngResource(CurrentLayout().nImageId);
+  m_pPicture = DecodePngResource(nImageId);
+  m_nPictureId = m_pPicture ? nImageId : 0;
 }
 
 void CFrontLed::LoadKeyboardBackground(int) {
+  const UINT nImageId = CurrentLayout().nImageId;
+  if (m_pCanvas && m_nCanvasId == nImageId) return;
   delete m_pCanvas;
-  m_pCanvas = DecodePngResource(CurrentLayout().nImageId);
+  m_pCanvas = DecodePngResource(nImageId);
+  m_nCanvasId = m_pCanvas ? nImageId : 0;
 }
 
 BOOL CFrontLed::PreTranslateMessage(MSG* pMsg) {

@@ -28,6 +28,8 @@ class CFrontLed : public CDialogEx {
   HBITMAP m_hPicture = nullptr;
   Gdiplus::Bitmap* m_pCanvas = nullptr;
   HBITMAP m_hCanvas = nullptr;
+  UINT m_nPictureId = 0;  // the PNG each holds (0 none)
+  UINT m_nCanvasId = 0;
   int m_nLayoutCode = 0;   // picture code 0..7
   int m_nBrightness = 32;  // copy of the LED brightness 0..32; key colours are scaled by it / 32
   int m_bAllSelected = 0;

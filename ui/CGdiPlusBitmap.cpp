@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/gdiplus/ResourceImages.h"
 #include "platform/win32/files/Resources.h"
 
 namespace {
@@ -61,22 +62,7 @@ bool CGdiPlusBitmapResource::Load(UINT nId, LPCWSTR pszType) {
   return false;
 }
 
-Gdiplus::Bitmap* DecodePngResource(UINT nPngId) {
-  HGLOBAL block = CopyToGlobal(tv::platform::FindPngResource(nPngId & 0xFFFF));
-  if (!block) return nullptr;
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  auto* bitmap = Gdiplus::Bitmap::FromStream(stream);
-  stream->Release();  // frees the block
-  if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) {
-    delete bitmap;
-    bitmap = nullptr;
-  }
-  return bitmap;
-}
+Gdiplus::Bitmap* DecodePngResource(UINT nPngId) { return tv::platform::NewBitmapOfPngResource(nPngId); }
 
 void DrawPngResource(Gdiplus::Graphics& g, int x, int y, UINT nPngId) {
   Gdiplus::Bitmap* bitmap = DecodePngResource(nPngId);

@@ -38,8 +38,9 @@ class CGdiPlusBitmapResource : public CGdiPlusBitmap {
   HGLOBAL m_hBuffer = nullptr;
 };
 
-// PNG resource nPngId decoded through a memory stream over a private copy of its bytes; the
-// caller deletes it. nullptr when it is missing or cannot be decoded.
+// A bitmap of PNG resource nPngId; the caller deletes it. nullptr when it is missing or cannot
+// be decoded. Each resource is decoded once: bitmaps of the same resource share its pixels until
+// one is drawn on.
 Gdiplus::Bitmap* DecodePngResource(UINT nPngId);
 
 // Draws PNG resource nPngId at (x, y) in its natural size; a missing resource draws nothing.

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/gdiplus/ImagePrefetch.h"
+#include "platform/gdiplus/ResourceImages.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/files/Resources.h"
 
@@ -141,6 +143,87 @@ TEST(GdiPlusImage, APrefetchedPngResourceDecodesToTheSamePixelsOnce) {
   tv::platform::PrefetchPngResource(99999);  // no such resource: nothing to decode
   EXPECT_EQ(pixels(), plain);  // from the prefetch
   EXPECT_EQ(pixels(), plain);  // decoded again: a prefetch serves one load
+}
+
+// Bitmaps of one PNG resource share one decode, show what the bytes hold, and change apart: a
+// bitmap drawn on copies its pixels first, so neither the others nor later bitmaps of the
+// resource see it.
+TEST(GdiPlusImage, BitmapsOfOnePngResourceShareOneDecodeAndChangeApart) {
+  constexpr UINT kCloseButtonPng = 542;
+  const auto bytes = tv::platform::FindPngResource(kCloseButtonPng);
+  ASSERT_FALSE(bytes.empty());
+  auto pixels = [](Bitmap& b) {
+    std::vector<ARGB> out;
+    for (INT y = 0; y < static_cast<INT>(b.GetHeight()); ++y)
+      for (INT x = 0; x < static_cast<INT>(b.GetWidth()); ++x) out.push_back(PixelOf(b, x, y).GetValue());
+    return out;
+  };
+  // What the bytes hold, decoded from a stream as any PNG is.
+  std::vector<ARGB> want;
+  {
+    const QByteArray encoded(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    HGLOBAL block = nullptr;
+    IStream* stream = StreamOf(encoded, &block);
+    {
+      Bitmap plain(stream);
+      want = pixels(plain);
+    }
+    stream->Release();
+    GlobalFree(block);
+  }
+  ASSERT_FALSE(want.empty());
+
+  std::unique_ptr<Bitmap> a(tv::platform::NewBitmapOfPngResource(kCloseButtonPng));
+  const std::size_t decodes = tv::platform::PngResourceCacheFigures().decodes;
+  std::unique_ptr<Bitmap> b(tv::platform::NewBitmapOfPngResource(kCloseButtonPng));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, decodes);
+  EXPECT_EQ(pixels(*a), want);
+  EXPECT_EQ(pixels(*b), want);
+
+  // Drawn on, pixel by pixel and through a Graphics: the others keep the resource's pixels.
+  a->SetPixel(0, 0, Color(255, 1, 2, 3));
+  {
+    Graphics g(b.get());
+    SolidBrush red(Color(255, 255, 0, 0));
+    g.FillRectangle(&red, 0, 0, 4, 4);
+  }
+  EXPECT_EQ(PixelOf(*a, 0, 0).GetValue(), 0xFF010203u);
+  EXPECT_EQ(PixelOf(*b, 1, 1).GetValue(), 0xFFFF0000u);
+  std::unique_ptr<Bitmap> c(tv::platform::NewBitmapOfPngResource(kCloseButtonPng));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(pixels(*c), want);
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, decodes);
+
+  // Released and asked for again: still kept, not decoded again.
+  a.reset();
+  b.reset();
+  c.reset();
+  std::unique_ptr<Bitmap> d(tv::platform::NewBitmapOfPngResource(kCloseButtonPng));
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, decodes);
+
+  EXPECT_EQ(tv::platform::NewBitmapOfPngResource(99999), nullptr);  // no such resource
+}
+
+// Pictures no bitmap holds are kept only up to the budget, the least recently used going first;
+// a picture a bitmap holds is never dropped.
+TEST(GdiPlusImage, PngResourcePicturesNoBitmapHoldsStayWithinTheirBudget) {
+  constexpr UINT kCloseButtonPng = 542;
+  std::unique_ptr<Bitmap> held(tv::platform::NewBitmapOfPngResource(kCloseButtonPng));
+  ASSERT_TRUE(held);
+  int nPictures = 0;
+  for (UINT id = 1; id < 2000; ++id) {
+    if (tv::platform::FindPngResource(id).empty()) continue;
+    delete tv::platform::NewBitmapOfPngResource(id);
+    ++nPictures;
+  }
+  ASSERT_GT(nPictures, 20);
+  const tv::platform::PngResourceCacheUse use = tv::platform::PngResourceCacheFigures();
+  EXPECT_LE(use.unheldBytes, tv::platform::kUnheldPngResourceBytes);
+  EXPECT_GT(use.unheldBytes, 0u);
+  const std::size_t decodes = use.decodes;
+  std::unique_ptr<Bitmap> again(tv::platform::NewBitmapOfPngResource(kCloseButtonPng));
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, decodes);
 }
 
 TEST(GdiPlusImage, DecodesPngFromAMemoryStreamAndRefusesGarbage) {

@@ -10,6 +10,10 @@
 #include "protocol/CommandPacket.h"
 #include "platform/win32/kernel/Sync.h"
 #include "device/KeyColorTransfer.h"
+#include "keys/KeyGeometry.h"
+#include "mainwindow/AssignWnd.h"
+#include "mainwindow/FrontLed.h"
+#include "platform/gdiplus/ResourceImages.h"
 
 namespace {
 
@@ -507,6 +511,47 @@ TEST_F(MainWindowDevice, AnUnansweredQueryKeepsWhatTheProgramHeld) {
     PumpPending();
     m_keyboard.reset();
   }
+}
+
+// The keyboard pictures of the COLOR and KEY pages are decoded when the keyboard's layout gives
+// them another picture, not on every read-back: a read-back of the same layout keeps them as they
+// are, and one of another layout loads that layout's picture into both pages.
+TEST_F(MainWindowDevice, AReadBackReloadsTheKeyboardPicturesOnlyWhenTheLayoutChangesThem) {
+  ScopedVirtualClock clock(1'000'000, false);
+  tv::emu::Emulator& keyboard = Plug();
+  keyboard.Modify([](tv::emu::DeviceState& s) { s.settings.layout = 1; });
+  TimerNotingMainWindow& w = Open();
+  w.SyncFromDevice();
+  ASSERT_TRUE(g_pAssignWnd && g_pFrontLed);
+  ASSERT_TRUE(g_pAssignWnd->m_pPictureMode1 && g_pAssignWnd->m_pPictureMode0 && g_pFrontLed->m_pPicture);
+  // Each page's bitmap marked, to tell a kept bitmap from one loaded again.
+  const Gdiplus::Color mark(255, 1, 2, 3);
+  auto pictures = [] {
+    return std::vector<Gdiplus::Bitmap*>{g_pAssignWnd->m_pPictureMode1, g_pAssignWnd->m_pPictureMode0,
+                                         g_pFrontLed->m_pPicture, g_pFrontLed->m_pCanvas};
+  };
+  for (Gdiplus::Bitmap* p : pictures()) ASSERT_EQ(p->SetPixel(0, 0, mark), Gdiplus::Ok);
+  const std::size_t decodes = tv::platform::PngResourceCacheFigures().decodes;
+
+  w.SyncFromDevice();
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, decodes);
+  for (Gdiplus::Bitmap* p : pictures()) {
+    Gdiplus::Color c;
+    ASSERT_TRUE(p);
+    p->GetPixel(0, 0, &c);
+    EXPECT_EQ(c.GetValue(), mark.GetValue()) << "a picture was loaded again";
+  }
+
+  keyboard.Modify([](tv::emu::DeviceState& s) { s.settings.layout = 0; });
+  w.SyncFromDevice();
+  ASSERT_EQ(w.m_nPictureCode, 0);
+  const UINT nImageId = PagePictureLayout(0).nImageId;
+  ASSERT_NE(nImageId, PagePictureLayout(1).nImageId);
+  EXPECT_EQ(g_pAssignWnd->m_nImageIdMode1, nImageId);
+  EXPECT_EQ(g_pAssignWnd->m_nImageIdMode0, nImageId);
+  EXPECT_EQ(g_pFrontLed->m_nPictureId, nImageId);
+  // One picture, decoded at most once for all four.
+  EXPECT_LE(tv::platform::PngResourceCacheFigures().decodes, decodes + 1);
 }
 
 // A first start with an empty profile folder: ".Default" holds what the keyboard holds, it is

@@ -67,6 +67,8 @@ class Canvas {
 };
 
 QImage NewImage(int w, int h, bool opaque);
+// The image as every GDI+ image holds it: premultiplied ARGB at 96 dpi (null when too large).
+QImage Normalise(QImage image);
 QString ToQString(const WCHAR* text, INT length = -1);
 bool IsOpaque(const QImage& image);
 QImage OpaqueView(const QImage& image);
