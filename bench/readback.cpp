@@ -65,7 +65,7 @@ void BM_ReadBack(benchmark::State& state) {
   state.counters["us_per_exchange"] = bench::Median(hostUs);
   state.counters["rt_us"] = rtUs;
 }
-BENCHMARK(BM_ReadBack)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadBack)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
