@@ -135,28 +135,28 @@ DWORD HidChannel::Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD*
 }
 
 // The source a thread waiting for one pending read polls. It holds the channel weakly: a binding
-// left on an event after the read ended keeps no channel alive.
+// left on an event after the read ended keeps no channel alive. Several threads may wait on one
+// event, so it keeps no state of a wait.
 class HidChannel::DirectRead : public tv::platform::DirectWaitSource {
  public:
   DirectRead(std::weak_ptr<HidChannel> channel, std::uint64_t request)
       : channel_(std::move(channel)), request_(request) {}
 
   int BeginDirectWait() override {
-    held_ = channel_.lock();
-    const int fd = held_ ? held_->BeginDirectRead(request_) : -1;
-    if (fd < 0) held_.reset();
-    return fd;
+    const std::shared_ptr<HidChannel> channel = channel_.lock();
+    return channel ? channel->BeginDirectRead(request_) : -1;
   }
-  bool ReceiveDirect() override { return held_->ReceiveDirect(request_); }
+  bool ReceiveDirect() override {
+    const std::shared_ptr<HidChannel> channel = channel_.lock();
+    return channel && channel->ReceiveDirect(request_);
+  }
   void EndDirectWait() override {
-    held_->EndDirectRead();
-    held_.reset();
+    if (const std::shared_ptr<HidChannel> channel = channel_.lock()) channel->EndDirectRead();
   }
 
  private:
   const std::weak_ptr<HidChannel> channel_;
   const std::uint64_t request_;
-  std::shared_ptr<HidChannel> held_;  // between BeginDirectWait and EndDirectWait
 };
 
 std::shared_ptr<tv::platform::DirectWaitSource> HidChannel::DirectWaitFor(std::uint64_t request) {
