@@ -5,7 +5,8 @@
 // a handle kept open as the command object keeps it (drop stale input, write, read); and once
 // as the program's command object sends a setting command (CDeviceUpdate::SendCommand) and a query
 // (CDeviceUpdate::Query). Beside them, the floor: one 65-byte round trip over a Unix stream
-// socket pair to an echo thread, the transport of the virtual bus without anything on top.
+// socket pair to an echo thread, the transport of the virtual bus without anything on top. The
+// repetitions run interleaved (main below), so an exchange and the floors meet the same load.
 //
 //   build/default/bench/bench_hid_exchange
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "protocol/CommandPacket.h"
 #include "device/DeviceUpdate.h"
@@ -284,4 +286,19 @@ BENCHMARK(BM_EmulatorRawRoundTrip)->Apply(NineRuns);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The repetitions of all the benchmarks run in a random interleaved order unless the command line
+// says otherwise, so that an exchange and its floor share whatever load the machine has while
+// the run lasts instead of each meeting its own part of it.
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool chosen = false;
+  for (char* a : args) chosen = chosen || std::string(a).starts_with("--benchmark_enable_random_interleaving");
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (!chosen) args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

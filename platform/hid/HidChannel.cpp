@@ -112,7 +112,8 @@ DWORD HidChannel::Write(std::span<const std::uint8_t> report, Completion done, D
   return ERROR_IO_PENDING;
 }
 
-DWORD HidChannel::Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD* read) {
+DWORD HidChannel::Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD* read,
+                       std::uint64_t* request) {
   std::lock_guard lock(mu_);
   if (read) *read = 0;
   if (!canRead_) return ERROR_ACCESS_DENIED;
@@ -127,8 +128,64 @@ DWORD HidChannel::Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD*
     return ERROR_SUCCESS;
   }
   if (disconnected_) return ERROR_DEVICE_NOT_CONNECTED;
-  reads_.push_back(PendingRead{buffer, size, std::move(done)});
+  const std::uint64_t id = nextRead_++;
+  reads_.push_back(PendingRead{buffer, size, std::move(done), id});
+  if (request) *request = id;
   return ERROR_IO_PENDING;
+}
+
+// The source a thread waiting for one pending read polls. It holds the channel weakly: a binding
+// left on an event after the read ended keeps no channel alive. Several threads may wait on one
+// event, so it keeps no state of a wait.
+class HidChannel::DirectRead : public tv::platform::DirectWaitSource {
+ public:
+  DirectRead(std::weak_ptr<HidChannel> channel, std::uint64_t request)
+      : channel_(std::move(channel)), request_(request) {}
+
+  int BeginDirectWait() override {
+    const std::shared_ptr<HidChannel> channel = channel_.lock();
+    return channel ? channel->BeginDirectRead(request_) : -1;
+  }
+  bool ReceiveDirect() override {
+    const std::shared_ptr<HidChannel> channel = channel_.lock();
+    return channel && channel->ReceiveDirect(request_);
+  }
+  void EndDirectWait() override {
+    if (const std::shared_ptr<HidChannel> channel = channel_.lock()) channel->EndDirectRead();
+  }
+
+ private:
+  const std::weak_ptr<HidChannel> channel_;
+  const std::uint64_t request_;
+};
+
+std::shared_ptr<tv::platform::DirectWaitSource> HidChannel::DirectWaitFor(std::uint64_t request) {
+  return std::make_shared<DirectRead>(weak_from_this(), request);
+}
+
+bool HidChannel::PendingLocked(std::uint64_t request) const {
+  return std::any_of(reads_.begin(), reads_.end(),
+                     [request](const PendingRead& r) { return r.id == request; });
+}
+
+int HidChannel::BeginDirectRead(std::uint64_t request) {
+  std::lock_guard lock(mu_);
+  if (fd_ < 0 || disconnected_ || !PendingLocked(request)) return -1;
+  if (directReceivers_++ == 0) HidIoService::Instance().UpdateInterest(*this);
+  return fd_;
+}
+
+bool HidChannel::ReceiveDirect(std::uint64_t request) {
+  std::lock_guard lock(mu_);
+  if (fd_ < 0 || disconnected_) return false;
+  ReceiveLocked();
+  return !disconnected_ && PendingLocked(request);
+}
+
+void HidChannel::EndDirectRead() {
+  std::lock_guard lock(mu_);
+  if (--directReceivers_ == 0 && fd_ >= 0 && !disconnected_)
+    HidIoService::Instance().UpdateInterest(*this);
 }
 
 int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {

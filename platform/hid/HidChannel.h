@@ -22,6 +22,7 @@
 
 #include "platform/hid/HidCollection.h"
 #include "platform/hid/HidEndpoint.h"
+#include "platform/win32/kernel/Waitable.h"
 #include "platform/win32/kernel/WinTypes.h"
 
 #ifndef ERROR_BUSY
@@ -57,9 +58,17 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   DWORD Write(std::span<const std::uint8_t> report, Completion done, DWORD* written);
 
   // Reads one input report (report id first) into buffer. ERROR_SUCCESS: a report was
-  // waiting, *read set, `done` not called. ERROR_IO_PENDING: `done` follows. Any other
-  // error: failed at once.
-  DWORD Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD* read);
+  // waiting, *read set, `done` not called. ERROR_IO_PENDING: `done` follows, and *request (when
+  // given) names the pending read for DirectWaitFor. Any other error: failed at once.
+  DWORD Read(std::uint8_t* buffer, DWORD size, Completion done, DWORD* read,
+             std::uint64_t* request = nullptr);
+
+  // A thread that waits for the pending read `request` may receive its reply itself, on its
+  // own thread, instead of waiting for the I/O service to receive it and wake it: the source a
+  // wait polls for that (DirectWaitSource, bound to the read's event). While such a wait polls,
+  // the service stops watching the channel's input (the waiting thread takes whatever arrives,
+  // input reports and the departure included, as the service would); it watches again after.
+  std::shared_ptr<tv::platform::DirectWaitSource> DirectWaitFor(std::uint64_t request);
 
   // Ends every pending request with ERROR_OPERATION_ABORTED. Bytes of a write already
   // accepted still go out, so the stream to the device keeps its framing.
@@ -90,6 +99,9 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   int Fd() const { return fd_; }
   void OnEvents(bool readable, bool writable, bool hangup);
   bool WantsWritable() const;
+  // Whether a thread that waits for a read receives for the channel now (the service then does
+  // not watch its input).
+  bool ReceivedDirectly() const { return directReceivers_ > 0; }
   void SetServiceId(std::uint64_t id) { serviceId_ = id; }
   std::uint64_t ServiceId() const { return serviceId_; }
 
@@ -100,7 +112,9 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
     std::uint8_t* buffer;
     DWORD size;
     Completion done;
+    std::uint64_t id;
   };
+  class DirectRead;
   struct PendingWrite {
     std::size_t endOffset;  // position in outbox_ where this write's bytes end
     DWORD length;
@@ -112,6 +126,10 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   void FlushLocked();
   void DisconnectLocked();
   void FailPendingLocked(DWORD error);
+  bool PendingLocked(std::uint64_t request) const;
+  int BeginDirectRead(std::uint64_t request);
+  bool ReceiveDirect(std::uint64_t request);
+  void EndDirectRead();
 
   const HidCollection collection_;
   const bool canRead_;
@@ -125,6 +143,8 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   std::uint64_t serviceId_ = 0;
   std::deque<std::vector<std::uint8_t>> reports_;
   std::deque<PendingRead> reads_;
+  std::uint64_t nextRead_ = 1;
+  int directReceivers_ = 0;
   std::vector<std::uint8_t> outbox_;
   std::size_t outboxSent_ = 0;
   std::deque<PendingWrite> writes_;

@@ -10,6 +10,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/Handles.h"
 #include "platform/win32/kernel/Sync.h"
+#include "platform/win32/kernel/Waitable.h"
 
 #ifndef ERROR_INVALID_FUNCTION
 #define ERROR_INVALID_FUNCTION 1L
@@ -51,10 +52,15 @@ BOOL StartRequest(HANDLE file, bool read, std::uint8_t* buffer, DWORD size, LPDW
   if (record->hEvent) ResetEvent(record->hEvent);
 
   DWORD count = 0;
+  std::uint64_t request = 0;
   const DWORD error =
-      read ? channel->Read(buffer, size, object->CompleteInto(record), &count)
+      read ? channel->Read(buffer, size, object->CompleteInto(record), &count, &request)
            : channel->Write(std::span<const std::uint8_t>(buffer, size),
                             object->CompleteInto(record), &count);
+  // A thread that waits for the read's event receives the reply itself (Waitable.h). The read
+  // may have ended already; the source then has nothing to receive.
+  if (error == ERROR_IO_PENDING && read && record->hEvent)
+    tv::platform::BindDirectWait(record->hEvent, channel->DirectWaitFor(request));
   if (error == ERROR_SUCCESS) {
     object->Finish(record, ERROR_SUCCESS, count);
     if (done) *done = count;

@@ -67,7 +67,10 @@ void HidIoService::UpdateInterest(HidChannel& channel) {
   std::lock_guard lock(mu_);
   if (epoll_ < 0 || !channels_.count(channel.ServiceId())) return;
   epoll_event ev{};
-  ev.events = EPOLLIN | EPOLLRDHUP | (channel.WantsWritable() ? EPOLLOUT : 0u);
+  // A thread that waits for a read receives for the channel itself meanwhile (its hang-up still
+  // shows here: epoll always reports it).
+  ev.events = (channel.ReceivedDirectly() ? 0u : EPOLLIN | EPOLLRDHUP) |
+              (channel.WantsWritable() ? EPOLLOUT : 0u);
   ev.data.u64 = channel.ServiceId();
   epoll_ctl(epoll_, EPOLL_CTL_MOD, channel.Fd(), &ev);
 }

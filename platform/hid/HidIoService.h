@@ -21,7 +21,8 @@ class HidIoService {
   // Starts watching the channel's endpoint. False when the service cannot (at exit, or the
   // system refused).
   bool Add(const std::shared_ptr<HidChannel>& channel);
-  // Watches for the endpoint becoming writable too, while the channel has bytes to send.
+  // Watches for the endpoint becoming writable too, while the channel has bytes to send, and
+  // leaves its input alone while a waiting thread receives for it. With the channel's lock held.
   void UpdateInterest(HidChannel& channel);
   // Stops watching; when it returns the service no longer polls the endpoint.
   void Remove(HidChannel& channel);

@@ -101,6 +101,10 @@ class VirtualEndpoint : public HidEndpoint {
         decoder_.Feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)));
         while (auto frame = decoder_.Next())
           if (frame->kind == kFrameInputReport) deliver(std::move(frame->payload));
+        // Less than asked for: the stream held no more just now (a stream socket's receive
+        // takes all it holds, up to the size asked). Whatever comes later shows as readable
+        // again, so one receive is spared.
+        if (static_cast<std::size_t>(n) < sizeof buf) return ReadState::kOpen;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -316,4 +319,94 @@ TEST(Sync, AnEventKeptByAnIoThreadCanBeSignalledDirectly) {
   CloseHandle(h);
   event->Set();  // after the handle is gone: harmless
   EXPECT_TRUE(event->IsSet());
+}
+
+namespace {
+
+// A source over one end of a socket pair: a byte that arrives completes the "read" (sets the
+// event) on the thread that receives it.
+class ByteSource : public tv::platform::DirectWaitSource {
+ public:
+  ByteSource(HANDLE event, bool offered) : event_(event), offered_(offered) {
+    socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds_);
+  }
+  ~ByteSource() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  int BeginDirectWait() override {
+    ++begun_;
+    return offered_ ? fds_[0] : -1;
+  }
+  bool ReceiveDirect() override {
+    char byte;
+    if (recv(fds_[0], &byte, 1, 0) != 1) return true;
+    receivedOn_ = std::this_thread::get_id();
+    SetEvent(event_);
+    return false;
+  }
+  void EndDirectWait() override { ++ended_; }
+  void Send() { [[maybe_unused]] ssize_t n = send(fds_[1], "x", 1, MSG_NOSIGNAL); }
+
+  std::atomic<int> begun_{0}, ended_{0};
+  std::thread::id receivedOn_;
+
+ private:
+  HANDLE event_;
+  bool offered_;
+  int fds_[2] = {-1, -1};
+};
+
+}  // namespace
+
+// The wait for one event with a source bound: what ends it, on which thread the source receives,
+// and when the source is left alone (nothing offered, a virtual clock, several objects).
+TEST(Sync, AWaitReceivesFromTheSourceBoundToItsEventOrWaitsAsUsual) {
+  enum class Meanwhile { kSend, kSetEvent, kNothing };
+  struct Case {
+    const char* what;
+    bool offered;
+    bool virtualClock;
+    Meanwhile meanwhile;
+    DWORD waitMs;
+    DWORD result;
+    bool receivedByWaiter;
+    int begun;
+  };
+  const Case cases[] = {
+      {"the reply comes on the source", true, false, Meanwhile::kSend, 20000, WAIT_OBJECT_0, true, 1},
+      {"set on another thread", true, false, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 1},
+      {"nothing comes", true, false, Meanwhile::kNothing, 30, WAIT_TIMEOUT, false, 1},
+      {"nothing offered", false, false, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 1},
+      {"nothing offered, nothing comes", false, false, Meanwhile::kNothing, 30, WAIT_TIMEOUT, false, 1},
+      {"on a virtual clock", true, true, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<ScopedVirtualClock> clock;
+    if (c.virtualClock) clock = std::make_unique<ScopedVirtualClock>(1'000'000, /*autoAdvance=*/false);
+    HANDLE h = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    auto source = std::make_shared<ByteSource>(h, c.offered);
+    ASSERT_TRUE(tv::platform::BindDirectWait(h, source));
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (c.meanwhile == Meanwhile::kSend) source->Send();
+      if (c.meanwhile == Meanwhile::kSetEvent) SetEvent(h);
+    });
+    EXPECT_EQ(WaitForSingleObject(h, c.waitMs), c.result);
+    other.join();
+    EXPECT_EQ(source->receivedOn_ == std::this_thread::get_id(), c.receivedByWaiter);
+    EXPECT_EQ(source->begun_, c.begun);
+    EXPECT_EQ(source->ended_, c.offered ? c.begun : 0);
+    // Auto-reset: the wait took the signal. A wait for several objects leaves the source alone.
+    EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+    if (!c.virtualClock) {
+      HANDLE second = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      const HANDLE both[] = {h, second};
+      EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 10), WAIT_TIMEOUT);
+      EXPECT_EQ(source->begun_, c.begun);
+      CloseHandle(second);
+    }
+    CloseHandle(h);
+  }
 }

@@ -89,6 +89,8 @@ IClock& GetClock() {
 
 void SetClock(IClock* clock) { g_installed.store(clock, std::memory_order_release); }
 
+bool RealClockInForce() { return g_installed.load(std::memory_order_acquire) == nullptr; }
+
 // ---- VirtualClock -------------------------------------------------------------------------
 
 struct VirtualClock::Impl {

@@ -37,6 +37,9 @@ class IClock {
 IClock& GetClock();
 // Installs a clock for tests (nullptr restores the real one). Not for use while other threads wait.
 void SetClock(IClock* clock);
+// True while no test clock is installed: waits may then sleep in the system's own calls (poll)
+// with real time-outs.
+bool RealClockInForce();
 
 // A clock whose time moves only when told:
 // - Advance() from a test;

@@ -1,8 +1,15 @@
 #include "platform/win32/kernel/Sync.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/kernel/Clock.h"
@@ -79,6 +86,18 @@ std::unique_lock<std::mutex> Waitable::LockState() { return std::unique_lock(Sta
 void Waitable::WakeWaiters() {
   m_changed.notify_all();
   for (std::condition_variable* cv : m_waiters) cv->notify_all();
+  if (m_wakeFds.empty()) return;
+  const DWORD self = GetCurrentThreadId();
+  for (const WakeFd& w : m_wakeFds) {
+    // A thread that receives its own reply sees the change when it looks next.
+    if (w.threadId == self) continue;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(w.fd, &one, sizeof one);
+  }
+}
+
+void Waitable::RemoveWakeFd(int wakeFd) {
+  std::erase_if(m_wakeFds, [wakeFd](const WakeFd& w) { return w.fd == wakeFd; });
 }
 
 void Waitable::RemoveWaiter(std::condition_variable* cv) {
@@ -198,9 +217,117 @@ void MutexObject::Abandon(DWORD threadId) {
 
 void AbandonOwnedMutexes() { OwnedMutexes::OfThisThread().AbandonAll(); }
 
+bool BindDirectWait(HANDLE event, std::shared_ptr<DirectWaitSource> source) {
+  auto object = LookupHandleAs<EventObject>(event);
+  if (!object) return false;
+  auto lock = Waitable::LockState();
+  object->BindSource(std::move(source));
+  return true;
+}
+
+// ---- Direct waits --------------------------------------------------------------------------
+
+namespace {
+
+// The calling thread's eventfd, through which the changes other threads make wake its direct
+// waits; -1 when the system gave none.
+int ThisThreadWakeFd() {
+  struct WakeFd {
+    int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    ~WakeFd() {
+      if (fd >= 0) close(fd);
+    }
+  };
+  thread_local WakeFd wake;
+  return wake.fd;
+}
+
+// With the state lock held: takes the event when it is signalled.
+bool TakeIfSignalled(EventObject& event, DWORD self) {
+  if (!event.IsSignalled(self)) return false;
+  event.Acquire(self);
+  return true;
+}
+
+// Polls the source's descriptor and the thread's wake descriptor until the event is signalled or
+// the deadline (on the real clock) passes. WAIT_OBJECT_0 or WAIT_TIMEOUT; nothing when the source
+// has nothing more to receive before either (the caller then waits as usual).
+std::optional<DWORD> PollSource(EventObject& event, DirectWaitSource& source, int fd, int wakeFd,
+                                std::uint64_t deadline) {
+  const DWORD self = GetCurrentThreadId();
+  IClock& clock = GetClock();
+  for (;;) {
+    {
+      auto lock = Waitable::LockState();
+      if (TakeIfSignalled(event, self)) return WAIT_OBJECT_0;
+    }
+    int timeout = -1;
+    if (deadline != CLOCK_NEVER) {
+      const std::uint64_t now = clock.NowMs();
+      if (now >= deadline) return WAIT_TIMEOUT;
+      timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT32_MAX));
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    if (poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+    if (fds[1].revents & POLLIN) {
+      std::uint64_t count;
+      [[maybe_unused]] const ssize_t n = read(wakeFd, &count, sizeof count);
+    }
+    // POLLNVAL: the descriptor was closed under the wait (whoever closed it ended the read).
+    const bool ended = (fds[0].revents & POLLNVAL) != 0 ||
+                       ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !source.ReceiveDirect());
+    if (ended) {
+      auto lock = Waitable::LockState();
+      if (TakeIfSignalled(event, self)) return WAIT_OBJECT_0;
+      return std::nullopt;
+    }
+  }
+}
+
+// The wait for one event alone when a direct wait source is bound to it and the real clock is in
+// force: the waiting thread receives the reply itself. Nothing when it cannot (no source, nothing
+// to receive, no wake descriptor); the caller then waits as usual for what is left of ms.
+std::optional<DWORD> WaitReceivingDirectly(EventObject& event, DWORD ms, DWORD* left) {
+  if (ms == 0 || !RealClockInForce()) return std::nullopt;
+  const int wakeFd = ThisThreadWakeFd();
+  if (wakeFd < 0) return std::nullopt;
+  IClock& clock = GetClock();
+  const std::uint64_t deadline = ms == INFINITE ? CLOCK_NEVER : clock.NowMs() + ms;
+  std::shared_ptr<DirectWaitSource> source;
+  {
+    auto lock = Waitable::LockState();
+    if (TakeIfSignalled(event, GetCurrentThreadId())) return WAIT_OBJECT_0;
+    source = event.Source();
+  }
+  if (!source) return std::nullopt;
+  const int fd = source->BeginDirectWait();
+  if (fd < 0) return std::nullopt;
+  {
+    auto lock = Waitable::LockState();
+    event.AddWakeFd(wakeFd, GetCurrentThreadId());
+  }
+  const std::optional<DWORD> result = PollSource(event, *source, fd, wakeFd, deadline);
+  {
+    auto lock = Waitable::LockState();
+    event.RemoveWakeFd(wakeFd);
+  }
+  source->EndDirectWait();
+  if (!result && deadline != CLOCK_NEVER) {
+    const std::uint64_t now = clock.NowMs();
+    *left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+  }
+  return result;
+}
+
+}  // namespace
+
 // ---- Waits and names -----------------------------------------------------------------------
 
 DWORD WaitForWaitables(std::span<Waitable* const> objects, bool waitAll, DWORD ms) {
+  if (objects.size() == 1) {
+    if (auto* event = dynamic_cast<EventObject*>(objects[0]))
+      if (const std::optional<DWORD> direct = WaitReceivingDirectly(*event, ms, &ms)) return *direct;
+  }
   const DWORD self = GetCurrentThreadId();
   IClock& clock = GetClock();
   const std::uint64_t deadline = ms == INFINITE ? CLOCK_NEVER : clock.NowMs() + ms;

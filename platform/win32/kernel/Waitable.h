@@ -40,6 +40,10 @@ class Waitable : public KernelObject {
   // through cv from now on, until it removes itself.
   void AddWaiter(std::condition_variable* cv) { m_waiters.push_back(cv); }
   void RemoveWaiter(std::condition_variable* cv);
+  // With the state lock held: a wait that sleeps in poll(2) rather than on a condition is woken
+  // through the eventfd wakeFd from now on, except by changes its own thread makes.
+  void AddWakeFd(int wakeFd, DWORD threadId) { m_wakeFds.push_back({wakeFd, threadId}); }
+  void RemoveWakeFd(int wakeFd);
 
   // Locks the state of every waitable object.
   static std::unique_lock<std::mutex> LockState();
@@ -53,8 +57,31 @@ class Waitable : public KernelObject {
   std::condition_variable& StateChanged() { return m_changed; }
 
  private:
+  struct WakeFd {
+    int fd;
+    DWORD threadId;
+  };
   std::condition_variable m_changed;
   std::vector<std::condition_variable*> m_waiters;  // under the state lock
+  std::vector<WakeFd> m_wakeFds;                     // under the state lock
+};
+
+// What a thread waiting for an event can do itself to bring about the event's signal: take the
+// reply to a pending read from the read's descriptor, so that the reply reaches the waiting
+// thread without passing through the I/O layer's thread first. The I/O layer binds one to an
+// event while a read that sets it is pending (BindDirectWait); a wait for that event alone,
+// on the real clock, then polls the descriptor and receives on its own thread. Whatever sets
+// the event on another thread (a cancel, a close, the I/O thread) still ends the wait.
+class DirectWaitSource {
+ public:
+  virtual ~DirectWaitSource() = default;
+  // No kernel lock held: the descriptor to poll for the reply, or -1 when there is nothing to
+  // receive directly (the read has ended, the device left). Unless -1, EndDirectWait follows.
+  virtual int BeginDirectWait() = 0;
+  // After poll found the descriptor readable or hung up: takes what it holds, which completes
+  // the read when the reply is there. False once there is nothing more to receive directly.
+  virtual bool ReceiveDirect() = 0;
+  virtual void EndDirectWait() = 0;
 };
 
 // A manual-reset or auto-reset event.
@@ -71,10 +98,19 @@ class EventObject : public Waitable {
   bool IsSignalled(DWORD threadId) const override;
   bool Acquire(DWORD threadId) override;
 
+  // With the state lock held: the source a waiting thread may receive from (nullptr: none).
+  void BindSource(std::shared_ptr<DirectWaitSource> source) { m_source = std::move(source); }
+  const std::shared_ptr<DirectWaitSource>& Source() const { return m_source; }
+
  private:
   const bool m_manualReset;
   bool m_set;
+  std::shared_ptr<DirectWaitSource> m_source;  // under the state lock
 };
+
+// Binds source to the event `event` until the next binding (nullptr unbinds). False for a
+// handle that is not an event.
+bool BindDirectWait(HANDLE event, std::shared_ptr<DirectWaitSource> source);
 
 // A mutex, recursive for its owner thread. When the owner thread ends while it holds the mutex,
 // the next wait that takes it reports WAIT_ABANDONED.
