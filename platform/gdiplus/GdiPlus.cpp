@@ -6,10 +6,11 @@ namespace Gdiplus {
 
 bool IsOpaque(const QImage& image) {
   if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
-  for (int y = 0; y < image.height(); ++y) {
+  const int width = image.width(), height = image.height();  // out of the loops: not inlined
+  for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     QRgb all = 0xFF000000u;
-    for (int x = 0; x < image.width(); ++x) all &= line[x];
+    for (int x = 0; x < width; ++x) all &= line[x];
     if ((all & 0xFF000000u) != 0xFF000000u) return false;
   }
   return true;
