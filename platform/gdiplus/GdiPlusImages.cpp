@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include "platform/gdiplus/ImagePrefetch.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
 #include "platform/internal/win32/gdi/ImageMemory.h"
 #include "platform/win32/files/Resources.h"
 
@@ -33,11 +34,6 @@ QImage Normalise(QImage image) {
 
 namespace {
 
-bool HasPngSignature(const QByteArray& bytes) {
-  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-  return bytes.startsWith(QByteArrayView(kSignature, 8));
-}
-
 // Fully opaque ARGB32 or RGB32 pixels are their own premultiplied form once every alpha byte
 // is 0xFF (RGB32 leaves it undefined): TRUE when the image is such, with alpha now in place.
 bool MakeOpaquePixelsPremultiplied(QImage& view) {
@@ -56,10 +52,7 @@ bool MakeOpaquePixelsPremultiplied(QImage& view) {
   return true;
 }
 
-// PNG bytes go to the PNG reader at once rather than through every image format plug-in.
-QImage DecodeImage(const QByteArray& bytes) {
-  return QImage::fromData(bytes, HasPngSignature(bytes) ? "png" : nullptr);
-}
+QImage DecodeImage(const QByteArray& bytes) { return tv::gdi::DecodeImageBytes(bytes.constData(), bytes.size()); }
 
 // A picture decoded once at start-up: when it is large and opaque, straight into memory taken
 // in one piece (ImageMemory.h) and handed on as premultiplied pixels without a second copy;
@@ -68,7 +61,8 @@ QImage DecodeIntoLargeImage(const QByteArray& bytes) {
   QBuffer device;
   device.setData(bytes);
   device.open(QIODevice::ReadOnly);
-  QImageReader reader(&device, HasPngSignature(bytes) ? QByteArray("png") : QByteArray());
+  QImageReader reader(&device);
+  tv::gdi::AimImageReader(reader, bytes.constData(), bytes.size());
   const QImage::Format format = reader.imageFormat();
   const QSize size = reader.size();
   if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32) return reader.read();
