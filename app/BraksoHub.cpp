@@ -530,8 +530,10 @@ BOOL CBraksoHub::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CBraksoHub::SetButtonsBackground(CDC* pDC) {
+  // A hidden button (the update log's) is never painted: it copies nothing. Were it shown, its
+  // first paint would copy its part of the launcher then.
   for (CGdipButton* b : {&m_btnStart, &m_btnHome, &m_btnUpdateLog, &m_btnClose, &m_btnMinimize})
-    b->CopyParentBackground(pDC);
+    if (b->GetStyle() & WS_VISIBLE) b->CopyParentBackground(pDC);
 }
 
 void CBraksoHub::OnPaint() {

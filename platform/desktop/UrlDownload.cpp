@@ -1,11 +1,11 @@
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "platform/desktop/UrlMon.h"
@@ -103,9 +103,39 @@ HRESULT MapCurlError(CURLcode code, long httpStatus) {
   }
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the libraries under it (TLS, Kerberos, LDAP ...) are many and costly to load;
+// they are loaded at the first download rather than with the program.
+struct CurlLibrary {
+  CURLcode (*global_init)(long flags) = nullptr;
+  CURL* (*easy_init)() = nullptr;
+  CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...) = nullptr;
+  CURLcode (*easy_perform)(CURL* curl) = nullptr;
+  CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...) = nullptr;
+  void (*easy_cleanup)(CURL* curl) = nullptr;
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+// The library once loaded and initialised; null when it cannot be loaded.
+const CurlLibrary* Curl() {
+  static const CurlLibrary* const s_curl = []() -> const CurlLibrary* {
+    void* library = ::dlopen(TV_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static CurlLibrary curl;
+    if (!Resolve(library, "curl_global_init", curl.global_init) || !Resolve(library, "curl_easy_init", curl.easy_init) ||
+        !Resolve(library, "curl_easy_setopt", curl.easy_setopt) ||
+        !Resolve(library, "curl_easy_perform", curl.easy_perform) ||
+        !Resolve(library, "curl_easy_getinfo", curl.easy_getinfo) ||
+        !Resolve(library, "curl_easy_cleanup", curl.easy_cleanup))
+      return nullptr;
+    curl.global_init(CURL_GLOBAL_DEFAULT);
+    return &curl;
+  }();
+  return s_curl;
 }
 
 }  // namespace
@@ -118,7 +148,7 @@ HRESULT URLDownloadToFileLimitedW(LPCWSTR szURL, LPCWSTR szFileName, LPBINDSTATU
                                   ULONGLONG ullMaxBytes) {
   if (!szURL || !*szURL) return INET_E_INVALID_URL;
   if (!szFileName || !*szFileName) return E_INVALIDARG;
-  InitCurlOnce();
+  const CurlLibrary* lib = Curl();
 
   const std::string url = tv::Utf16ToUtf8(szURL);
   const std::string target = tv::Utf16ToUtf8(szFileName);
@@ -131,33 +161,33 @@ HRESULT URLDownloadToFileLimitedW(LPCWSTR szURL, LPCWSTR szFileName, LPBINDSTATU
   t.maxBytes = ullMaxBytes;
   t.lastProgressMs = tv::platform::GetClock().NowMs();
 
-  CURL* curl = curl_easy_init();
+  CURL* curl = lib ? lib->easy_init() : nullptr;
   if (!curl) {
     ::close(t.fd);
     ::unlink(temp.c_str());
     return INET_E_NO_SESSION;
   }
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tandrel Vrel");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+  lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  lib->easy_setopt(curl, CURLOPT_USERAGENT, "Tandrel Vrel");
+  lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  lib->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+  lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   // A body the server announces as larger is refused before any of it arrives.
-  if (ullMaxBytes != 0) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ullMaxBytes));
+  if (ullMaxBytes != 0) lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ullMaxBytes));
 
-  const CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = lib->easy_perform(curl);
   long httpStatus = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-  curl_easy_cleanup(curl);
+  lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+  lib->easy_cleanup(curl);
 
   HRESULT hr = MapCurlError(rc, httpStatus);
   if (rc == CURLE_ABORTED_BY_CALLBACK) hr = t.stalled ? INET_E_CONNECTION_TIMEOUT : E_ABORT;

@@ -6,7 +6,7 @@ namespace Gdiplus {
 
 bool IsOpaque(const QImage& image) {
   if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
-  const int width = image.width(), height = image.height();
+  const int width = image.width(), height = image.height();  // out of the loops: not inlined
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     QRgb all = 0xFF000000u;

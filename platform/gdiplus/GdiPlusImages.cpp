@@ -2,7 +2,13 @@
 // conversions to and from GDI bitmaps and icons.
 #include "platform/internal/gdiplus/GdiPlusShared.h"
 
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+
 #include "platform/gdiplus/ImagePrefetch.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/internal/win32/gdi/ImageMemory.h"
 #include "platform/win32/files/Resources.h"
 
 namespace Gdiplus {
@@ -25,6 +31,58 @@ QImage Normalise(QImage image) {
   image.setDotsPerMeterY(tv::gdi::kDotsPerMeter);
   return image;
 }
+
+namespace {
+
+// Fully opaque ARGB32 or RGB32 pixels are their own premultiplied form once every alpha byte
+// is 0xFF (RGB32 leaves it undefined): TRUE when the image is such, with alpha now in place.
+bool MakeOpaquePixelsPremultiplied(QImage& view) {
+  const int width = view.width(), height = view.height();  // out of the loops: not inlined
+  const bool rgb = view.format() == QImage::Format_RGB32;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(view.constScanLine(y)));
+    if (rgb) {
+      for (int x = 0; x < width; ++x) line[x] |= 0xFF000000u;
+      continue;
+    }
+    QRgb all = 0xFF000000u;
+    for (int x = 0; x < width; ++x) all &= line[x];
+    if ((all & 0xFF000000u) != 0xFF000000u) return false;
+  }
+  return true;
+}
+
+QImage DecodeImage(const QByteArray& bytes) { return tv::gdi::DecodeImageBytes(bytes.constData(), bytes.size()); }
+
+// A picture decoded once at start-up: when it is large and opaque, straight into memory taken
+// in one piece (ImageMemory.h) and handed on as premultiplied pixels without a second copy;
+// anything else as DecodeImage gives it.
+QImage DecodeIntoLargeImage(const QByteArray& bytes) {
+  QBuffer device;
+  device.setData(bytes);
+  device.open(QIODevice::ReadOnly);
+  QImageReader reader(&device);
+  tv::gdi::AimImageReader(reader, bytes.constData(), bytes.size());
+  const QImage::Format format = reader.imageFormat();
+  const QSize size = reader.size();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32) return reader.read();
+  tv::gdi::LargeImageMemory memory(size.width(), size.height(), format);
+  if (memory.IsEmpty()) return reader.read();
+  QImage view = memory.View(format);
+  const uchar* pixels = view.constBits();
+  if (!reader.read(&view)) return QImage();
+  if (view.constBits() != pixels || view.format() != format) return view;  // the reader made its own
+  if (!MakeOpaquePixelsPremultiplied(view)) return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage image = memory.Release(QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(view.dotsPerMeterX());
+  image.setDotsPerMeterY(view.dotsPerMeterY());
+  image.setOffset(view.offset());
+  image.setColorSpace(view.colorSpace());
+  for (const QString& key : view.textKeys()) image.setText(key, view.text(key));
+  return image;
+}
+
+}  // namespace
 
 QString ToQString(const WCHAR* text, INT length) {
   if (!text) return {};
@@ -77,7 +135,7 @@ QImage DecodeStream(IStream* stream) {
   }
   if (bytes.isEmpty() || bytes.size() > kMaxEncoded) return {};
   if (std::optional<QImage> ready = TakePrefetched(bytes)) return *std::move(ready);
-  return QImage::fromData(bytes);
+  return DecodeImage(bytes);
 }
 
 // True when every pixel of a premultiplied image is fully opaque.
@@ -328,7 +386,7 @@ void PrefetchPngResource(UINT id) {
   Gdiplus::Prefetches().push_back({bytes, std::async(std::launch::async, [bytes] {
                                      const QByteArray data = QByteArray::fromRawData(
                                          reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-                                     return Gdiplus::Normalise(QImage::fromData(data));
+                                     return Gdiplus::Normalise(Gdiplus::DecodeIntoLargeImage(data));
                                    })});
 }
 

@@ -75,7 +75,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
   if (!tv::platform::FindIconResource) return nullptr;
   auto bytes = tv::platform::FindIconResource(nIDResource);
   if (bytes.empty()) return nullptr;
-  QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+  QImage image = tv::gdi::DecodeImageBytes(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (image.isNull()) return nullptr;
   return tv::gdi::CreateSharedIcon({image});
 }

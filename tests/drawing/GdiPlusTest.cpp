@@ -118,31 +118,36 @@ TEST(GdiPlusImage, AnOpaqueBitmapAndItsHbitmapShowTheSamePixelsAndChangeApart) {
   DeleteObject(hbm);
 }
 
+// A small picture, and the launcher's skin (large: decoded into memory of its own).
 TEST(GdiPlusImage, APrefetchedPngResourceDecodesToTheSamePixelsOnce) {
-  constexpr UINT kCloseButtonPng = 542;
-  const auto bytes = tv::platform::FindPngResource(kCloseButtonPng);
-  ASSERT_FALSE(bytes.empty());
-  const QByteArray encoded(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  auto pixels = [&] {
-    HGLOBAL block = nullptr;
-    IStream* stream = StreamOf(encoded, &block);
-    std::vector<ARGB> out;
-    {
-      Bitmap b(stream);
-      EXPECT_EQ(b.GetLastStatus(), Ok);
-      for (INT y = 0; y < static_cast<INT>(b.GetHeight()); ++y)
-        for (INT x = 0; x < static_cast<INT>(b.GetWidth()); ++x) out.push_back(PixelOf(b, x, y).GetValue());
-    }
-    stream->Release();
-    GlobalFree(block);
-    return out;
-  };
-  const std::vector<ARGB> plain = pixels();
-  ASSERT_FALSE(plain.empty());
-  tv::platform::PrefetchPngResource(kCloseButtonPng);
-  tv::platform::PrefetchPngResource(99999);  // no such resource: nothing to decode
-  EXPECT_EQ(pixels(), plain);  // from the prefetch
-  EXPECT_EQ(pixels(), plain);  // decoded again: a prefetch serves one load
+  constexpr UINT kCloseButtonPng = 542, kLauncherPng = 491;
+  for (const UINT id : {kCloseButtonPng, kLauncherPng}) {
+    const auto bytes = tv::platform::FindPngResource(id);
+    ASSERT_FALSE(bytes.empty()) << id;
+    const QByteArray encoded(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    auto pixels = [&] {
+      HGLOBAL block = nullptr;
+      IStream* stream = StreamOf(encoded, &block);
+      std::vector<ARGB> out;
+      {
+        Bitmap b(stream);
+        EXPECT_EQ(b.GetLastStatus(), Ok);
+        for (INT y = 0; y < static_cast<INT>(b.GetHeight()); ++y)
+          for (INT x = 0; x < static_cast<INT>(b.GetWidth()); ++x) out.push_back(PixelOf(b, x, y).GetValue());
+        // Drawing on this one leaves the next decode as it was.
+        b.SetPixel(0, 0, Color(255, 1, 2, 3));
+      }
+      stream->Release();
+      GlobalFree(block);
+      return out;
+    };
+    const std::vector<ARGB> plain = pixels();
+    ASSERT_FALSE(plain.empty());
+    tv::platform::PrefetchPngResource(id);
+    tv::platform::PrefetchPngResource(99999);  // no such resource: nothing to decode
+    EXPECT_TRUE(pixels() == plain) << id;  // from the prefetch
+    EXPECT_TRUE(pixels() == plain) << id;  // decoded again: a prefetch serves one load
+  }
 }
 
 // Bitmaps of one PNG resource share one decode, show what the bytes hold, and change apart: a

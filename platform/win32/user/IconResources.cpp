@@ -17,7 +17,7 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
   if (auto it = icons.find(id); it != icons.end()) return it->second;
   QList<QImage> sizes;
   for (auto bytes : tv::platform::FindIconImages(id)) {
-    QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    QImage image = tv::gdi::DecodeImageBytes(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (!image.isNull()) sizes.push_back(image);
   }
   HICON icon = sizes.isEmpty() ? nullptr : tv::gdi::CreateSharedIcon(sizes);

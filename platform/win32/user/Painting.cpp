@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/internal/win32/gdi/ImageMemory.h"
 #include "platform/internal/win32/user/MessageQueue.h"
 #include "platform/win32/user/WinUser.h"
 #include "platform/internal/win32/user/WindowCapture.h"
@@ -102,7 +103,7 @@ void PaintChildNow(WindowRecord* rec) {
 void ResizeBacking(WindowRecord* top) {
   const QSize size(std::max(top->rect.width(), 1), std::max(top->rect.height(), 1));
   if (top->backing.size() == size) return;
-  QImage image(size, QImage::Format_RGB32);
+  QImage image = tv::gdi::NewLargeImage(size.width(), size.height(), QImage::Format_RGB32);
   image.setDotsPerMeterX(tv::gdi::kDotsPerMeter);
   image.setDotsPerMeterY(tv::gdi::kDotsPerMeter);
   image.fill(Qt::black);

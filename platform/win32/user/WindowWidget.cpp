@@ -1,5 +1,6 @@
 #include "platform/internal/win32/user/WindowWidget.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -15,6 +16,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/ControlFont.h"
 #include "platform/internal/win32/gdi/GdiQt.h"
+#include "platform/internal/win32/gdi/ImageMemory.h"
 #include "platform/win32/user/InputMethod.h"
 #include "platform/internal/win32/user/WindowRecord.h"
 
@@ -146,8 +148,21 @@ bool WindowWidget::focusNextPrevChild(bool) { return false; }
 
 void WindowWidget::paintEvent(QPaintEvent* e) {
   if (!m_record || m_record->parent || m_record->backing.isNull()) return;
+  PrefaultStore();
   QPainter p(this);
   for (const QRect& r : e->region()) p.drawImage(r, m_record->backing, r);
+}
+
+// The window system's store of a new size is written in full by the first paint: its pages
+// are put in place in one go.
+void WindowWidget::PrefaultStore() {
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return;
+  const QImage* image = static_cast<const QImage*>(device);
+  if (image->constBits() == m_prefaultedStore) return;
+  m_prefaultedStore = image->constBits();
+  tv::gdi::PrefaultImage(*image);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QPoint>
 #include <QRegion>
 
@@ -45,6 +46,12 @@ HRGN CreateRegion(const QRegion& region);
 QFont FontOf(HFONT font);
 QFont FontFromLogFont(const LOGFONTW& lf);
 HFONT CurrentFont(HDC hdc);
+
+// Encoded image bytes (PNG, or any format an image plug-in reads) as an image. PNG bytes go
+// straight to Qt's own PNG reader, without loading every image format plug-in to ask it first.
+QImage DecodeImageBytes(const void* bytes, qsizetype size);
+// Readies `reader`, whose device holds those bytes, to read them as DecodeImageBytes does.
+void AimImageReader(QImageReader& reader, const void* bytes, qsizetype size);
 
 // Icons.
 HICON CreateIconFromImages(const QList<QImage>& sizes);  // owned: DestroyIcon frees it

@@ -31,7 +31,10 @@ class WindowWidget : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  void PrefaultStore();
+
   WindowRecord* m_record;
+  const uchar* m_prefaultedStore = nullptr;  // the store image whose pages are in place
 };
 
 }  // namespace tv::win
