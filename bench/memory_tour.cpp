@@ -3,7 +3,8 @@
 //  - rss_start_mib: the main window open, the keyboard read back, the picture settled;
 //  - rss_after_tour_mib: after every page and every settings tab was opened, a macro recorded
 //    (Ctrl+C, A), a profile added and switched back, and the firmware update run (the keyboard
-//    sent to its boot loader, the update file chosen, the keyboard back with its new version);
+//    sent to its boot loader, the update file chosen, the keyboard back with its new version),
+//    with a reading after each step (rss_after_pages_mib, _macro_, _profile_, _update_);
 //  - rss_after_20_rounds_mib: after the five pages and the six settings tabs were opened and
 //    left 20 times more; growth_20_rounds_mib is its rise over rss_after_tour_mib.
 // Every reading is VmRSS of /proc/<pid>/status once the window's picture has settled and a
@@ -25,7 +26,7 @@
 //                             is up (e.g. 'heaptrack -o /tmp/tour -p $PID'), and waits for it to
 //                             end after the program was stopped.
 //
-//   build/default/bench/bench_memory_tour
+//   build/default/bench/bench_memory_tour [--benchmark_repetitions=9]
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -379,7 +380,10 @@ void BM_MemoryOverATour(benchmark::State& state) {
     if (attached) attached->WaitForExit(120s);
   }
 }
-BENCHMARK(BM_MemoryOverATour)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+// One tour takes about two minutes: one run by default, more with --benchmark_repetitions=N
+// (each in a session of its own; several copies of the bench may run at once, each on its own
+// display).
+BENCHMARK(BM_MemoryOverATour)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
