@@ -179,9 +179,10 @@ void CGdipButton::RenderLooks(CDC* pDC) {
     render(m_dcAltPressed, m_bmAltPressed, altImage.m_pBitmap, Place::Pressed);
     render(m_dcAltHover, m_bmAltHover, altImage.m_pBitmap, Place::Hover);
   }
-  // 6.
+  // 6. The background is read by the looks only, which are made once: it goes with them made.
   if (!m_pCurrentDC) m_pCurrentDC = &m_dcNormal;
   m_bRendered = TRUE;
+  ReleaseSurface(m_dcBackground, m_bmBackground);
 }
 
 void CGdipButton::PaintBackground(CDC* pDC) {
@@ -192,7 +193,8 @@ void CGdipButton::PaintBackground(CDC* pDC) {
 }
 
 void CGdipButton::CopyParentBackground(CDC* pParentDC) {
-  if (!pParentDC || !m_hWnd) return;
+  // Once the looks are made nothing reads a background again: none is kept.
+  if (!pParentDC || !m_hWnd || m_bRendered) return;
   CRect rc;
   GetClientRect(&rc);
   CRect place;

@@ -6,7 +6,7 @@
 // normal, pressed and hover looks. Every later paint copies one look and draws the texts over
 // it. The owner sets the image ids before the first paint and hands over its background from
 // its own background erase (CopyParentBackground); without that the button reads the parent's
-// painted pixels under it.
+// painted pixels under it. The background is kept only until the looks are made.
 #pragma once
 
 #include "platform/gdiplus/GdiPlus.h"

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSessionManager>
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "platform/mfc/AppProfile.h"
@@ -129,9 +131,20 @@ void ConnectSessionEnd(QApplication* qapp) {
 #endif
 }
 
+// Blocks of this size and above are mapped for themselves and given back to the system when
+// freed: decoded pictures and window surfaces.
+constexpr int kOwnMappingBytes = 1024 * 1024;
+
+// glibc raises its mapping threshold to the size of every mapped block that is freed. A hidden
+// window gives back its 5.8 MiB surface, so from then on every picture and paint buffer below
+// that size would be carved from the heap, whose freed holes stay resident. A fixed threshold
+// keeps them mapped and returned.
+void KeepBigBlocksMapped() { ::mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes); }
+
 }  // namespace
 
 void AfxWinInit(int& argc, char** argv) {
+  KeepBigBlocksMapped();
   if (!QApplication::instance()) EarlyApplication() = std::make_unique<QApplication>(argc, argv);
 }
 

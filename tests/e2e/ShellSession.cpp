@@ -146,7 +146,13 @@ void ShellSession::StopKeyboard() {
 }
 
 ChildProcess& ShellSession::StartProgram(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{TV_PROGRAM};
+  // A tool that runs the program (a memory or CPU profiler), when asked for: its words first.
+  std::vector<std::string> argv;
+  if (const char* prefix = std::getenv("TV_E2E_PROGRAM_PREFIX")) {
+    std::istringstream words(prefix);
+    for (std::string word; words >> word;) argv.push_back(word);
+  }
+  argv.push_back(TV_PROGRAM);
   argv.insert(argv.end(), args.begin(), args.end());
   const size_t index = m_apps.size();
   Note("starting program copy " + std::to_string(index));

@@ -47,7 +47,9 @@ class ShellSession {
   void StopKeyboard();
   EmulatorControl& Keyboard() { return *m_control; }
 
-  // Starts one copy of the program (the first copy is App(0), the next App(1) ...).
+  // Starts one copy of the program (the first copy is App(0), the next App(1) ...). With
+  // TV_E2E_PROGRAM_PREFIX set ("heaptrack -o /tmp/run"), the program runs under that tool and
+  // App(n) is the tool's process.
   ChildProcess& StartProgram(const std::vector<std::string>& args = {});
   ChildProcess& App(size_t index = 0) { return *m_apps.at(index); }
   size_t AppCount() const { return m_apps.size(); }

@@ -88,8 +88,10 @@ TEST(Painting, ParentErasesAndPaintsBeforeChildrenWhichSeeItsPixels) {
   EXPECT_EQ(child.underMiddle, kBack);
 
   // The window's own DC reads what was painted.
+  CSize shownText;
   {
     CClientDC dc(&parent);
+    shownText = dc.GetTextExtent(CString(u"Record"));
     EXPECT_EQ(dc.GetPixel(10, 50), kBack);
     EXPECT_EQ(dc.GetPixel(50, 5), RGB(255, 255, 255));  // the child's frame
   }
@@ -120,7 +122,14 @@ TEST(Painting, ParentErasesAndPaintsBeforeChildrenWhichSeeItsPixels) {
   tv::test::PumpPending();
   EXPECT_TRUE(g_order.empty());
 
-  // Hidden, it keeps no pixels; shown again, it is painted whole, its children too.
+  // Hidden, it keeps no pixels, also once its DC measured text as the shown window's did;
+  // shown again, it is painted whole, its children too.
+  EXPECT_TRUE(tv::win::FindWindowRecord(parent.m_hWnd)->backing.isNull());
+  {
+    CClientDC dc(&parent);
+    EXPECT_EQ(dc.GetTextExtent(CString(u"Record")), shownText);
+    dc.FillSolidRect(0, 0, 200, 100, kAccent);
+  }
   EXPECT_TRUE(tv::win::FindWindowRecord(parent.m_hWnd)->backing.isNull());
   parent.ShowWindow(SW_SHOW);
   ASSERT_TRUE(PumpUntil([&] { return g_order.size() >= 4; }));

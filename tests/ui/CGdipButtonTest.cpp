@@ -228,6 +228,16 @@ TEST_F(GdipButtonTest, TransparentPixelsShowTheParentsBackground) {
     // The pressed look moves the image: its top-left pixel is always the background.
     EXPECT_EQ(c.button->m_dcPressed.GetPixel(0, 0), host.StripeAt(c.left));
   }
+  // The looks made, no background is kept, nor one handed over at a later erase (over a plain
+  // parent now); the looks stay as they were made.
+  host.stripes = false;
+  host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  tv::test::PumpPending();
+  for (CGdipButton* button : {&handed, &read}) EXPECT_EQ(button->m_dcBackground.m_hDC, nullptr);
+  EXPECT_EQ(handed.m_dcNormal.GetPixel(clear), host.StripeAt(11 + clear.x));
+  host.stripes = true;
+  host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  tv::test::PumpPending();
   // The screen shows the same.
   QImage shot = tv::platform::CaptureWindowImage(host.m_hWnd);
   EXPECT_EQ(shot.pixel(11 + clear.x, 10 + clear.y) & 0xFFFFFF,

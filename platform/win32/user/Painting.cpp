@@ -397,9 +397,14 @@ HDC GetDC(HWND hwnd) {
     WindowRecord* rec = FindWindowRecord(hwnd);
     if (!rec) return nullptr;
     WindowRecord* top = rec->TopLevel();
-    ResizeBacking(top);
     QRegion clip = VisibleAreaInTop(rec);
-    return tv::gdi::CreateBoundDC(&top->backing, rec->OriginInTop(), clip.isEmpty() ? NothingRegion() : clip);
+    if (clip.isEmpty()) clip = NothingRegion();
+    // A hidden top-level window keeps no pixels (it is wholly repainted when shown): its DC
+    // (mostly asked for to measure text) draws on the screen's scratch surface instead of
+    // making it a backing store of its own, which would stay as long as the window.
+    if (top->backing.isNull() && !top->Visible()) return tv::gdi::CreateBoundDC(&ScreenScratch(), rec->OriginInTop(), clip);
+    ResizeBacking(top);
+    return tv::gdi::CreateBoundDC(&top->backing, rec->OriginInTop(), clip);
   });
 }
 
