@@ -1,12 +1,11 @@
 #include "platform/gdiplus/ResourceImages.h"
 
-#include <QByteArray>
-
 #include <list>
 #include <mutex>
 
 #include "platform/internal/gdiplus/GdiPlusData.h"
 #include "platform/internal/gdiplus/GdiPlusShared.h"
+#include "platform/internal/win32/gdi/GdiQt.h"
 #include "platform/win32/files/Resources.h"
 
 namespace tv::platform {
@@ -55,9 +54,7 @@ QImage Decode(UINT id) {
   const std::span<const std::uint8_t> bytes = FindPngResource(id & 0xFFFF);
   if (bytes.empty() || static_cast<qsizetype>(bytes.size()) > Gdiplus::kMaxEncoded) return {};
   // The resource bytes are compiled in: read in place.
-  const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<qsizetype>(bytes.size()));
-  return Gdiplus::Normalise(QImage::fromData(data));
+  return Gdiplus::Normalise(tv::gdi::DecodeImageBytes(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 // The picture of `id`, decoded now unless it is kept; a null image when it does not decode.
