@@ -176,9 +176,9 @@ BOOL CMacroViewer::OnInitDialog() {
   ModifyStyle(WS_CAPTION, 0);
   ModifyStyleEx(0, WS_EX_LAYERED);
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
-  if (m_pBackground) {
-    SetWindowPos(nullptr, 0, 0, static_cast<int>(m_pBackground->GetWidth()),
-                 static_cast<int>(m_pBackground->GetHeight()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (m_background.m_pBitmap) {
+    SetWindowPos(nullptr, 0, 0, static_cast<int>(m_background.m_pBitmap->GetWidth()),
+                 static_cast<int>(m_background.m_pBitmap->GetHeight()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // 2. Layout.
   m_lstEvents.SetWindowPos(nullptr, 30, 240, 390, 312, SWP_NOZORDER | SWP_NOACTIVATE);

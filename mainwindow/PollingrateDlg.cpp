@@ -7,7 +7,6 @@
 #include "platform/mfc/CWinApp.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CGdiPlusBitmap.h"
-#include "ui/SharedPngPicture.h"
 
 namespace {
 
@@ -110,7 +109,8 @@ CPollingrateDlg::CPollingrateDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 CPollingrateDlg::~CPollingrateDlg() {
   if (m_hBackground) DeleteObject(m_hBackground);
   m_hBackground = nullptr;
-  m_pBackground.reset();
+  delete m_pBackground;
+  m_pBackground = nullptr;
 }
 
 void CPollingrateDlg::DoDataExchange(CDataExchange* pDX) {
@@ -125,7 +125,7 @@ BOOL CPollingrateDlg::OnInitDialog() {
   ModifyStyleEx(0, WS_EX_LAYERED);
   SetLayeredWindowAttributes(RGB(0, 0, 0), 0, LWA_COLORKEY);
   m_brush.CreateSolidBrush(kPanel);
-  m_pBackground = SharedPngPicture(kBackgroundPng);
+  m_pBackground = DecodePngResource(kBackgroundPng);
   if (m_pBackground) m_pBackground->GetHBITMAP(Gdiplus::Color(0xFF000000), &m_hBackground);
   StyleButton(m_btnOK, u"Cancel", false);
   StyleButton(m_btnDefault, u"Default", true);

@@ -3,8 +3,6 @@
 // handlers. The main window's start-up creates it hidden.
 #pragma once
 
-#include <memory>
-
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
@@ -32,7 +30,7 @@ class CPollingrateDlg : public CDialogEx {
 
   CGdipButton m_btnOK;       // 1, captioned "Cancel", hidden
   CGdipButton m_btnDefault;  // 1131
-  std::shared_ptr<Gdiplus::Bitmap> m_pBackground;  // PNG 472, shared with the pages on it
+  Gdiplus::Bitmap* m_pBackground = nullptr;  // PNG 472
   HBITMAP m_hBackground = nullptr;
   CBrush m_brush;
   int m_bEnabled = 0;  // set with the main window's device-dependent controls

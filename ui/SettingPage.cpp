@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/mfc/CGdiObject.h"
-#include "ui/SharedPngPicture.h"
 
 namespace {
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
@@ -45,8 +44,9 @@ CSettingPage::~CSettingPage() {
 
 BOOL CSettingPage::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  m_pBackground = SharedPngPicture(m_nBackgroundPng);
-  if (m_pBackground) m_pBackground->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
+  if (m_background.Load(m_nBackgroundPng) && m_background.m_pBitmap) {
+    m_background.m_pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
+  }
   return TRUE;
 }
 

@@ -8,8 +8,6 @@
 // version lines) never leave their old text behind.
 #pragma once
 
-#include <memory>
-
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
@@ -54,7 +52,7 @@ class CSettingPage : public CDialogEx {
 
  protected:
   UINT m_nBackgroundPng;
-  std::shared_ptr<Gdiplus::Bitmap> m_pBackground;  // the same picture for every page on it
+  CGdiPlusBitmapResource m_background;
   HBITMAP m_hBackground = nullptr;
   bool m_bForwardOkToParent = false;
   // While set, the next background erase hands the background to the page's buttons.
