@@ -109,6 +109,7 @@ BEGIN_MESSAGE_MAP(CBraksoHub, CDialogEx)
   ON_WM_NCHITTEST()
   ON_WM_INPUT()
   ON_WM_DESTROY()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CBraksoHub::CBraksoHub(CWnd* pParent) : CDialogEx(IDD_BRAKSOHUB, pParent) {
@@ -127,10 +128,7 @@ CBraksoHub::CBraksoHub(CWnd* pParent) : CDialogEx(IDD_BRAKSOHUB, pParent) {
   m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
 }
 
-CBraksoHub::~CBraksoHub() {
-  if (m_hBackground) DeleteObject(m_hBackground);
-  m_bmpBackground.Empty();
-}
+CBraksoHub::~CBraksoHub() { ReleaseSkin(); }
 
 void CBraksoHub::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -201,9 +199,7 @@ BOOL CBraksoHub::OnInitDialog() {
 
 // The skin, and the window at the skin's size centred in the work area; the width.
 int CBraksoHub::LoadSkinAndPlaceWindow() {
-  m_bmpBackground.Load(IDB_LAUNCHER);
-  if (m_bmpBackground.m_pBitmap)
-    m_bmpBackground.m_pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
+  LoadSkin();
 
   // The skin's size, centred in the work area.
   const int cx = m_bmpBackground.m_pBitmap ? static_cast<int>(m_bmpBackground.m_pBitmap->GetWidth()) : 1500;
@@ -527,6 +523,28 @@ BOOL CBraksoHub::OnEraseBkgnd(CDC* pDC) {
   }
   m_nEraseBackground = 0;
   return CDialogEx::OnEraseBkgnd(pDC);
+}
+
+void CBraksoHub::LoadSkin() {
+  if (m_bmpBackground.m_pBitmap) return;
+  m_bmpBackground.Load(IDB_LAUNCHER);
+  if (m_bmpBackground.m_pBitmap)
+    m_bmpBackground.m_pBitmap->GetHBITMAP(Gdiplus::Color(kOpaqueBlack), &m_hBackground);
+}
+
+void CBraksoHub::ReleaseSkin() {
+  if (m_hBackground) DeleteObject(m_hBackground);
+  m_hBackground = nullptr;
+  m_bmpBackground.Empty();
+}
+
+// While the main window is open the launcher is hidden: its skin (the size of the window) is
+// decoded again when it shows, not kept.
+void CBraksoHub::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CDialogEx::OnShowWindow(bShow, nStatus);
+  if (nStatus != 0) return;  // not the launcher's own showing or hiding
+  if (bShow) LoadSkin();
+  else ReleaseSkin();
 }
 
 void CBraksoHub::SetButtonsBackground(CDC* pDC) {

@@ -102,6 +102,7 @@ class CBraksoHub : public CDialogEx {
   afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg void OnRawInput(UINT nInputCode, HRAWINPUT hRawInput);
   afx_msg void OnDestroy();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
 
  private:
   // Destroys the open main window and forgets it.
@@ -115,6 +116,9 @@ class CBraksoHub : public CDialogEx {
   void BringBack();
   // The steps of OnInitDialog.
   int LoadSkinAndPlaceWindow();
+  // The skin decoded for painting; released while the launcher is hidden.
+  void LoadSkin();
+  void ReleaseSkin();
   void PlaceButtons(int cx);
   void SetUpInfoLink();
   void AddTrayIcon();

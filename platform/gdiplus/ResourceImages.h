@@ -1,8 +1,8 @@
 // Bitmaps of the program's PNG resources, each resource decoded once: every bitmap made from
 // the same resource shares its pixels until one of them is drawn on (then that one copies them
 // first). A decoded picture stays while a bitmap made from it lives; of the pictures no bitmap
-// holds any more, the most recently released are kept up to a fixed number of bytes, so that a
-// window that loads its picture again does not decode it again.
+// holds any more, the most recently released are kept up to a small number of bytes: the icons
+// drawn at every paint stay decoded, a window's background does not outlive its windows.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,6 @@ struct PngResourceCacheUse {
 PngResourceCacheUse PngResourceCacheFigures();
 
 // At most this many bytes of decoded pictures that no bitmap holds stay kept.
-constexpr std::size_t kUnheldPngResourceBytes = std::size_t{8} * 1024 * 1024;
+constexpr std::size_t kUnheldPngResourceBytes = std::size_t{256} * 1024;
 
 }  // namespace tv::platform

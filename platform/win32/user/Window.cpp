@@ -12,6 +12,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <malloc.h>
+
 #include "platform/win32/user/WinUser.h"
 #include "platform/win32/user/Menus.h"
 #include "platform/win32/user/Registrations.h"
@@ -386,6 +388,9 @@ BOOL DestroyWindow(HWND hwnd) {
     // Records stay allocated until control returns to the event loop, so that code that is
     // still inside one of the window's handlers can finish safely.
     tv::platform::PostToUiThread([rec] { FreeRecord(rec); });
+    // A closed window or dialog leaves holes in the heap (its surfaces, pictures and controls):
+    // once it is gone, the pages no longer in use go back to the system.
+    if (!parent) tv::platform::PostToUiThread([] { ::malloc_trim(0); });
     return TRUE;
   });
 }
