@@ -25,6 +25,7 @@
 #include "mainwindow/VersionInfoDlg.h"
 #include "platform/desktop/NotifyIcon.h"
 #include "platform/win32/user/Menus.h"
+#include "platform/internal/win32/user/WindowCapture.h"
 #include "platform/internal/win32/user/WindowRecord.h"
 #include "platform/internal/win32/user/WindowWidget.h"
 #include "res/ResourceIds.h"
@@ -292,6 +293,9 @@ TEST_F(Launcher, StartAndBackCycle) {
   Open();
   EXPECT_EQ(g_pOpenMainDlg, nullptr);
   EXPECT_EQ(g_pMainDlg, nullptr);
+  PumpPending();
+  const QImage shown = tv::platform::CaptureWindowImage(hub->m_hWnd);
+  ASSERT_NE(hub->m_hBackground, nullptr);
   HWND hFirst = nullptr;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
@@ -299,6 +303,9 @@ TEST_F(Launcher, StartAndBackCycle) {
     ASSERT_NE(g_pOpenMainDlg, nullptr);
     EXPECT_EQ(g_pMainDlg, g_pOpenMainDlg);
     EXPECT_FALSE(hub->IsWindowVisible());
+    // The hidden launcher keeps no decoded skin.
+    EXPECT_EQ(hub->m_hBackground, nullptr);
+    EXPECT_EQ(hub->m_bmpBackground.m_pBitmap, nullptr);
     EXPECT_TRUE(g_pOpenMainDlg->IsWindowVisible());
     EXPECT_NE(g_pOpenMainDlg->m_hWnd, hFirst);
     // A window of its own on the taskbar, not one that disappears with the hidden launcher.
@@ -325,6 +332,11 @@ TEST_F(Launcher, StartAndBackCycle) {
     EXPECT_EQ(g_pMainDlg, nullptr);
     EXPECT_FALSE(IsWindow(hSame));
     EXPECT_TRUE(hub->IsWindowVisible());
+    // Shown again, it has its skin back and looks as it did.
+    EXPECT_NE(hub->m_hBackground, nullptr);
+    hub->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    EXPECT_TRUE(tv::platform::CaptureWindowImage(hub->m_hWnd) == shown);
   }
 }
 
