@@ -153,6 +153,9 @@ class HidChannel::DirectRead : public tv::platform::DirectWaitSource {
   void EndDirectWait() override {
     if (const std::shared_ptr<HidChannel> channel = channel_.lock()) channel->EndDirectRead();
   }
+  void WaitedOtherwise() override {
+    if (const std::shared_ptr<HidChannel> channel = channel_.lock()) channel->ServeInput();
+  }
 
  private:
   const std::weak_ptr<HidChannel> channel_;
@@ -171,7 +174,11 @@ bool HidChannel::PendingLocked(std::uint64_t request) const {
 int HidChannel::BeginDirectRead(std::uint64_t request) {
   std::lock_guard lock(mu_);
   if (fd_ < 0 || disconnected_ || !PendingLocked(request)) return -1;
-  if (directReceivers_++ == 0) HidIoService::Instance().UpdateInterest(*this);
+  ++directReceivers_;
+  if (!inputLeft_) {
+    inputLeft_ = true;
+    HidIoService::Instance().LeaveInputToDirectWaits(*this);
+  }
   return fd_;
 }
 
@@ -184,8 +191,26 @@ bool HidChannel::ReceiveDirect(std::uint64_t request) {
 
 void HidChannel::EndDirectRead() {
   std::lock_guard lock(mu_);
-  if (--directReceivers_ == 0 && fd_ >= 0 && !disconnected_)
-    HidIoService::Instance().UpdateInterest(*this);
+  --directReceivers_;
+  lastDirectWait_ = std::chrono::steady_clock::now();
+}
+
+void HidChannel::ServeInputLocked() {
+  if (!inputLeft_ || directReceivers_ > 0) return;
+  inputLeft_ = false;
+  if (fd_ >= 0 && !disconnected_) HidIoService::Instance().UpdateInterest(*this);
+}
+
+void HidChannel::ServeInput() {
+  std::lock_guard lock(mu_);
+  ServeInputLocked();
+}
+
+bool HidChannel::LeavesInputToDirectWaits(std::chrono::steady_clock::time_point now) {
+  std::lock_guard lock(mu_);
+  const int idleMs = DirectIdleMs();
+  if (idleMs >= 0 && now - lastDirectWait_ >= std::chrono::milliseconds(idleMs)) ServeInputLocked();
+  return inputLeft_ && fd_ >= 0 && !disconnected_;
 }
 
 int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {
@@ -194,6 +219,7 @@ int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {
 
 int HidChannel::TakeReportWithin(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
   std::unique_lock lock(mu_);
+  ServeInputLocked();
   const auto ready = [&] { return takesCancelled_ || !reports_.empty() || disconnected_ || fd_ < 0; };
   if (timeoutMs < 0)
     reportArrived_.wait(lock, ready);

@@ -11,6 +11,8 @@
 // touches its caller's buffer again: cancellation and completion exclude each other.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -65,10 +67,27 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
 
   // A thread that waits for the pending read `request` may receive its reply itself, on its
   // own thread, instead of waiting for the I/O service to receive it and wake it: the source a
-  // wait polls for that (DirectWaitSource, bound to the read's event). While such a wait polls,
-  // the service stops watching the channel's input (the waiting thread takes whatever arrives,
-  // input reports and the departure included, as the service would); it watches again after.
+  // wait polls for that (DirectWaitSource, bound to the read's event). The first such wait
+  // stops the service watching the channel's input (the waiting thread takes whatever arrives,
+  // input reports and the departure included, as the service would), and the service leaves it
+  // to them while they keep coming: exchanges in a row change nothing in its watch. It watches
+  // again once no thread has waited directly for DirectIdleMs(), or at once when someone needs
+  // it to (ServeInput).
   std::shared_ptr<tv::platform::DirectWaitSource> DirectWaitFor(std::uint64_t request);
+  static constexpr int kDirectIdleMs = 20;
+  static int DirectIdleMs() { return directIdleMs_; }
+  // For tests: how long the service leaves input to direct waits after the last one (-1: for
+  // good, so that only ServeInput has it watched again).
+  static void SetDirectIdleMs(int ms) { directIdleMs_ = ms; }
+
+  // Has the service watch the channel's input again now, unless a thread waits directly: for a
+  // wait that does not receive itself (several objects, no time, the program's clock, a
+  // blocking handle, a report taker), which the service must serve.
+  void ServeInput();
+  // For the I/O service's sweep of channels whose input it leaves to direct waits: watches
+  // again when nobody has waited directly for DirectIdleMs() by `now`. True while it still leaves
+  // the input to them.
+  bool LeavesInputToDirectWaits(std::chrono::steady_clock::time_point now);
 
   // Ends every pending request with ERROR_OPERATION_ABORTED. Bytes of a write already
   // accepted still go out, so the stream to the device keeps its framing.
@@ -99,9 +118,9 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   int Fd() const { return fd_; }
   void OnEvents(bool readable, bool writable, bool hangup);
   bool WantsWritable() const;
-  // Whether a thread that waits for a read receives for the channel now (the service then does
-  // not watch its input).
-  bool ReceivedDirectly() const { return directReceivers_ > 0; }
+  // Whether the service leaves the channel's input to threads that wait directly (it then does
+  // not watch it; the departure still shows). With the channel's lock held.
+  bool InputLeftToDirectWaits() const { return inputLeft_; }
   void SetServiceId(std::uint64_t id) { serviceId_ = id; }
   std::uint64_t ServiceId() const { return serviceId_; }
 
@@ -130,6 +149,7 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   int BeginDirectRead(std::uint64_t request);
   bool ReceiveDirect(std::uint64_t request);
   void EndDirectRead();
+  void ServeInputLocked();
 
   const HidCollection collection_;
   const bool canRead_;
@@ -144,7 +164,10 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   std::deque<std::vector<std::uint8_t>> reports_;
   std::deque<PendingRead> reads_;
   std::uint64_t nextRead_ = 1;
+  static inline std::atomic<int> directIdleMs_{kDirectIdleMs};
   int directReceivers_ = 0;
+  bool inputLeft_ = false;
+  std::chrono::steady_clock::time_point lastDirectWait_{};
   std::vector<std::uint8_t> outbox_;
   std::size_t outboxSent_ = 0;
   std::deque<PendingWrite> writes_;

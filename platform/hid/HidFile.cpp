@@ -61,6 +61,8 @@ BOOL StartRequest(HANDLE file, bool read, std::uint8_t* buffer, DWORD size, LPDW
   // may have ended already; the source then has nothing to receive.
   if (error == ERROR_IO_PENDING && read && record->hEvent)
     tv::platform::BindDirectWait(record->hEvent, channel->DirectWaitFor(request));
+  // Without an event nobody waits for the read directly: the I/O service receives for it.
+  if (error == ERROR_IO_PENDING && read && !record->hEvent) channel->ServeInput();
   if (error == ERROR_SUCCESS) {
     object->Finish(record, ERROR_SUCCESS, count);
     if (done) *done = count;
@@ -146,6 +148,13 @@ BOOL GetOverlappedResult(HANDLE file, LPOVERLAPPED overlapped, LPDWORD numberOfB
   if (!object) return Fail(ERROR_INVALID_HANDLE);
   if (!overlapped) return Fail(ERROR_INVALID_PARAMETER);
   std::unique_lock lock(object->CompletionMutex());
+  if (overlapped->Internal == STATUS_PENDING) {
+    // Whoever asks here does not wait for the request's event: the I/O service receives for it.
+    // (The channel's lock comes before the completion's.)
+    lock.unlock();
+    if (HidChannel* channel = object->Channel()) channel->ServeInput();
+    lock.lock();
+  }
   if (overlapped->Internal == STATUS_PENDING) {
     if (!wait) return Fail(ERROR_IO_INCOMPLETE);
     tv::platform::GetClock().WaitUntil(lock, object->CompletionSignal(), tv::platform::CLOCK_NEVER,

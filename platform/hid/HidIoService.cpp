@@ -4,7 +4,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include "platform/hid/HidChannel.h"
@@ -13,6 +15,12 @@ namespace tv::hid {
 
 namespace {
 constexpr std::uint64_t kWakeId = 0;
+
+// How often the service looks for channels whose input it must watch again.
+std::chrono::milliseconds SweepPeriod() {
+  const int idleMs = HidChannel::DirectIdleMs();
+  return std::chrono::milliseconds(idleMs < 0 ? 1000 : std::max(1, idleMs));
+}
 
 // Joins the service's thread during static destruction, before the objects its channels
 // complete into (events, buffers of other statics) can go away.
@@ -67,12 +75,29 @@ void HidIoService::UpdateInterest(HidChannel& channel) {
   std::lock_guard lock(mu_);
   if (epoll_ < 0 || !channels_.count(channel.ServiceId())) return;
   epoll_event ev{};
-  // A thread that waits for a read receives for the channel itself meanwhile (its hang-up still
-  // shows here: epoll always reports it).
-  ev.events = (channel.ReceivedDirectly() ? 0u : EPOLLIN | EPOLLRDHUP) |
+  // Threads that wait for its reads receive for the channel themselves meanwhile (its hang-up
+  // still shows here: epoll always reports it).
+  ev.events = (channel.InputLeftToDirectWaits() ? 0u : EPOLLIN | EPOLLRDHUP) |
               (channel.WantsWritable() ? EPOLLOUT : 0u);
   ev.data.u64 = channel.ServiceId();
   epoll_ctl(epoll_, EPOLL_CTL_MOD, channel.Fd(), &ev);
+  ++interestChanges_;
+  if (!channel.InputLeftToDirectWaits()) inputLeft_.erase(channel.ServiceId());
+}
+
+std::size_t HidIoService::InputLeftToDirectWaits() {
+  std::lock_guard lock(mu_);
+  return inputLeft_.size();
+}
+
+void HidIoService::LeaveInputToDirectWaits(HidChannel& channel) {
+  UpdateInterest(channel);
+  std::lock_guard lock(mu_);
+  if (!channels_.count(channel.ServiceId())) return;
+  // The service's wait gets its bound with the first such channel.
+  const bool first = inputLeft_.empty();
+  inputLeft_.insert(channel.ServiceId());
+  if (first) WakeLocked();
 }
 
 void HidIoService::Remove(HidChannel& channel) {
@@ -81,6 +106,13 @@ void HidIoService::Remove(HidChannel& channel) {
   if (it == channels_.end()) return;
   if (epoll_ >= 0) epoll_ctl(epoll_, EPOLL_CTL_DEL, channel.Fd(), nullptr);
   channels_.erase(it);
+  inputLeft_.erase(channel.ServiceId());
+}
+
+void HidIoService::WakeLocked() {
+  if (wake_ < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
 }
 
 void HidIoService::Shutdown() {
@@ -90,17 +122,55 @@ void HidIoService::Shutdown() {
     stopped_ = true;
     if (!thread_.joinable()) return;
     stop_ = true;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
+    WakeLocked();
     t = std::move(thread_);
   }
   t.join();
 }
 
+void HidIoService::SweepInputLeftToDirectWaits() {
+  std::vector<std::shared_ptr<HidChannel>> left;
+  {
+    std::lock_guard lock(mu_);
+    for (const std::uint64_t id : inputLeft_) {
+      auto it = channels_.find(id);
+      if (it != channels_.end())
+        if (std::shared_ptr<HidChannel> channel = it->second.lock()) left.push_back(std::move(channel));
+    }
+  }
+  // Each channel decides under its own lock, which comes before the service's.
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<std::uint64_t> served;
+  for (const std::shared_ptr<HidChannel>& channel : left)
+    if (!channel->LeavesInputToDirectWaits(now)) served.push_back(channel->ServiceId());
+  std::lock_guard lock(mu_);
+  for (const std::uint64_t id : served) inputLeft_.erase(id);
+  std::erase_if(inputLeft_, [this](std::uint64_t id) { return !channels_.count(id); });
+}
+
 void HidIoService::Run() {
   std::vector<epoll_event> events(64);
+  auto nextSweep = std::chrono::steady_clock::time_point::max();
   while (!stop_) {
-    const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), -1);
+    int timeout = -1;
+    {
+      std::lock_guard lock(mu_);
+      if (inputLeft_.empty()) {
+        nextSweep = std::chrono::steady_clock::time_point::max();
+      } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (nextSweep == std::chrono::steady_clock::time_point::max())
+          nextSweep = now + SweepPeriod();
+        timeout = static_cast<int>(std::max<std::int64_t>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(nextSweep - now).count()));
+      }
+    }
+    if (timeout == 0) {
+      SweepInputLeftToDirectWaits();
+      nextSweep = std::chrono::steady_clock::time_point::max();
+      continue;
+    }
+    const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
     if (n < 0) {
       if (errno == EINTR) continue;
       break;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tv::hid {
 
@@ -22,10 +23,20 @@ class HidIoService {
   // system refused).
   bool Add(const std::shared_ptr<HidChannel>& channel);
   // Watches for the endpoint becoming writable too, while the channel has bytes to send, and
-  // leaves its input alone while a waiting thread receives for it. With the channel's lock held.
+  // leaves its input alone while threads that wait for its reads receive for it. With the
+  // channel's lock held.
   void UpdateInterest(HidChannel& channel);
+  // The channel's input is left to direct waits from now on (UpdateInterest): the service then
+  // looks every HidChannel::DirectIdleMs() for the moment it must watch it again. With the
+  // channel's lock held.
+  void LeaveInputToDirectWaits(HidChannel& channel);
   // Stops watching; when it returns the service no longer polls the endpoint.
   void Remove(HidChannel& channel);
+
+  // How many channels have their input left to direct waits now, and how many times the watch of
+  // a channel was changed so far.
+  std::size_t InputLeftToDirectWaits();
+  std::uint64_t InterestChanges() const { return interestChanges_; }
 
   // Stops and joins the thread; later Add calls fail. Run at exit.
   void Shutdown();
@@ -34,6 +45,9 @@ class HidIoService {
   HidIoService();
   bool StartLocked();
   void Run();
+  void WakeLocked();
+  // Watches again the input of the channels nobody has waited on directly for a while.
+  void SweepInputLeftToDirectWaits();
 
   std::mutex mu_;
   int epoll_ = -1;
@@ -42,7 +56,9 @@ class HidIoService {
   std::atomic<bool> stop_{false};
   std::thread thread_;
   std::uint64_t nextId_ = 1;
+  std::atomic<std::uint64_t> interestChanges_{0};
   std::unordered_map<std::uint64_t, std::weak_ptr<HidChannel>> channels_;
+  std::unordered_set<std::uint64_t> inputLeft_;  // channels whose input is left to direct waits
 };
 
 }  // namespace tv::hid

@@ -346,9 +346,10 @@ class ByteSource : public tv::platform::DirectWaitSource {
     return false;
   }
   void EndDirectWait() override { ++ended_; }
+  void WaitedOtherwise() override { ++waitedOtherwise_; }
   void Send() { [[maybe_unused]] ssize_t n = send(fds_[1], "x", 1, MSG_NOSIGNAL); }
 
-  std::atomic<int> begun_{0}, ended_{0};
+  std::atomic<int> begun_{0}, ended_{0}, waitedOtherwise_{0};
   std::thread::id receivedOn_;
 
  private:
@@ -360,7 +361,8 @@ class ByteSource : public tv::platform::DirectWaitSource {
 }  // namespace
 
 // The wait for one event with a source bound: what ends it, on which thread the source receives,
-// and when the source is left alone (nothing offered, a virtual clock, several objects).
+// and when the source is left alone (nothing offered, a virtual clock, several objects) and told
+// so.
 TEST(Sync, AWaitReceivesFromTheSourceBoundToItsEventOrWaitsAsUsual) {
   enum class Meanwhile { kSend, kSetEvent, kNothing };
   struct Case {
@@ -372,14 +374,15 @@ TEST(Sync, AWaitReceivesFromTheSourceBoundToItsEventOrWaitsAsUsual) {
     DWORD result;
     bool receivedByWaiter;
     int begun;
+    bool toldOtherwise;  // the source hears of a wait that does not receive from it
   };
   const Case cases[] = {
-      {"the reply comes on the source", true, false, Meanwhile::kSend, 20000, WAIT_OBJECT_0, true, 1},
-      {"set on another thread", true, false, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 1},
-      {"nothing comes", true, false, Meanwhile::kNothing, 30, WAIT_TIMEOUT, false, 1},
-      {"nothing offered", false, false, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 1},
-      {"nothing offered, nothing comes", false, false, Meanwhile::kNothing, 30, WAIT_TIMEOUT, false, 1},
-      {"on a virtual clock", true, true, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 0},
+      {"the reply comes on the source", true, false, Meanwhile::kSend, 20000, WAIT_OBJECT_0, true, 1, false},
+      {"set on another thread", true, false, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 1, false},
+      {"nothing comes", true, false, Meanwhile::kNothing, 30, WAIT_TIMEOUT, false, 1, false},
+      {"nothing offered", false, false, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 1, true},
+      {"nothing offered, nothing comes", false, false, Meanwhile::kNothing, 30, WAIT_TIMEOUT, false, 1, true},
+      {"on a virtual clock", true, true, Meanwhile::kSetEvent, 20000, WAIT_OBJECT_0, false, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -398,13 +401,16 @@ TEST(Sync, AWaitReceivesFromTheSourceBoundToItsEventOrWaitsAsUsual) {
     EXPECT_EQ(source->receivedOn_ == std::this_thread::get_id(), c.receivedByWaiter);
     EXPECT_EQ(source->begun_, c.begun);
     EXPECT_EQ(source->ended_, c.offered ? c.begun : 0);
+    EXPECT_EQ(source->waitedOtherwise_ > 0, c.toldOtherwise);
     // Auto-reset: the wait took the signal. A wait for several objects leaves the source alone.
     EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
     if (!c.virtualClock) {
       HANDLE second = CreateEventW(nullptr, TRUE, FALSE, nullptr);
       const HANDLE both[] = {h, second};
+      const int told = source->waitedOtherwise_;
       EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 10), WAIT_TIMEOUT);
       EXPECT_EQ(source->begun_, c.begun);
+      EXPECT_EQ(source->waitedOtherwise_, told + 1);
       CloseHandle(second);
     }
     CloseHandle(h);

@@ -18,7 +18,9 @@
 
 #include "emulator/Emulator.h"
 #include "platform/hid/Hid.h"
+#include "platform/hid/HidChannel.h"
 #include "platform/hid/HidFile.h"
+#include "platform/hid/HidIoService.h"
 #include "platform/win32/kernel/Sync.h"
 #include "platform_hid/FakeHidDevice.h"
 #include "platform_hid/KeyboardOnBus.h"
@@ -214,6 +216,110 @@ TEST(HidFileWaitTest, TwoThreadsWaitingOnOneHandleEachGetOneReply) {
     EXPECT_EQ(reply[0][1], 0x21);
     EXPECT_EQ(reply[1][1], 0xF0);
   }
+}
+
+// How long the service leaves a channel's input to direct waits, for one test.
+class DirectIdle {
+ public:
+  explicit DirectIdle(int ms) { HidChannel::SetDirectIdleMs(ms); }
+  ~DirectIdle() { HidChannel::SetDirectIdleMs(HidChannel::kDirectIdleMs); }
+};
+
+// One exchange as the device code makes it: the reply is taken by the waiting thread.
+void ExchangeDirectly(Keyboard& kb, std::uint8_t code) {
+  OVERLAPPED o;
+  std::array<std::uint8_t, kReport> reply;
+  ASSERT_TRUE(kb.StartRead(&o, &reply, kb.Event()));
+  ASSERT_TRUE(kb.Write(code));
+  ASSERT_EQ(WaitForSingleObject(kb.Event(), kBoundMs), WAIT_OBJECT_0);
+  DWORD n = 0;
+  ASSERT_EQ(kb.Outcome(&o, &n), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(reply[1], code);
+}
+
+// Exchanges in a row leave the channel's input to their waits, and the service's watch is
+// changed once for all of them. A read that nobody waits for directly afterwards is still
+// served (the service is told and watches again), however long the input would stay left.
+TEST(HidFileWaitTest, ExchangesInARowChangeTheWatchOnceAndOtherWaitsAreStillServed) {
+  struct Case {
+    const char* what;
+    std::function<bool(Keyboard&, OVERLAPPED*)> wait;  // true once the read has ended
+  };
+  const Case cases[] = {
+      {"a wait for several objects",
+       [](Keyboard& kb, OVERLAPPED*) {
+         HANDLE other = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+         const HANDLE both[] = {kb.Event(), other};
+         const DWORD r = WaitForMultipleObjects(2, both, FALSE, kBoundMs);
+         CloseHandle(other);
+         return r == WAIT_OBJECT_0;
+       }},
+      {"GetOverlappedResult waiting",
+       [](Keyboard& kb, OVERLAPPED* o) {
+         DWORD n = 0;
+         return GetOverlappedResult(kb.Handle(), o, &n, TRUE) == TRUE;
+       }},
+      {"polls without waiting",
+       [](Keyboard& kb, OVERLAPPED*) {
+         for (DWORD i = 0; i < kBoundMs; ++i) {
+           if (WaitForSingleObject(kb.Event(), 0) == WAIT_OBJECT_0) return true;
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         return false;
+       }},
+  };
+  const DirectIdle forGood(-1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Keyboard kb;
+    ASSERT_TRUE(kb.Ready());
+    HidIoService& service = HidIoService::Instance();
+    const std::uint64_t changes = service.InterestChanges();
+    for (int i = 0; i < 20; ++i) ExchangeDirectly(kb, 0xF0);
+    EXPECT_EQ(service.InterestChanges(), changes + 1);
+    EXPECT_EQ(service.InputLeftToDirectWaits(), 1u);
+
+    OVERLAPPED o;
+    std::array<std::uint8_t, kReport> reply;
+    ASSERT_TRUE(kb.StartRead(&o, &reply, kb.Event()));
+    ASSERT_TRUE(kb.Write(0x21, 0x01));
+    EXPECT_TRUE(c.wait(kb, &o));
+    DWORD n = 0;
+    EXPECT_EQ(kb.Outcome(&o, &n), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(reply[1], 0x21);
+    EXPECT_EQ(service.InputLeftToDirectWaits(), 0u);
+  }
+}
+
+// Once nobody has waited directly for a while, the service watches the input again by itself:
+// an input report nobody waits for is queued and read at once, and the keyboard leaving is
+// seen with no read pending.
+TEST(HidFileWaitTest, TheServiceTakesTheInputBackOnceDirectWaitsStop) {
+  Keyboard kb;
+  ASSERT_TRUE(kb.Ready());
+  HidIoService& service = HidIoService::Instance();
+  ExchangeDirectly(kb, 0xF0);
+  const auto bound = std::chrono::steady_clock::now() + kBound;
+  while (service.InputLeftToDirectWaits() != 0 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(service.InputLeftToDirectWaits(), 0u);
+
+  const std::uint8_t unasked[] = {0x2B};
+  kb.Emu().SendInputReport(unasked);
+  std::array<std::uint8_t, kReport> report{};
+  OVERLAPPED o;
+  bool queued = false;
+  while (!queued && std::chrono::steady_clock::now() < bound) {
+    queued = !kb.StartRead(&o, &report, kb.Event());  // done at once: the service had it queued
+    if (!queued) {
+      CancelIo(kb.Handle());
+      DWORD n = 0;
+      GetOverlappedResult(kb.Handle(), &o, &n, TRUE);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_TRUE(queued);
+  EXPECT_EQ(report[1], 0x2B);
 }
 
 }  // namespace

@@ -319,6 +319,19 @@ std::optional<DWORD> WaitReceivingDirectly(EventObject& event, DWORD ms, DWORD* 
   return result;
 }
 
+// The sources bound to the events of a wait that receives from none of them are told so, outside
+// the state lock (they take their own locks, which come before it).
+void TellSourcesOfAWaitOtherwise(std::span<Waitable* const> objects) {
+  std::vector<std::shared_ptr<DirectWaitSource>> sources;
+  {
+    auto lock = Waitable::LockState();
+    for (Waitable* w : objects)
+      if (auto* event = dynamic_cast<EventObject*>(w))
+        if (event->Source()) sources.push_back(event->Source());
+  }
+  for (const std::shared_ptr<DirectWaitSource>& source : sources) source->WaitedOtherwise();
+}
+
 }  // namespace
 
 // ---- Waits and names -----------------------------------------------------------------------
@@ -328,6 +341,7 @@ DWORD WaitForWaitables(std::span<Waitable* const> objects, bool waitAll, DWORD m
     if (auto* event = dynamic_cast<EventObject*>(objects[0]))
       if (const std::optional<DWORD> direct = WaitReceivingDirectly(*event, ms, &ms)) return *direct;
   }
+  TellSourcesOfAWaitOtherwise(objects);
   const DWORD self = GetCurrentThreadId();
   IClock& clock = GetClock();
   const std::uint64_t deadline = ms == INFINITE ? CLOCK_NEVER : clock.NowMs() + ms;

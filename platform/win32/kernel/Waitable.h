@@ -82,6 +82,10 @@ class DirectWaitSource {
   // the read when the reply is there. False once there is nothing more to receive directly.
   virtual bool ReceiveDirect() = 0;
   virtual void EndDirectWait() = 0;
+  // No kernel lock held: a wait for the event that does not receive itself begins (several
+  // objects, no time to wait, the program's clock). The source makes sure the reply reaches the
+  // event without a direct wait.
+  virtual void WaitedOtherwise() = 0;
 };
 
 // A manual-reset or auto-reset event.
