@@ -95,7 +95,18 @@ bool HidBusMonitor::ChangesPending() const {
   do {
     n = poll(fds, count, 0);
   } while (n < 0 && errno == EINTR);
-  return n != 0;  // a failed poll counts as a change: better one enumeration too many
+  if (n != 0) return true;  // a failed poll counts as a change: better one enumeration too many
+  // Nothing waits: whatever came has been taken, or is being taken now. Read after the poll:
+  // a change taken before the poll is then either still being taken or already made the kept
+  // lists stale.
+  return taking_.load(std::memory_order_seq_cst);
+}
+
+void HidBusMonitor::BeginTaking() { taking_.store(true, std::memory_order_seq_cst); }
+
+void HidBusMonitor::EndTaking(bool took) {
+  if (took) Changed();
+  taking_.store(false, std::memory_order_seq_cst);
 }
 
 void HidBusMonitor::SetBusWatch(int wd) {
@@ -232,7 +243,9 @@ void HidBusMonitor::Replace(const std::string& key, std::uint64_t identity,
 void HidBusMonitor::HandleInotify() {
   alignas(inotify_event) char buf[8192];
   for (;;) {
+    BeginTaking();
     const ssize_t n = read(inotify_, buf, sizeof buf);
+    EndTaking(n > 0);
     if (n <= 0) return;
     for (char* p = buf; p < buf + n;) {
       const auto* e = reinterpret_cast<const inotify_event*>(p);
@@ -278,7 +291,11 @@ void HidBusMonitor::HandleInotify() {
 }
 
 void HidBusMonitor::HandleUdev() {
-  while (std::optional<HidrawEvent> e = hidrawEvents_->Next()) {
+  for (;;) {
+    BeginTaking();
+    std::optional<HidrawEvent> e = hidrawEvents_->Next();
+    EndTaking(e.has_value());
+    if (!e) return;
     if (e->added)
       Replace(e->syspath, nextHidrawIdentity_++, std::move(e->collections));
     else
@@ -309,9 +326,6 @@ void HidBusMonitor::Run() {
       }
       continue;
     }
-    // Stale first, then read: whoever checks ChangesPending() in between sees one or the other.
-    if ((inotifyIndex >= 0 && fds[inotifyIndex].revents) || (udevIndex >= 0 && fds[udevIndex].revents))
-      Changed();
     if (inotifyIndex >= 0 && fds[inotifyIndex].revents) HandleInotify();
     if (udevIndex >= 0 && fds[udevIndex].revents) HandleUdev();
   }

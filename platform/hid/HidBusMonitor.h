@@ -46,8 +46,9 @@ class HidBusMonitor {
  public:
   using Emit = std::function<void(bool arrival, const HidCollection& collection)>;
 
-  // changed: called (on the monitor's thread) before anything the monitor has noticed is
-  // looked at, so that lists kept elsewhere go stale before the change is announced.
+  // changed: called (on the monitor's thread) once changes have been taken from the queue and
+  // before they are looked at, so that lists kept elsewhere go stale before the change is
+  // announced.
   // hidrawEvents: null for udev.
   HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit,
                 std::function<void()> changed = {},
@@ -69,8 +70,9 @@ class HidBusMonitor {
   bool WatchesVirtual() const { return watchingBus_.load(std::memory_order_acquire); }
   // The bus folder being watched.
   const std::string& Bus() const { return bus_; }
-  // Whether a change waits that the monitor's thread has not yet begun to look at (any
-  // thread; one poll with no wait).
+  // Whether a change may have come that the kept lists do not yet know of: one waits, or the
+  // monitor's thread is taking some and has not yet called `changed` for them (any thread;
+  // one poll with no wait).
   bool ChangesPending() const;
 
  private:
@@ -87,6 +89,12 @@ class HidBusMonitor {
   void HandleInotify();
   void HandleUdev();
   void Replace(const std::string& key, std::uint64_t identity, std::vector<HidCollection> now);
+  // Around every take from the inotify queue or the hidraw events: from before the take until
+  // what it took has been reported through `changed`, ChangesPending() says so. (A change that
+  // comes after the monitor last reported one and is taken in the same batch would otherwise be
+  // seen by neither the poll nor the kept lists.)
+  void BeginTaking();
+  void EndTaking(bool took);
 
   VirtualHidProvider& virtual_;
   HidrawProvider& hidraw_;
@@ -105,6 +113,7 @@ class HidBusMonitor {
   int busWatch_ = -1;
   std::atomic<bool> watchingBus_{false};
   std::atomic<bool> watchingHidraw_{false};
+  std::atomic<bool> taking_{false};
   std::map<int, std::string> deviceWatches_;  // watch descriptor -> device folder
   std::map<std::string, Known> known_;        // device key -> what it has
   std::uint64_t nextHidrawIdentity_ = 1;
