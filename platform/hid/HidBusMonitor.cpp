@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -242,65 +243,64 @@ void HidBusMonitor::Replace(const std::string& key, std::uint64_t identity,
 
 void HidBusMonitor::HandleInotify() {
   alignas(inotify_event) char buf[8192];
-  for (;;) {
-    BeginTaking();
-    const ssize_t n = read(inotify_, buf, sizeof buf);
-    EndTaking(n > 0);
-    if (n <= 0) return;
-    for (char* p = buf; p < buf + n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(p);
-      p += sizeof(inotify_event) + e->len;
-      const std::string name = e->len ? e->name : "";
-      if (e->mask & IN_Q_OVERFLOW) {
-        RescanVirtual();
-        continue;
-      }
-      if (e->wd == busWatch_) {
-        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-          // The whole bus folder went away: every virtual device with it.
-          if (!(e->mask & IN_IGNORED)) inotify_rm_watch(inotify_, busWatch_);
-          SetBusWatch(-1);
-          RescanVirtual();
-          continue;
-        }
-        if (!(e->mask & IN_ISDIR) || name.empty()) continue;
-        const std::string folder = bus_ + "/" + name;
-        if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
-          WatchDevice(folder);
-        } else if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
-          Replace(folder, 0, {});
-        }
-        continue;
-      }
-      auto w = deviceWatches_.find(e->wd);
-      if (w == deviceWatches_.end()) continue;
-      const std::string folder = w->second;
-      if (e->mask & IN_IGNORED) {
-        deviceWatches_.erase(w);
-        Replace(folder, 0, {});
-      } else if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
-        Replace(folder, 0, {});
-      } else if (name == VirtualHidProvider::kDeviceFile) {
-        if (e->mask & (IN_DELETE | IN_MOVED_FROM))
-          Replace(folder, 0, {});
-        else
-          CheckDevice(folder);
-      }
+  BeginTaking();
+  const ssize_t n = read(inotify_, buf, sizeof buf);
+  EndTaking(n > 0);
+  for (const char* p = buf; p < buf + std::max<ssize_t>(n, 0);) {
+    const auto* e = reinterpret_cast<const inotify_event*>(p);
+    p += sizeof(inotify_event) + e->len;
+    HandleInotifyEvent(*e);
+  }
+}
+
+void HidBusMonitor::HandleInotifyEvent(const inotify_event& e) {
+  const std::string name = e.len ? e.name : "";
+  if (e.mask & IN_Q_OVERFLOW) {
+    RescanVirtual();
+    return;
+  }
+  if (e.wd == busWatch_) {
+    if (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+      // The whole bus folder went away: every virtual device with it.
+      if (!(e.mask & IN_IGNORED)) inotify_rm_watch(inotify_, busWatch_);
+      SetBusWatch(-1);
+      RescanVirtual();
+      return;
     }
+    if (!(e.mask & IN_ISDIR) || name.empty()) return;
+    const std::string folder = bus_ + "/" + name;
+    if (e.mask & (IN_CREATE | IN_MOVED_TO)) {
+      WatchDevice(folder);
+    } else if (e.mask & (IN_DELETE | IN_MOVED_FROM)) {
+      Replace(folder, 0, {});
+    }
+    return;
+  }
+  auto w = deviceWatches_.find(e.wd);
+  if (w == deviceWatches_.end()) return;
+  const std::string folder = w->second;
+  if (e.mask & IN_IGNORED) {
+    deviceWatches_.erase(w);
+    Replace(folder, 0, {});
+  } else if (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+    Replace(folder, 0, {});
+  } else if (name == VirtualHidProvider::kDeviceFile) {
+    if (e.mask & (IN_DELETE | IN_MOVED_FROM))
+      Replace(folder, 0, {});
+    else
+      CheckDevice(folder);
   }
 }
 
 void HidBusMonitor::HandleUdev() {
-  for (;;) {
-    BeginTaking();
-    std::optional<HidrawEvent> e = hidrawEvents_->Next();
-    EndTaking(e.has_value());
-    if (!e) return;
-    if (e->added)
-      Replace(e->syspath, nextHidrawIdentity_++, std::move(e->collections));
-    else
-      Replace(e->syspath, 0, {});
-  }
+  BeginTaking();
+  std::optional<HidrawEvent> e = hidrawEvents_->Next();
+  EndTaking(e.has_value());
+  if (!e) return;
+  if (e->added)
+    Replace(e->syspath, nextHidrawIdentity_++, std::move(e->collections));
+  else
+    Replace(e->syspath, 0, {});
 }
 
 void HidBusMonitor::Run() {
@@ -326,6 +326,8 @@ void HidBusMonitor::Run() {
       }
       continue;
     }
+    // One take from each source that has something waiting, then poll again: a take is only
+    // made when something waits (see BeginTaking), and whatever is left shows at the next poll.
     if (inotifyIndex >= 0 && fds[inotifyIndex].revents) HandleInotify();
     if (udevIndex >= 0 && fds[udevIndex].revents) HandleUdev();
   }

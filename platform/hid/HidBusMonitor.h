@@ -17,6 +17,8 @@
 
 #include "platform/hid/HidCollection.h"
 
+struct inotify_event;
+
 namespace tv::hid {
 
 class VirtualHidProvider;
@@ -86,13 +88,16 @@ class HidBusMonitor {
   void WatchDevice(const std::string& folder);
   void CheckDevice(const std::string& folder);
   void RescanVirtual();
+  // One take from the inotify queue (as much as fits the buffer), each event handled.
   void HandleInotify();
+  void HandleInotifyEvent(const inotify_event& e);
+  // One hidraw event.
   void HandleUdev();
   void Replace(const std::string& key, std::uint64_t identity, std::vector<HidCollection> now);
-  // Around every take from the inotify queue or the hidraw events: from before the take until
-  // what it took has been reported through `changed`, ChangesPending() says so. (A change that
-  // comes after the monitor last reported one and is taken in the same batch would otherwise be
-  // seen by neither the poll nor the kept lists.)
+  // Around every take from the inotify queue or the hidraw events, each made only when the poll
+  // said something waits: from before the take until what it took has been reported through
+  // `changed`, ChangesPending() says so. (A change taken after the monitor last reported one
+  // would otherwise be seen by neither the poll nor the kept lists.)
   void BeginTaking();
   void EndTaking(bool took);
 

@@ -181,6 +181,19 @@ HidCollection FakeNode(int n = 99) {
   return c;
 }
 
+// Enumerates until a call hands out the kept list again. The monitor may still be taking
+// what a change left in its queue after announcing it (a rename whose result it had already
+// read, say); each take may be a change, so until then every call enumerates afresh.
+bool Settles(HidProvider& side) {
+  const auto until = std::chrono::steady_clock::now() + kBound;
+  do {
+    const std::uint64_t before = side.Scans();
+    HidBus::Instance().Enumerate();
+    if (side.Scans() == before) return true;
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 TEST(HidBus, TheVirtualListIsKeptUntilTheFolderWatchSeesAChange) {
   TempBus bus;
   HidBus& hid = HidBus::Instance();
@@ -200,7 +213,7 @@ TEST(HidBus, TheVirtualListIsKeptUntilTheFolderWatchSeesAChange) {
   // Once the monitor has taken it all in, the list is kept again, and a known path is found in
   // it.
   ASSERT_EQ(recorder.WaitFor(2).size(), 2u);
-  hid.Enumerate();
+  ASSERT_TRUE(Settles(virtualSide));
   const std::uint64_t settled = virtualSide.Scans();
   ASSERT_TRUE(hid.Find(c[1].path));
   EXPECT_EQ(OfDevice(0xA417).size(), 2u);
