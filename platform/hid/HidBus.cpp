@@ -19,13 +19,17 @@ HidBus& HidBus::Instance() {
 
 HidBus::HidBus() = default;
 
-void HidBus::EnsureMonitorLocked() {
+void HidBus::RetireStaleMonitorLocked() {
   // A monitor watching another bus folder (the folder is read from the environment) keeps
-  // nothing valid for this one.
+  // nothing valid for this one, and has nothing to announce about it.
   if (monitor_ && monitor_->Bus() != VirtualHidProvider::BusFolder()) {
     std::unique_ptr<HidBusMonitor> stale = std::move(monitor_);
     stale->Stop();
   }
+}
+
+void HidBus::EnsureMonitorLocked() {
+  RetireStaleMonitorLocked();
   if (monitor_ || shutDown_) return;
   Invalidate();
   monitor_ = std::make_unique<HidBusMonitor>(
@@ -96,6 +100,12 @@ void HidBus::UseHidrawEvents(std::shared_ptr<HidrawEventSource> source) {
 }
 
 int HidBus::Subscribe(Listener listener) {
+  {
+    // Stopped before the listener is added: what it was still announcing about the folder
+    // it watched happened before the listener came, and on another bus.
+    std::lock_guard lock(monitorMu_);
+    RetireStaleMonitorLocked();
+  }
   int id;
   {
     std::lock_guard lock(listenersMu_);

@@ -46,7 +46,8 @@ class HidBus {
 
   // Arrivals and removals, one call per collection, on the bus monitor's thread. The
   // monitor runs while there is at least one subscriber; devices already present when it
-  // starts are not announced. After Unsubscribe returns no call reaches the listener, except
+  // starts are not announced, nor anything about a bus folder no longer in use when the
+  // listener subscribes. After Unsubscribe returns no call reaches the listener, except
   // when Unsubscribe is called from a listener itself (then the current call finishes), or
   // when waitForCall is false: a call in progress is then not waited for (a caller that the
   // listener itself waits on, such as the thread a listener sends a message to, must not
@@ -61,6 +62,8 @@ class HidBus {
  private:
   HidBus();
   void Dispatch(bool arrival, const HidCollection& c);
+  // Under monitorMu_: a monitor watching another bus folder than the current one is stopped.
+  void RetireStaleMonitorLocked();
   // Under monitorMu_: a monitor watching the current bus folder, started when there is none.
   void EnsureMonitorLocked();
   // Something arrived or left (or is about to be seen to): the kept lists are stale.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -95,7 +96,18 @@ bool HidBusMonitor::ChangesPending() const {
   do {
     n = poll(fds, count, 0);
   } while (n < 0 && errno == EINTR);
-  return n != 0;  // a failed poll counts as a change: better one enumeration too many
+  if (n != 0) return true;  // a failed poll counts as a change: better one enumeration too many
+  // Nothing waits: whatever came has been taken, or is being taken now. Read after the poll:
+  // a change taken before the poll is then either still being taken or already made the kept
+  // lists stale.
+  return taking_.load(std::memory_order_seq_cst);
+}
+
+void HidBusMonitor::BeginTaking() { taking_.store(true, std::memory_order_seq_cst); }
+
+void HidBusMonitor::EndTaking(bool took) {
+  if (took) Changed();
+  taking_.store(false, std::memory_order_seq_cst);
 }
 
 void HidBusMonitor::SetBusWatch(int wd) {
@@ -231,59 +243,64 @@ void HidBusMonitor::Replace(const std::string& key, std::uint64_t identity,
 
 void HidBusMonitor::HandleInotify() {
   alignas(inotify_event) char buf[8192];
-  for (;;) {
-    const ssize_t n = read(inotify_, buf, sizeof buf);
-    if (n <= 0) return;
-    for (char* p = buf; p < buf + n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(p);
-      p += sizeof(inotify_event) + e->len;
-      const std::string name = e->len ? e->name : "";
-      if (e->mask & IN_Q_OVERFLOW) {
-        RescanVirtual();
-        continue;
-      }
-      if (e->wd == busWatch_) {
-        if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-          // The whole bus folder went away: every virtual device with it.
-          if (!(e->mask & IN_IGNORED)) inotify_rm_watch(inotify_, busWatch_);
-          SetBusWatch(-1);
-          RescanVirtual();
-          continue;
-        }
-        if (!(e->mask & IN_ISDIR) || name.empty()) continue;
-        const std::string folder = bus_ + "/" + name;
-        if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
-          WatchDevice(folder);
-        } else if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
-          Replace(folder, 0, {});
-        }
-        continue;
-      }
-      auto w = deviceWatches_.find(e->wd);
-      if (w == deviceWatches_.end()) continue;
-      const std::string folder = w->second;
-      if (e->mask & IN_IGNORED) {
-        deviceWatches_.erase(w);
-        Replace(folder, 0, {});
-      } else if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
-        Replace(folder, 0, {});
-      } else if (name == VirtualHidProvider::kDeviceFile) {
-        if (e->mask & (IN_DELETE | IN_MOVED_FROM))
-          Replace(folder, 0, {});
-        else
-          CheckDevice(folder);
-      }
+  BeginTaking();
+  const ssize_t n = read(inotify_, buf, sizeof buf);
+  EndTaking(n > 0);
+  for (const char* p = buf; p < buf + std::max<ssize_t>(n, 0);) {
+    const auto* e = reinterpret_cast<const inotify_event*>(p);
+    p += sizeof(inotify_event) + e->len;
+    HandleInotifyEvent(*e);
+  }
+}
+
+void HidBusMonitor::HandleInotifyEvent(const inotify_event& e) {
+  const std::string name = e.len ? e.name : "";
+  if (e.mask & IN_Q_OVERFLOW) {
+    RescanVirtual();
+    return;
+  }
+  if (e.wd == busWatch_) {
+    if (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+      // The whole bus folder went away: every virtual device with it.
+      if (!(e.mask & IN_IGNORED)) inotify_rm_watch(inotify_, busWatch_);
+      SetBusWatch(-1);
+      RescanVirtual();
+      return;
     }
+    if (!(e.mask & IN_ISDIR) || name.empty()) return;
+    const std::string folder = bus_ + "/" + name;
+    if (e.mask & (IN_CREATE | IN_MOVED_TO)) {
+      WatchDevice(folder);
+    } else if (e.mask & (IN_DELETE | IN_MOVED_FROM)) {
+      Replace(folder, 0, {});
+    }
+    return;
+  }
+  auto w = deviceWatches_.find(e.wd);
+  if (w == deviceWatches_.end()) return;
+  const std::string folder = w->second;
+  if (e.mask & IN_IGNORED) {
+    deviceWatches_.erase(w);
+    Replace(folder, 0, {});
+  } else if (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+    Replace(folder, 0, {});
+  } else if (name == VirtualHidProvider::kDeviceFile) {
+    if (e.mask & (IN_DELETE | IN_MOVED_FROM))
+      Replace(folder, 0, {});
+    else
+      CheckDevice(folder);
   }
 }
 
 void HidBusMonitor::HandleUdev() {
-  while (std::optional<HidrawEvent> e = hidrawEvents_->Next()) {
-    if (e->added)
-      Replace(e->syspath, nextHidrawIdentity_++, std::move(e->collections));
-    else
-      Replace(e->syspath, 0, {});
-  }
+  BeginTaking();
+  std::optional<HidrawEvent> e = hidrawEvents_->Next();
+  EndTaking(e.has_value());
+  if (!e) return;
+  if (e->added)
+    Replace(e->syspath, nextHidrawIdentity_++, std::move(e->collections));
+  else
+    Replace(e->syspath, 0, {});
 }
 
 void HidBusMonitor::Run() {
@@ -309,9 +326,8 @@ void HidBusMonitor::Run() {
       }
       continue;
     }
-    // Stale first, then read: whoever checks ChangesPending() in between sees one or the other.
-    if ((inotifyIndex >= 0 && fds[inotifyIndex].revents) || (udevIndex >= 0 && fds[udevIndex].revents))
-      Changed();
+    // One take from each source that has something waiting, then poll again: a take is only
+    // made when something waits (see BeginTaking), and whatever is left shows at the next poll.
     if (inotifyIndex >= 0 && fds[inotifyIndex].revents) HandleInotify();
     if (udevIndex >= 0 && fds[udevIndex].revents) HandleUdev();
   }

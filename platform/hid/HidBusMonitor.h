@@ -17,6 +17,8 @@
 
 #include "platform/hid/HidCollection.h"
 
+struct inotify_event;
+
 namespace tv::hid {
 
 class VirtualHidProvider;
@@ -46,8 +48,9 @@ class HidBusMonitor {
  public:
   using Emit = std::function<void(bool arrival, const HidCollection& collection)>;
 
-  // changed: called (on the monitor's thread) before anything the monitor has noticed is
-  // looked at, so that lists kept elsewhere go stale before the change is announced.
+  // changed: called (on the monitor's thread) once changes have been taken from the queue and
+  // before they are looked at, so that lists kept elsewhere go stale before the change is
+  // announced.
   // hidrawEvents: null for udev.
   HidBusMonitor(VirtualHidProvider& virtualBus, HidrawProvider& hidraw, Emit emit,
                 std::function<void()> changed = {},
@@ -69,8 +72,9 @@ class HidBusMonitor {
   bool WatchesVirtual() const { return watchingBus_.load(std::memory_order_acquire); }
   // The bus folder being watched.
   const std::string& Bus() const { return bus_; }
-  // Whether a change waits that the monitor's thread has not yet begun to look at (any
-  // thread; one poll with no wait).
+  // Whether a change may have come that the kept lists do not yet know of: one waits, or the
+  // monitor's thread is taking some and has not yet called `changed` for them (any thread;
+  // one poll with no wait).
   bool ChangesPending() const;
 
  private:
@@ -84,9 +88,18 @@ class HidBusMonitor {
   void WatchDevice(const std::string& folder);
   void CheckDevice(const std::string& folder);
   void RescanVirtual();
+  // One take from the inotify queue (as much as fits the buffer), each event handled.
   void HandleInotify();
+  void HandleInotifyEvent(const inotify_event& e);
+  // One hidraw event.
   void HandleUdev();
   void Replace(const std::string& key, std::uint64_t identity, std::vector<HidCollection> now);
+  // Around every take from the inotify queue or the hidraw events, each made only when the poll
+  // said something waits: from before the take until what it took has been reported through
+  // `changed`, ChangesPending() says so. (A change taken after the monitor last reported one
+  // would otherwise be seen by neither the poll nor the kept lists.)
+  void BeginTaking();
+  void EndTaking(bool took);
 
   VirtualHidProvider& virtual_;
   HidrawProvider& hidraw_;
@@ -105,6 +118,7 @@ class HidBusMonitor {
   int busWatch_ = -1;
   std::atomic<bool> watchingBus_{false};
   std::atomic<bool> watchingHidraw_{false};
+  std::atomic<bool> taking_{false};
   std::map<int, std::string> deviceWatches_;  // watch descriptor -> device folder
   std::map<std::string, Known> known_;        // device key -> what it has
   std::uint64_t nextHidrawIdentity_ = 1;

@@ -129,20 +129,34 @@ class FakeHidrawEvents : public HidrawEventSource {
   ~FakeHidrawEvents() override { close(fd_); }
   int Fd() const override { return fd_; }
   std::optional<HidrawEvent> Next() override {
-    std::lock_guard lock(mu_);
-    if (events_.empty()) return std::nullopt;
-    HidrawEvent e = std::move(events_.front());
-    events_.pop_front();
-    // Taking the last message leaves nothing to read, as with udev's socket.
-    if (events_.empty()) {
-      std::uint64_t drained;
-      [[maybe_unused]] ssize_t n = read(fd_, &drained, sizeof drained);
+    std::optional<HidrawEvent> e;
+    std::function<void()> onTake;
+    {
+      std::lock_guard lock(mu_);
+      if (events_.empty()) return std::nullopt;
+      e = std::move(events_.front());
+      events_.pop_front();
+      // Taking the last message leaves nothing to read, as with udev's socket.
+      if (events_.empty()) {
+        std::uint64_t drained;
+        [[maybe_unused]] ssize_t n = read(fd_, &drained, sizeof drained);
+      }
+      onTake = onTake_;
     }
+    if (onTake) onTake();
     return e;
   }
-  void Push(HidrawEvent e) {
+  // Runs on the monitor's thread each time an event has left the source, before the monitor
+  // has it.
+  void OnTake(std::function<void()> f) {
     std::lock_guard lock(mu_);
-    events_.push_back(std::move(e));
+    onTake_ = std::move(f);
+  }
+  void Push(HidrawEvent e) { PushAll({std::move(e)}); }
+  // Several events at once: the monitor finds them all waiting.
+  void PushAll(std::vector<HidrawEvent> es) {
+    std::lock_guard lock(mu_);
+    for (HidrawEvent& e : es) events_.push_back(std::move(e));
     const std::uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(fd_, &one, sizeof one);
   }
@@ -151,19 +165,33 @@ class FakeHidrawEvents : public HidrawEventSource {
   const int fd_;
   std::mutex mu_;
   std::deque<HidrawEvent> events_;
+  std::function<void()> onTake_;
 };
 
 // A hidraw node that exists nowhere but in the fake event.
-HidCollection FakeNode() {
+HidCollection FakeNode(int n = 99) {
   HidCollection c;
   c.provider = Provider::kHidraw;
   c.vendorId = 0x5E3B;
   c.productId = 0x0777;
   c.usagePage = 0xFF00;
-  c.path = "\\\\?\\hid#vid_5e3b&pid_0777&mi_00#h&00000001&0&0000#fake";
-  c.deviceKey = "/sys/fake/hidraw99";
-  c.endpoint = "/dev/hidraw99-fake";
+  c.path = "\\\\?\\hid#vid_5e3b&pid_0777&mi_00#h&000000" + std::to_string(n) + "&0&0000#fake";
+  c.deviceKey = "/sys/fake/hidraw" + std::to_string(n);
+  c.endpoint = "/dev/hidraw" + std::to_string(n) + "-fake";
   return c;
+}
+
+// Enumerates until a call hands out the kept list again. The monitor may still be taking
+// what a change left in its queue after announcing it (a rename whose result it had already
+// read, say); each take may be a change, so until then every call enumerates afresh.
+bool Settles(HidProvider& side) {
+  const auto until = std::chrono::steady_clock::now() + kBound;
+  do {
+    const std::uint64_t before = side.Scans();
+    HidBus::Instance().Enumerate();
+    if (side.Scans() == before) return true;
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
 }
 
 TEST(HidBus, TheVirtualListIsKeptUntilTheFolderWatchSeesAChange) {
@@ -185,7 +213,7 @@ TEST(HidBus, TheVirtualListIsKeptUntilTheFolderWatchSeesAChange) {
   // Once the monitor has taken it all in, the list is kept again, and a known path is found in
   // it.
   ASSERT_EQ(recorder.WaitFor(2).size(), 2u);
-  hid.Enumerate();
+  ASSERT_TRUE(Settles(virtualSide));
   const std::uint64_t settled = virtualSide.Scans();
   ASSERT_TRUE(hid.Find(c[1].path));
   EXPECT_EQ(OfDevice(0xA417).size(), 2u);
@@ -229,6 +257,85 @@ TEST(HidBus, TheHidrawListIsKeptUntilTheUdevMonitorSeesAChange) {
   EXPECT_GE(hidraw.Scans(), afterArrival + 1);
   EXPECT_EQ(recorder.WaitFor(1), std::vector<std::string>{"-" + node.path});
   hid.UseHidrawEvents(nullptr);
+}
+
+// An enumeration made while the monitor is taking changes must not hand out a list kept from
+// before them, even when the list was made after the monitor last reported a change: with a
+// second event still waiting when the first is taken, the enumeration made then keeps a list
+// that the second makes stale.
+TEST(HidBus, AnEnumerationWhileTheMonitorTakesChangesIsAFreshOne) {
+  TempBus bus;
+  HidBus& hid = HidBus::Instance();
+  HidProvider& hidraw = hid.Hidraw();
+  Recorder recorder;
+  auto events = std::make_shared<FakeHidrawEvents>();
+  std::vector<bool> fresh;  // per take, on the monitor's thread
+  events->OnTake([&] {
+    const std::uint64_t before = hidraw.Scans();
+    hid.Enumerate();
+    fresh.push_back(hidraw.Scans() > before);
+  });
+  const HidCollection first = FakeNode(97), second = FakeNode(98);
+  // Waiting before the monitor starts, so that it finds both.
+  events->PushAll({{true, first.deviceKey, {first}}, {true, second.deviceKey, {second}}});
+  hid.UseHidrawEvents(events);
+  EXPECT_EQ(recorder.WaitFor(2), (std::vector<std::string>{"+" + first.path, "+" + second.path}));
+  events->PushAll({{false, first.deviceKey, {}}, {false, second.deviceKey, {}}});
+  EXPECT_EQ(recorder.WaitFor(2), (std::vector<std::string>{"-" + first.path, "-" + second.path}));
+  hid.UseHidrawEvents(nullptr);  // stops the monitor that ran the enumerations
+  EXPECT_EQ(fresh, std::vector<bool>(4, true));
+}
+
+// The same on the folder watch, as it happens: every enumeration right after a device's folder
+// appears or goes sees it, while the monitor is still busy announcing what came before.
+TEST(HidBus, AnEnumerationRightAfterAPlugOrUnplugSeesIt) {
+  TempBus bus;
+  Recorder recorder;  // keeps the monitor announcing while the devices come and go
+  FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
+  FakeHidDevice other(bus.DeviceFolder("o"), 0x5E3B, 0x0002, kTwo);
+  for (int round = 0; round < 25; ++round) {
+    device.Plug();
+    ASSERT_EQ(OfDevice(0xA417).size(), 2u) << "round " << round;
+    other.Plug();
+    device.Unplug();
+    ASSERT_TRUE(OfDevice(0xA417).empty()) << "round " << round;
+    other.Unplug();
+  }
+}
+
+// A listener that subscribes after the bus folder changed hears nothing of the folder used
+// before, even when the monitor of that folder is still announcing a change made there.
+TEST(HidBus, AListenerHearsNothingOfTheBusFolderUsedBeforeItSubscribed) {
+  auto before = std::make_unique<TempBus>();
+  HidBus& hid = HidBus::Instance();
+  // Holds the monitor of the old folder inside its first announcement for a while.
+  std::mutex mu;
+  std::condition_variable cv;
+  bool held = false;
+  struct Subscription {
+    int id;
+    ~Subscription() { HidBus::Instance().Unsubscribe(id); }
+  } holder{hid.Subscribe([&](bool, const HidCollection& c) {
+    std::unique_lock lock(mu);
+    if (c.vendorId != 0x5E3B || held) return;
+    held = true;
+    cv.notify_all();
+    cv.wait_for(lock, std::chrono::milliseconds(500), [] { return false; });
+  })};
+  FakeHidDevice left(before->DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
+  left.Plug();
+  {
+    std::unique_lock lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, kBound, [&] { return held; }));
+  }
+  TempBus bus;
+  Recorder recorder;
+  FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
+  device.Plug();
+  const auto paths = OfDevice(0xA417);
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_EQ(recorder.WaitFor(2),
+            (std::vector<std::string>{"+" + paths[0].path, "+" + paths[1].path}));
 }
 
 }  // namespace
