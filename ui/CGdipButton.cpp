@@ -1,10 +1,11 @@
 #include "ui/CGdipButton.h"
 
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "platform/mfc/CToolTipCtrl.h"
 #include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
 
 namespace {
 
@@ -39,13 +40,14 @@ void MakeSurface(CDC& dc, CBitmap& bitmap, CDC* pDC, int w, int h) {
   dc.SelectObject(&bitmap);
 }
 
-// Draws a PNG resource at its natural size centred on (cx, cy).
-void DrawCentred(Gdiplus::Graphics& g, UINT nId, LPCWSTR pszType, int cx, int cy) {
-  CGdiPlusBitmapResource image;
-  if (!image.Load(nId, pszType ? pszType : u"PNG")) return;
-  const int w = static_cast<int>(image.m_pBitmap->GetWidth());
-  const int h = static_cast<int>(image.m_pBitmap->GetHeight());
-  g.DrawImage(image.m_pBitmap, cx - w / 2, cy - h / 2, w, h);
+// Draws a PNG resource at its natural size centred on (cx, cy), from the resource picture cache
+// (drawn at every paint: decoded once).
+void DrawCentred(Gdiplus::Graphics& g, UINT nId, int cx, int cy) {
+  const std::unique_ptr<Gdiplus::Bitmap> image(DecodePngResource(nId));
+  if (!image) return;
+  const int w = static_cast<int>(image->GetWidth());
+  const int h = static_cast<int>(image->GetHeight());
+  g.DrawImage(image.get(), cx - w / 2, cy - h / 2, w, h);
 }
 
 void DrawTextInFont(CDC* pDC, const CString& text, const LOGFONTW& lf, COLORREF cr, CRect rc, UINT nFormat) {
@@ -58,6 +60,17 @@ void DrawTextInFont(CDC* pDC, const CString& text, const LOGFONTW& lf, COLORREF 
 }
 
 }  // namespace
+
+// The normal set, then the alternate set of a two-state button.
+const CGdipButton::LookSpec CGdipButton::kLooks[7] = {
+    {&CGdipButton::m_dcNormal, &CGdipButton::m_bmNormal, false, Place::Scaled},
+    {&CGdipButton::m_dcPressed, &CGdipButton::m_bmPressed, false, Place::Pressed},
+    {&CGdipButton::m_dcHover, &CGdipButton::m_bmHover, false, Place::Hover},
+    {&CGdipButton::m_dcDisabled, &CGdipButton::m_bmDisabled, false, Place::Disabled},
+    {&CGdipButton::m_dcAltNormal, &CGdipButton::m_bmAltNormal, true, Place::Scaled},
+    {&CGdipButton::m_dcAltPressed, &CGdipButton::m_bmAltPressed, true, Place::Pressed},
+    {&CGdipButton::m_dcAltHover, &CGdipButton::m_bmAltHover, true, Place::Hover},
+};
 
 const Gdiplus::ColorMatrix CGdipButton::kHoverMatrix = {{
     {1.05f, 0, 0, 0, 0},
@@ -121,68 +134,73 @@ BOOL CGdipButton::PreTranslateMessage(MSG* pMsg) {
 // ---------------------------------------------------------------- rendering
 
 HBRUSH CGdipButton::CtlColor(CDC* pDC, UINT) {
-  RenderLooks(pDC);
+  BeginLooks(pDC);
   return nullptr;
 }
 
-void CGdipButton::RenderLooks(CDC* pDC) {
+// The first paint fixes the background (the parent's pixels when no owner handed one over), the
+// images and the size every look is drawn from; the looks themselves wait until they are shown.
+void CGdipButton::BeginLooks(CDC* pDC) {
   if (m_bRendered || m_nImageId == 0 || !pDC) return;
   CRect rc;
   GetClientRect(&rc);
-  const int w = rc.Width(), h = rc.Height();
-  if (w <= 0 || h <= 0) return;
-
-  // 1-3: a buffer, the images, and the parent's background when no owner handed one over.
-  CMemCDC mem(pDC, FALSE, rc);
-  Gdiplus::Graphics g(mem.m_hDC);
-  CGdiPlusBitmapResource image, altImage;
-  image.Load(m_nImageId, m_pszImageType ? m_pszImageType : u"PNG");
-  if (m_nAltImageId != 0) altImage.Load(m_nAltImageId, m_pszAltImageType ? m_pszAltImageType : u"PNG");
+  if (rc.Width() <= 0 || rc.Height() <= 0) return;
   if (!m_dcBackground.m_hDC) {
     if (CWnd* parent = GetParent()) {
       CClientDC parentDC(parent);
       CopyParentBackground(&parentDC);
     }
   }
-
-  enum class Place { Scaled, Pressed, Hover, Disabled };
-  auto render = [&](CDC& look, CBitmap& bitmap, Gdiplus::Bitmap* source, Place place) {
-    mem.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
-    PaintBackground(&mem);
-    if (source) {
-      const int iw = static_cast<int>(source->GetWidth()), ih = static_cast<int>(source->GetHeight());
-      Gdiplus::ImageAttributes attributes;
-      switch (place) {
-        case Place::Scaled: g.DrawImage(source, 0, 0, w, h); break;
-        case Place::Pressed: g.DrawImage(source, 1, 1, w, h); break;
-        case Place::Hover:
-        case Place::Disabled:
-          attributes.SetColorMatrix(place == Place::Hover ? &kHoverMatrix : &kDisabledMatrix);
-          g.DrawImage(source, Gdiplus::Rect(0, 0, iw, ih), 0, 0, iw, ih, Gdiplus::UnitPixel, &attributes);
-          break;
-      }
-    }
-    MakeSurface(look, bitmap, pDC, w, h);
-    look.BitBlt(0, 0, w, h, &mem, 0, 0, SRCCOPY);
-  };
-
-  // 4: the normal set and the disabled look.
-  if (!m_dcNormal.m_hDC) {
-    render(m_dcNormal, m_bmNormal, image.m_pBitmap, Place::Scaled);
-    render(m_dcPressed, m_bmPressed, image.m_pBitmap, Place::Pressed);
-    render(m_dcHover, m_bmHover, image.m_pBitmap, Place::Hover);
-    render(m_dcDisabled, m_bmDisabled, image.m_pBitmap, Place::Disabled);
-  }
-  // 5: the alternate set.
-  if (!m_dcAltNormal.m_hDC && m_bHasAltImage) {
-    render(m_dcAltNormal, m_bmAltNormal, altImage.m_pBitmap, Place::Scaled);
-    render(m_dcAltPressed, m_bmAltPressed, altImage.m_pBitmap, Place::Pressed);
-    render(m_dcAltHover, m_bmAltHover, altImage.m_pBitmap, Place::Hover);
-  }
-  // 6. The background is read by the looks only, which are made once: it goes with them made.
+  m_szLooks = CSize(rc.Width(), rc.Height());
+  m_nLooksImageId = m_nImageId;
+  m_nLooksAltImageId = m_nAltImageId;
+  m_bLooksAlt = m_bHasAltImage;
   if (!m_pCurrentDC) m_pCurrentDC = &m_dcNormal;
   m_bRendered = TRUE;
-  ReleaseSurface(m_dcBackground, m_bmBackground);
+}
+
+// Draws the look about to be shown unless it is made already (or the button has no such look).
+// The background goes once nothing needs it any more.
+void CGdipButton::MakeLook(CDC* look, CDC* pDC) {
+  if (!m_bRendered || !look || look->m_hDC || !pDC) return;
+  for (int i = 0; i < static_cast<int>(std::size(kLooks)); ++i) {
+    if (&(this->*kLooks[i].dc) != look) continue;
+    if (kLooks[i].alt && !m_bLooksAlt) return;
+    ComposeLook(i, pDC);
+    break;
+  }
+  if (m_dcBackground.m_hDC && EveryLookMade()) ReleaseSurface(m_dcBackground, m_bmBackground);
+}
+
+bool CGdipButton::EveryLookMade() const {
+  for (const LookSpec& spec : kLooks)
+    if ((!spec.alt || m_bLooksAlt) && !(this->*spec.dc).m_hDC) return false;
+  return true;
+}
+
+// Black, the background over it, then the image placed as the look wants it.
+void CGdipButton::ComposeLook(int index, CDC* pDC) {
+  const LookSpec& spec = kLooks[index];
+  const int w = m_szLooks.cx, h = m_szLooks.cy;
+  CDC& look = this->*spec.dc;
+  MakeSurface(look, this->*spec.bitmap, pDC, w, h);
+  look.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
+  if (m_dcBackground.m_hDC) look.BitBlt(0, 0, w, h, &m_dcBackground, 0, 0, SRCCOPY);
+  const UINT id = spec.alt ? m_nLooksAltImageId : m_nLooksImageId;
+  const std::unique_ptr<Gdiplus::Bitmap> source(id != 0 ? DecodePngResource(id) : nullptr);
+  if (!source) return;
+  Gdiplus::Graphics g(look.m_hDC);
+  const int iw = static_cast<int>(source->GetWidth()), ih = static_cast<int>(source->GetHeight());
+  Gdiplus::ImageAttributes attributes;
+  switch (spec.place) {
+    case Place::Scaled: g.DrawImage(source.get(), 0, 0, w, h); break;
+    case Place::Pressed: g.DrawImage(source.get(), 1, 1, w, h); break;
+    case Place::Hover:
+    case Place::Disabled:
+      attributes.SetColorMatrix(spec.place == Place::Hover ? &kHoverMatrix : &kDisabledMatrix);
+      g.DrawImage(source.get(), Gdiplus::Rect(0, 0, iw, ih), 0, 0, iw, ih, Gdiplus::UnitPixel, &attributes);
+      break;
+  }
 }
 
 void CGdipButton::PaintBackground(CDC* pDC) {
@@ -193,7 +211,8 @@ void CGdipButton::PaintBackground(CDC* pDC) {
 }
 
 void CGdipButton::CopyParentBackground(CDC* pParentDC) {
-  // Once the looks are made nothing reads a background again: none is kept.
+  // Once the first paint has fixed the background, a later one is never taken: every look shows
+  // the pixels of that paint.
   if (!pParentDC || !m_hWnd || m_bRendered) return;
   CRect rc;
   GetClientRect(&rc);
@@ -227,7 +246,8 @@ void CGdipButton::DrawButton(CDC* pDC) {
   GetClientRect(&client);
   const int w = client.Width(), h = client.Height();
 
-  // 1. The look.
+  // 1. The look, drawn now if it is shown for the first time.
+  MakeLook(m_pCurrentDC, pDC);
   if (m_pCurrentDC && m_pCurrentDC->m_hDC) pDC->BitBlt(0, 0, w, h, m_pCurrentDC, 0, 0, SRCCOPY);
 
   // 2. The default font and a GDI+ surface.
@@ -244,8 +264,8 @@ void CGdipButton::DrawButton(CDC* pDC) {
   g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
 
   // 3. Icons.
-  if (m_nIconId) DrawCentred(g, m_nIconId, m_pszIconType, w * 3 / 4, h / 4);
-  if (m_nIcon2Id) DrawCentred(g, m_nIcon2Id, m_pszIcon2Type, w / 2, h * 2 / 3);
+  if (m_nIconId) DrawCentred(g, m_nIconId, w * 3 / 4, h / 4);
+  if (m_nIcon2Id) DrawCentred(g, m_nIcon2Id, w / 2, h * 2 / 3);
 
   // 4. Picture, or caption and label.
   if (m_nPictureId) {

@@ -1,12 +1,15 @@
 // CGdipButton: the owner-drawn PNG button of every window.
 //
-// At its first paint the button renders all its looks once, each composited over a copy of the
-// parent's background under it: normal, pressed (moved one pixel right and down), hover and
-// disabled (the image through a colour matrix), and, for a two-state button, the alternate
-// normal, pressed and hover looks. Every later paint copies one look and draws the texts over
-// it. The owner sets the image ids before the first paint and hands over its background from
-// its own background erase (CopyParentBackground); without that the button reads the parent's
-// painted pixels under it. The background is kept only until the looks are made.
+// Its looks: normal, pressed (moved one pixel right and down), hover and disabled (the image
+// through a colour matrix), and, for a two-state button, the alternate normal, pressed and hover
+// looks. Each is composited over a copy of the parent's background under the button and drawn
+// the first time it is shown, then kept; most buttons only ever show their normal look. Every
+// paint copies one look and draws the texts over it. The owner sets the image ids before the
+// first paint and hands over its background from its own background erase
+// (CopyParentBackground); without that the button reads the parent's painted pixels under it.
+// The first paint fixes the background, the images and the size of every look; the background
+// is kept only until every look the button can show is drawn. The images are PNG resources
+// (every owner names PNG in the type fields) from the shared resource picture cache.
 #pragma once
 
 #include "platform/gdiplus/GdiPlus.h"
@@ -30,7 +33,7 @@ class CGdipButton : public CButton {
   BOOL m_bAutoRepeat = FALSE;
   BOOL m_bLButtonDown = FALSE;
   BOOL m_bHasAltImage = FALSE;
-  BOOL m_bRendered = FALSE;
+  BOOL m_bRendered = FALSE;  // the first paint has fixed what the looks are drawn from
   BOOL m_bToggled = FALSE;
   BOOL m_bHover = FALSE;
   BOOL m_bTracking = FALSE;
@@ -108,7 +111,26 @@ class CGdipButton : public CButton {
   CBitmap m_bmAltNormal, m_bmAltPressed, m_bmAltHover;
   CBitmap m_bmDisabled;
 
-  void RenderLooks(CDC* pDC);
+  enum class Place { Scaled, Pressed, Hover, Disabled };
+  // A look: its surface and bitmap, whether it shows the alternate image, and how the image lies.
+  struct LookSpec {
+    CDC CGdipButton::*dc;
+    CBitmap CGdipButton::*bitmap;
+    bool alt;
+    Place place;
+  };
+  static const LookSpec kLooks[7];
+
+  // What the first paint fixed for the looks drawn later.
+  CSize m_szLooks{0, 0};
+  UINT m_nLooksImageId = 0;
+  UINT m_nLooksAltImageId = 0;
+  BOOL m_bLooksAlt = FALSE;
+
+  void BeginLooks(CDC* pDC);
+  void MakeLook(CDC* look, CDC* pDC);
+  void ComposeLook(int index, CDC* pDC);
+  bool EveryLookMade() const;
   void ShowToolTip();
   void RelayToToolTip(MSG* pMsg);
   void DeleteToolTip();

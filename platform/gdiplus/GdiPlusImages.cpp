@@ -107,7 +107,6 @@ std::vector<Prefetch>& Prefetches() {
   return pending;
 }
 
-// The pixels of a decode started ahead for exactly these bytes, taken from the list.
 std::optional<QImage> TakePrefetched(const QByteArray& bytes) {
   std::future<QImage> image;
   {
@@ -388,6 +387,11 @@ void PrefetchPngResource(UINT id) {
                                          reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
                                      return Gdiplus::Normalise(Gdiplus::DecodeIntoLargeImage(data));
                                    })});
+}
+
+std::size_t UntakenPngPrefetches() {
+  std::lock_guard lock(Gdiplus::PrefetchMutex());
+  return Gdiplus::Prefetches().size();
 }
 
 }  // namespace tv::platform

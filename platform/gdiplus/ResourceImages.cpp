@@ -53,7 +53,11 @@ void Trim(Cache& cache) {
 QImage Decode(UINT id) {
   const std::span<const std::uint8_t> bytes = FindPngResource(id & 0xFFFF);
   if (bytes.empty() || static_cast<qsizetype>(bytes.size()) > Gdiplus::kMaxEncoded) return {};
-  // The resource bytes are compiled in: read in place.
+  // The resource bytes are compiled in: read in place, or taken decoded when a decode of them
+  // was started ahead.
+  const QByteArray inPlace =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  if (std::optional<QImage> ready = Gdiplus::TakePrefetched(inPlace)) return Gdiplus::Normalise(*std::move(ready));
   return Gdiplus::Normalise(tv::gdi::DecodeImageBytes(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 

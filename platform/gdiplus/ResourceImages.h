@@ -3,6 +3,7 @@
 // first). A decoded picture stays while a bitmap made from it lives; of the pictures no bitmap
 // holds any more, the most recently released are kept up to a small number of bytes: the icons
 // drawn at every paint stay decoded, a window's background does not outlive its windows.
+// A decode of a resource started ahead (ImagePrefetch.h) is taken rather than decoded again.
 #pragma once
 
 #include <cstddef>

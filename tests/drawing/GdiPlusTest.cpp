@@ -150,6 +150,34 @@ TEST(GdiPlusImage, APrefetchedPngResourceDecodesToTheSamePixelsOnce) {
   }
 }
 
+// A decode started ahead is taken by the resource picture cache as by a stream: the cache's
+// first bitmap of the resource shows the same pixels and leaves no decode waiting.
+TEST(GdiPlusImage, TheResourcePictureCacheTakesAPrefetchedDecode) {
+  constexpr UINT kLauncherPng = 491;  // large: the cache keeps it only while a bitmap holds it
+  auto pixels = [](Bitmap& b) {
+    BitmapData data{};
+    EXPECT_EQ(b.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+    const auto* first = static_cast<const std::uint8_t*>(data.Scan0);
+    std::vector<std::uint8_t> out(first, first + static_cast<std::size_t>(data.Stride) * data.Height);
+    b.UnlockBits(&data);
+    return out;
+  };
+  std::vector<std::uint8_t> plain;
+  {
+    std::unique_ptr<Bitmap> decoded(tv::platform::NewBitmapOfPngResource(kLauncherPng));
+    ASSERT_TRUE(decoded);
+    plain = pixels(*decoded);
+  }
+  tv::platform::PngResourceCacheFigures();  // lets the unheld picture go
+  const std::size_t untaken = tv::platform::UntakenPngPrefetches();
+  tv::platform::PrefetchPngResource(kLauncherPng);
+  EXPECT_EQ(tv::platform::UntakenPngPrefetches(), untaken + 1);
+  std::unique_ptr<Bitmap> taken(tv::platform::NewBitmapOfPngResource(kLauncherPng));
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(tv::platform::UntakenPngPrefetches(), untaken);
+  EXPECT_TRUE(pixels(*taken) == plain);
+}
+
 // Bitmaps of one PNG resource share one decode, show what the bytes hold, and change apart: a
 // bitmap drawn on copies its pixels first, so neither the others nor later bitmaps of the
 // resource see it.

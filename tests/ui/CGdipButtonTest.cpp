@@ -1,6 +1,7 @@
-// The skinned PNG button: which look each state shows, the colour-matrix looks, the parent's
-// background under transparent pixels, toggle and check, hover tracking, clicks reaching the
-// owner, and a screenshot of a row of buttons in every look.
+// The skinned PNG button: which look each state shows, each look drawn when first shown and as
+// the first paint composited it, the colour-matrix looks, the parent's background under
+// transparent pixels, the pictures from the shared cache, toggle and check, hover tracking,
+// clicks reaching the owner, and a screenshot of a row of buttons in every look.
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/gdiplus/ResourceImages.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -112,6 +114,94 @@ CPoint FindPixel(UINT png, int w, int h, bool (*pred)(int)) {
   return CPoint(-1, -1);
 }
 
+// The states that select each look, as the button's paint hands them to DrawItem.
+struct LookCase {
+  BOOL toggled;
+  UINT state;
+  BOOL hover;
+  CDC CGdipButton::*look;
+};
+constexpr LookCase kNormal{FALSE, 0, FALSE, &CGdipButton::m_dcNormal};
+constexpr LookCase kPressed{FALSE, ODS_SELECTED, TRUE, &CGdipButton::m_dcPressed};
+constexpr LookCase kHover{FALSE, ODS_FOCUS, TRUE, &CGdipButton::m_dcHover};
+constexpr LookCase kDisabled{FALSE, ODS_DISABLED | ODS_SELECTED, TRUE, &CGdipButton::m_dcDisabled};
+constexpr LookCase kAltNormal{TRUE, 0, FALSE, &CGdipButton::m_dcAltNormal};
+constexpr LookCase kAltPressed{TRUE, ODS_SELECTED, TRUE, &CGdipButton::m_dcAltPressed};
+constexpr LookCase kAltHover{TRUE, 0, TRUE, &CGdipButton::m_dcAltHover};
+constexpr CDC CGdipButton::*kEveryLook[] = {&CGdipButton::m_dcNormal,    &CGdipButton::m_dcPressed,
+                                            &CGdipButton::m_dcHover,     &CGdipButton::m_dcDisabled,
+                                            &CGdipButton::m_dcAltNormal, &CGdipButton::m_dcAltPressed,
+                                            &CGdipButton::m_dcAltHover};
+
+// A memory surface of w x h, black.
+struct Surface {
+  Surface(int w, int h) {
+    screen.CreateCompatibleDC(nullptr);
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, w, h);
+    old = dc.SelectObject(&bitmap);
+  }
+  ~Surface() { dc.SelectObject(old); }
+  CDC screen, dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+};
+
+// Draws the button as its paint would in the case's state (on a scratch surface): the state's
+// look is shown. The button keeps its own toggle and hover state.
+void ShowLook(CGdipButton& b, const LookCase& c) {
+  CRect rc;
+  b.GetClientRect(&rc);
+  Surface target(rc.Width(), rc.Height());
+  const BOOL toggled = b.m_bToggled, hover = b.m_bHover;
+  b.m_bToggled = c.toggled;
+  b.m_bHover = c.hover;
+  DRAWITEMSTRUCT dis{ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, c.state, b.m_hWnd, target.dc.m_hDC, rc, 0};
+  b.DrawItem(&dis);
+  b.m_bToggled = toggled;
+  b.m_bHover = hover;
+}
+
+void ShowEveryLook(CGdipButton& b) {
+  for (const LookCase& c : {kNormal, kPressed, kHover, kDisabled}) ShowLook(b, c);
+  if (b.m_bHasAltImage)
+    for (const LookCase& c : {kAltNormal, kAltPressed, kAltHover}) ShowLook(b, c);
+}
+
+std::vector<COLORREF> PixelsOf(CDC& dc, int w, int h) {
+  std::vector<COLORREF> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(dc.GetPixel(x, y));
+  return out;
+}
+
+// A look composited as the button's first paint used to composite all its looks: a buffer over
+// the paint's surface filled black, the background copied in, the image decoded from a stream of
+// the resource's bytes and drawn as the look places it, the buffer copied into the look.
+enum class Place { Scaled, Pressed, Hover, Disabled };
+std::vector<COLORREF> LookTheFirstPaintMade(UINT png, Place place, CDC& background, int w, int h) {
+  Surface paint(w, h), look(w, h);
+  CMemCDC mem(&paint.dc, FALSE, CRect(0, 0, w, h));
+  Gdiplus::Graphics g(mem.m_hDC);
+  CGdiPlusBitmapResource image;
+  EXPECT_TRUE(image.Load(png, u"PNG"));
+  mem.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
+  mem.BitBlt(0, 0, w, h, &background, 0, 0, SRCCOPY);
+  const int iw = static_cast<int>(image.m_pBitmap->GetWidth()), ih = static_cast<int>(image.m_pBitmap->GetHeight());
+  Gdiplus::ImageAttributes attributes;
+  switch (place) {
+    case Place::Scaled: g.DrawImage(image.m_pBitmap, 0, 0, w, h); break;
+    case Place::Pressed: g.DrawImage(image.m_pBitmap, 1, 1, w, h); break;
+    case Place::Hover:
+    case Place::Disabled:
+      attributes.SetColorMatrix(place == Place::Hover ? &CGdipButton::kHoverMatrix : &CGdipButton::kDisabledMatrix);
+      g.DrawImage(image.m_pBitmap, Gdiplus::Rect(0, 0, iw, ih), 0, 0, iw, ih, Gdiplus::UnitPixel, &attributes);
+      break;
+  }
+  look.dc.BitBlt(0, 0, w, h, &mem, 0, 0, SRCCOPY);
+  return PixelsOf(look.dc, w, h);
+}
+
 class GdipButtonTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(host.CreateHost(420, 120)); }
@@ -177,6 +267,7 @@ TEST_F(GdipButtonTest, HoverAndDisabledLooksGoThroughTheirColourMatrices) {
   b.m_nImageId = kOkFace;
   Show(host);
   ASSERT_TRUE(b.m_bRendered);
+  ShowEveryLook(b);
 
   const CPoint opaque = FindPixel(kOkFace, 80, 35, [](int a) { return a == 255; });
   ASSERT_GE(opaque.x, 0);
@@ -214,6 +305,8 @@ TEST_F(GdipButtonTest, TransparentPixelsShowTheParentsBackground) {
   Show(host);
   ASSERT_TRUE(handed.m_bRendered);
   ASSERT_TRUE(read.m_bRendered);
+  ShowEveryLook(handed);
+  ShowEveryLook(read);
 
   const CPoint clear = FindPixel(kOkFace, 80, 35, [](int a) { return a == 0; });
   ASSERT_GE(clear.x, 0) << "the face has no transparent pixel";
@@ -245,6 +338,105 @@ TEST_F(GdipButtonTest, TransparentPixelsShowTheParentsBackground) {
                               GetGValue(host.StripeAt(11 + clear.x)) << 8 | GetBValue(host.StripeAt(11 + clear.x))));
 }
 
+// Each look is drawn the first time it is shown, not before, and over the background of the
+// first paint even when the parent has painted something else since: pixel for pixel what the
+// first paint used to make of it. The background stays until the button's last look is drawn;
+// a button of one state has four looks.
+TEST_F(GdipButtonTest, EachLookIsDrawnWhenFirstShownAsTheFirstPaintUsedToDrawIt) {
+  host.stripes = true;
+  CGdipButton handed, read, plain;
+  Bind(handed, host, 1214, CRect(11, 10, 181, 50));
+  Bind(read, host, 1215, CRect(200, 10, 370, 50));
+  Bind(plain, host, 1216, CRect(20, 70, 100, 105));
+  for (CGdipButton* b : {&handed, &read}) {
+    b->m_nImageId = kEffectOff;
+    b->m_nAltImageId = kEffectOn;
+    b->m_bHasAltImage = TRUE;
+  }
+  plain.m_nImageId = kOkFace;
+  plain.m_nAltImageId = kEffectOn;  // without two states it never shows
+  host.handOver.push_back(&handed);
+  Show(host);
+  for (CGdipButton* b : {&handed, &read, &plain}) {
+    ASSERT_TRUE(b->m_bRendered);
+    for (CDC CGdipButton::*look : kEveryLook)
+      EXPECT_EQ((b->*look).m_hDC != nullptr, look == &CGdipButton::m_dcNormal);
+    EXPECT_NE(b->m_dcBackground.m_hDC, nullptr);
+  }
+  // The parent paints plain now and hands its background to every button.
+  host.stripes = false;
+  host.handOver = {&handed, &read, &plain};
+  host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpPending();
+
+  struct Step {
+    LookCase look;
+    Place place;
+    bool alt;
+  };
+  struct Case {
+    CGdipButton* button;
+    int left;
+    std::vector<Step> steps;  // the last one draws the last look
+  };
+  const std::vector<Step> twoStates = {{kHover, Place::Hover, false},         {kAltNormal, Place::Scaled, true},
+                                       {kDisabled, Place::Disabled, false},   {kAltPressed, Place::Pressed, true},
+                                       {kNormal, Place::Scaled, false},       {kPressed, Place::Pressed, false},
+                                       {kAltHover, Place::Hover, true}};
+  const std::vector<Step> oneState = {{kPressed, Place::Pressed, false},
+                                      {kDisabled, Place::Disabled, false},
+                                      {kHover, Place::Hover, false}};
+  for (const Case& c : {Case{&handed, 11, twoStates}, Case{&read, 200, twoStates}, Case{&plain, 20, oneState}}) {
+    CRect rc;
+    c.button->GetClientRect(&rc);
+    const int w = rc.Width(), h = rc.Height();
+    Surface background(w, h);
+    for (int x = 0; x < w; ++x) background.dc.FillSolidRect(x, 0, 1, h, host.StripeAt(c.left + x));
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE(::testing::Message() << "button at " << c.left << ", step " << i);
+      CDC& look = c.button->*step.look.look;
+      const bool shownBefore = look.m_hDC != nullptr;
+      EXPECT_EQ(shownBefore, step.look.look == &CGdipButton::m_dcNormal);
+      ShowLook(*c.button, step.look);
+      ASSERT_NE(look.m_hDC, nullptr);
+      const UINT png = step.alt ? c.button->m_nAltImageId : c.button->m_nImageId;
+      EXPECT_TRUE(PixelsOf(look, w, h) == LookTheFirstPaintMade(png, step.place, background.dc, w, h));
+      EXPECT_EQ(c.button->m_dcBackground.m_hDC == nullptr, i + 1 == c.steps.size());
+    }
+  }
+  // A button of one state has no alternate looks to draw.
+  ShowLook(plain, kAltNormal);
+  for (CDC CGdipButton::*look : {&CGdipButton::m_dcAltNormal, &CGdipButton::m_dcAltPressed, &CGdipButton::m_dcAltHover})
+    EXPECT_EQ((plain.*look).m_hDC, nullptr);
+}
+
+// The images and the icons (drawn at every paint) come from the shared resource picture cache:
+// two buttons on the same pictures decode each picture once, and later paints and looks decode
+// nothing.
+TEST_F(GdipButtonTest, PicturesComeFromTheSharedCacheDecodedOnce) {
+  constexpr UINT kMinusPng = 537, kPlusPng = 538;
+  CGdipButton a, b;
+  Bind(a, host, 1217, CRect(10, 10, 60, 40));
+  Bind(b, host, 1218, CRect(100, 10, 150, 40));
+  for (CGdipButton* button : {&a, &b}) {
+    button->m_nImageId = kMinusPng;
+    button->m_nIconId = kPlusPng;
+  }
+  const std::size_t before = tv::platform::PngResourceCacheFigures().decodes;
+  Show(host);
+  ASSERT_TRUE(a.m_bRendered && b.m_bRendered);
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, before + 2);
+  for (int round = 0; round < 3; ++round) {
+    for (CGdipButton* button : {&a, &b}) {
+      button->Invalidate(FALSE);
+      ShowEveryLook(*button);
+    }
+    host.UpdateWindow();
+  }
+  EXPECT_EQ(tv::platform::PngResourceCacheFigures().decodes, before + 2);
+}
+
 TEST_F(GdipButtonTest, ToggleAndCheck) {
   CGdipButton plain, twoState, check;
   Bind(plain, host, 1205, CRect(10, 10, 93, 41));
@@ -269,6 +461,16 @@ TEST_F(GdipButtonTest, ToggleAndCheck) {
   twoState.SetToggle(TRUE, RGB(0xFF, 0xFF, 0xFF));
   EXPECT_TRUE(twoState.m_bToggled);
   EXPECT_EQ(twoState.m_pCurrentDC, &twoState.m_dcAltNormal);
+  // The look pointed at is drawn by the paint that shows it.
+  EXPECT_EQ(twoState.m_dcAltNormal.m_hDC, nullptr);
+  twoState.UpdateWindow();
+  ASSERT_NE(twoState.m_dcAltNormal.m_hDC, nullptr);
+  const QImage toggled = tv::platform::CaptureWindowImage(host.m_hWnd);
+  for (CPoint p : {CPoint(41, 15), CPoint(5, 5)}) {
+    const COLORREF look = twoState.m_dcAltNormal.GetPixel(p);
+    EXPECT_EQ(toggled.pixel(100 + p.x, 10 + p.y) & 0xFFFFFF,
+              static_cast<QRgb>(GetRValue(look) << 16 | GetGValue(look) << 8 | GetBValue(look)));
+  }
   EXPECT_TRUE(twoState.m_bChecked);
   twoState.SetToggle(FALSE, RGB(0xE4, 0xE4, 0xE4));
   EXPECT_FALSE(twoState.m_bToggled);

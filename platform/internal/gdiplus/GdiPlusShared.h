@@ -69,6 +69,9 @@ class Canvas {
 QImage NewImage(int w, int h, bool opaque);
 // The image as every GDI+ image holds it: premultiplied ARGB at 96 dpi (null when too large).
 QImage Normalise(QImage image);
+// The pixels of a decode started ahead (ImagePrefetch.h) for exactly these bytes, taken: each
+// prefetch serves one load.
+std::optional<QImage> TakePrefetched(const QByteArray& bytes);
 QString ToQString(const WCHAR* text, INT length = -1);
 bool IsOpaque(const QImage& image);
 QImage OpaqueView(const QImage& image);
