@@ -63,6 +63,19 @@ class Recorder {
   std::vector<std::string> events_;
 };
 
+// Plugs the two-collection keyboard and expects the recorder to hear both arrivals, in
+// collection order; its collections.
+std::vector<HidCollection> PlugAndExpectArrivals(FakeHidDevice& device, Recorder& recorder) {
+  device.Plug();
+  const auto paths = OfDevice(0xA417);
+  EXPECT_EQ(paths.size(), 2u);
+  if (paths.size() == 2) {
+    EXPECT_EQ(recorder.WaitFor(2),
+              (std::vector<std::string>{"+" + paths[0].path, "+" + paths[1].path}));
+  }
+  return paths;
+}
+
 TEST(HidBus, EnumeratesPresentDevicesInCollectionOrderAndFindsThemByPath) {
   TempBus bus;
   FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
@@ -95,11 +108,8 @@ TEST(HidBus, AnnouncesArrivalsAndRemovalsPerCollection) {
   early.Plug();
   Recorder recorder;  // the device already present is not announced
   FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
-  device.Plug();
-  const auto paths = OfDevice(0xA417);
+  const auto paths = PlugAndExpectArrivals(device, recorder);
   ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(recorder.WaitFor(2),
-            (std::vector<std::string>{"+" + paths[0].path, "+" + paths[1].path}));
 
   // A new description (a replug without removing the folder): removals, then arrivals.
   device.WriteDeviceFile();
@@ -331,11 +341,8 @@ TEST(HidBus, AListenerHearsNothingOfTheBusFolderUsedBeforeItSubscribed) {
   TempBus bus;
   Recorder recorder;
   FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
-  device.Plug();
-  const auto paths = OfDevice(0xA417);
+  const auto paths = PlugAndExpectArrivals(device, recorder);
   ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(recorder.WaitFor(2),
-            (std::vector<std::string>{"+" + paths[0].path, "+" + paths[1].path}));
 }
 
 }  // namespace
