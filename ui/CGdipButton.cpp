@@ -185,7 +185,7 @@ void CGdipButton::ComposeLook(int index, CDC* pDC) {
   CDC& look = this->*spec.dc;
   MakeSurface(look, this->*spec.bitmap, pDC, w, h);
   look.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
-  if (m_dcBackground.m_hDC) look.BitBlt(0, 0, w, h, &m_dcBackground, 0, 0, SRCCOPY);
+  PaintBackground(&look);
   const UINT id = spec.alt ? m_nLooksAltImageId : m_nLooksImageId;
   const std::unique_ptr<Gdiplus::Bitmap> source(id != 0 ? DecodePngResource(id) : nullptr);
   if (!source) return;
