@@ -4,8 +4,7 @@
 
 namespace Gdiplus {
 
-bool IsOpaque(const QImage& image) {
-  if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
+bool EveryAlphaOpaque(const QImage& image) {
   const int width = image.width(), height = image.height();  // out of the loops: not inlined
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -14,6 +13,11 @@ bool IsOpaque(const QImage& image) {
     if ((all & 0xFF000000u) != 0xFF000000u) return false;
   }
   return true;
+}
+
+bool IsOpaque(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
+  return EveryAlphaOpaque(image);
 }
 
 // An opaque premultiplied image seen as Format_RGB32 (the same bits) without copying it: the

@@ -37,17 +37,11 @@ namespace {
 // Fully opaque ARGB32 or RGB32 pixels are their own premultiplied form once every alpha byte
 // is 0xFF (RGB32 leaves it undefined): TRUE when the image is such, with alpha now in place.
 bool MakeOpaquePixelsPremultiplied(QImage& view) {
+  if (view.format() != QImage::Format_RGB32) return EveryAlphaOpaque(view);
   const int width = view.width(), height = view.height();  // out of the loops: not inlined
-  const bool rgb = view.format() == QImage::Format_RGB32;
   for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(view.constScanLine(y)));
-    if (rgb) {
-      for (int x = 0; x < width; ++x) line[x] |= 0xFF000000u;
-      continue;
-    }
-    QRgb all = 0xFF000000u;
-    for (int x = 0; x < width; ++x) all &= line[x];
-    if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    for (int x = 0; x < width; ++x) line[x] |= 0xFF000000u;
   }
   return true;
 }

@@ -73,6 +73,8 @@ QImage Normalise(QImage image);
 // prefetch serves one load.
 std::optional<QImage> TakePrefetched(const QByteArray& bytes);
 QString ToQString(const WCHAR* text, INT length = -1);
+// Whether every pixel of a 32-bit image (ARGB32, premultiplied or not) has alpha 0xFF.
+bool EveryAlphaOpaque(const QImage& image);
 bool IsOpaque(const QImage& image);
 QImage OpaqueView(const QImage& image);
 QColor ToQColor(const Color& c);
