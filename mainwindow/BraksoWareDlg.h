@@ -632,6 +632,7 @@ class CBraksoWareDlg : public CDialogEx {
   int m_bBreath = 0;
   int m_bMaskLayer = 0;     // 0 colour layer, 1 mask layer
   int m_bCompareColors = 0; // the next colour read-back saves only changed colours
+  bool m_bKeyColorsComplete = true;  // the last colour read-back got every batch
   int m_bSpmOff = 0;
   int m_bLedTest = 0;
   int m_nLedTestStep = 0;

@@ -284,6 +284,7 @@ void CBraksoWareDlg::ReadBackKeyColors() {
 
   // 4. Only a read-back that got every batch counts as the keyboard's state: after a failed
   // batch nothing is saved or declared saved.
+  m_bKeyColorsComplete = nFailed == 0;
   if (nFailed == 0) {
     if (m_bCompareColors) {
       m_bCompareColors = 0;

@@ -595,9 +595,10 @@ void CBraksoWareDlg::SyncFromDevice() {
   TakeOptions(*this, result);
   TakeLayout(*this, result);
   TakeLedSettings(*this, result);
-  const bool bComplete = result.Failures() == 0;
-  ReadKeyColors(*this, bComplete);
-  SettleWithCurrentProfile(*this, bComplete);
+  const bool bTablesComplete = result.Failures() == 0;
+  ReadKeyColors(*this, bTablesComplete);
+  // A key-colour batch without an answer leaves the read-back incomplete too.
+  SettleWithCurrentProfile(*this, bTablesComplete && m_bKeyColorsComplete);
   ShowAfterReadBack(*this);
 }
 

@@ -336,7 +336,8 @@ TEST_F(MainWindowDevice, ASilentKeyboardOrABootLoaderTakesTheAbsentPath) {
 }
 
 // A table or a macro block whose read breaks off in any chunk changes nothing and is not
-// written back; the rest of the read-back goes on, and the record is not declared saved.
+// written back; the rest of the read-back goes on, and the record is not declared saved. The
+// same holds for a batch of key colours without an answer (its keys keep their colours).
 TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
   struct Case {
     const char* name;
@@ -348,6 +349,7 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
       {"table chunk 11", "noreply cmd=F3 after=10 times=1", true, false},
       {"macro header", "noreply cmd=F3 after=68 times=1", false, true},
       {"macro body", "noreply cmd=F3 after=71 times=1", false, true},
+      {"key colour batch 3", "noreply cmd=12 after=2 times=1", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
