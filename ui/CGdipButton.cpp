@@ -62,7 +62,7 @@ void DrawTextInFont(CDC* pDC, const CString& text, const LOGFONTW& lf, COLORREF 
 }  // namespace
 
 // The normal set, then the alternate set of a two-state button.
-const CGdipButton::LookSpec CGdipButton::kLooks[7] = {
+const CGdipButton::LookRecipe CGdipButton::kLooks[7] = {
     {&CGdipButton::m_dcNormal, &CGdipButton::m_bmNormal, false, Place::Scaled},
     {&CGdipButton::m_dcPressed, &CGdipButton::m_bmPressed, false, Place::Pressed},
     {&CGdipButton::m_dcHover, &CGdipButton::m_bmHover, false, Place::Hover},
@@ -173,31 +173,31 @@ void CGdipButton::MakeLook(CDC* look, CDC* pDC) {
 }
 
 bool CGdipButton::EveryLookMade() const {
-  for (const LookSpec& spec : kLooks)
-    if ((!spec.alt || m_bLooksAlt) && !(this->*spec.dc).m_hDC) return false;
+  for (const LookRecipe& recipe : kLooks)
+    if ((!recipe.alt || m_bLooksAlt) && !(this->*recipe.dc).m_hDC) return false;
   return true;
 }
 
 // Black, the background over it, then the image placed as the look wants it.
 void CGdipButton::ComposeLook(int index, CDC* pDC) {
-  const LookSpec& spec = kLooks[index];
+  const LookRecipe& recipe = kLooks[index];
   const int w = m_szLooks.cx, h = m_szLooks.cy;
-  CDC& look = this->*spec.dc;
-  MakeSurface(look, this->*spec.bitmap, pDC, w, h);
+  CDC& look = this->*recipe.dc;
+  MakeSurface(look, this->*recipe.bitmap, pDC, w, h);
   look.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
   PaintBackground(&look);
-  const UINT id = spec.alt ? m_nLooksAltImageId : m_nLooksImageId;
+  const UINT id = recipe.alt ? m_nLooksAltImageId : m_nLooksImageId;
   const std::unique_ptr<Gdiplus::Bitmap> source(id != 0 ? DecodePngResource(id) : nullptr);
   if (!source) return;
   Gdiplus::Graphics g(look.m_hDC);
   const int iw = static_cast<int>(source->GetWidth()), ih = static_cast<int>(source->GetHeight());
   Gdiplus::ImageAttributes attributes;
-  switch (spec.place) {
+  switch (recipe.place) {
     case Place::Scaled: g.DrawImage(source.get(), 0, 0, w, h); break;
     case Place::Pressed: g.DrawImage(source.get(), 1, 1, w, h); break;
     case Place::Hover:
     case Place::Disabled:
-      attributes.SetColorMatrix(spec.place == Place::Hover ? &kHoverMatrix : &kDisabledMatrix);
+      attributes.SetColorMatrix(recipe.place == Place::Hover ? &kHoverMatrix : &kDisabledMatrix);
       g.DrawImage(source.get(), Gdiplus::Rect(0, 0, iw, ih), 0, 0, iw, ih, Gdiplus::UnitPixel, &attributes);
       break;
   }

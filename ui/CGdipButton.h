@@ -113,13 +113,13 @@ class CGdipButton : public CButton {
 
   enum class Place { Scaled, Pressed, Hover, Disabled };
   // A look: its surface and bitmap, whether it shows the alternate image, and how the image lies.
-  struct LookSpec {
+  struct LookRecipe {
     CDC CGdipButton::*dc;
     CBitmap CGdipButton::*bitmap;
     bool alt;
     Place place;
   };
-  static const LookSpec kLooks[7];
+  static const LookRecipe kLooks[7];
 
   // What the first paint fixed for the looks drawn later.
   CSize m_szLooks{0, 0};
