@@ -206,11 +206,10 @@ void HidChannel::ServeInput() {
   ServeInputLocked();
 }
 
-bool HidChannel::LeavesInputToDirectWaits(std::chrono::steady_clock::time_point now) {
+void HidChannel::ServeInputIfIdle(std::chrono::steady_clock::time_point now) {
   std::lock_guard lock(mu_);
   const int idleMs = DirectIdleMs();
   if (idleMs >= 0 && now - lastDirectWait_ >= std::chrono::milliseconds(idleMs)) ServeInputLocked();
-  return inputLeft_ && fd_ >= 0 && !disconnected_;
 }
 
 int HidChannel::TakeReport(std::uint8_t* buffer, std::size_t size, bool block) {

@@ -85,9 +85,8 @@ class HidChannel : public std::enable_shared_from_this<HidChannel> {
   // blocking handle, a report taker), which the service must serve.
   void ServeInput();
   // For the I/O service's sweep of channels whose input it leaves to direct waits: watches
-  // again when nobody has waited directly for DirectIdleMs() by `now`. True while it still leaves
-  // the input to them.
-  bool LeavesInputToDirectWaits(std::chrono::steady_clock::time_point now);
+  // again when nobody has waited directly for DirectIdleMs() by `now`.
+  void ServeInputIfIdle(std::chrono::steady_clock::time_point now);
 
   // Ends every pending request with ERROR_OPERATION_ABORTED. Bytes of a write already
   // accepted still go out, so the stream to the device keeps its framing.

@@ -138,14 +138,10 @@ void HidIoService::SweepInputLeftToDirectWaits() {
         if (std::shared_ptr<HidChannel> channel = it->second.lock()) left.push_back(std::move(channel));
     }
   }
-  // Each channel decides under its own lock, which comes before the service's.
+  // Each channel decides under its own lock, which comes before the service's; one it serves
+  // again leaves inputLeft_ through UpdateInterest, one that closes through Remove.
   const auto now = std::chrono::steady_clock::now();
-  std::vector<std::uint64_t> served;
-  for (const std::shared_ptr<HidChannel>& channel : left)
-    if (!channel->LeavesInputToDirectWaits(now)) served.push_back(channel->ServiceId());
-  std::lock_guard lock(mu_);
-  for (const std::uint64_t id : served) inputLeft_.erase(id);
-  std::erase_if(inputLeft_, [this](std::uint64_t id) { return !channels_.count(id); });
+  for (const std::shared_ptr<HidChannel>& channel : left) channel->ServeInputIfIdle(now);
 }
 
 void HidIoService::Run() {
