@@ -89,53 +89,49 @@ void PutMacros(Profile& p) {
   CopyMacroImageToArea(image.data(), p.rec->abyMacroArea);
 }
 
-// Wave 3, bright, side light 5, three remap entries, two macros of 40 events.
-void MakeWaveProfile(Profile& p, BYTE byRate) {
-  p.strName = u"Wave";
+// The settings a profile of the bench gives the keyboard's lights, knob and touch.
+struct Lighting {
+  BYTE byEffectKind, byEffectMode, byLedBrightness, bySideLedMode, byLedSpeed, bySideLedSpeed;
+  WORD wSideLedBrightness, wLedValueB;
+  BYTE byKnobFunction, byBreath, byKeyTouchMode;
+};
+
+// A profile named `name` at the polling rate, the LEDs on with `lighting`, `remaps` remap entries
+// from `firstRemap`, and `macros`.
+void MakeProfile(Profile& p, const char16_t* name, BYTE byRate, const Lighting& lighting, int firstRemap,
+                 int remaps, std::vector<DeviceMacro> macros) {
+  p.strName = name;
   SettingsImage& r = *p.rec;
   BuildDefaultSettings(r);
   r.byPollingRate = byRate;
   r.byLedOn = 1;
-  r.byEffectKind = 2;
-  r.byEffectMode = 3;
-  r.byLedBrightness = 25;
-  r.bySideLedMode = 5;
-  r.byLedSpeed = 4;
-  r.bySideLedSpeed = 6;
-  r.wSideLedBrightness = 50;
-  r.wLedValueB = 20;
-  r.byKnobFunction = 2;
-  r.byBreath = 1;
-  r.byKeyTouchMode = 1;
-  PutRemapTable(r, 0, 3);
-  p.macros = Macros(2, 40, 0x1004);
+  r.byEffectKind = lighting.byEffectKind;
+  r.byEffectMode = lighting.byEffectMode;
+  r.byLedBrightness = lighting.byLedBrightness;
+  r.bySideLedMode = lighting.bySideLedMode;
+  r.byLedSpeed = lighting.byLedSpeed;
+  r.bySideLedSpeed = lighting.bySideLedSpeed;
+  r.wSideLedBrightness = lighting.wSideLedBrightness;
+  r.wLedValueB = lighting.wLedValueB;
+  r.byKnobFunction = lighting.byKnobFunction;
+  r.byBreath = lighting.byBreath;
+  r.byKeyTouchMode = lighting.byKeyTouchMode;
+  PutRemapTable(r, firstRemap, remaps);
+  p.macros = std::move(macros);
   PutMacros(p);
+}
+
+// Wave 3, bright, side light 5, three remap entries, two macros of 40 events.
+void MakeWaveProfile(Profile& p, BYTE byRate) {
+  MakeProfile(p, u"Wave", byRate, {2, 3, 25, 5, 4, 6, 50, 20, 2, 1, 1}, 0, 3, Macros(2, 40, 0x1004));
 }
 
 // The keyboard's own colours (kind 7, preset off), dim, side light 2, five remap entries, three
 // macros of 25 events.
 void MakeColorsProfile(Profile& p, BYTE byRate) {
-  p.strName = u"Colours";
+  MakeProfile(p, u"Colours", byRate, {7, 0x85, 12, 2, 1, 2, 30, 100, 3, 0, 6}, 10, 5, Macros(3, 25, 0x1010));
   p.bKeyColors = true;
-  SettingsImage& r = *p.rec;
-  BuildDefaultSettings(r);
-  r.byPollingRate = byRate;
-  r.byLedOn = 1;
-  r.byEffectKind = 7;
-  r.byEffectMode = 0x85;
-  r.byLedBrightness = 12;
-  r.bySideLedMode = 2;
-  r.byLedSpeed = 1;
-  r.bySideLedSpeed = 2;
-  r.wSideLedBrightness = 30;
-  r.wLedValueB = 100;
-  r.byKnobFunction = 3;
-  r.byBreath = 0;
-  r.byKeyTouchMode = 6;
-  for (int k = 0; k < KEY_INDEX_COUNT; ++k) r.clrKeys[k] = RGB(k, 255 - k, 2 * k);
-  PutRemapTable(r, 10, 5);
-  p.macros = Macros(3, 25, 0x1010);
-  PutMacros(p);
+  for (int k = 0; k < KEY_INDEX_COUNT; ++k) p.rec->clrKeys[k] = RGB(k, 255 - k, 2 * k);
 }
 
 // The pauses of a write of this profile that the protocol requires.
