@@ -231,20 +231,6 @@ DWORD MakeRepeatWord(int nMode, long long nCount) {
   return count << 16 | mode;
 }
 
-BOOL SetMacroRepeat(MacroRecord& rec, int nMode, long long nCount) {
-  const DWORD dw = MakeRepeatWord(nMode, nCount);
-  if (dw == rec.dwRepeat) return FALSE;
-  rec.dwRepeat = dw;
-  g_bMacroModified = TRUE;
-  return TRUE;
-}
-
-int RepeatModeOfWord(DWORD dwRepeat) {
-  if (dwRepeat & 0x100) return 1;
-  if (dwRepeat & 0x200) return 2;
-  return 3;
-}
-
 unsigned long long SumPlainDelaysMs(const MacroRecord& rec) {
   unsigned long long sum = 0;
   for (const MacroItem& item : rec.vecItems)

@@ -78,10 +78,6 @@ int ParseDelayPercent(const CString& strText);
 
 // Repeat word for mode 1 infinite, 2 while held, 3 count times; the count is limited to 1..65535.
 DWORD MakeRepeatWord(int nMode, long long nCount);
-// Sets the repeat word of a record; TRUE (and the list marked modified) when it changed.
-BOOL SetMacroRepeat(MacroRecord& rec, int nMode, long long nCount);
-// Repeat mode 1, 2, 3 of a repeat word (bit 0x100 infinite, 0x200 while held, else count).
-int RepeatModeOfWord(DWORD dwRepeat);
 
 // Sum of the plain delay items in milliseconds.
 unsigned long long SumPlainDelaysMs(const MacroRecord& rec);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "HttpTestServer.h"
 #include "platform/desktop/UrlMon.h"
@@ -29,6 +34,7 @@ class RecordingCallback final : public IBindStatusCallback {
   HRESULT OnProgress(ULONG progress, ULONG, ULONG, LPCWSTR) override {
     ++calls;
     lastProgress = progress;
+    seen = progress;
     return calls > abortAfter ? E_ABORT : S_OK;
   }
   HRESULT OnStopBinding(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
@@ -39,6 +45,7 @@ class RecordingCallback final : public IBindStatusCallback {
   int calls = 0;
   int abortAfter = 1 << 30;
   ULONG lastProgress = 0;
+  std::atomic<ULONG> seen{0};  // lastProgress, for a test that reads it while the download runs
 };
 
 class UrlDownload : public ::testing::Test {
@@ -124,33 +131,134 @@ TEST_F(UrlDownload, CallbackCanAbandonTheDownload) {
   EXPECT_TRUE(Files().empty());
 }
 
-// The server stops sending, after part of the body or before any of it. Time moves only when
-// the test says so: a second at a time until the download gives up. It may not give up before
-// sixty seconds passed, however late the download thread noted its last byte.
-TEST_F(UrlDownload, StallIsAbandonedAfterSixtySecondsOfSilence) {
-  for (const size_t sent : {size_t{10}, size_t{0}}) {
-    SCOPED_TRACE(sent);
-    const int requestsBefore = server.RequestCount();
-    server.Add("/stall", {200, std::string(1000, 'z'), sent});
-    tv::platform::ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/false);
-    std::atomic<bool> done{false};
-    HRESULT hr = S_OK;
-    std::thread t([&] {
-      hr = Download(server.Url("/stall"), dir / "stall");
-      done = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (server.RequestCount() == requestsBefore && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::uint64_t advanced = 0;
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-      clock->Advance(1000);
-      advanced += 1000;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// A virtual clock that notes each time a thread other than the test's reads it: the download
+// reads the time at every progress call, so the test knows when a time it set has been seen.
+class ReadNotingClock : public tv::platform::VirtualClock {
+ public:
+  ReadNotingClock() : VirtualClock(1'000'000, /*autoAdvance=*/false) {}
+  std::uint64_t NowMs() override {
+    if (std::this_thread::get_id() != m_test) {
+      std::lock_guard lock(mutex);
+      ++reads;
+      changed.notify_all();
     }
-    t.join();
-    EXPECT_EQ(hr, INET_E_CONNECTION_TIMEOUT);
-    EXPECT_GT(advanced, 60000u);
+    return VirtualClock::NowMs();
+  }
+  // Until pred() holds (under mutex); false when it does not within a generous real bound.
+  bool Await(const std::function<bool()>& pred) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(60), pred);
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int reads = 0;         // since the download began
+  bool began = false;    // the download has begun
+  bool done = false;     // the download has returned
+
+ private:
+  const std::thread::id m_test = std::this_thread::get_id();
+};
+
+// The server stops sending, after part of the body or before any of it. Time moves only when
+// the test says so: 59 s after the last byte the download still goes on (a later progress call
+// comes), 61 s after it the download is given up as timed out. The silence counts from the last
+// byte, not from the start: a body held back for 30 s does not shorten it.
+TEST_F(UrlDownload, StallIsAbandonedAfterSixtySecondsOfSilence) {
+  const struct {
+    const char* name;
+    size_t sent;
+    std::uint64_t heldMs;  // the body waits this long before its bytes come
+  } cases[] = {
+      {"ten bytes, then silence", 10, 0},
+      {"nothing at all", 0, 0},
+      {"ten bytes after 30 s, then silence", 10, 30'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Kept for the rest of the process, as a retired test clock is: a thread that fetched it
+    // may still look at it.
+    static auto* s_kept = new std::vector<ReadNotingClock*>;
+    auto* clock = s_kept->emplace_back(new ReadNotingClock);
+    tv::platform::SetClock(clock);
+    // The body's gate, shared with the server's connection thread that may outlive this case.
+    struct Gate {
+      std::mutex mutex;
+      std::condition_variable opened;
+      bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    gate->open = c.heldMs == 0;
+    tv::test::HttpTestServer::Route route(200, std::string(1000, 'z'), c.sent);
+    route.beforeBody = [gate] {
+      std::unique_lock lock(gate->mutex);
+      gate->opened.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+    };
+    server.Add("/stall", route);
+    RecordingCallback cb;
+    struct Job {
+      std::string url;
+      fs::path target;
+      IBindStatusCallback* cb;
+      ReadNotingClock* clock;
+      HRESULT hr = S_OK;
+    } job{server.Url("/stall"), dir / "stall", &cb, clock};
+    CWinThread* pThread = AfxBeginThread(
+        [](LPVOID p) -> UINT {
+          auto* j = static_cast<Job*>(p);
+          {
+            // Only the download's own reads count: its start, then one per progress call.
+            std::lock_guard lock(j->clock->mutex);
+            j->clock->reads = 0;
+            j->clock->began = true;
+          }
+          j->hr = URLDownloadToFileW(nullptr, CString::FromUtf8(j->url), CString::FromUtf8(j->target.string()), 0,
+                                     j->cb);
+          std::lock_guard lock(j->clock->mutex);
+          j->clock->done = true;
+          j->clock->changed.notify_all();
+          return 0;
+        },
+        &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(pThread, nullptr);
+    pThread->m_bAutoDelete = FALSE;
+    pThread->ResumeThread();
+
+    // The download has begun (read 1) and its first progress call has ended (read 3 comes after
+    // it): the time of the start is noted. A held body comes later.
+    EXPECT_TRUE(clock->Await([&] { return clock->done || (clock->began && clock->reads >= 3); }));
+    if (c.heldMs != 0) {
+      clock->Advance(c.heldMs);
+      std::lock_guard lock(gate->mutex);
+      gate->open = true;
+      gate->opened.notify_all();
+    }
+    // The last byte is noted at the time it came.
+    if (c.sent != 0) {
+      EXPECT_TRUE(clock->Await([&] { return clock->done || cb.seen == c.sent; }));
+    }
+    clock->Advance(59'000);
+    int seen = 0;
+    {
+      std::lock_guard lock(clock->mutex);
+      seen = clock->reads;
+    }
+    // The first read after the step sees 59 s; a second one means the download went on.
+    bool gaveUp = false;
+    EXPECT_TRUE(clock->Await([&] {
+      gaveUp = clock->done;
+      return gaveUp || clock->reads >= seen + 2;
+    }));
+    EXPECT_FALSE(gaveUp) << "given up before sixty seconds of silence";
+    clock->Advance(2'000);
+    EXPECT_TRUE(clock->Await([&] { return clock->done; })) << "not given up after sixty seconds of silence";
+    // Whatever happened, the download ends before the test does.
+    tv::platform::RequestThreadStop(pThread->m_hThread);
+    EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, INFINITE), WAIT_OBJECT_0);
+    delete pThread;
+    tv::platform::SetClock(nullptr);
+    clock->Retire();
+    EXPECT_EQ(job.hr, INET_E_CONNECTION_TIMEOUT);
     EXPECT_TRUE(Files().empty());
   }
 }

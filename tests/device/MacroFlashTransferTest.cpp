@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "protocol/FlashRequest.h"
 #include "protocol/ReplyReport.h"
@@ -187,6 +188,17 @@ TEST_F(MacroFlashTransferTest, FullBlockOfSixMacrosIsReadBackWhole) {
   EXPECT_GT(LoadLe32(&m_link.Flash()[8 + 4 * 5]), 0xF000u);
   std::vector<DeviceMacro> read;
   ASSERT_TRUE(ReadMacroImage(m_link, read, m_readBuf.data()));
+  EXPECT_EQ(read, list);
+}
+
+// A keyboard holds at most 24 macros; a block with all of them is read back whole.
+TEST_F(MacroFlashTransferTest, TheMostMacrosAKeyboardHoldsAreAllReadBack) {
+  std::vector<DeviceMacro> list;
+  for (int i = 0; i < 24; ++i) list.push_back(Macro(("m" + std::to_string(i)).c_str(), 2));
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, list, m_image.data()));
+  ASSERT_EQ(LoadLe32(&m_link.Flash()[MACRO_COUNT_OFFSET]), 24u);
+  std::vector<DeviceMacro> read;
+  EXPECT_EQ(ReadMacroBlock(m_link, read, m_readBuf.data()), MacroBlockRead::Ok);
   EXPECT_EQ(read, list);
 }
 

@@ -240,6 +240,7 @@ struct EffectCase {
   int layout;
   Packets effect;  // between 1A 06 and 1A 08 (one byte given: only the command is compared)
   std::vector<std::string> hooks;  // from BeforeEffect to AfterEffect, without the counts
+  std::size_t colours;             // key colours uploaded (0: no upload)
 };
 
 TEST_F(ProfileWrite, TheEffectCommandsFollowTheEffectKind) {
@@ -247,17 +248,21 @@ TEST_F(ProfileWrite, TheEffectCommandsFollowTheEffectKind) {
   for (int i = 0; i < 7; ++i) colours.push_back({0x11});
   for (const Bytes& p : Packets{P({0x1B, 0x11}), {0x1C}, P({0x13})}) colours.push_back(p);
   const std::vector<EffectCase> cases = {
-      {"wave 7", 1, 2, 7, 0, {P({0x1A, 0x02, 7})}, {"BeforeEffect", "AfterEffect"}},
-      {"static, preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2})}, {"BeforeEffect", "AfterEffect"}},
-      {"static, preset off", 1, 3, 0x81, 0, {}, {"BeforeEffect", "AfterEffect"}},
-      {"key mask", 1, 4, 9, 0, {P({0x1A, 0x04, 0})}, {"BeforeEffect", "AfterEffect"}},
-      {"keyboard colours, preset 4", 1, 7, 4, 0, {P({0x1A, 0x07, 4})}, {"BeforeEffect", "AfterEffect"}},
-      // Preset off on the UK layout: the record's colours, 105 keys in 7 batches.
+      {"wave 7", 1, 2, 7, 0, {P({0x1A, 0x02, 7})}, {"BeforeEffect", "AfterEffect"}, 0},
+      {"static, preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2})}, {"BeforeEffect", "AfterEffect"}, 0},
+      {"static, preset off", 1, 3, 0x81, 0, {}, {"BeforeEffect", "AfterEffect"}, 0},
+      {"key mask", 1, 4, 9, 0, {P({0x1A, 0x04, 0})}, {"BeforeEffect", "AfterEffect"}, 0},
+      {"keyboard colours, preset 4", 1, 7, 4, 0, {P({0x1A, 0x07, 4})}, {"BeforeEffect", "AfterEffect"}, 0},
+      // Preset off on the UK layout: the record's colours, 105 keys in 7 full batches.
       {"keyboard colours, preset off",
        1, 7, 0x85, 1, colours,
-       {"BeforeEffect", "KeyColorsChosen 105", "KeyMaskBuilt", "AfterEffect"}},
-      {"kind 5", 1, 5, 1, 0, {}, {"BeforeEffect", "AfterEffect"}},
-      {"lighting off", 0, 2, 3, 0, {}, {"BeforeEffect", "AfterEffect"}},
+       {"BeforeEffect", "KeyColorsChosen 105", "KeyMaskBuilt", "AfterEffect"}, 105},
+      // On the US layout the seventh batch is a partial one: keys 90..103.
+      {"keyboard colours, preset off, US layout",
+       1, 7, 0x85, 0, colours,
+       {"BeforeEffect", "KeyColorsChosen 104", "KeyMaskBuilt", "AfterEffect"}, 104},
+      {"kind 5", 1, 5, 1, 0, {}, {"BeforeEffect", "AfterEffect"}, 0},
+      {"lighting off", 0, 2, 3, 0, {}, {"BeforeEffect", "AfterEffect"}, 0},
   };
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,14 +297,14 @@ TEST_F(ProfileWrite, TheEffectCommandsFollowTheEffectKind) {
       if (name == "AfterEffect") break;
     }
     EXPECT_EQ(between, c.hooks);
-    if (c.kind == 7 && (c.mode & EFFECT_MODE_PRESET_OFF)) {
+    if (c.colours != 0) {
       // Every key's colour reached the keyboard, the mask sent has every key's bit, and the
       // keyboard got its pause after the commit.
       std::size_t entries = 0;
       for (const Bytes& p : effect) {
         if (p[0] == 0x11) entries += p[1];
       }
-      EXPECT_EQ(entries, 105u);
+      EXPECT_EQ(entries, c.colours);
       EXPECT_EQ(link.keyboard.State().settings.colorCommits, 1u);
       EXPECT_EQ(Bytes(effect[9].begin() + 1, effect[9].begin() + 1 + LED_KEY_MASK_SIZE), hooks.mask);
       EXPECT_EQ(std::count(link.pauses.begin(), link.pauses.end(), 500u), 2);

@@ -84,6 +84,31 @@ TEST_F(RemapTransfer, AChunkWithoutAnswerEndsTheWriteBeforeTheHeader) {
   EXPECT_EQ(flash, Bytes(KEY_REMAP_TAG_SIZE, 0xFF));
 }
 
+// Only the header's own echo confirms the table: no answer, or an answer that echoes another
+// command, leaves the write unconfirmed, and the caller does not take the table as tagged.
+TEST_F(RemapTransfer, TheTableCountsAsWrittenOnlyWhenItsHeaderIsAnsweredWithItsEcho) {
+  constexpr std::size_t kHeader = 1 + 68 + 1;  // after the erase and the body
+  enum class Reply { Echo, None, OtherEcho };
+  struct Case {
+    const char* what;
+    Reply reply;
+    bool written;
+  };
+  const Case cases[] = {
+      {"its own echo", Reply::Echo, true},
+      {"no answer", Reply::None, false},
+      {"another command's echo", Reply::OtherEcho, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::testing::KeyboardLinkOnTestKeyboard link;
+    if (c.reply == Reply::None) link.keyboard.FailSends({kHeader});
+    if (c.reply == Reply::OtherEcho) link.keyboard.GarbleEchoes({kHeader});
+    EXPECT_EQ(WriteRemapTableToFlash(link, PatternTable(3)) != FALSE, c.written);
+    EXPECT_EQ(link.keyboard.Packets().size(), kHeader);
+  }
+}
+
 TEST_F(RemapTransfer, AnEraseWithoutAnswerWritesNothing) {
   m_link.keyboard.FailSends({1});
   EXPECT_FALSE(WriteRemapTableToFlash(m_link, PatternTable(3)));

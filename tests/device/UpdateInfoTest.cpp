@@ -89,6 +89,8 @@ TEST(FwInfo, LinesAndTheirFileNames) {
       {"backslash alone", u"Q7M\t5E3BA417\t1.4.2\tsub\\Q7M.suf", FALSE, 0, 0, 0, nullptr},
       {"dot dot", u"Q7M\t5E3BA417\t1.4.2\tQ7M..suf", FALSE, 0, 0, 0, nullptr},
       {"leading dot", u"Q7M\t5E3BA417\t1.4.2\t.profile", FALSE, 0, 0, 0, nullptr},
+      {"control character", u"Q7M\t5E3BA417\t1.4.2\tQ7M\x1B[2J.suf", FALSE, 0, 0, 0, nullptr},
+      {"delete character", u"Q7M\t5E3BA417\t1.4.2\tQ7M\x7F.suf", FALSE, 0, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
     FwInfoLine info;

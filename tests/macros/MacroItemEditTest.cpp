@@ -231,22 +231,23 @@ TEST(MacroItemEdit, DelayPercentAndRepeatWord) {
   EXPECT_EQ(ParseDelayPercent(u"1"), 1);
   EXPECT_EQ(ParseDelayPercent(u"100"), 100);
 
-  EXPECT_EQ(MakeRepeatWord(1, 5), 0x50124u);
-  EXPECT_EQ(MakeRepeatWord(2, 1), 0x10224u);
-  EXPECT_EQ(MakeRepeatWord(3, 0), 0x10424u);
-  EXPECT_EQ(MakeRepeatWord(3, 70000), 0xFFFF0424u);
-  EXPECT_EQ(RepeatModeOfWord(0x50124), 1);
-  EXPECT_EQ(RepeatModeOfWord(0x10224), 2);
-  EXPECT_EQ(RepeatModeOfWord(0x30424), 3);
+  // The repeat word: the count in the high half, limited to 1..65535 and kept in every mode,
+  // and the mode's bit in the low half (0x100 infinite, 0x200 while held, 0x400 count times).
+  const struct {
+    int mode;
+    long long count;
+    DWORD word;
+  } repeats[] = {
+      {1, 5, 0x50124},        {1, 1, 0x10124},      {1, 0, 0x10124},
+      {2, 1, 0x10224},        {2, 300, 0x12C0224},  {3, 3, 0x30424},
+      {3, 65535, 0xFFFF0424}, {3, 65536, 0xFFFF0424}, {3, 70000, 0xFFFF0424},
+      {3, 0, 0x10424},        {3, -7, 0x10424},
+  };
+  for (const auto& r : repeats) EXPECT_EQ(MakeRepeatWord(r.mode, r.count), r.word) << r.mode << ", " << r.count;
+  // A new macro repeats once.
+  EXPECT_EQ(MacroRecord::CreateNew(u"r").dwRepeat, MakeRepeatWord(3, 1));
 
   MacroRecord rec = MacroRecord::CreateNew(u"r");
-  g_bMacroModified = FALSE;
-  EXPECT_FALSE(SetMacroRepeat(rec, 3, 1));  // already once
-  EXPECT_FALSE(g_bMacroModified);
-  EXPECT_TRUE(SetMacroRepeat(rec, 1, 1));
-  EXPECT_TRUE(g_bMacroModified);
-  EXPECT_EQ(rec.dwRepeat, 0x10124u);
-
   rec.vecItems = {MacroItem{}, Delay(1500), Delay(2000, 0x07), Delay(250)};
   EXPECT_EQ(SumPlainDelaysMs(rec), 1750u);
 }

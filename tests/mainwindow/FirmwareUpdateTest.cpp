@@ -6,6 +6,8 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "MainWindowDeviceFixture.h"
 #include "device/ServerSettings.h"
@@ -484,6 +486,47 @@ TEST_F(FirmwareUpdate, AKeyboardThatDoesNotComeBackEndsTheUpdateAfter30Seconds) 
     m_main.reset();
     m_keyboard.reset();
   }
+}
+
+// A stand-in for the update dialog's progress bar: notes each position it is given, with the
+// firmware chunks the keyboard had taken by then.
+class ProgressNoter : public CWnd {
+ public:
+  explicit ProgressNoter(std::function<int()> chunks) : m_chunks(std::move(chunks)) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == PBM_SETPOS) positions.emplace_back(static_cast<int>(wParam), m_chunks());
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<int, int>> positions;  // percent, chunks written
+
+ private:
+  std::function<int()> m_chunks;
+};
+
+// The bar shows the share of the firmware written so far, in whole percent, and reaches 100 %
+// with the last chunk, not before.
+TEST_F(FirmwareUpdate, TheProgressShowsTheShareWrittenAndReachesAHundredAtTheLastChunk) {
+  Plug(true);
+  constexpr int kSize = 3000;  // 53 chunks of 56 bytes and one of 32
+  g_pAPROMData = Firmware(kSize);
+  g_APRomDataSize = kSize;
+  ProgressNoter bar([this] { return CountCommands(0xF2, 2); });
+  ASSERT_TRUE(bar.CreateEx(0, nullptr, u"progress", WS_POPUP, CRect(0, 0, 200, 20), nullptr, 0));
+  CDeviceUpdate update;
+  update.m_pProgressCtrl = &bar;
+  EXPECT_TRUE(update.ProgramAprom());
+  ASSERT_FALSE(bar.positions.empty());
+  int previous = 0;
+  for (const auto& [percent, chunks] : bar.positions) {
+    SCOPED_TRACE(::testing::Message() << "after chunk " << chunks);
+    EXPECT_EQ(percent, std::min(chunks * 56, kSize) * 100 / kSize);
+    EXPECT_GT(percent, previous);
+    previous = percent;
+  }
+  EXPECT_EQ(bar.positions.back(), (std::pair<int, int>{100, 54}));
+  bar.DestroyWindow();
+  g_pAPROMData.clear();
+  g_APRomDataSize = 0;
 }
 
 // ---- the boot-loader refresh, when a real image is built in -------------------------------

@@ -509,7 +509,7 @@ TEST_F(MacroPage, ThePopupMenusOfferTheirCommandsAndGrayWhatNeedsASelection) {
   }
 }
 
-TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheRecordsCopy) {
+TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheCopiesOfTheRecordAndTheProfileFile) {
   ScopedVirtualClock clock(1'000'000, false);
   CMacroDlg& page = Connected();
   // Without a keyboard: nothing, not even a question.
@@ -526,6 +526,15 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheRecordsCopy) {
   const Bytes block = MacroBlockOf(macros);
   ASSERT_TRUE(m_keyboard->PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, block));
   g_Settings.Write(SETTINGS_OFS_MACRO_AREA, block.data(), block.size());
+  // The current profile's file holds the macros too: the next profile write would send them.
+  const std::string profile = m_root + "/profiles/Work.WKD";
+  std::filesystem::create_directories(m_root + "/profiles");
+  AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(m_root + "/profiles"));
+  std::ofstream(profile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(g_Settings.Snapshot().get()), SETTINGS_IMAGE_SIZE);
+  m_main->m_listProfile.DeleteAllItems();
+  m_main->m_listProfile.InsertItem(0, u"Work");
+  m_main->m_nCurProfile = 0;
   g_vecDeviceMacros = macros;
   page.ReloadMacroLists();
   m_keyboard->ClearLog();
@@ -545,6 +554,10 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheRecordsCopy) {
   EXPECT_TRUE(g_vecDeviceMacros.empty());
   EXPECT_EQ(page.m_lstDeviceMacros.GetItemCount(), 0);
   EXPECT_EQ(RecordArea(), Bytes(SETTINGS_MACRO_AREA_SIZE, 0));
+  std::ifstream in(profile, std::ios::binary);
+  const Bytes file{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(file.size(), SETTINGS_IMAGE_SIZE);
+  EXPECT_EQ(Bytes(file.begin() + SETTINGS_OFS_MACRO_AREA, file.end()), Bytes(SETTINGS_MACRO_AREA_SIZE, 0));
   EXPECT_EQ(Flash(4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 

@@ -289,23 +289,25 @@ TEST_F(MainWindowAssign, AnEntryShowsItsTextItsCategoryAndItsButton) {
     std::vector<std::pair<int, BYTE>> bits;  // target byte, mask
     BYTE byMacro;
     const char16_t* text;
+    const char16_t* hover;  // the text over the key: no multimedia names
     UINT category;
     UINT lit;  // 0 none
     std::vector<unsigned> selected;
   };
   const Case cases[] = {
-      {"mute", {{11, 0x40}, {2, 0x01}}, 0, u"FN+F1+Mute", IDC_CATEGORY_KEYBOARD, 1112, {96, 1}},
-      {"calculator", {{11, 0x40}, {2, 0x04}}, 0, u"FN+Tab+Calculator", IDC_CATEGORY_KEYBOARD, 1111, {96, 37}},
+      {"mute", {{11, 0x40}, {2, 0x01}}, 0, u"FN+F1+Mute", u"FN+F1", IDC_CATEGORY_KEYBOARD, 1112, {96, 1}},
+      {"calculator", {{11, 0x40}, {2, 0x04}}, 0, u"FN+Tab+Calculator", u"FN+Tab", IDC_CATEGORY_KEYBOARD, 1111,
+       {96, 37}},
       // FN+F4 has no multimedia name: nothing is appended, no trailing "+".
-      {"fn f4", {{11, 0x40}, {5, 0x01}}, 0, u"FN+F4", IDC_CATEGORY_KEYBOARD, 0, {96, 4}},
-      {"ctrl c", {{2, 0x20}, {6, 0x10}}, 0, u"Ctrl+C", IDC_CATEGORY_KEYBOARD, 0, {kKeyLeftCtrl, kKeyC}},
-      {"both shifts", {{2, 0x10}, {15, 0x10}}, 0, u"Shift+Shift", IDC_CATEGORY_KEYBOARD, 0, {74, 85}},
-      {"left button", {{0, 0x04}}, 0, u"M-L", IDC_CATEGORY_MOUSE, 1116, {}},
-      {"wheel down", {{0, 0x02}}, 0, u"Scroll Down", IDC_CATEGORY_MOUSE, 1120, {}},
-      {"macro 1", {}, 0x02, u"One", IDC_CATEGORY_MACRO, 1123, {}},
+      {"fn f4", {{11, 0x40}, {5, 0x01}}, 0, u"FN+F4", u"FN+F4", IDC_CATEGORY_KEYBOARD, 0, {96, 4}},
+      {"ctrl c", {{2, 0x20}, {6, 0x10}}, 0, u"Ctrl+C", u"Ctrl+C", IDC_CATEGORY_KEYBOARD, 0, {kKeyLeftCtrl, kKeyC}},
+      {"both shifts", {{2, 0x10}, {15, 0x10}}, 0, u"Shift+Shift", u"Shift+Shift", IDC_CATEGORY_KEYBOARD, 0, {74, 85}},
+      {"left button", {{0, 0x04}}, 0, u"M-L", u"M-L", IDC_CATEGORY_MOUSE, 1116, {}},
+      {"wheel down", {{0, 0x02}}, 0, u"Scroll Down", u"Scroll Down", IDC_CATEGORY_MOUSE, 1120, {}},
+      {"macro 1", {}, 0x02, u"One", u"One", IDC_CATEGORY_MACRO, 1123, {}},
       // A name that fills its 20 bytes is read within them.
-      {"macro 2", {}, 0x04, u"TwentyBytesExactly!!", IDC_CATEGORY_MACRO, 1124, {}},
-      {"stop", {}, 0x80, u"M-STOP", IDC_CATEGORY_DEFAULT, 0, {}},
+      {"macro 2", {}, 0x04, u"TwentyBytesExactly!!", u"TwentyBytesExactly!!", IDC_CATEGORY_MACRO, 1124, {}},
+      {"stop", {}, 0x80, u"M-STOP", u"M-STOP", IDC_CATEGORY_DEFAULT, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,6 +328,7 @@ TEST_F(MainWindowAssign, AnEntryShowsItsTextItsCategoryAndItsButton) {
     // The hover text is the plain text of the entry (no multimedia names).
     CString hover;
     ASSERT_TRUE(w().GetRemapText(kKeyA, hover));
+    EXPECT_EQ(hover, CString(c.hover));
     EXPECT_EQ(hover, w().FormatAssignText());
   }
   // A macro the keyboard does not hold has an empty name.

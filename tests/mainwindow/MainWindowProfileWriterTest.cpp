@@ -380,6 +380,7 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
       {"macro count 25", patch1(area + 4, {25, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
       {"macro offset past the block", patch1(area + 8, {0xF0, 0xFF, 0, 0}), IDS_PROFILE_FILE_CONTENT},
       {"macro offset into the header", patch1(area + 8, {0x10, 0, 0, 0}), IDS_PROFILE_FILE_CONTENT},
+      {"last event ends at the block's end", lastMacro(12), 0},
       {"last event runs past the block", lastMacro(6), IDS_PROFILE_FILE_CONTENT},
       // Every macro lies inside the area, but 24 of them share one place: the image they make
       // is larger than the keyboard's macro block.

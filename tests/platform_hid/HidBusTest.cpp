@@ -10,7 +10,10 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <mutex>
 
+#include "platform/hid/HidrawProvider.h"
+#include "platform/hid/VirtualHidProvider.h"
 #include "platform_hid/FakeHidDevice.h"
 
 namespace tv::hid {
@@ -294,6 +297,48 @@ TEST(HidBus, AnEnumerationWhileTheMonitorTakesChangesIsAFreshOne) {
   EXPECT_EQ(recorder.WaitFor(2), (std::vector<std::string>{"-" + first.path, "-" + second.path}));
   hid.UseHidrawEvents(nullptr);  // stops the monitor that ran the enumerations
   EXPECT_EQ(fresh, std::vector<bool>(4, true));
+}
+
+// The monitor's side of that: a change it has taken counts as pending until the kept lists have
+// been made stale, so while `changed` runs the monitor still says a change is pending. (Were the
+// take over first, an enumeration in between would find nothing pending and the old list kept.)
+TEST(HidBusMonitor, ATakenChangeCountsAsPendingUntilTheKeptListsAreStale) {
+  TempBus bus;
+  VirtualHidProvider virtualSide;
+  HidrawProvider hidraw;
+  auto events = std::make_shared<FakeHidrawEvents>();
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<bool> pendingWhileChanged;
+  std::size_t announced = 0;
+  HidBusMonitor* self = nullptr;
+  HidBusMonitor monitor(
+      virtualSide, hidraw,
+      [&](bool, const HidCollection&) {
+        std::lock_guard lock(mu);
+        ++announced;
+        cv.notify_all();
+      },
+      [&] {
+        const bool pending = self->ChangesPending();
+        std::lock_guard lock(mu);
+        pendingWhileChanged.push_back(pending);
+      },
+      events);
+  self = &monitor;
+  ASSERT_TRUE(monitor.Start());
+  // A hidraw node arrives, then a virtual device (two collections).
+  const HidCollection node = FakeNode(96);
+  events->Push(HidrawEvent{true, node.deviceKey, {node}});
+  FakeHidDevice device(bus.DeviceFolder("k"), 0x5E3B, 0xA417, kTwo);
+  device.Plug();
+  {
+    std::unique_lock lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, kBound, [&] { return announced >= 3; }));
+  }
+  monitor.Stop();
+  ASSERT_FALSE(pendingWhileChanged.empty());
+  EXPECT_EQ(pendingWhileChanged, std::vector<bool>(pendingWhileChanged.size(), true));
 }
 
 // The same on the folder watch, as it happens: every enumeration right after a device's folder

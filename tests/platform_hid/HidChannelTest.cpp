@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include "platform/hid/HidBus.h"
 #include "platform_hid/FakeHidDevice.h"
@@ -175,6 +176,30 @@ TEST_F(HidChannelTest, PulledDeviceFailsThePendingReadAndWhatFollows) {
   EXPECT_EQ(o.error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
   EXPECT_EQ(ch->Read(buf.data(), 65, nullptr, &n), static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
   EXPECT_EQ(ch->Write(Command(1), nullptr, &n), static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+  EXPECT_EQ(ch->TakeReport(buf.data(), 65, true), -1);
+}
+
+// Reports the keyboard sent before it left are still read after the unplug, in order; only
+// then do reads fail.
+TEST_F(HidChannelTest, ReportsThatCameBeforeAnUnplugAreStillReadAfterIt) {
+  auto ch = Open();
+  AwaitConnections(1);
+  device_->Send(1, Bytes{0x25, 0x01});
+  device_->Send(1, Bytes{0x25, 0x02});
+  device_->Unplug();
+  const auto end = std::chrono::steady_clock::now() + kBound;
+  while (!ch->Disconnected() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(ch->Disconnected());
+
+  Bytes buf(65);
+  DWORD n = 0;
+  ASSERT_EQ(ch->Read(buf.data(), 65, nullptr, &n), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(buf[1], 0x01);
+  ASSERT_EQ(ch->TakeReport(buf.data(), 65, false), 2);
+  EXPECT_EQ(buf[1], 0x02);
+  EXPECT_EQ(ch->Read(buf.data(), 65, nullptr, &n), static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
   EXPECT_EQ(ch->TakeReport(buf.data(), 65, true), -1);
 }
 

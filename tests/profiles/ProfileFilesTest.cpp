@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +183,17 @@ TEST(ProfileFileWrite, AFailedWriteKeepsTheOldFileAndTheSavedImageAndTellsWhy) {
     ::_exit(!bWritten && dwChildError != ERROR_SUCCESS && bySaved == 2 ? 7 : 1);
   });
   EXPECT_EQ(status, 7);
+  EXPECT_EQ(dir.Get("Game.WKD"), Record('o'));
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"Game.WKD", "plain"}));
+
+  // The last step fails (the temporary file vanishes before its rename): the old file stays,
+  // and the record is not taken as saved.
+  tv::SetAtomicReplaceHookForTest([](const std::string& temp) { std::filesystem::remove(temp); });
+  const BOOL bCommitted = WriteProfileFile(dir.Path("Game.WKD"), source, &saved, dwError);
+  tv::SetAtomicReplaceHookForTest(nullptr);
+  EXPECT_FALSE(bCommitted);
+  EXPECT_NE(dwError, static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(saved.Inspect([](const SettingsImage& r) { return r.byPollingRate; }), 2);
   EXPECT_EQ(dir.Get("Game.WKD"), Record('o'));
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"Game.WKD", "plain"}));
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -41,6 +42,9 @@ class HttpTestServer {
     std::string location;  // for redirects
     unsigned long long generated = 0;  // > 0: a generated body in place of body
     bool declareLength = true;
+    // Runs on the connection's thread after the headers, before any of the body: a test holds
+    // the body back with it.
+    std::function<void()> beforeBody;
   };
 
   // Bytes of generated bodies sent so far, over every connection.
@@ -117,6 +121,7 @@ class HttpTestServer {
     if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
     head += "\r\n";
     SendAll(fd, head);
+    if (route.beforeBody) route.beforeBody();
     if (route.stallAfter == std::string::npos) {
       SendAll(fd, route.body);
     } else {

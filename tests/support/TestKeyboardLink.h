@@ -5,7 +5,8 @@
 // this one device model instead of each keeping a flash fake of its own.
 //
 // Sends can be made to fail (the packet is recorded but never reaches the keyboard, as with a
-// write that did not go out), so retries and partial transfers can be tested.
+// write that did not go out), or be answered with a wrong echo, so retries, partial transfers
+// and the judging of replies can be tested.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +33,8 @@ class TestKeyboardLink {
     std::memcpy(p.data(), packet, p.size());
     packets_.emplace_back(p.begin(), p.end());
     if (failing_.count(packets_.size())) return std::nullopt;
-    const emu::Outcome outcome = emu::HandlePacket(state_, p);
+    emu::Outcome outcome = emu::HandlePacket(state_, p);
+    if (garbled_.count(packets_.size())) outcome.reply[0] = static_cast<std::uint8_t>(p[0] + 1);
     return outcome.reply;
   }
 
@@ -58,15 +60,20 @@ class TestKeyboardLink {
 
   // The sends with these numbers (1-based, as counted in Packets()) fail.
   void FailSends(std::set<std::size_t> numbers) { failing_ = std::move(numbers); }
+  // The keyboard handles the sends with these numbers, but their replies echo another command
+  // byte (a reply that belongs to no such command).
+  void GarbleEchoes(std::set<std::size_t> numbers) { garbled_ = std::move(numbers); }
   void ClearLog() {
     packets_.clear();
     failing_.clear();
+    garbled_.clear();
   }
 
  private:
   emu::DeviceState state_;
   std::vector<Bytes> packets_;
   std::set<std::size_t> failing_;
+  std::set<std::size_t> garbled_;
 };
 
 }  // namespace tv::testing

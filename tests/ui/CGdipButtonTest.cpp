@@ -48,6 +48,7 @@ class ButtonHost : public CWnd {
 
   std::vector<CGdipButton*> handOver;  // buttons given the background from the erase
   bool stripes = false;                // paint vertical stripes instead of the plain colour
+  bool showPlain = false;              // hand the stripes over, but show the plain colour
   int clicks = 0;
   int doubleClicks = 0;
   int repeats = 0;  // commands that name no control: the auto-repeat's
@@ -63,6 +64,7 @@ class ButtonHost : public CWnd {
       mem.FillSolidRect(&rc, tv::test::kHostBack);
     }
     for (CGdipButton* b : handOver) b->CopyParentBackground(&mem);
+    if (showPlain) mem.FillSolidRect(&rc, tv::test::kHostBack);
     return TRUE;
   }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -336,6 +338,25 @@ TEST_F(GdipButtonTest, TransparentPixelsShowTheParentsBackground) {
   EXPECT_EQ(shot.pixel(11 + clear.x, 10 + clear.y) & 0xFFFFFF,
             static_cast<QRgb>(GetRValue(host.StripeAt(11 + clear.x)) << 16 |
                               GetGValue(host.StripeAt(11 + clear.x)) << 8 | GetBValue(host.StripeAt(11 + clear.x))));
+}
+
+// What the owner hands over at the first paint is the background, even where the parent's own
+// pixels differ: the button does not read them over it.
+TEST_F(GdipButtonTest, AHandedOverBackgroundIsKeptOverThePixelsOfTheParent) {
+  host.stripes = true;
+  host.showPlain = true;
+  CGdipButton handed;
+  Bind(handed, host, 1219, CRect(11, 10, 91, 45));
+  handed.m_nImageId = kOkFace;
+  host.handOver.push_back(&handed);
+  Show(host);
+  ASSERT_TRUE(handed.m_bRendered);
+  ShowEveryLook(handed);
+  const CPoint clear = FindPixel(kOkFace, 80, 35, [](int a) { return a == 0; });
+  ASSERT_GE(clear.x, 0) << "the face has no transparent pixel";
+  for (CDC* look : {&handed.m_dcNormal, &handed.m_dcHover, &handed.m_dcDisabled})
+    EXPECT_EQ(look->GetPixel(clear), host.StripeAt(11 + clear.x));
+  EXPECT_EQ(handed.m_dcPressed.GetPixel(0, 0), host.StripeAt(11));
 }
 
 // Each look is drawn the first time it is shown, not before, and over the background of the
