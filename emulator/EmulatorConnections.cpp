@@ -217,6 +217,10 @@ void Emulator::Impl::Loop() {
   // posted meanwhile still run.
   for (auto& c : connections) CloseConnection(*c);
   connections.clear();
+  {
+    std::lock_guard lock(commandFdsMu);
+    commandListenerFds.clear();
+  }
   for (Listener& l : listeners) close(l.fd);
   listeners.clear();
   if (!opt.controlSocket.empty()) unlink(opt.controlSocket.c_str());
@@ -237,6 +241,12 @@ bool Emulator::Impl::HasWorkInHand() {
   }
   if (resetting || !loopWaiting) return true;
   std::lock_guard lock(commandFdsMu);
+  // A handle the host has just opened (each exchange may open its own) and the loop has not
+  // accepted yet: its command may already be waiting in it.
+  for (const int fd : commandListenerFds) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) return true;
+  }
   for (const int fd : commandFds) {
     // A command the loop has not read yet, or a reply the host has not taken yet.
     int unread = 0;

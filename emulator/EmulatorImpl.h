@@ -120,7 +120,8 @@ class Emulator::Impl {
   // The open handles of the command collection, for HasWorkInHand: a handle leaves the list
   // before it is closed, so the list never names a closed descriptor.
   std::mutex commandFdsMu;
-  std::vector<int> commandFds;  // [commandFdsMu]
+  std::vector<int> commandFds;          // [commandFdsMu]
+  std::vector<int> commandListenerFds;  // [commandFdsMu] a handle opened, not yet accepted
   bool HasWorkInHand();
 
   enum class TimerTag { Reply, BusyEnd, Detach, Attach };
