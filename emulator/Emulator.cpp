@@ -20,6 +20,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The emulators running in this process, for AnyHasWorkInHand.
+std::mutex g_runningMu;
+std::vector<Emulator::Impl*>& Running() {
+  static auto* running = new std::vector<Emulator::Impl*>;  // never destroyed: read at exit
+  return *running;
+}
+
 }  // namespace
 
 std::string DefaultBusDir() {
@@ -128,12 +135,18 @@ bool Emulator::Start(std::string* error) {
     im.loopActive = true;
   }
   im.thread = std::thread([&im] { im.Loop(); });
+  std::lock_guard lock(g_runningMu);
+  Running().push_back(&im);
   return true;
 }
 
 void Emulator::Stop() {
   Impl& im = *m_impl;
   if (!im.thread.joinable()) return;
+  {
+    std::lock_guard lock(g_runningMu);
+    std::erase(Running(), &im);
+  }
   im.RunOnLoop([&im] {
     im.Cancel({Impl::TimerTag::Attach, Impl::TimerTag::Detach});
     im.Detach("stopped");
@@ -150,6 +163,15 @@ void Emulator::Stop() {
     std::fclose(im.traffic);
     im.traffic = nullptr;
   }
+}
+
+bool Emulator::HasWorkInHand() const { return m_impl->HasWorkInHand(); }
+
+bool Emulator::AnyHasWorkInHand() {
+  std::lock_guard lock(g_runningMu);
+  for (Impl* im : Running())
+    if (im->HasWorkInHand()) return true;
+  return false;
 }
 
 bool Emulator::IsRunning() const {

@@ -141,6 +141,16 @@ class Emulator {
   size_t PendingPackets() const;
   bool WaitPending(size_t count, std::chrono::milliseconds timeout) const;
 
+  // --- Work in hand (any thread) ---
+  // True while a command is on its way in, being handled, queued behind a busy window or a
+  // re-enumeration, or its reply not yet taken by the host. Replies held back on purpose
+  // (latency, delay faults, Hold) do not count. A test clock that moves on by itself when the
+  // program has been quiet for a while asks this first: the keyboard's own thread may be slow to
+  // run on a busy machine, and its reply is still coming.
+  bool HasWorkInHand() const;
+  // The same over every emulator running in this process.
+  static bool AnyHasWorkInHand();
+
   // --- Log ---
   std::vector<LogEntry> Log() const;
   std::vector<Packet> Commands() const;  // the command packets handled, in order

@@ -24,6 +24,10 @@ bool Emulator::Impl::Attach(std::string* error) {
   for (size_t i = 0; i < collections.size() && failure.empty(); ++i) {
     const int fd = Listen(deviceDir + "/" + collections[i].SocketName(), &failure);
     if (fd >= 0) listeners.push_back({fd, static_cast<int>(i)});
+    if (fd >= 0 && collections[i].command) {
+      std::lock_guard lock(commandFdsMu);
+      commandListenerFds.push_back(fd);
+    }
   }
   if (failure.empty()) {
     const int fd = Listen(deviceDir + "/" + kControlSocket, &failure);
@@ -60,6 +64,10 @@ bool Emulator::Impl::Attach(std::string* error) {
 
 // Closes the listening sockets of the device folder; the outside control socket stays.
 void Emulator::Impl::CloseDeviceListeners() {
+  {
+    std::lock_guard lock(commandFdsMu);
+    commandListenerFds.clear();
+  }
   for (Listener& l : listeners) {
     if (!l.outside) close(l.fd);
   }

@@ -3,6 +3,7 @@
 #include "emulator/EmulatorImpl.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -58,6 +59,10 @@ void Emulator::Impl::Flush(Connection& c) {
 
 void Emulator::Impl::CloseConnection(Connection& c) {
   if (c.closed) return;
+  {
+    std::lock_guard lock(commandFdsMu);
+    std::erase(commandFds, c.fd);
+  }
   shutdown(c.fd, SHUT_RDWR);
   close(c.fd);
   c.fd = -1;
@@ -87,6 +92,10 @@ void Emulator::Impl::AcceptAll(const Listener& listener) {
                                   .outputReportLength);
       std::lock_guard lock(mu);
       ++openHandles;
+    }
+    if (listener.collection >= 0 && collections[static_cast<size_t>(listener.collection)].command) {
+      std::lock_guard lock(commandFdsMu);
+      commandFds.push_back(fd);
     }
     connections.push_back(std::move(c));
   }
@@ -172,7 +181,9 @@ void Emulator::Impl::Loop() {
       timeout = static_cast<int>(std::max<int64_t>(
           0, std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
     }
+    loopWaiting = true;
     const int n = poll(fds.data(), fds.size(), timeout);
+    loopWaiting = false;
     if (n < 0) {
       if (errno == EINTR) continue;
       std::lock_guard lock(mu);
@@ -206,6 +217,10 @@ void Emulator::Impl::Loop() {
   // posted meanwhile still run.
   for (auto& c : connections) CloseConnection(*c);
   connections.clear();
+  {
+    std::lock_guard lock(commandFdsMu);
+    commandListenerFds.clear();
+  }
   for (Listener& l : listeners) close(l.fd);
   listeners.clear();
   if (!opt.controlSocket.empty()) unlink(opt.controlSocket.c_str());
@@ -214,6 +229,32 @@ void Emulator::Impl::Loop() {
     loopActive = false;
   }
   RunTasks();
+}
+
+// Work that is sure to end in a reply or a return to the bus soon counts; replies held back on
+// purpose (latency, delay faults, Hold) and a pulled cable do not.
+bool Emulator::Impl::HasWorkInHand() {
+  {
+    std::lock_guard lock(mu);
+    if (!running) return false;
+    if (!pending.empty() && !held && present) return true;
+  }
+  if (resetting || !loopWaiting) return true;
+  std::lock_guard lock(commandFdsMu);
+  // A handle the host has just opened (each exchange may open its own) and the loop has not
+  // accepted yet: its command may already be waiting in it.
+  for (const int fd : commandListenerFds) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) return true;
+  }
+  for (const int fd : commandFds) {
+    // A command the loop has not read yet, or a reply the host has not taken yet.
+    int unread = 0;
+    int untaken = 0;
+    if (ioctl(fd, FIONREAD, &unread) == 0 && unread > 0) return true;
+    if (ioctl(fd, TIOCOUTQ, &untaken) == 0 && untaken > 0) return true;
+  }
+  return false;
 }
 
 void Emulator::Impl::RunTasks() {

@@ -113,8 +113,16 @@ class Emulator::Impl {
   std::vector<std::unique_ptr<Connection>> connections;
   std::vector<Listener> listeners;
   std::vector<CollectionInfo> collections;
-  bool busy = false;
-  bool resetting = false;
+  // Set on the loop thread; read by HasWorkInHand from any thread.
+  std::atomic<bool> busy{false};
+  std::atomic<bool> resetting{false};
+  std::atomic<bool> loopWaiting{false};  // the loop is blocked in poll
+  // The open handles of the command collection, for HasWorkInHand: a handle leaves the list
+  // before it is closed, so the list never names a closed descriptor.
+  std::mutex commandFdsMu;
+  std::vector<int> commandFds;          // [commandFdsMu]
+  std::vector<int> commandListenerFds;  // [commandFdsMu] a handle opened, not yet accepted
+  bool HasWorkInHand();
 
   enum class TimerTag { Reply, BusyEnd, Detach, Attach };
   struct Timer {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,20 @@ class AssignFlow : public MainWindowFlow {
     return Hash(window, area);
   }
 
+  // How many remap table writes the keyboard has seen to their end: each closes its series of
+  // flash writes with command 07 (the traffic file holds one line per command handled).
+  int FinishedRemapWrites() {
+    std::ifstream traffic(session->Artifacts() / "traffic.log");
+    int n = 0;
+    for (std::string line; std::getline(traffic, line);) n += line.rfind("07 ", 0) == 0;
+    return n;
+  }
+  // Until the keyboard has seen n remap writes to their end, however long a busy machine takes;
+  // the bound only ends a program that never finishes them.
+  bool WaitForRemapWrites(int n) {
+    return XScreen::WaitUntil([&] { return FinishedRemapWrites() >= n; }, 180s);
+  }
+
   // The remap table's first entry in the keyboard's flash: {count, source, target}.
   std::optional<std::vector<uint8_t>> RemapHead() {
     const auto dump = session->Keyboard().Send("flash 3 0x70000 48");
@@ -111,15 +126,11 @@ TEST_F(AssignFlow, F1SendsCtrlCPickedOnTheCombinationPickerAndASeventhKeyIsRefus
   // Left Ctrl, then C: each click is written to the keyboard at once.
   ASSERT_TRUE(ClickAndWaitForChange(*window, kPickerLeftCtrl, kPickerArea, "left Ctrl on the picker"));
   ASSERT_TRUE(ClickAndWaitForChange(*window, kPickerC, kPickerArea, "C on the picker"));
-  std::vector<uint8_t> head;
-  ASSERT_TRUE(XScreen::WaitUntil(
-      [&] {
-        const auto bytes = RemapHead();
-        if (!bytes || bytes->size() < 47) return false;
-        head = *bytes;
-        return head[11] == 1 && head[13 + 16 + 2] == 0x20 && head[13 + 16 + 6] == 0x10;
-      },
-      20s))
+  ASSERT_TRUE(WaitForRemapWrites(2)) << "the keyboard saw " << FinishedRemapWrites() << " remap writes end, not 2";
+  const auto bytes = RemapHead();
+  ASSERT_TRUE(bytes && bytes->size() >= 47);
+  const std::vector<uint8_t> head = *bytes;
+  EXPECT_TRUE(head[11] == 1 && head[13 + 16 + 2] == 0x20 && head[13 + 16 + 6] == 0x10)
       << "the keyboard's table holds no F1 -> Ctrl+C entry";
   EXPECT_EQ(std::string(head.begin(), head.begin() + 11), "REPROGRAM02");
   EXPECT_EQ(head[13], 0x02) << "the entry's source is not F1";
@@ -132,6 +143,7 @@ TEST_F(AssignFlow, F1SendsCtrlCPickedOnTheCombinationPickerAndASeventhKeyIsRefus
 
   // Four more keys make six; a seventh shows the limit message and changes nothing.
   for (const Control& key : kPickerMore) ASSERT_TRUE(ClickAndWaitForChange(*window, key, kPickerArea, "a picker key"));
+  ASSERT_TRUE(WaitForRemapWrites(6)) << "the keyboard saw " << FinishedRemapWrites() << " remap writes end, not 6";
   const auto sixKeys = RemapHead();
   ASSERT_TRUE(session->Click(*window, kPickerSeventh.CentreX(), kPickerSeventh.CentreY()));
   std::optional<TopWindow> box;
@@ -148,7 +160,12 @@ TEST_F(AssignFlow, F1SendsCtrlCPickedOnTheCombinationPickerAndASeventhKeyIsRefus
   ASSERT_TRUE(session->Keys("Return"));
   ASSERT_TRUE(session->WaitForUnmapped(box->id));
   EXPECT_EQ(RemapHead(), sixKeys) << "the seventh key changed the keyboard's table";
+  (void)kPictureArea;
+}
 
+TEST_F(AssignFlow, TheAssignmentPageShowsEveryLayoutAndKeyCount) {
+  const auto window = OpenAssignmentPage();
+  ASSERT_TRUE(window) << "the assignment page did not come up";
   // The assignment page on every layout: US and UK, each with the three key counts.
   for (const auto& [layout, name] : {std::pair{kLayoutUs, "us"}, std::pair{kLayoutUk, "uk"}}) {
     ASSERT_TRUE(session->Click(*window, layout.CentreX(), layout.CentreY()));
@@ -165,7 +182,6 @@ TEST_F(AssignFlow, F1SendsCtrlCPickedOnTheCombinationPickerAndASeventhKeyIsRefus
       EXPECT_FALSE(session->Screenshot(*window, std::string("assign-layout-") + name + "-" + std::to_string(count)).empty());
     }
   }
-  (void)kPictureArea;
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ class FakeWorker : public CJoinableWorker {
     m_bReleased = true;
     m_cv.notify_all();
   }
+  // Until the thread has run to its end (however long a busy machine takes to schedule it).
+  void WaitEnded() {
+    std::unique_lock lock(m_mutex);
+    m_cv.wait(lock, [this] { return m_bEnded; });
+  }
 
  private:
   std::vector<std::string>* m_pLog;
@@ -240,7 +245,10 @@ TEST(GlobalObjects, AWorkerThatDoesNotStopKeepsTheObjectsAlive) {
   EXPECT_EQ(g_KeyLabelsFull[0], CString(u"ESC"));  // still safe to read for the running thread
   EXPECT_EQ(GetRegisteredWorkerCount(), 1);
 
+  // Once the worker has ended, the next shutdown joins it and tears down; the bound is for a
+  // worker that is still running, not for the time the machine takes to wake one that stopped.
   pStuck->Release();
+  pStuck->WaitEnded();
   EXPECT_TRUE(globals.Shutdown());
   EXPECT_EQ(log, (std::vector<std::string>{"joined", "settings written"}));
   EXPECT_FALSE(g_KeyLabelsFull.IsFilled());

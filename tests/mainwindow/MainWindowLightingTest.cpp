@@ -605,8 +605,11 @@ TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWh
     SCOPED_TRACE(step.name);
     const Bytes fileBefore = ProfileBytes();
     m_keyboard->ClearLog();
+    // The first packet of the reset waits until the box on the screen has been looked at; the
+    // program's clock stands still meanwhile, so that packet is not given up on however long
+    // the observer takes to run.
+    clock->SetAutoAdvance(false);
     m_keyboard->Hold();
-    // The first packet of the reset waits until the box on the screen has been looked at.
     std::vector<std::pair<int, CString>> boxesWhileWriting;
     std::thread observer([&] {
       if (m_keyboard->WaitPending(1, std::chrono::seconds(5))) {
@@ -631,6 +634,7 @@ TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWh
     answerer.stop();
     if (!step.writes) m_keyboard->Release();
     observer.join();
+    clock->SetAutoAdvance(true);
     PumpPending();
     ASSERT_TRUE(WaitForUploads());
 

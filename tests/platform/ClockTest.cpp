@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/ClockWorkProbe.h"
 #include "platform/win32/kernel/Sync.h"
 
 using tv::platform::ScopedVirtualClock;
@@ -87,6 +90,61 @@ TEST(VirtualClock, AutoAdvanceMovesTimeToTheEarliestPendingDeadline) {
   // A wait on its own times out at its exact deadline without anyone advancing the clock.
   EXPECT_EQ(WaitForSingleObject(event.h, 2000), WAIT_TIMEOUT);
   EXPECT_EQ(GetTickCount64() - start, 7000u);
+}
+
+namespace {
+
+// Work the clock cannot see, as a software keyboard's thread is: whether it is in hand, and how
+// often auto-advance asked (it asks only once the clock has been quiet for its grace).
+struct UnseenWork {
+  std::mutex mutex;
+  std::condition_variable asked;
+  bool inHand = true;
+  int questions = 0;
+};
+UnseenWork* g_unseenWork = nullptr;
+
+bool UnseenWorkInHand() {
+  std::lock_guard lock(g_unseenWork->mutex);
+  ++g_unseenWork->questions;
+  g_unseenWork->asked.notify_all();
+  return g_unseenWork->inHand;
+}
+
+}  // namespace
+
+TEST(VirtualClock, AutoAdvanceWaitsWhileWorkItCannotSeeIsInHand) {
+  UnseenWork work;
+  g_unseenWork = &work;
+  tv::platform::SetUnseenWorkProbe(&UnseenWorkInHand);
+  ScopedVirtualClock clock(1'000'000, /*autoAdvance=*/true, /*realGraceMs=*/5);
+  Event event;
+  const ULONGLONG start = GetTickCount64();
+
+  // Asked again and again, grace after grace: time stands still, and the answer ends the wait.
+  DWORD result = 0;
+  std::thread waiter([&] { result = WaitForSingleObject(event.h, 2000); });
+  bool askedOften = false;
+  {
+    std::unique_lock lock(work.mutex);
+    askedOften = work.asked.wait_for(lock, std::chrono::seconds(30), [&] { return work.questions >= 5; });
+  }
+  const ULONGLONG whileInHand = GetTickCount64();
+  SetEvent(event.h);
+  waiter.join();
+  EXPECT_TRUE(askedOften) << "auto-advance did not ask about the work in hand";
+  EXPECT_EQ(whileInHand, start);
+  EXPECT_EQ(result, WAIT_OBJECT_0);
+
+  // Nothing in hand: the wait times out at its deadline as before.
+  {
+    std::lock_guard lock(work.mutex);
+    work.inHand = false;
+  }
+  EXPECT_EQ(WaitForSingleObject(event.h, 2000), WAIT_TIMEOUT);
+  EXPECT_EQ(GetTickCount64() - start, 2000u);
+  tv::platform::SetUnseenWorkProbe(nullptr);
+  g_unseenWork = nullptr;
 }
 
 TEST(VirtualClock, AWaitWithoutTimeLimitIsNotTimedOut) {

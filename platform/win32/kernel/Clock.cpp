@@ -1,4 +1,5 @@
 #include "platform/win32/kernel/Clock.h"
+#include "platform/win32/kernel/ClockWorkProbe.h"
 
 #include <atomic>
 #include <chrono>
@@ -79,6 +80,7 @@ RealClock& TheRealClock() {
 }
 
 std::atomic<IClock*> g_installed{nullptr};
+std::atomic<bool (*)()> g_unseenWork{nullptr};
 
 }  // namespace
 
@@ -88,6 +90,8 @@ IClock& GetClock() {
 }
 
 void SetClock(IClock* clock) { g_installed.store(clock, std::memory_order_release); }
+
+void SetUnseenWorkProbe(bool (*probe)()) { g_unseenWork.store(probe, std::memory_order_release); }
 
 bool RealClockInForce() { return g_installed.load(std::memory_order_acquire) == nullptr; }
 
@@ -121,6 +125,11 @@ struct VirtualClock::Impl {
   // With mutex held: the auto-advance step. True when it moved time.
   bool AutoAdvance() {
     if (!autoAdvance || RealTime::now() - lastActivity < grace) return false;
+    if (bool (*const probe)() = g_unseenWork.load(std::memory_order_acquire); probe && probe()) {
+      // The grace starts again once that work is done.
+      lastActivity = RealTime::now();
+      return false;
+    }
     std::uint64_t earliest = CLOCK_NEVER;
     for (const Waiter& w : waiters)
       if (w.deadlineMs < earliest) earliest = w.deadlineMs;
