@@ -288,6 +288,8 @@ class ProfileRestoreFlow : public MainWindowFlow, public ::testing::WithParamInt
         30s))
         << "no read-back followed the keyboard's request";
     ASSERT_TRUE(WaitForOnlyMain(main)) << "a box came up after the read-back";
+    // The read-back restyles the window last; the click comes once it has settled.
+    EXPECT_TRUE(session->Screen().WaitForSettledPicture(main, 20s, 500ms));
     SwitchToDefault(main);
     if (HasFatalFailure()) return;
     const Bytes added = ReadFile(ProfileFile("Profile0"));
