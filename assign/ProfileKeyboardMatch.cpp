@@ -29,12 +29,25 @@ bool SameAssignments(const SettingsImage& a, const SettingsImage& b) {
          std::memcmp(&ta.knobUp, &tb.knobUp, sizeof ta.knobUp) == 0 && ta.byRandomTime == tb.byRandomTime;
 }
 
+// The macros the keyboard holds once the profile writer wrote the area: an area without the
+// commit word (or with a count no block can hold) holds none.
+std::vector<DeviceMacro> MacrosAsKeyboardHoldsThem(const SettingsImage& rec) {
+  std::vector<DeviceMacro> vecMacros;
+  if (ParseMacroArea(rec.abyMacroArea, MACRO_BLOCK_SIZE, vecMacros) != MacroAreaStatus::Ok) vecMacros.clear();
+  return vecMacros;
+}
+
 bool SameMacros(const SettingsImage& profile, const SettingsImage& keyboard) {
-  std::vector<DeviceMacro> vecProfile;
-  if (ParseMacroArea(profile.abyMacroArea, MACRO_BLOCK_SIZE, vecProfile) != MacroAreaStatus::Ok) return true;
-  std::vector<DeviceMacro> vecKeyboard;
-  if (ParseMacroArea(keyboard.abyMacroArea, MACRO_BLOCK_SIZE, vecKeyboard) != MacroAreaStatus::Ok) vecKeyboard.clear();
-  return vecProfile == vecKeyboard;
+  return MacrosAsKeyboardHoldsThem(profile) == MacrosAsKeyboardHoldsThem(keyboard);
+}
+
+// The settings of the lighting, knob, breath and polling pages, each as the user sets it.
+bool SameSettings(const SettingsImage& a, const SettingsImage& b) {
+  return a.byPollingRate == b.byPollingRate && a.byKnobFunction == b.byKnobFunction && a.byBreath == b.byBreath &&
+         a.wSideLedBrightness == b.wSideLedBrightness && a.wLedValueB == b.wLedValueB &&
+         a.byLedBrightness == b.byLedBrightness && a.byLedSpeed == b.byLedSpeed &&
+         a.bySideLedSpeed == b.bySideLedSpeed && a.byLedOn == b.byLedOn && a.byKeyTouchMode == b.byKeyTouchMode &&
+         a.byEffectKind == b.byEffectKind && a.byEffectMode == b.byEffectMode && a.bySideLedMode == b.bySideLedMode;
 }
 
 bool ShowsStaticPreset(const SettingsImage& rec) {
@@ -57,4 +70,8 @@ unsigned CompareProfileWithKeyboard(const SettingsImage& profile, const Settings
   if (!SameMacros(profile, keyboard)) nDiff |= kProfileKeyboardMacros;
   if (!SameColors(profile, keyboard)) nDiff |= kProfileKeyboardColors;
   return nDiff;
+}
+
+bool HasUserChanges(const SettingsImage& profile, const SettingsImage& working) {
+  return !SameSettings(profile, working) || !SameAssignments(profile, working) || !SameMacros(profile, working);
 }

@@ -7,9 +7,8 @@
 // - key assignments: an invalid table (no tag, more than 110 entries) counts as the empty table
 //   the program makes of it; then the entry count, the entries in use, both knob records and
 //   the random-time flag count, not the tag nor the unused slots;
-// - macros: only a profile whose macro area holds a committed image says which macros the
-//   keyboard holds (the writer leaves the keyboard's macros alone otherwise); the macro lists
-//   are compared, not the bytes after the image;
+// - macros: the macro lists are compared, not the bytes after the image; a macro area without
+//   the commit word holds none (the writer empties the keyboard's macros for it);
 // - per-key colours: as the keyboard stores them (16 bits), except while both show a static
 //   preset, whose colours belong to the effect (and follow the keyboard like it).
 #pragma once
@@ -25,3 +24,11 @@ enum ProfileKeyboardDifference : unsigned {
 
 // The parts in which the keyboard's record differs from the profile's (a set of the flags).
 unsigned CompareProfileWithKeyboard(const SettingsImage& profile, const SettingsImage& keyboard);
+
+// The changed-data test of a profile switch: TRUE when the working record holds something the
+// user can change that differs from the profile's file: the polling rate, the knob, breath,
+// the lighting values and effect, the key assignments and the keyboard macros, each compared as
+// above. The per-key colours do not count, nor what only a read-back of the keyboard writes
+// and the keyboard may report otherwise than the file has it (reserved bytes, the SPM state,
+// the macro-write flag, the bytes of a macro area that hold no macro).
+bool HasUserChanges(const SettingsImage& profile, const SettingsImage& working);

@@ -57,6 +57,12 @@ class CLinkUntilUnanswered : public IKeyboardLink {
   bool m_bFailed = false;
 };
 
+// The preset a mode with the preset turned off names (0 when it names none).
+BYTE PresetOfMode(BYTE byMode) {
+  const BYTE byPreset = static_cast<BYTE>(byMode & ~EFFECT_MODE_PRESET_OFF);
+  return byPreset <= STATIC_PRESET_LAST ? byPreset : 0;
+}
+
 class CProfileWrite {
  public:
   CProfileWrite(IKeyboardLink& link, const ProfileWriteRecord& record, IProfileWriteHooks& hooks)
@@ -87,12 +93,16 @@ class CProfileWrite {
     if (m_link.Failed() && m_result.eStoppedAt == ProfileWriteStep::Done) m_result.eStoppedAt = m_eStep;
   }
 
-  // Only from an area that holds a committed image: an area without the commit word leaves
-  // the keyboard's macros as they are.
+  // The keyboard is to hold the record's macros, and only them: a committed area's list is
+  // written; an area without the commit word holds no macros, so the list is empty and the
+  // first block is erased (the keyboard's commit word with it). A count above 24 is not a block
+  // this program writes; the keyboard's macros are left as they are.
   void WriteMacros() {
     Begin(ProfileWriteStep::Macros);
     std::vector<DeviceMacro> vecMacros;
-    if (ParseMacroArea(m_record.pMacroArea, MACRO_BLOCK_SIZE, vecMacros) == MacroAreaStatus::Ok) {
+    const MacroAreaStatus eArea = ParseMacroArea(m_record.pMacroArea, MACRO_BLOCK_SIZE, vecMacros);
+    if (eArea == MacroAreaStatus::NoCommit) vecMacros.clear();
+    if (eArea != MacroAreaStatus::BadCount) {
       m_hooks.MacrosTaken(vecMacros);
       const DWORD dwSize = CalcMacroImageSize(vecMacros);
       if (!MacroImageFits(dwSize)) {
@@ -147,8 +157,10 @@ class CProfileWrite {
           Send(MakeCommand(VCMD_LED_MODE, LEDMODE_WAVE, m_rec.byEffectMode));
           break;
         case EFFECT_KIND_STATIC:
-          // With the preset off the caller's hooks clear the key colours themselves.
-          if (!bPresetOff) Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, m_rec.byEffectMode));
+          // With the preset off the keys show the record's own colours: the preset the mode
+          // names, then the colours, whose commit turns that preset off again.
+          Send(MakeCommand(VCMD_LED_MODE, LEDMODE_PRESET, bPresetOff ? PresetOfMode(m_rec.byEffectMode) : m_rec.byEffectMode));
+          if (bPresetOff) UploadKeyColors();
           break;
         case EFFECT_KIND_KEY_MASK:
           Send(MakeCommand(VCMD_LED_MODE, LEDMODE_KEY_MASK, 0));

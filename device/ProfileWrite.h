@@ -1,12 +1,14 @@
 // The profile write: a whole settings record into the keyboard, as one sequence over the
 // keyboard link. In order:
-//   1. the macro block, only when the record's macros are written and its macro area holds a
-//      committed image (erase the blocks the image takes, then the image and its commit word);
+//   1. the macro block, when the record's macros are written: a committed area's macros (erase
+//      the blocks the image takes, then the image and its commit word); an area without the
+//      commit word holds no macros (the first block is erased, so the keyboard holds none);
 //   2. the remap table (data first, its header last) under RemapFlashWriteLock();
 //   3. LED on or off, the side light;
-//   4. the effect: 1A 02 wave, 1A 07 preset, 1A 04 key mask; for keyboard colours with the
-//      preset off, 1A 07 00 and the record's key colours (every key of the layout in batches of
-//      15, the key mask 1B 11 with their bits set, 1C, 13);
+//   4. the effect: 1A 02 wave, 1A 07 preset, 1A 04 key mask; for static colours with the
+//      preset off, 1A 07 with the mode's preset, and for keyboard colours with the preset off
+//      1A 07 00, each followed by the record's key colours (every key of the layout in batches
+//      of 15, the key mask 1B 11 with their bits set, 1C, 13);
 //   5. the reset step, key touch, side speed, side brightness, key speed, brightness, breath,
 //      knob;
 //   6. command 07, which closes the series of writes.
@@ -58,7 +60,8 @@ class IProfileWriteHooks {
 
   // A step begins; ProfileWriteStep::Done when the write has ended.
   virtual void Progress(ProfileWriteStep eStep) { (void)eStep; }
-  // The macros of a committed area, before anything of them is sent.
+  // The macros the keyboard is to hold (none for an area without the commit word), before
+  // anything of them is sent.
   virtual void MacrosTaken(const std::vector<DeviceMacro>& vecMacros) { (void)vecMacros; }
   // The macro step has ended (it ran because the record's macros are written).
   virtual void MacrosDone() {}
@@ -72,7 +75,7 @@ class IProfileWriteHooks {
   // Around the effect's commands (also with the lighting off, when none is sent).
   virtual void BeforeEffect(bool bFailed) { (void)bFailed; }
   virtual void AfterEffect(bool bFailed) { (void)bFailed; }
-  // The colour upload of keyboard colours with the preset off: keys 0..nKeys-1 with the
+  // The colour upload of static or keyboard colours with the preset off: keys 0..nKeys-1 with the
   // record's colours are about to go out; then the key mask that goes with them.
   virtual void KeyColorsChosen(int nKeys) { (void)nKeys; }
   virtual void KeyMaskBuilt(const BYTE (&abyMask)[LED_KEY_MASK_SIZE]) { (void)abyMask; }
@@ -85,7 +88,7 @@ class IProfileWriteHooks {
 struct ProfileWriteResult {
   // The step whose exchange went unanswered first; Done when every exchange was answered.
   ProfileWriteStep eStoppedAt = ProfileWriteStep::Done;
-  // The macros of the record's committed area (empty when the area was not written from), and
+  // The macros the keyboard was to hold (empty also when the area was not written from), and
   // whether their block reached the keyboard whole.
   std::vector<DeviceMacro> vecMacros;
   bool bMacrosWritten = false;

@@ -2,7 +2,6 @@
 // default lighting and an empty macro memory, after the user has confirmed.
 #include "mainwindow/BraksoWareDlg.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "device/KeyboardCommands.h"
@@ -11,13 +10,20 @@
 #include "mainwindow/MacroDlg.h"
 #include "protocol/MacroFlashImage.h"
 #include "device/MacroFlashTransfer.h"
+#include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
+#include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace {
 
 constexpr UINT kIdsEraseAll = 268;  // "It will erase all data that stored in device."
 constexpr UINT kIdsDone = 102;      // "Done!"
+
+// "Erase all data" leaves no byte of any macro the block ever held: a macro deleted earlier
+// may lie beyond the image the keyboard's header or the program's list names, so every
+// 512-byte block of the macro region is erased.
+constexpr DWORD kMacroRegionBlocks = MACRO_BLOCK_SIZE / DATAFLASH_ERASE_BLOCK;
 
 int ShowResetBox(UINT nTextId) {
   CloseCustomMessageBox();
@@ -27,33 +33,46 @@ int ShowResetBox(UINT nTextId) {
   return static_cast<int>(box.DoModal());
 }
 
-}  // namespace
-
-void CBraksoWareDlg::OnFactoryreset() {
-  // 1.
-  if (!m_bConnected) return;
-  // 2-3.
-  if (ShowResetBox(kIdsEraseAll) != IDOK) return;
+// Steps 4-6, inside the wait box, which closes at their end.
+void RunFactoryReset(CBraksoWareDlg& dlg) {
   // 4.
-  ResetRemapTable();
-  ResetLedSettings();
-  // 5. The macro memory, through the macro page's command object: one request per 512-byte
-  // block of the current image (one block when there is none).
+  dlg.ResetRemapTable();
+  dlg.ResetLedSettings();
+  // 5. The macro memory, through the macro page's command object.
   if (g_pMacroDlg) {
     const DWORD dwBase =
         g_pMacroDlg->m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
-    const DWORD dwSize = GetMacroImageSize();
-    const DWORD dwBlocks = std::max<DWORD>(1, (dwSize + DATAFLASH_ERASE_BLOCK - 1) / DATAFLASH_ERASE_BLOCK);
-    EraseDataFlashBlocks(g_pMacroDlg->m_DeviceUpdate, dwBase, dwBlocks);
+    EraseDataFlashBlocks(g_pMacroDlg->m_DeviceUpdate, dwBase, kMacroRegionBlocks);
   }
   // 6. The lists, and the record's copy of the macro memory, which the profile keeps.
   g_vecDeviceMacros.clear();
   if (g_pMacroDlg && g_pMacroDlg->m_lstDeviceMacros.GetSafeHwnd()) g_pMacroDlg->m_lstDeviceMacros.DeleteAllItems();
   const std::vector<BYTE> empty(SETTINGS_MACRO_AREA_SIZE, 0);
   g_Settings.Write(SETTINGS_OFS_MACRO_AREA, empty.data(), empty.size());
-  SaveProfile(m_nCurProfile);
+  dlg.SaveProfile(dlg.m_nCurProfile);
+  CloseCustomMessageBox();
+}
+
+}  // namespace
+
+void CBraksoWareDlg::OnFactoryreset() {
+  // 1. A reset that runs already is not started again.
+  if (!m_bConnected || m_bResetRunning) return;
+  // 2-3.
+  if (ShowResetBox(kIdsEraseAll) != IDOK) return;
+  // 4-6. The erase of the whole macro region takes seconds: a wait box shows meanwhile.
+  m_bResetRunning = 1;
+  CCustomMessageBox wait;
+  wait.m_nType = kMessageBoxWait;
+  wait.m_strMessage.LoadString(IDS_RESET_RUNNING);
+  const HWND hWnd = GetSafeHwnd();
+  tv::platform::PostToUiThread([hWnd] {
+    if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) RunFactoryReset(*g_pMainDlg);
+  });
+  wait.DoModal();
+  m_bResetRunning = 0;
   // 7.
-  ShowResetBox(kIdsDone);
+  if (GetSafeHwnd()) ShowResetBox(kIdsDone);
 }
 
 void CBraksoWareDlg::OnBnClickedResetall() { OnFactoryreset(); }

@@ -386,11 +386,8 @@ UINT UpdateProfileThreadProc(LPVOID pParam) {
     CDeviceLockGuard lock;
     ResetEvent(pDlg->m_hIdleEvent);
   }
-  // 2. The table to write.
-  {
-    CDeviceLockGuard lock;
-    g_Settings.Read(SETTINGS_OFS_REMAP_TABLE, &pDlg->m_RemapTable, KEY_REMAP_TABLE_SIZE);
-  }
+  // 2. The table to write, into the window's table on the UI thread, which writes it elsewhere.
+  OnUi([pDlg] { g_Settings.Read(SETTINGS_OFS_REMAP_TABLE, &pDlg->m_RemapTable, KEY_REMAP_TABLE_SIZE); });
   // 3. The write.
   pDlg->WriteProfileToDevice();
 
@@ -565,29 +562,33 @@ class CProfileWriteView : public IProfileWriteHooks {
   void MacrosDone() override {
     OnUi([] { ReloadMacroLists(); });
   }
-  // The main window's table, tagged: it is the keyboard's from now on.
-  void TakeRemapTable(KeyRemapTable& table) override {
-    CDeviceLockGuard lock;
-    std::memcpy(d.m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
-    d.m_RemapTableDev = d.m_RemapTable;
-    table = d.m_RemapTable;
-  }
-  // The LED members take the record.
-  void LedSettingsTaken() override {
-    d.m_nLedSpeed = m_rec.byLedSpeed;
-    d.m_nSideLedSpeed = m_rec.bySideLedSpeed;
-    d.m_wSideLedBrightness = m_rec.wSideLedBrightness;
-    d.m_wLedValueB = m_rec.wLedValueB;
-    d.m_nLedBrightness = m_rec.byLedBrightness;
-    d.m_bLedOn = m_rec.byLedOn;
-    d.m_bBreath = m_rec.byBreath;
-    d.m_nKnobFunction = m_rec.byKnobFunction;
-    d.m_bSpmOff = m_rec.byLedState5;
-    d.m_nSideLedMode = m_rec.bySideLedMode;
-    d.m_nEffectKind = m_rec.byEffectKind;
-    d.m_nEffectMode = m_rec.byEffectMode;
-    d.m_nTouchEffectMode = m_rec.byKeyTouchMode;
+  // The main window's table, tagged: it is the keyboard's from now on. Taken on the UI thread,
+  // where the window's tables are written, before the write takes the table's flash lock.
+  void Progress(ProfileWriteStep eStep) override {
+    if (eStep != ProfileWriteStep::RemapTable) return;
     OnUi([this] {
+      std::memcpy(d.m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+      d.m_RemapTableDev = d.m_RemapTable;
+      m_table = d.m_RemapTable;
+    });
+  }
+  void TakeRemapTable(KeyRemapTable& table) override { table = m_table; }
+  // The LED members take the record, on the UI thread: its handlers and timers read them.
+  void LedSettingsTaken() override {
+    OnUi([this] {
+      d.m_nLedSpeed = m_rec.byLedSpeed;
+      d.m_nSideLedSpeed = m_rec.bySideLedSpeed;
+      d.m_wSideLedBrightness = m_rec.wSideLedBrightness;
+      d.m_wLedValueB = m_rec.wLedValueB;
+      d.m_nLedBrightness = m_rec.byLedBrightness;
+      d.m_bLedOn = m_rec.byLedOn;
+      d.m_bBreath = m_rec.byBreath;
+      d.m_nKnobFunction = m_rec.byKnobFunction;
+      d.m_bSpmOff = m_rec.byLedState5;
+      d.m_nSideLedMode = m_rec.bySideLedMode;
+      d.m_nEffectKind = m_rec.byEffectKind;
+      d.m_nEffectMode = m_rec.byEffectMode;
+      d.m_nTouchEffectMode = m_rec.byKeyTouchMode;
       RefreshPicture(d);
       SetSlider(d.m_sliderLedSpeed, d.m_nLedSpeed);
       SetSlider(d.m_sliderLedBrightness, d.m_nLedBrightness);
@@ -631,32 +632,31 @@ class CProfileWriteView : public IProfileWriteHooks {
   }
 
  private:
-  bool PresetOff() const { return (d.m_nEffectMode & EFFECT_MODE_PRESET_OFF) != 0; }
+  // The writer's thread decides from the record, which the LED members took on the UI thread.
+  bool LedOn() const { return m_rec.byLedOn != 0; }
+  BYTE EffectKind() const { return m_rec.byEffectKind; }
+  bool PresetOff() const { return (m_rec.byEffectMode & EFFECT_MODE_PRESET_OFF) != 0; }
 
   CBraksoWareDlg& d;
   const SettingsImage& m_rec;
+  KeyRemapTable m_table{};
   bool m_bCompareColorsAfter = false;
 };
 
-void CProfileWriteView::BeforeEffect(bool bFailed) {
-  if (!d.m_bLedOn) {
+void CProfileWriteView::BeforeEffect(bool) {
+  if (!LedOn()) {
     OnUi([this] { StyleLedOff(d); });
     return;
   }
   OnUi([this] { Toggle(d.m_btnLedOn, TRUE, kWhite); });
-  switch (d.m_nEffectKind) {
+  switch (EffectKind()) {
     case EFFECT_KIND_WAVE:
       OnUi([this] { StyleWave(d, 0); });
       break;
     case EFFECT_KIND_STATIC:
+      // With the preset off the keys get the profile's own colours, as keyboard colours do.
       if (PresetOff()) {
-        // The keys go black here; the keyboard gets no effect command.
-        OnUi([this, bFailed] {
-          StylePresetOff(d, 1);
-          if (!bFailed) d.OnBnClickedKeyMaskClear();
-          SetPictureNoColors(1);
-          d.OnBnClickedColorLayer();
-        });
+        OnUi([this] { StyleKeyboardColorsPresetOff(d); });
       } else {
         OnUi([this] { StylePresetRunning(d); });
       }
@@ -681,21 +681,33 @@ void CProfileWriteView::AfterEffect(bool bFailed) {
     if (!bFailed) d.ReadBackKeyColors();
     d.OnBnClickedColorLayer();
   };
-  if (d.m_bLedOn && d.m_nEffectKind == EFFECT_KIND_STATIC && !PresetOff()) {
-    d.m_bCompareColors = 0;
-    OnUi(readBack);
-  } else if (d.m_bLedOn && d.m_nEffectKind == EFFECT_KIND_KEYBOARD_COLORS && PresetOff()) {
+  if (LedOn() && EffectKind() == EFFECT_KIND_STATIC && !PresetOff()) {
+    OnUi([this, readBack] {
+      d.m_bCompareColors = 0;
+      readBack();
+    });
+  } else if (LedOn() && EffectKind() == EFFECT_KIND_STATIC) {
+    // The picture shows the colours just sent; the next pick colours only the keys it picks.
+    OnUi([this] {
+      g_vecSelectedKeys.clear();
+      SetPictureNoColors(0);
+      d.OnBnClickedColorLayer();
+      if (g_pFrontLed && g_pFrontLed->GetSafeHwnd()) g_pFrontLed->Invalidate();
+    });
+  } else if (LedOn() && EffectKind() == EFFECT_KIND_KEYBOARD_COLORS && PresetOff()) {
     OnUi([this] {
       SetPictureNoColors(1);
       g_vecSelectedKeys.clear();
       d.OnBnClickedColorLayer();
     });
-  } else if (d.m_bLedOn && d.m_nEffectKind == EFFECT_KIND_KEYBOARD_COLORS) {
+  } else if (LedOn() && EffectKind() == EFFECT_KIND_KEYBOARD_COLORS) {
     // The colours read back are compared with the profile's once it is current: a save now
     // would go to the profile that is still current, not to this one.
-    d.m_bCompareColors = 0;
     m_bCompareColorsAfter = true;
-    OnUi(readBack);
+    OnUi([this, readBack] {
+      d.m_bCompareColors = 0;
+      readBack();
+    });
   }
   OnUi([this] { StyleColorPageAfterEffect(d); });
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "assign/ProfileKeyboardMatch.h"
 #include "keys/ProgramSettings.h"
 #include "mainwindow/MacroDlg.h"
 #include "macros/MacroFile.h"
@@ -275,8 +276,9 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
     }
   }
 
-  // 4. The per-key colours do not count.
-  const BOOL bChanged = !bOldLoaded || IsSettingsChanged(g_SettingsLoaded, g_Settings);
+  // 4. What the user can change counts, the per-key colours aside; bytes the keyboard reports
+  //    otherwise than a new or reset profile's file holds them do not.
+  const BOOL bChanged = !bOldLoaded || HasUserChanges(*g_SettingsLoaded.Snapshot(), *g_Settings.Snapshot());
   if (bChanged && !strOldName.IsEmpty() && !bEarlierApplyPending) {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
@@ -538,7 +540,7 @@ int MatchKeyboardToProfile(CBraksoWareDlg& dlg, ProfileChoiceFiles& files) {
     const ProfileReading r = files.Read(i);
     if (r.pRec) {
       if (nOffer < 0) nOffer = i;
-      if (!IsSettingsChanged(*r.pRec, *pKeyboard)) dlg.m_nCurProfile = i;
+      if (!HasUserChanges(*r.pRec, *pKeyboard)) dlg.m_nCurProfile = i;
     }
   }
   if (dlg.m_nCurProfile < 0) {

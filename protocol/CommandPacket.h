@@ -65,6 +65,8 @@ inline constexpr BYTE LEDMODE_KEY_TOUCH = 0x05;      // 0..6, KEY_TOUCH_OFF
 inline constexpr BYTE LEDMODE_SIDE_LIGHT = 0x06;     // 0..11, SIDE_LIGHT_OFF (bottom light 0..4)
 inline constexpr BYTE LEDMODE_PRESET = 0x07;         // 0..6 = preset 1..7
 inline constexpr BYTE LEDMODE_RESET_STEP = 0x08;     // 1 after a reset to defaults
+// The last value of 1A 07 (preset 7).
+inline constexpr BYTE STATIC_PRESET_LAST = 6;
 
 // The values of 1A 05 and 1A 06 that turn the light off; the LED state and the settings record
 // hold the same values.

@@ -87,10 +87,17 @@ TEST(ProfileKeyboardMatch, EachPartIsComparedAsTheKeyboardHoldsIt) {
        kProfileKeyboardMacros},
       {"bytes after the macro image", [](SettingsImage&, SettingsImage& k) { k.abyMacroArea[60000] = 0x5A; },
        kProfileKeyboardSame},
-      {"a profile without a committed macro area",
+      // The writer empties the keyboard's macros for a profile without a committed area.
+      {"a profile without a committed macro area, macros on the keyboard",
        [](SettingsImage& p, SettingsImage& k) {
          std::memset(p.abyMacroArea, 0, 8);
          PutMacros(k, 1);
+       },
+       kProfileKeyboardMacros},
+      {"a profile without a committed macro area, an erased block on the keyboard",
+       [](SettingsImage& p, SettingsImage& k) {
+         std::memset(p.abyMacroArea, 0, MACRO_BLOCK_SIZE);
+         std::memset(k.abyMacroArea, 0xFF, MACRO_BLOCK_HEADER_SIZE);
        },
        kProfileKeyboardSame},
       {"a colour below the keyboard's 16 bits", [](SettingsImage&, SettingsImage& k) { k.clrKeys[7] = RGB(0x13, 0x20, 0x40); },
@@ -126,6 +133,51 @@ TEST(ProfileKeyboardMatch, EachPartIsComparedAsTheKeyboardHoldsIt) {
     auto keyboard = std::make_unique<SettingsImage>(*profile);
     c.change(*profile, *keyboard);
     EXPECT_EQ(CompareProfileWithKeyboard(*profile, *keyboard), c.expected);
+  }
+}
+
+// The changed-data test of a switch: only what the user can change counts, each as the
+// keyboard holds it; what a read-back reports otherwise than a new or reset profile's file
+// holds it does not.
+TEST(ProfileChangedData, OnlyWhatTheUserCanChangeCounts) {
+  using Change = std::function<void(SettingsImage& working)>;
+  struct Case {
+    const char* name;
+    Change change;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"equal records", [](SettingsImage&) {}, false},
+      // A new profile's macro area (100 bytes 0xFF) read back from the erased block it left.
+      {"an erased macro block read back", [](SettingsImage& w) { std::memset(w.abyMacroArea, 0xFF, 104); }, false},
+      // A reset profile's macro area (all zero) against the same.
+      {"a zeroed macro area", [](SettingsImage& w) { std::memset(w.abyMacroArea, 0, MACRO_BLOCK_SIZE); }, false},
+      {"the preset's colours read back", [](SettingsImage& w) { w.clrKeys[9] = RGB(0xFF, 0, 0); }, false},
+      {"reserved bytes", [](SettingsImage& w) { w.byReserved3 = 1; w.abyReserved442[4] = 1; w.bySideLedMode2 = 3; }, false},
+      {"the SPM state and the macro-write flag", [](SettingsImage& w) { w.byLedState5 = 1; w.dwWriteMacros = 0; }, false},
+      {"bytes in unused remap slots", [](SettingsImage& w) { w.abyRemapTable[3000] ^= 0x5A; }, false},
+      {"the polling rate", [](SettingsImage& w) { w.byPollingRate = 1; }, true},
+      {"the knob", [](SettingsImage& w) { w.byKnobFunction = 4; }, true},
+      {"breath", [](SettingsImage& w) { w.byBreath = 1; }, true},
+      {"the side values", [](SettingsImage& w) { w.wLedValueB = 9; }, true},
+      {"the brightness", [](SettingsImage& w) { w.byLedBrightness = 5; }, true},
+      {"the side speed", [](SettingsImage& w) { w.bySideLedSpeed = 2; }, true},
+      {"the lighting off", [](SettingsImage& w) { w.byLedOn = 0; }, true},
+      {"key touch", [](SettingsImage& w) { w.byKeyTouchMode = 2; }, true},
+      {"the effect", [](SettingsImage& w) { w.byEffectKind = 2; }, true},
+      {"the preset turned off", [](SettingsImage& w) { w.byEffectMode = 0x80; }, true},
+      {"the side light", [](SettingsImage& w) { w.bySideLedMode = 3; }, true},
+      {"a key assignment", [](SettingsImage& w) { PutTable(w, TableWith(1)); }, true},
+      {"a keyboard macro", [](SettingsImage& w) { PutMacros(w, 1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto profile = std::make_unique<SettingsImage>();
+    BuildDefaultSettings(*profile);
+    auto working = std::make_unique<SettingsImage>(*profile);
+    c.change(*working);
+    EXPECT_EQ(HasUserChanges(*profile, *working), c.changed);
+    EXPECT_EQ(HasUserChanges(*working, *profile), c.changed);
   }
 }
 

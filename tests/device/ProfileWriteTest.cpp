@@ -14,6 +14,8 @@
 #include "device/RemapTransfer.h"
 #include "protocol/CommandPacket.h"
 #include "protocol/FlashRequest.h"
+#include "protocol/LedColor16.h"
+#include "protocol/LittleEndian.h"
 #include "protocol/MacroFlashImage.h"
 #include "support/KeyboardLinkOnTestKeyboard.h"
 
@@ -244,19 +246,25 @@ struct EffectCase {
 };
 
 TEST_F(ProfileWrite, TheEffectCommandsFollowTheEffectKind) {
-  Packets colours = {P({0x1A, 0x07, 0})};
-  for (int i = 0; i < 7; ++i) colours.push_back({0x11});
-  for (const Bytes& p : Packets{P({0x1B, 0x11}), {0x1C}, P({0x13})}) colours.push_back(p);
+  // The preset, then the record's colours: 105 keys (UK layout) in 7 batches, the mask, 13.
+  const auto upload = [](BYTE byPreset) {
+    Packets out = {P({0x1A, 0x07, byPreset})};
+    for (int i = 0; i < 7; ++i) out.push_back({0x11});
+    for (const Bytes& p : Packets{P({0x1B, 0x11}), {0x1C}, P({0x13})}) out.push_back(p);
+    return out;
+  };
+  const Packets colours = upload(0);
+  const std::vector<std::string> uploadHooks = {"BeforeEffect", "KeyColorsChosen 105", "KeyMaskBuilt", "AfterEffect"};
   const std::vector<EffectCase> cases = {
       {"wave 7", 1, 2, 7, 0, {P({0x1A, 0x02, 7})}, {"BeforeEffect", "AfterEffect"}, 0},
       {"static, preset 2", 1, 3, 2, 0, {P({0x1A, 0x07, 2})}, {"BeforeEffect", "AfterEffect"}, 0},
-      {"static, preset off", 1, 3, 0x81, 0, {}, {"BeforeEffect", "AfterEffect"}, 0},
+      // Preset off: the keys show the record's own colours, and the mode names the same preset.
+      {"static, preset off", 1, 3, 0x83, 1, upload(3), uploadHooks, 105},
+      {"static, preset off naming no preset", 1, 3, 0xFF, 1, upload(0), uploadHooks, 105},
       {"key mask", 1, 4, 9, 0, {P({0x1A, 0x04, 0})}, {"BeforeEffect", "AfterEffect"}, 0},
       {"keyboard colours, preset 4", 1, 7, 4, 0, {P({0x1A, 0x07, 4})}, {"BeforeEffect", "AfterEffect"}, 0},
       // Preset off on the UK layout: the record's colours, 105 keys in 7 full batches.
-      {"keyboard colours, preset off",
-       1, 7, 0x85, 1, colours,
-       {"BeforeEffect", "KeyColorsChosen 105", "KeyMaskBuilt", "AfterEffect"}, 105},
+      {"keyboard colours, preset off", 1, 7, 0x85, 1, colours, uploadHooks, 105},
       // On the US layout the seventh batch is a partial one: keys 90..103.
       {"keyboard colours, preset off, US layout",
        1, 7, 0x85, 0, colours,
@@ -298,13 +306,15 @@ TEST_F(ProfileWrite, TheEffectCommandsFollowTheEffectKind) {
     }
     EXPECT_EQ(between, c.hooks);
     if (c.colours != 0) {
-      // Every key's colour reached the keyboard, the mask sent has every key's bit, and the
-      // keyboard got its pause after the commit.
-      std::size_t entries = 0;
+      // Every key's colour reached the keyboard, the record's, the mask sent has every key's
+      // bit, and the keyboard got its pause after the commit.
+      std::vector<WORD> sent;
       for (const Bytes& p : effect) {
-        if (p[0] == 0x11) entries += p[1];
+        for (int i = 0; p[0] == 0x11 && i < p[1]; ++i) sent.push_back(LoadLe16(&p[2 + 4 * i + 2]));
       }
-      EXPECT_EQ(entries, c.colours);
+      ASSERT_EQ(sent.size(), c.colours);
+      for (std::size_t k = 0; k < sent.size(); ++k)
+        EXPECT_EQ(sent[k], LedColor16FromColorRef(m_record.rec->clrKeys[k])) << "key " << k;
       EXPECT_EQ(link.keyboard.State().settings.colorCommits, 1u);
       EXPECT_EQ(Bytes(effect[9].begin() + 1, effect[9].begin() + 1 + LED_KEY_MASK_SIZE), hooks.mask);
       EXPECT_EQ(std::count(link.pauses.begin(), link.pauses.end(), 500u), 2);
@@ -374,9 +384,28 @@ TEST_F(ProfileWrite, AMacroChunkIsSentAgainBeforeTheWriteCountsAsFailed) {
   EXPECT_EQ(all.back(), P({0x07}));
 }
 
-// Macros are written only when asked and only from a committed area; otherwise the keyboard's
-// macro block gets no packet.
-TEST_F(ProfileWrite, TheMacroBlockIsLeftAloneWithoutACommittedAreaOrWhenNotAsked) {
+// An area without the commit word holds no macros: the keyboard is to hold none, so its list
+// is empty and the block's first 512 bytes (the commit word with them) are erased, nothing
+// written after.
+TEST_F(ProfileWrite, AnAreaWithoutTheCommitWordEmptiesTheKeyboardsMacros) {
+  std::memset(m_record.rec->abyMacroArea, 0xFF, 100);
+
+  const ProfileWriteResult result = WriteProfile(m_link, m_record.Write(), m_hooks);
+
+  EXPECT_FALSE(result.Failed());
+  EXPECT_TRUE(result.bMacrosWritten);
+  EXPECT_TRUE(result.vecMacros.empty());
+  Packets expected = {P(MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_MACRO_BLOCK, 512))};
+  for (const Bytes& p : TablePackets(m_record.Tagged())) expected.push_back(p);
+  const Packets& all = m_link.keyboard.Packets();
+  ASSERT_GE(all.size(), expected.size());
+  EXPECT_EQ(Packets(all.begin(), all.begin() + static_cast<long>(expected.size())), expected);
+  const std::vector<std::string> first(m_hooks.events.begin(), m_hooks.events.begin() + 4);
+  EXPECT_EQ(first, (std::vector<std::string>{"step Macros@0", "MacrosTaken 0@0", "MacrosDone@1", "step RemapTable@1"}));
+}
+
+// Macros are written only when asked; otherwise the keyboard's macro block gets no packet.
+TEST_F(ProfileWrite, TheMacroBlockIsLeftAloneWhenNotAsked) {
   struct Case {
     const char* name;
     bool writeMacros;
@@ -384,8 +413,8 @@ TEST_F(ProfileWrite, TheMacroBlockIsLeftAloneWithoutACommittedAreaOrWhenNotAsked
     std::vector<std::string> macroHooks;
   };
   const Case cases[] = {
-      {"area without the commit word", true, false, {"step Macros@0", "MacrosDone@0"}},
       {"macros not written", false, true, {}},
+      {"macros not written, area without the commit word", false, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

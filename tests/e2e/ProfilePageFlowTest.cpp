@@ -153,8 +153,8 @@ TEST_F(ProfileListFlow, AddedProfileIsTheDefaultRecordAndSwitchingBackAppliesThe
       15s))
       << "Profile0.WKD was not made";
 
-  // Its file is the factory record, and it is applied: the keyboard takes its settings and
-  // keeps its macros (the factory record holds none).
+  // Its file is the factory record, and it is applied: the keyboard takes its settings and,
+  // as the factory record holds no macros, holds none.
   SettingsImage factory;
   BuildDefaultSettings(factory);
   const auto* pFactory = reinterpret_cast<const uint8_t*>(&factory);
@@ -166,7 +166,8 @@ TEST_F(ProfileListFlow, AddedProfileIsTheDefaultRecordAndSwitchingBackAppliesThe
       << "Profile0 was not made the current profile:\n" << Registry();
   EXPECT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
   EXPECT_FALSE(session->Screenshot(main->id, "profile0-current").empty());
-  EXPECT_TRUE(MacroBlock() == macrosBefore) << "the keyboard's macro block changed";
+  EXPECT_TRUE(MacrosIn(MacroBlock()).empty()) << "the keyboard kept the macros of .Default";
+  EXPECT_NE(KeyboardState().find("macro-block: no commit word"), std::string::npos) << KeyboardState();
 
   // The right-click menu of Profile0 (row 1); Escape closes it.
   session->Note("right click Profile0");

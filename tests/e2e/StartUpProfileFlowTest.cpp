@@ -163,11 +163,11 @@ TEST_F(MainWindowFlow, WithoutAProfileTheKeyboardHoldsTheSwitchIsOfferedAndNoKee
   session->Note("stop the program");
   session->App(0).Stop();
   ASSERT_TRUE(session->WaitForUnmapped(first->id, 15s));
-  // ".Default" no longer holds what the keyboard holds (a byte the keyboard does not keep).
+  // ".Default" no longer holds what the keyboard holds (another knob function).
   const std::vector<uint8_t> readBack = ReadFile(folder / ".Default.WKD");
   ASSERT_EQ(readBack.size(), kProfileRecordSize);
   std::vector<uint8_t> changed = readBack;
-  changed[3] ^= 0x5A;
+  changed[1] = static_cast<uint8_t>((changed[1] + 1) % 5);
   {
     std::ofstream(folder / ".Default.WKD", std::ios::binary)
         .write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));

@@ -509,7 +509,11 @@ TEST_F(MacroPage, ThePopupMenusOfferTheirCommandsAndGrayWhatNeedsASelection) {
   }
 }
 
-TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheCopiesOfTheRecordAndTheProfileFile) {
+// "Erase all data": after a large macro was deleted (the page's write erases only the blocks
+// of what is left, so its old bytes stay in flash), the reset erases every block of the macro
+// region; no byte of any macro survives, and neither the record nor the current profile's file
+// keeps a copy.
+TEST_F(MacroPage, TheFactoryResetErasesTheWholeMacroRegionAndClearsTheCopiesOfTheRecordAndTheProfileFile) {
   ScopedVirtualClock clock(1'000'000, false);
   CMacroDlg& page = Connected();
   // Without a keyboard: nothing, not even a question.
@@ -522,7 +526,7 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheCopiesOfTheReco
   EXPECT_TRUE(Commands().empty());
 
   m_main->m_bConnected = 1;
-  const std::vector<DeviceMacro> macros = {KeyMacro("Big", 33)};  // 520 bytes: two blocks
+  const std::vector<DeviceMacro> macros = {KeyMacro("Small", 2), KeyMacro("Big", 300)};  // 3,772 bytes
   const Bytes block = MacroBlockOf(macros);
   ASSERT_TRUE(m_keyboard->PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, block));
   g_Settings.Write(SETTINGS_OFS_MACRO_AREA, block.data(), block.size());
@@ -537,6 +541,20 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheCopiesOfTheReco
   m_main->m_nCurProfile = 0;
   g_vecDeviceMacros = macros;
   page.ReloadMacroLists();
+  // The big macro is deleted on the page: the keyboard gets the small one; the big one's
+  // bytes past the small image's block stay in flash.
+  for (int i = 0; i < 2; ++i) page.m_lstDeviceMacros.SetItemState(i, i == 1 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  {
+    OkAnswerer boxes;
+    page.SendMessage(WM_COMMAND, IDC_MACRO_DELETE_DEVICE, 0);
+    PumpPending();
+  }
+  ASSERT_EQ(g_vecDeviceMacros.size(), 1u);
+  const DWORD used = 4 + CalcMacroImageSize(macros);
+  const Bytes left = Flash(used);
+  ASSERT_EQ(Bytes(left.begin() + 1024, left.end()), Bytes(block.begin() + 1024, block.begin() + used));
+
+  m_main->m_bConnected = 1;
   m_keyboard->ClearLog();
   {
     OkAnswerer boxes;
@@ -546,11 +564,14 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheCopiesOfTheReco
   std::vector<Bytes> erases;
   for (const auto& p : Commands())
     if (p[0] == 0xF1) erases.push_back(Bytes(p.begin(), p.begin() + 12));
-  // The remap table's erase (0x0ECC bytes at 0x70000) comes first, then the macro block's.
-  const Bytes remap = {0xF1, 0x03, 0x00, 0x00, 0xCC, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00};
-  const Bytes first = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00};
-  const Bytes second = {0xF1, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x06, 0x00};
-  EXPECT_EQ(erases, (std::vector<Bytes>{remap, first, second}));
+  // The remap table's erase (0x0ECC bytes at 0x70000) comes first, then every 512-byte block
+  // of the macro region.
+  std::vector<Bytes> expected = {{0xF1, 0x03, 0x00, 0x00, 0xCC, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00}};
+  for (DWORD k = 0; k < MACRO_BLOCK_SIZE / 512; ++k) {
+    const CommandPacket erase = MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_MACRO_BLOCK + k * 512, 512);
+    expected.push_back(Bytes(erase.begin(), erase.begin() + 12));
+  }
+  EXPECT_EQ(erases, expected);
   EXPECT_TRUE(g_vecDeviceMacros.empty());
   EXPECT_EQ(page.m_lstDeviceMacros.GetItemCount(), 0);
   EXPECT_EQ(RecordArea(), Bytes(SETTINGS_MACRO_AREA_SIZE, 0));
@@ -558,7 +579,8 @@ TEST_F(MacroPage, TheFactoryResetErasesTheMacroMemoryAndClearsTheCopiesOfTheReco
   const Bytes file{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(file.size(), SETTINGS_IMAGE_SIZE);
   EXPECT_EQ(Bytes(file.begin() + SETTINGS_OFS_MACRO_AREA, file.end()), Bytes(SETTINGS_MACRO_AREA_SIZE, 0));
-  EXPECT_EQ(Flash(4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(Flash(MACRO_BLOCK_SIZE), Bytes(MACRO_BLOCK_SIZE, 0xFF));
+  EXPECT_EQ(m_main->m_bResetRunning, 0);
 }
 
 }  // namespace

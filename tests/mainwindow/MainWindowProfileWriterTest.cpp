@@ -5,7 +5,10 @@
 
 #include <fstream>
 
+#include "device/KeyColorTransfer.h"
+#include "mainwindow/FrontLed.h"
 #include "protocol/CommandPacket.h"
+#include "protocol/LedColor16.h"
 #include "mainwindow/ProfileApply.h"
 #include "platform/win32/kernel/Sync.h"
 
@@ -174,12 +177,17 @@ TEST_F(MainWindowDevice, TheEffectCommandFollowsTheEffectKind) {
       {"LED off", 0, 2, 3, 0, {}},
   };
   // Kind 7 with the preset off on the UK layout: the record's colours, 105 keys in 7 batches.
-  EffectCase colours{"keyboard colours", 1, 7, 0x85, 1, {P({0x1A, 0x07, 0})}};
-  for (int i = 0; i < 7; ++i) colours.effect.push_back({0x11});
-  colours.effect.push_back(P({0x1B, 0x11}));
-  colours.effect.push_back({0x1C});
-  colours.effect.push_back(P({0x13}));
-  cases.push_back(colours);
+  // Static colours with the preset off (US layout, 104 keys): the preset the mode names, then
+  // the record's own colours, never black.
+  for (const EffectCase& base : {EffectCase{"keyboard colours", 1, 7, 0x85, 1, {P({0x1A, 0x07, 0})}},
+                                 EffectCase{"static colours, preset off", 1, 3, 0x82, 0, {P({0x1A, 0x07, 2})}}}) {
+    EffectCase colours = base;
+    for (int i = 0; i < 7; ++i) colours.effect.push_back({0x11});
+    colours.effect.push_back(P({0x1B, 0x11}));
+    colours.effect.push_back({0x1C});
+    colours.effect.push_back(P({0x13}));
+    cases.push_back(colours);
+  }
 
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,14 +220,26 @@ TEST_F(MainWindowDevice, TheEffectCommandFollowsTheEffectKind) {
         EXPECT_EQ(effect[i], c.effect[i]) << i;
       }
     }
-    if (c.kind == 7) {
-      // Every key's colour reached the keyboard, and the key mask has every key's bit.
-      std::size_t entries = 0;
+    if (c.mode & EFFECT_MODE_PRESET_OFF) {
+      // Every key's colour of the record reached the keyboard and was committed; the keys show
+      // them on the COLOR page too.
+      std::vector<WORD> sent;
       for (const auto& p : effect) {
-        if (p[0] == 0x11) entries += p[1];
+        for (int i = 0; p[0] == 0x11 && i < p[1]; ++i) sent.push_back(LoadLe16(&p[2 + 4 * i + 2]));
       }
-      EXPECT_EQ(entries, 105u);
+      ASSERT_EQ(sent.size(), c.layout == 1 ? 105u : 104u);
+      for (std::size_t k = 0; k < sent.size(); ++k) {
+        EXPECT_EQ(sent[k], LedColor16FromColorRef(ref.rec->clrKeys[k])) << "key " << k;
+        EXPECT_EQ(g_clrKeyColors[k], ref.rec->clrKeys[k]) << "key " << k;
+      }
       EXPECT_EQ(keyboard.Settings().colorCommits, 1u);
+      EXPECT_TRUE(g_vecSelectedKeys.empty());
+    }
+    if (c.kind == 3 && (c.mode & EFFECT_MODE_PRESET_OFF)) {
+      // The keyboard shows static colours with the preset off, the mode as the record has it.
+      EXPECT_EQ(keyboard.Settings().effectKind, 3);
+      EXPECT_EQ(keyboard.Settings().staticMode, c.mode);
+      EXPECT_EQ(g_pFrontLed->m_bNoColors, 0);
     }
     m_main->DestroyWindow();
     m_main.reset();
@@ -228,9 +248,10 @@ TEST_F(MainWindowDevice, TheEffectCommandFollowsTheEffectKind) {
   }
 }
 
-// A record whose macro area has no commit word leaves the keyboard's macros alone: no erase, no
-// write, and the program's list of the keyboard's macros stays.
-TEST_F(MainWindowDevice, AnAreaWithoutACommitWordLeavesTheKeyboardsMacros) {
+// A record whose macro area has no commit word holds no macros, and the keyboard is to hold that
+// profile: its macro block's first block is erased (nothing written after it), the program's
+// list of the keyboard's macros is emptied, and the profile is written whole.
+TEST_F(MainWindowDevice, AnAreaWithoutACommitWordEmptiesTheKeyboardsMacros) {
   ScopedVirtualClock clock(1'000'000, false);
   tv::emu::Emulator& keyboard = Plug();
   const std::vector<DeviceMacro> held = {MakeKeyMacro("Kept", 4, 0x1004)};
@@ -243,16 +264,23 @@ TEST_F(MainWindowDevice, AnAreaWithoutACommitWordLeavesTheKeyboardsMacros) {
   Load(w, *ref.rec);
   keyboard.ClearLog();
 
+  w.m_bApplyPending = 1;
   w.WriteProfileToDevice();
 
+  Packets macroRegion;
   for (const auto& p : Commands()) {
     if (p[0] != 0xF1 && p[0] != 0xF2) continue;
     const DWORD address = p[0] == 0xF1 ? LoadLe32(&p[8]) : LoadLe32(&p[4]);
-    EXPECT_GE(address, DATAFLASH_REMAP_TABLE);
+    if (address < DATAFLASH_REMAP_TABLE) macroRegion.push_back(p);
   }
-  EXPECT_EQ(keyboard.ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, MACRO_BLOCK_SIZE), block);
-  EXPECT_EQ(g_vecDeviceMacros, held);
+  EXPECT_EQ(macroRegion, Packets{P(MakeFlashErase(FLASHSPACE_DATAFLASH, DATAFLASH_MACRO_BLOCK, 512))});
+  EXPECT_EQ(keyboard.ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, 512), std::vector<uint8_t>(512, 0xFF));
+  std::vector<DeviceMacro> onKeyboard;
+  const std::vector<uint8_t> now = keyboard.ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, MACRO_BLOCK_SIZE);
+  EXPECT_NE(ParseMacroArea(now.data(), MACRO_BLOCK_SIZE, onKeyboard), MacroAreaStatus::Ok);
+  EXPECT_TRUE(g_vecDeviceMacros.empty());
   EXPECT_FALSE(LastProfileWriteFailed());
+  EXPECT_EQ(w.m_bApplyPending, 0);
 }
 
 // The fifth table chunk goes unanswered: the header is never sent, nothing after it either, the
@@ -273,8 +301,7 @@ TEST_F(MainWindowDevice, AWriteThatBreaksOffStaysPendingAndIsReported) {
   keyboard.ClearLog();
   w.WriteProfileToDevice();
   Packets expected = MacroAndTablePackets({}, ref.table);
-  expected.erase(expected.begin());  // no macro erase without a commit word
-  expected.resize(1 + 5);            // the table erase and five chunks
+  expected.resize(1 + 1 + 5);  // the macro block's first block, the table erase and five chunks
   EXPECT_EQ(Commands(), expected);
   EXPECT_TRUE(LastProfileWriteFailed());
   EXPECT_EQ(w.m_bApplyPending, 1);

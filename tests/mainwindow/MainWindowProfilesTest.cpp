@@ -55,6 +55,8 @@ SettingsImage MarkedRecord(char c) {
   BuildDefaultSettings(rec);
   std::memset(rec.clrKeys, c, sizeof rec.clrKeys);
   std::memset(rec.abyReserved442, c, sizeof rec.abyReserved442);
+  // A setting the user can change, so that two marks differ in the changed-data test.
+  rec.wLedValueB = static_cast<BYTE>(c);
   return rec;
 }
 // What the incoming record holds until a loader reads a profile into it.

@@ -828,11 +828,12 @@ TEST_F(ProfileChoice, TheCurrentProfileIsOneTheKeyboardHoldsAndADamagedFileIsNev
   const std::vector<uint8_t> keyboard = FirstStart();
   ASSERT_EQ(keyboard.size(), SETTINGS_IMAGE_SIZE);
   TimerNotingMainWindow& w = *m_main;
-  // Whole records the keyboard does not hold (bytes of their own that the changed-data test
-  // counts; the same polling rate, so that applying one asks no rate change of the keyboard).
+  // Whole records the keyboard does not hold (settings of their own that the changed-data test
+  // counts, the knob and breath; the same polling rate, so that applying one asks no rate
+  // change of the keyboard).
   std::vector<uint8_t> other = keyboard, another = keyboard;
-  other[3] = static_cast<uint8_t>(keyboard[3] ^ 0x5A);
-  another[442] = static_cast<uint8_t>(keyboard[442] ^ 0xA5);
+  other[SETTINGS_OFS_KNOB_FUNCTION] = static_cast<uint8_t>((keyboard[SETTINGS_OFS_KNOB_FUNCTION] + 1) % 5);
+  another[SETTINGS_OFS_BREATH] = static_cast<uint8_t>(keyboard[SETTINGS_OFS_BREATH] ^ 1);
   std::vector<uint8_t> random(SETTINGS_IMAGE_SIZE);
   std::mt19937 gen(7);
   for (auto& b : random) b = static_cast<uint8_t>(gen());
@@ -910,7 +911,7 @@ TEST_F(ProfileChoice, ASwitchAfterTheChoiceAsksNoSaveQuestion) {
   ASSERT_EQ(keyboard.size(), SETTINGS_IMAGE_SIZE);
   TimerNotingMainWindow& w = *m_main;
   std::vector<uint8_t> other = keyboard;
-  other[3] = static_cast<uint8_t>(keyboard[3] ^ 0x5A);
+  other[SETTINGS_OFS_KNOB_FUNCTION] = static_cast<uint8_t>((keyboard[SETTINGS_OFS_KNOB_FUNCTION] + 1) % 5);
   Lay({{".Default", keyboard}, {"Zz", other}}, -1);
   BoxAnswerer boxes(IDOK);
   w.SyncFromDevice();
