@@ -306,6 +306,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The settings file could not be read at start-up; it was kept under another name.
     {690, u"The settings file could not be read, so the program starts with its default settings. The "
           u"file was kept as %s"},
+    // A named pipe, a socket or a device where one of the program's files belongs.
+    {700, u"It is not an ordinary file (a named pipe or a device), so it is not read or written."},
 });
 
 }  // namespace

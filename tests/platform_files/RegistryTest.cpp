@@ -1,9 +1,14 @@
 #include "platform/win32/files/Registry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -306,3 +311,37 @@ TEST_F(RegistryTest, AutostartFileWrittenByHandIsRead) {
 }
 
 }  // namespace
+
+// A named pipe in the store file's place is read as a bad file at once (kept aside, the store
+// starts empty), never waited on.
+TEST_F(RegistryTest, ANamedPipeInPlaceOfTheStoreIsKeptAsideWithoutWaiting) {
+  PrivateUserFolders folders;
+  std::filesystem::create_directories(folders.Config() + "/Tandrel Vrel");
+  ASSERT_EQ(::mkfifo(folders.StoreFile().c_str(), 0600), 0);
+  std::atomic<bool> bDone{false};
+  LSTATUS lOpen = ERROR_SUCCESS;
+  std::thread reader([&] {
+    HKEY hKey = nullptr;
+    lOpen = RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\Tandrel Vrel", &hKey);
+    bDone = true;
+  });
+  for (int i = 0; i < 3000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool bReturned = bDone;
+  if (!bReturned) {
+    const int fd = ::open(folders.StoreFile().c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  reader.join();
+  ASSERT_TRUE(bReturned) << "the store waited on the pipe";
+  EXPECT_EQ(lOpen, ERROR_FILE_NOT_FOUND);
+  const std::string strKept = tv::GetRegistryStore().TakeSetAsideFile();
+  ASSERT_FALSE(strKept.empty());
+  struct stat st;
+  ASSERT_EQ(::lstat(strKept.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // A change writes an ordinary file again.
+  HKEY hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel");
+  EXPECT_EQ(Set(hKey, u"Min", REG_DWORD, Bytes({1, 0, 0, 0})), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  EXPECT_NE(ReadText(folders.StoreFile()).find("Min"), std::string::npos);
+}

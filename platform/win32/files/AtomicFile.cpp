@@ -103,6 +103,11 @@ BOOL CAtomicFileWriter::Begin(const std::string& strTarget) {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
+    // A named pipe or a device in the file's place is not ours to replace.
+    if (!S_ISREG(st.st_mode)) {
+      SetLastError(ERROR_BAD_FILE_TYPE);
+      return FALSE;
+    }
   }
   for (int nTry = 0; nTry < 16; ++nTry) {
     std::string strTemp = strFolder + "/." + strName + "." + RandomSuffix() + ".tmp";

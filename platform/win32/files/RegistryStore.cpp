@@ -82,7 +82,7 @@ std::u16string UnescapeDesktopString(std::string_view s) {
 
 // LONG result: ERROR_SUCCESS with the Exec text, ERROR_FILE_NOT_FOUND without a file.
 LONG ReadAutostartExec(const std::string& strPath, std::u16string& text) {
-  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
   std::string content;
   char buf[4096];
@@ -174,8 +174,14 @@ enum class ReadResult { Absent, Read, Unreadable };
 
 ReadResult ReadStoreFile(const std::string& strPath, std::string& content) {
   content.clear();
-  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, and only an ordinary file: a named pipe in its place is a bad file.
+  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Unreadable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::Unreadable;
+  }
   char buf[65536];
   const int nErr = ReadChunks(fd, buf, sizeof buf, [&](const char* p, std::size_t n) {
     content.append(p, n);
