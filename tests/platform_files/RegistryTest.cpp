@@ -345,3 +345,26 @@ TEST_F(RegistryTest, ANamedPipeInPlaceOfTheStoreIsKeptAsideWithoutWaiting) {
   RegCloseKey(hKey);
   EXPECT_NE(ReadText(folders.StoreFile()).find("Min"), std::string::npos);
 }
+
+// The store file removed while the program runs: what the store knew stays (the profile folder,
+// the current profile), the file is written again at once, and later changes go on reaching it.
+TEST_F(RegistryTest, AStoreFileRemovedWhileRunningIsWrittenAgainWithWhatTheStoreKnew) {
+  PrivateUserFolders folders;
+  HKEY hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel\\Path");
+  ASSERT_EQ(Set(hKey, u"Profile", REG_SZ, StringBytes(u"/home/u/Documents/Tandrel Vrel")), ERROR_SUCCESS);
+  ASSERT_TRUE(std::filesystem::remove(folders.StoreFile()));
+
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  ASSERT_EQ(Get(hKey, u"Profile", type, data), ERROR_SUCCESS);
+  EXPECT_EQ(data, StringBytes(u"/home/u/Documents/Tandrel Vrel"));
+  EXPECT_NE(ReadText(folders.StoreFile()).find("Documents/Tandrel Vrel"), std::string::npos) << "not written again";
+
+  // Removed again, then a change: the file holds both.
+  ASSERT_TRUE(std::filesystem::remove(folders.StoreFile()));
+  ASSERT_EQ(Set(hKey, u"Data", REG_SZ, StringBytes(u"x")), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  const std::string text = ReadText(folders.StoreFile());
+  EXPECT_NE(text.find("Documents/Tandrel Vrel"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Data\""), std::string::npos) << text;
+}

@@ -238,6 +238,23 @@ void CRegistryStore::Refresh(bool bLocked, bool bForce) {
 
   std::string content;
   const ReadResult result = ReadStoreFile(m_strFile, content);
+  if (result == ReadResult::Absent && m_bLoaded && m_signature.bExists && !m_bBlocked) {
+    // The file was removed while the program runs: what the store knows stays (the profile
+    // folder, the current profile), and is written again at once.
+    if (!bLocked) {
+      FileLock lock(m_strFile + ".lock");
+      if (lock.IsHeld()) Refresh(true, true);
+      return;
+    }
+    if (ReadSignature().bExists) {
+      Refresh(true, true);
+      return;
+    }
+    const std::string strText = WriteRegistryText(m_pData->keys);
+    ReplaceFileContentsNative(m_strFile, strText.data(), strText.size());
+    m_signature = ReadSignature();
+    return;
+  }
   KeyMap keys;
   if (result == ReadResult::Absent || (result == ReadResult::Read && ParseRegistryText(content, keys))) {
     m_pData->keys = std::move(keys);
