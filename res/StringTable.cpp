@@ -308,6 +308,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
           u"file was kept as %s"},
     // A named pipe, a socket or a device where one of the program's files belongs.
     {700, u"It is not an ordinary file (a named pipe or a device), so it is not read or written."},
+    // A settings change that could not be written to the settings file.
+    {701, u"The settings could not be saved in %s:"},
+    {702, u"They stay in use while the program runs and are saved as soon as the file can be written."},
 });
 
 }  // namespace

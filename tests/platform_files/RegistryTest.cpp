@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "platform/string/CString.h"
 #include "platform/win32/files/RegistryStore.h"
+#include "FileTestSupport.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {
@@ -367,4 +370,48 @@ TEST_F(RegistryTest, AStoreFileRemovedWhileRunningIsWrittenAgainWithWhatTheStore
   const std::string text = ReadText(folders.StoreFile());
   EXPECT_NE(text.find("Documents/Tandrel Vrel"), std::string::npos) << text;
   EXPECT_NE(text.find("\"Data\""), std::string::npos) << text;
+  EXPECT_FALSE(tv::GetRegistryStore().TakeWriteFailure());
+}
+
+// Changes that cannot be written (a file size limit fails the write for any user, root too)
+// are reported once, with the file, and stay in use; the first write that works takes them all
+// to the file and ends the report.
+TEST_F(RegistryTest, ChangesThatCannotBeWrittenAreReportedOnceAndKept) {
+  PrivateUserFolders folders;
+  HKEY hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel\\Profile");
+  ASSERT_EQ(Set(hKey, u"Index", REG_DWORD, Bytes({0, 0, 0, 0})), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  const std::string before = ReadText(folders.StoreFile());
+  const int status = tv::test::RunInChild([&] {
+    int nCalls = 0;
+    tv::GetRegistryStore().SetWriteFailureListener([&] { ++nCalls; });
+    ::signal(SIGXFSZ, SIG_IGN);
+    // Only the soft limit: it can be raised again below without privilege.
+    struct rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit limit = {16, old.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    HKEY h = nullptr;
+    RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\Tandrel Vrel\\Tandrel Vrel\\Profile", &h);
+    for (int i = 1; i <= 3; ++i) {
+      const DWORD dw = static_cast<DWORD>(i);
+      if (RegSetValueExW(h, u"Index", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dw), 4) == ERROR_SUCCESS) ::_exit(10);
+    }
+    // Still the program's setting while it runs.
+    DWORD dwRead = 0, cb = 4, type = 0;
+    if (RegQueryValueExW(h, u"Index", nullptr, &type, reinterpret_cast<BYTE*>(&dwRead), &cb) != ERROR_SUCCESS || dwRead != 3)
+      ::_exit(11);
+    const auto failure = tv::GetRegistryStore().TakeWriteFailure();
+    if (nCalls != 1 || !failure || failure->strFile != folders.StoreFile() || failure->dwError == ERROR_SUCCESS) ::_exit(12);
+    if (tv::GetRegistryStore().TakeWriteFailure()) ::_exit(13);
+    // The file can be written again: the next change takes the earlier ones along.
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    const DWORD dwMin = 1;
+    if (RegSetValueExW(h, u"Min", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwMin), 4) != ERROR_SUCCESS) ::_exit(14);
+    ::_exit(nCalls == 1 ? 0 : 15);
+  });
+  EXPECT_EQ(status, 0);
+  const std::string after = ReadText(folders.StoreFile());
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("\"Index\"=dword:00000003"), std::string::npos) << after;
 }
