@@ -27,10 +27,12 @@ CString LoadText(UINT nId) {
   return s;
 }
 
-int Ask(UINT nTextId, int nType) {
+int Ask(UINT nTextId, int nType) { return AskText(LoadText(nTextId), nType); }
+
+int AskText(const CString& strText, int nType) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box;
-  box.m_strMessage = LoadText(nTextId);
+  box.m_strMessage = strText;
   box.m_nType = nType;
   return static_cast<int>(box.DoModal());
 }

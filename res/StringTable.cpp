@@ -311,6 +311,12 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // A settings change that could not be written to the settings file.
     {701, u"The settings could not be saved in %s:"},
     {702, u"They stay in use while the program runs and are saved as soon as the file can be written."},
+    // The MACRO page's macro file could not be read: it is never written over.
+    {703, u"The macro file could not be read:"},
+    {704, u"It was kept as %s and is not changed. The macro list starts empty; new macros are saved in a new file."},
+    {705, u"It could not be moved aside, so it is left as it is and no macro is saved into it until it is "
+          u"repaired or removed."},
+    {706, u"It is not a whole macro file (it may have been cut short or damaged)."},
 });
 
 }  // namespace
