@@ -13,6 +13,7 @@
 
 #include "keys/ProgramSettings.h"
 #include "mainwindow/MacroDlg.h"
+#include "mainwindow/ProfilePage.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroModel.h"
 #include "platform/mfc/AppProfile.h"
@@ -33,6 +34,8 @@ constexpr UINT kIdsSaveTheProfile = 350;       // "Do you want to save the profi
 constexpr UINT kIdsMacroDataChanged = 391;     // "Your data has been changed. Do you want to save it?"
 constexpr UINT kIdsProfileNotSaved = 430;      // "The profile could not be saved."
 constexpr UINT kIdsProfileDamaged = 431;       // "The profile file is damaged ..."
+constexpr UINT kIdsProfileGone = 707;          // "The profile file is gone:"
+constexpr UINT kIdsProfileGoneFromList = 708;  // "... taken off the list ..."
 constexpr UINT kIdsProfileTooShort = 436;      // "The file holds %d bytes; a profile holds %d."
 constexpr UINT kIdsProfileFolderMissing = 438; // "The profile folder does not exist."
 
@@ -244,7 +247,15 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
   const CString strNewName = ProfileItemName(list, nItem);
   const CString strNewPath = FormatProfilePath(strFolder, strNewName);
 
-  // The new profile's file must be whole before anything changes.
+  // The new profile's file must be whole before anything changes. A file that is gone was
+  // deleted behind the program's back: its item goes too.
+  if (nItem != dlg.m_nCurProfile && IsProfileFolder(strFolder) &&
+      CheckProfileFile(strNewPath).state == ProfileFileState::kMissing) {
+    if (pButtons) pButtons->Restore();
+    DropVanishedProfile(dlg, nItem);
+    ShowProfileMessage(FormatFailure(kIdsProfileGone, strNewPath, LoadText(kIdsProfileGoneFromList)));
+    return;
+  }
   const CString strRefusal = RefusalText(strFolder, strNewPath);
   if (!strRefusal.IsEmpty()) {
     if (pButtons) pButtons->Restore();

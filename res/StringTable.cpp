@@ -317,6 +317,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {705, u"It could not be moved aside, so it is left as it is and no macro is saved into it until it is "
           u"repaired or removed."},
     {706, u"It is not a whole macro file (it may have been cut short or damaged)."},
+    // A profile whose file was deleted outside the program.
+    {707, u"The profile file is gone:"},
+    {708, u"It was deleted or moved outside the program, so the profile was taken off the list."},
 });
 
 }  // namespace

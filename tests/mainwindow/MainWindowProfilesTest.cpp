@@ -221,8 +221,12 @@ TEST_F(MainWindowProfiles, ADamagedProfileIsNeitherAppliedNorRewrittenAndTheUser
 
     const CString shown = RunAnswering([&] { m_pDlg->SelectProfile(1); });
 
-    EXPECT_NE(shown.Find(u"damaged"), -1) << shown.ToUtf8();
+    // A file that is gone is named as gone, and its profile leaves the list.
+    EXPECT_NE(shown.Find(c.bRemoveAfterListing ? u"is gone" : u"damaged"), -1) << shown.ToUtf8();
+    EXPECT_EQ(shown.Find(c.bRemoveAfterListing ? u"damaged" : u"is gone"), -1) << shown.ToUtf8();
     EXPECT_NE(shown.Find(CString::FromUtf8((m_folder / "Broken.WKD").string())), -1) << shown.ToUtf8();
+    EXPECT_EQ(Listed(), c.bRemoveAfterListing ? (std::vector<std::string>{".Default", "Good"})
+                                              : (std::vector<std::string>{".Default", "Broken", "Good"}));
     // Nothing changed: the file, the records, the current profile, the keyboard.
     if (!c.bFolder && !c.bRemoveAfterListing) {
       EXPECT_EQ(Get("Broken"), c.content);
@@ -385,6 +389,25 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
   Fill(g_Settings, 'q');
   m_pDlg->SaveProfile(-1);
   EXPECT_EQ(Get("Game"), Filled('n'));
+}
+
+// A profile whose file is gone leaves the list; the current profile keeps its name and is
+// stored at its new index.
+TEST_F(MainWindowProfiles, AProfileWhoseFileIsGoneLeavesTheListAndTheCurrentOneKeepsItsName) {
+  Put(".Default", Filled('d'));
+  Put("Gone", Filled('x'));
+  Put("Good", Filled('g'));
+  List();
+  MakeCurrent(2);
+  fs::remove(m_folder / "Gone.WKD");
+  Fill(g_Settings, 'w');
+  const CString shown = RunAnswering([&] { m_pDlg->SelectProfile(1); });
+  EXPECT_NE(shown.Find(u"is gone"), -1) << shown.ToUtf8();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "Good"}));
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 1);
+  EXPECT_EQ(StoredIndex(), 1);
+  EXPECT_EQ(StoredName(), "Good");
+  EXPECT_EQ(Get("Good"), Filled('g'));
 }
 
 TEST_F(MainWindowProfiles, TheDefaultProfileGoesToTheDefaultFolderMadeWhenMissing) {
