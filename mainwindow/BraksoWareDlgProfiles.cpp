@@ -9,6 +9,9 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "keys/ProgramSettings.h"
@@ -51,15 +54,33 @@ CString LoadText(UINT nId) {
   return s;
 }
 
-// Shows an OK box with the text. On a worker thread the box is left to the UI thread, so the
-// worker neither waits for the user nor touches a window.
+// The texts of the boxes shown or waiting to be shown: one change can fail more than once
+// (a colour change saves from the upload and again when it ends), and the user is told once.
+std::mutex& ShownMessagesLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<std::u16string>& ShownMessages() {
+  static std::set<std::u16string> texts;
+  return texts;
+}
+
+// Shows an OK box with the text, unless a box with the same text is up or on its way. On a
+// worker thread the box is left to the UI thread, so the worker neither waits for the user nor
+// touches a window.
 void ShowProfileMessage(const CString& strText) {
+  {
+    std::lock_guard<std::mutex> guard(ShownMessagesLock());
+    if (!ShownMessages().insert(strText.str()).second) return;
+  }
   auto show = [strText] {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
     box.m_strMessage = strText;
     box.m_nType = kMessageBoxOk;
     box.DoModal();
+    std::lock_guard<std::mutex> guard(ShownMessagesLock());
+    ShownMessages().erase(strText.str());
   };
   if (tv::platform::IsUiThread()) {
     show();

@@ -203,7 +203,7 @@ BOOL CMacroDlg::SaveMacroFileOrTell(const CString& strPath) {
   // The file that could be neither read nor moved aside: the user was told it is not saved into.
   if (!m_strUnreadMacroFile.IsEmpty() && strPath == m_strUnreadMacroFile) return FALSE;
   if (SaveMacroFile(strPath)) return TRUE;
-  Ask(kIdsFileNotSaved, kMessageBoxOk);
+  AskText(MacroFileNotSavedText(strPath, GetLastError()), kMessageBoxOk);
   return FALSE;
 }
 

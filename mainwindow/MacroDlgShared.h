@@ -33,6 +33,7 @@ inline constexpr UINT kIdsMacroFileUnread = 703;      // "The macro file could n
 inline constexpr UINT kIdsMacroFileKeptAs = 704;      // "... kept as %s ..."
 inline constexpr UINT kIdsMacroFileLeft = 705;        // "... left as it is ..."
 inline constexpr UINT kIdsMacroFileDamaged = 706;     // why: not a whole macro file
+inline constexpr UINT kIdsMacroFileNotSaved = 709;    // "The macro file could not be saved:"
 
 inline constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr COLORREF kRowBack = kMacroRowBack;
@@ -44,6 +45,8 @@ CString LoadText(UINT nId);
 // Shows a text in the program's message box after closing one that is still open.
 int Ask(UINT nTextId, int nType);
 int AskText(const CString& strText, int nType);
+// "The macro file could not be saved:", the file and why (dwError, a Win32 error).
+CString MacroFileNotSavedText(const CString& strPath, DWORD dwError);
 BOOL KeyboardConnected();
 
 }  // namespace macropage

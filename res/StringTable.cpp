@@ -320,6 +320,10 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // A profile whose file was deleted outside the program.
     {707, u"The profile file is gone:"},
     {708, u"It was deleted or moved outside the program, so the profile was taken off the list."},
+    // The MACRO page's file could not be written; the reason follows.
+    {709, u"The macro file could not be saved:"},
+    // A download that arrived but could not be saved because the disk is full.
+    {710, u"The download could not be saved in %s: the disk is full. Make room on the disk and try again."},
 });
 
 }  // namespace

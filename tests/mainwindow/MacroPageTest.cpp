@@ -23,6 +23,7 @@
 #include "macros/MacroItemEdit.h"
 #include "macros/MacroItemText.h"
 #include "mainwindow/MacroDlg.h"
+#include "mainwindow/MacroDlgShared.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroName.h"
 #include "macros/MacroViewer.h"
@@ -419,7 +420,16 @@ TEST_F(MacroPage, SaveSaysDoneOnlyWhenTheFileWasWritten) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0] == strDone, bWritable);
     EXPECT_EQ(g_bMacroModified == FALSE, bWritable);
+    // A failure names the file and the real reason.
+    if (!bWritable) {
+      EXPECT_NE(boxes.texts[0].Find(page.m_strMacroFile), -1) << Utf8(boxes.texts[0]);
+      EXPECT_NE(boxes.texts[0].Find(u"folder does not exist"), -1) << Utf8(boxes.texts[0]);
+    }
   }
+  // A full disk is named as such, not as a folder to check.
+  const CString strFull = macropage::MacroFileNotSavedText(u"/home/u/Documents/Tandrel Vrel/BraksoMacro.mac", ERROR_DISK_FULL);
+  EXPECT_NE(strFull.Find(u"disk is full"), -1) << Utf8(strFull);
+  EXPECT_EQ(strFull.Find(u"Check that the folder"), -1) << Utf8(strFull);
 }
 
 TEST(MacroNames, TheKeyboardMustBeAbleToHoldTheName) {

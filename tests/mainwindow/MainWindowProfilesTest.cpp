@@ -391,6 +391,49 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
   EXPECT_EQ(Get("Game"), Filled('n'));
 }
 
+// One change that cannot be saved is told once: a colour change saves from its upload worker
+// and again when it ends, and both failures are the same.
+TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
+  Put("Game", Filled('g'));
+  List();
+  MakeCurrent(0);
+  const fs::path plain = m_folder / "plain";
+  WriteAll(plain, "not a folder");
+  AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(plain.string()));
+  std::thread first([&] { m_pDlg->SaveProfile(0); });
+  first.join();
+  std::thread second([&] { m_pDlg->SaveProfile(0); });
+  second.join();
+  // Both failures are queued for the UI thread before this mark: once it has run and no box is
+  // up, every box they asked for has been shown and closed.
+  std::atomic<int> nBoxes{0};
+  std::atomic<bool> bMark{false};
+  std::atomic<bool> bStop{false};
+  std::thread closer([&] {
+    HWND hSeen = nullptr;
+    while (!bStop) {
+      {
+        std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+        if (g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd && g_pCustomMessageBox->m_hWnd != hSeen) {
+          hSeen = g_pCustomMessageBox->m_hWnd;
+          ++nBoxes;
+        }
+      }
+      CloseCustomMessageBox();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  tv::platform::PostToUiThread([&] { bMark = true; });
+  const bool bDone = PumpUntil([&] {
+    std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+    return bMark.load() && g_pCustomMessageBox == nullptr;
+  });
+  bStop = true;
+  closer.join();
+  EXPECT_TRUE(bDone);
+  EXPECT_EQ(nBoxes.load(), 1);
+}
+
 // A profile whose file is gone leaves the list; the current profile keeps its name and is
 // stored at its new index.
 TEST_F(MainWindowProfiles, AProfileWhoseFileIsGoneLeavesTheListAndTheCurrentOneKeepsItsName) {

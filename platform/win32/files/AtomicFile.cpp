@@ -138,7 +138,8 @@ BOOL CAtomicFileWriter::Begin(const std::string& strTarget) {
       return TRUE;
     }
     if (errno != EEXIST) {
-      SetLastError(Win32ErrorFromErrno(errno));
+      // No such name while creating a file in the folder: the folder is what is missing.
+      SetLastError(errno == ENOENT ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : Win32ErrorFromErrno(errno));
       return FALSE;
     }
   }
