@@ -392,7 +392,7 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
 }
 
 // One change that cannot be saved is told once: a colour change saves from its upload worker
-// and again when it ends, and both failures are the same.
+// and again when it ends, and the second failure (the same) comes while the first box is up.
 TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
   Put("Game", Filled('g'));
   List();
@@ -400,38 +400,36 @@ TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
   const fs::path plain = m_folder / "plain";
   WriteAll(plain, "not a folder");
   AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(plain.string()));
-  std::thread first([&] { m_pDlg->SaveProfile(0); });
-  first.join();
-  std::thread second([&] { m_pDlg->SaveProfile(0); });
-  second.join();
-  // Both failures are queued for the UI thread before this mark: once it has run and no box is
-  // up, every box they asked for has been shown and closed.
-  std::atomic<int> nBoxes{0};
+  std::atomic<HWND> hFirst{nullptr};
+  std::atomic<HWND> hSecond{nullptr};
   std::atomic<bool> bMark{false};
-  std::atomic<bool> bStop{false};
-  std::thread closer([&] {
-    HWND hSeen = nullptr;
-    while (!bStop) {
-      {
-        std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
-        if (g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd && g_pCustomMessageBox->m_hWnd != hSeen) {
-          hSeen = g_pCustomMessageBox->m_hWnd;
-          ++nBoxes;
-        }
-      }
-      CloseCustomMessageBox();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
-  tv::platform::PostToUiThread([&] { bMark = true; });
-  const bool bDone = PumpUntil([&] {
+  std::atomic<bool> bDone{false};
+  auto boxUp = [] {
     std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
-    return bMark.load() && g_pCustomMessageBox == nullptr;
+    return g_pCustomMessageBox ? g_pCustomMessageBox->m_hWnd : HWND(nullptr);
+  };
+  std::thread driver([&] {
+    m_pDlg->SaveProfile(0);
+    for (int i = 0; i < 5000 && !boxUp(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    hFirst = boxUp();
+    m_pDlg->SaveProfile(0);
+    // Everything posted before this mark has run when it runs: a second box would be up.
+    tv::platform::PostToUiThread([&] {
+      const HWND h = boxUp();
+      if (h && h != hFirst.load()) hSecond = h;
+      bMark = true;
+    });
+    for (int i = 0; i < 5000 && !bMark; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (hSecond.load()) ::PostMessageW(hSecond.load(), WM_COMMAND, IDOK, 0);
+    if (hFirst.load()) ::PostMessageW(hFirst.load(), WM_COMMAND, IDOK, 0);
+    bDone = true;
   });
-  bStop = true;
-  closer.join();
-  EXPECT_TRUE(bDone);
-  EXPECT_EQ(nBoxes.load(), 1);
+  const bool bClosed = PumpUntil([&] { return bDone.load() && !boxUp(); });
+  driver.join();
+  EXPECT_TRUE(bClosed);
+  EXPECT_NE(hFirst.load(), nullptr) << "the failure was not shown";
+  EXPECT_TRUE(bMark.load());
+  EXPECT_EQ(hSecond.load(), nullptr) << "the same failure was shown twice";
 }
 
 // A profile whose file is gone leaves the list; the current profile keeps its name and is
