@@ -6,6 +6,7 @@
 #include "app/BraksoWareApp.h"
 #include "mainwindow/BraksoWareDlg.h"
 #include "device/ServerSettings.h"
+#include "profiles/ProfileFiles.h"
 #include "ui/TrayIcon.h"
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/desktop/Shell.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr DWORD kNoCaptionMask = 0xFF3FFFFF;  // the style without WS_CAPTION
 constexpr COLORREF kOpaqueBlack = 0xFF000000;
 constexpr UINT IDS_ALWAYS_ON_TOP = 280;
+// A settings change that could not be written: the file, why, and that nothing is lost yet.
+constexpr UINT IDS_SETTINGS_NOT_SAVED = 701;
+constexpr UINT IDS_SETTINGS_KEPT_MEANWHILE = 702;
 constexpr char16_t kTopmostEntry[] = u"Topmost";
 constexpr char16_t kMinEntry[] = u"Min";
 
@@ -162,6 +166,29 @@ void TellSettingsFileSetAside() {
   });
 }
 
+void TellSettingsNotSaved() {
+  const auto failure = tv::GetRegistryStore().TakeWriteFailure();
+  if (!failure) return;
+  CString strHead;
+  strHead.Format(AppString(IDS_SETTINGS_NOT_SAVED), tv::FromNativePath(failure->strFile).GetString());
+  CString strReason;
+  strReason.Format(AppString(ProfileErrorReasonId(failure->dwError)), static_cast<unsigned>(failure->dwError));
+  CString strText;
+  strText.Format(u"%s\n%s\n%s", strHead.GetString(), strReason.GetString(), AppString(IDS_SETTINGS_KEPT_MEANWHILE).GetString());
+  CCustomMessageBox box;
+  box.m_nType = kMessageBoxOk;
+  box.m_strMessage = strText;
+  box.DoModal();
+}
+
+void WatchSettingsWrites() {
+  // The store calls from whichever thread wrote, with itself busy: the box is shown later, on
+  // the UI thread. The store reports a failure once until a write works again.
+  tv::GetRegistryStore().SetWriteFailureListener([] { tv::platform::PostToUiThread([] { TellSettingsNotSaved(); }); });
+  // A failure before the launcher was up (the program's own path is stored at start).
+  tv::platform::PostToUiThread([] { TellSettingsNotSaved(); });
+}
+
 BOOL CBraksoHub::OnInitDialog() {
   // 1.
   CDialogEx::OnInitDialog();
@@ -187,6 +214,7 @@ BOOL CBraksoHub::OnInitDialog() {
   // A settings file that could not be read was kept aside and the program starts with its
   // defaults: the user is told, over the launcher.
   TellSettingsFileSetAside();
+  WatchSettingsWrites();
 
   // "/hide" starts the program in the tray, but only when there is a tray to find it in.
   CWinApp* app = AfxGetApp();

@@ -27,6 +27,10 @@ extern CMenuXP* g_pTrayMenu;
 // started empty), tells the user so in the program's box, naming the kept file; once: a later
 // call says nothing. The box comes from the UI thread's queue, after the caller's window is up.
 void TellSettingsFileSetAside();
+// Tells the user, once, that a settings change could not be written (the file and why).
+void TellSettingsNotSaved();
+// From now on a settings write that fails is told (TellSettingsNotSaved, on the UI thread).
+void WatchSettingsWrites();
 
 class CBraksoHub : public CDialogEx {
  public:

@@ -1,6 +1,9 @@
 #include "app/BraksoWareApp.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/BraksoHub.h"
 #include "mainwindow/WebPages.h"
@@ -8,6 +11,10 @@
 #include "platform/mfc/AfxRegisterClass.h"
 #include "platform/win32/kernel/ComInit.h"
 #include "platform/win32/controls/CommonControls.h"
+#include "platform/mfc/AppProfile.h"
+#include "platform/win32/files/AtomicFile.h"
+#include "platform/win32/files/KnownFolders.h"
+#include "platform/win32/files/Paths.h"
 #include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
 #include "platform/win32/kernel/Sync.h"
@@ -20,6 +27,26 @@ namespace {
 constexpr UINT ID_TRAY_SHOW = 32771;  // WM_COMMAND SHOW
 constexpr char16_t kDialogClass[] = u"#32770";
 constexpr char16_t kExecuteFileEntry[] = u"ExecuteFile";
+constexpr char16_t kPathSection[] = u"Path";
+constexpr char16_t kProfileFolderEntry[] = u"Profile";
+constexpr char16_t kMacroFileEntry[] = u"Macro";
+
+// A save killed before its rename leaves its temporary file behind, and nothing else ever
+// removes it. The folders the program writes into are swept of the names its own saves use;
+// only the one running copy does it, so no save in progress is touched.
+void RemoveLeftoverTemporaryFiles() {
+  const std::string strConfig = tv::ToNativePath(tv::GetConfigHomeFolder());
+  tv::RemoveLeftoverTemporaries(strConfig + "/Tandrel Vrel");
+  tv::RemoveLeftoverTemporaries(strConfig + "/autostart", "tandrel-vrel.desktop");
+  std::vector<std::string> folders = {tv::ToNativePath(tv::GetDocumentsFolder()) + "/Tandrel Vrel"};
+  const CString strProfiles = AppProfileGetString(kPathSection, kProfileFolderEntry);
+  if (!strProfiles.IsEmpty()) folders.push_back(tv::ToNativePath(strProfiles));
+  const CString strMacroFile = AppProfileGetString(kPathSection, kMacroFileEntry);
+  if (!strMacroFile.IsEmpty()) folders.push_back(tv::ToNativePath(tv::PathFolder(strMacroFile)));
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const std::string& strFolder : folders) tv::RemoveLeftoverTemporaries(strFolder);
+}
 
 }  // namespace
 
@@ -51,6 +78,7 @@ BOOL CBraksoWareApp::InitInstance() {
 
   // 5-6. The application profile, and where the program lives now.
   SetRegistryKey(kProgramName);
+  RemoveLeftoverTemporaryFiles();
   WCHAR szPath[kPathChars];
   std::memset(szPath, 0, sizeof(szPath));
   GetModuleFileNameW(nullptr, szPath, kPathChars);

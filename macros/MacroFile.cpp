@@ -1,13 +1,15 @@
 #include "macros/MacroFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "protocol/LittleEndian.h"
+#include "platform/mfc/CFile.h"
 #include "platform/win32/files/AtomicFile.h"
+#include "platform/win32/files/Paths.h"
 
 namespace {
 
@@ -118,18 +120,24 @@ std::vector<BYTE> SerializeMacroFile(const std::vector<MacroRecord>& vecList) {
 }
 
 bool ReadWholeFile(const CString& strPath, std::vector<BYTE>& vecOut, std::size_t nMaxSize) {
-  std::ifstream in(std::filesystem::path(strPath.ToUtf8()), std::ios::binary);
-  if (!in) return false;
+  // CFile takes ordinary files only and never waits on a named pipe in the file's place.
+  CFile file;
+  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
   std::vector<BYTE> data;
-  char buf[65536];
-  while (in) {
-    in.read(buf, sizeof buf);
-    std::streamsize n = in.gcount();
-    if (n <= 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > nMaxSize) return false;
+  BYTE buf[65536];
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const UINT n = file.Read(buf, sizeof buf);
+    if (n == 0) {
+      if (GetLastError() != ERROR_SUCCESS) return false;
+      break;
+    }
+    if (data.size() + n > nMaxSize) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return false;
+    }
     data.insert(data.end(), buf, buf + n);
   }
-  if (in.bad()) return false;
   vecOut = std::move(data);
   return true;
 }
@@ -147,6 +155,41 @@ BOOL LoadMacroFile(const CString& strPath) {
   if (!ParseMacroFile(data.data(), data.size(), vecRead)) return FALSE;
   g_vecMacros = std::move(vecRead);
   return TRUE;
+}
+
+MacroFileState LoadMacroFileState(const CString& strPath, DWORD* pdwError) {
+  *pdwError = ERROR_SUCCESS;
+  std::vector<BYTE> data;
+  if (!ReadWholeFile(strPath, data, MACFILE_MAX_FILE_SIZE)) {
+    *pdwError = GetLastError();
+    if (*pdwError == ERROR_FILE_NOT_FOUND || *pdwError == ERROR_PATH_NOT_FOUND) return MacroFileState::kMissing;
+    return *pdwError == ERROR_BAD_FORMAT ? MacroFileState::kDamaged : MacroFileState::kUnreadable;
+  }
+  std::vector<MacroRecord> vecRead;
+  if (!ParseMacroFile(data.data(), data.size(), vecRead)) return MacroFileState::kDamaged;
+  g_vecMacros = std::move(vecRead);
+  return MacroFileState::kRead;
+}
+
+CString KeepMacroFileAside(const CString& strPath) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tmNow{};
+  ::localtime_r(&now, &tmNow);
+  char szStamp[32];
+  std::strftime(szStamp, sizeof szStamp, "%Y%m%d-%H%M%S", &tmNow);
+  const std::string strFrom = tv::ToNativePath(strPath);
+  const std::string strBase = strFrom + ".damaged-" + szStamp;
+  std::string strAside = strBase;
+  int nErr = tv::RenameNoReplace(strFrom, strAside);
+  for (int n = 2; nErr == EEXIST && n < 100; ++n) {
+    strAside = strBase + "-" + std::to_string(n);
+    nErr = tv::RenameNoReplace(strFrom, strAside);
+  }
+  if (nErr != 0) {
+    SetLastError(tv::Win32ErrorFromErrno(nErr));
+    return CString();
+  }
+  return tv::FromNativePath(strAside);
 }
 
 BOOL MergeMacroFile(const CString& strPath) {

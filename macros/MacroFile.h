@@ -37,6 +37,22 @@ std::vector<BYTE> SerializeMacroFile(const std::vector<MacroRecord>& vecList);
 // not parse leaves the list as it was; the result says which happened.
 BOOL LoadMacroFile(const CString& strPath);
 
+// Why LoadMacroFileState read nothing.
+enum class MacroFileState {
+  kRead,        // g_vecMacros holds the file's macros
+  kMissing,     // no such file (a new list starts empty)
+  kUnreadable,  // there is something, but it cannot be read (no permission, not an ordinary file)
+  kDamaged,     // it was read but is not a whole macro file (cut short, another format)
+};
+// LoadMacroFile that says why nothing was read; *pdwError takes the Win32 error of a file that
+// could not be read. The list changes only for kRead.
+MacroFileState LoadMacroFileState(const CString& strPath, DWORD* pdwError);
+
+// Moves a macro file that could not be read out of the way, to "<path>.damaged-<date>-<time>"
+// (never over another file), so that no save writes over it; a symbolic link is moved, not what
+// it points to. The new path, or an empty string (last error set) when it could not be moved.
+CString KeepMacroFileAside(const CString& strPath);
+
 // Adds the macros of a .mac file to g_vecMacros; a macro whose name is already there
 // overwrites that entry in place, records without a name are skipped. The file is parsed
 // whole (into g_vecMacrosMerge) before anything changes.

@@ -135,6 +135,18 @@ void ApplyCurrentProfile(CBraksoWareDlg& dlg, const CString& strFolder) {
 
 }  // namespace
 
+void DropVanishedProfile(CBraksoWareDlg& dlg, int nItem) {
+  if (nItem < 0 || nItem >= dlg.m_listProfile.GetItemCount() || nItem == dlg.m_nCurProfile) return;
+  const CString strCurrent = ItemName(dlg.m_listProfile, dlg.m_nCurProfile);
+  dlg.m_listProfile.DeleteItem(nItem);
+  if (dlg.m_nMenuProfile == nItem) dlg.m_nMenuProfile = -1;
+  if (strCurrent.IsEmpty()) {
+    RestoreSelection(dlg);
+    return;
+  }
+  MakeCurrentByName(dlg, strCurrent);
+}
+
 CString ProposeProfileName(const CListCtrl& list) {
   for (int n = 0;; ++n) {
     CString s;

@@ -9,11 +9,15 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "assign/ProfileKeyboardMatch.h"
 #include "keys/ProgramSettings.h"
 #include "mainwindow/MacroDlg.h"
+#include "mainwindow/ProfilePage.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroModel.h"
 #include "platform/mfc/AppProfile.h"
@@ -34,6 +38,8 @@ constexpr UINT kIdsSaveTheProfile = 350;       // "Do you want to save the profi
 constexpr UINT kIdsMacroDataChanged = 391;     // "Your data has been changed. Do you want to save it?"
 constexpr UINT kIdsProfileNotSaved = 430;      // "The profile could not be saved."
 constexpr UINT kIdsProfileDamaged = 431;       // "The profile file is damaged ..."
+constexpr UINT kIdsProfileGone = 707;          // "The profile file is gone:"
+constexpr UINT kIdsProfileGoneFromList = 708;  // "... taken off the list ..."
 constexpr UINT kIdsProfileTooShort = 436;      // "The file holds %d bytes; a profile holds %d."
 constexpr UINT kIdsProfileFolderMissing = 438; // "The profile folder does not exist."
 
@@ -49,15 +55,33 @@ CString LoadText(UINT nId) {
   return s;
 }
 
-// Shows an OK box with the text. On a worker thread the box is left to the UI thread, so the
-// worker neither waits for the user nor touches a window.
+// The texts of the boxes shown or waiting to be shown: one change can fail more than once
+// (a colour change saves from the upload and again when it ends), and the user is told once.
+std::mutex& ShownMessagesLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<std::u16string>& ShownMessages() {
+  static std::set<std::u16string> texts;
+  return texts;
+}
+
+// Shows an OK box with the text, unless a box with the same text is up or on its way. On a
+// worker thread the box is left to the UI thread, so the worker neither waits for the user nor
+// touches a window.
 void ShowProfileMessage(const CString& strText) {
+  {
+    std::lock_guard<std::mutex> guard(ShownMessagesLock());
+    if (!ShownMessages().insert(strText.str()).second) return;
+  }
   auto show = [strText] {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
     box.m_strMessage = strText;
     box.m_nType = kMessageBoxOk;
     box.DoModal();
+    std::lock_guard<std::mutex> guard(ShownMessagesLock());
+    ShownMessages().erase(strText.str());
   };
   if (tv::platform::IsUiThread()) {
     show();
@@ -245,7 +269,15 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
   const CString strNewName = ProfileItemName(list, nItem);
   const CString strNewPath = FormatProfilePath(strFolder, strNewName);
 
-  // The new profile's file must be whole before anything changes.
+  // The new profile's file must be whole before anything changes. A file that is gone was
+  // deleted behind the program's back: its item goes too.
+  if (nItem != dlg.m_nCurProfile && IsProfileFolder(strFolder) &&
+      CheckProfileFile(strNewPath).state == ProfileFileState::kMissing) {
+    if (pButtons) pButtons->Restore();
+    DropVanishedProfile(dlg, nItem);
+    ShowProfileMessage(FormatFailure(kIdsProfileGone, strNewPath, LoadText(kIdsProfileGoneFromList)));
+    return;
+  }
   const CString strRefusal = RefusalText(strFolder, strNewPath);
   if (!strRefusal.IsEmpty()) {
     if (pButtons) pButtons->Restore();

@@ -42,6 +42,7 @@ constexpr UINT kIdsNewSoftware = 267;
 constexpr UINT kIdsDownloadingProgram = 560;
 constexpr UINT kIdsDownloadingFirmware = 561;
 constexpr UINT kIdsCannotSave = 562;
+constexpr UINT kIdsDiskFull = 710;  // the download could not be saved: the disk is full
 constexpr char16_t kSwBalloonTitle[] = u"Tandrel Vrel NEW SOFTWARE";
 constexpr char16_t kFwBalloonTitle[] = u"NEW FIRMWARE";
 constexpr char16_t kTrayTip[] = u"Tandrel Vrel";
@@ -107,7 +108,8 @@ void EndInfoWorker(std::atomic<CWinThread*>& pThread) {
 void ShowDownloadFailure(const CDownloadUpdater& dlg) {
   CString strText = LoadText(kIdsNetworkProblem);
   if (dlg.m_hrResult == INET_E_CANNOT_WRITE_FILE) {
-    const CString strFormat = LoadText(kIdsCannotSave);
+    // A full disk is said as such: there is no folder to check.
+    const CString strFormat = LoadText(dlg.m_dwWriteError == ERROR_DISK_FULL ? kIdsDiskFull : kIdsCannotSave);
     strText.Format(strFormat.GetString(), tv::PathFolder(dlg.m_strSavePath).GetString());
   }
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);

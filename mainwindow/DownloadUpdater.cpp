@@ -198,6 +198,7 @@ void CDownloadUpdater::DownloadInstaller() {
     CDownloadProgress callback(this);
     PurgeUrlCache();
     hr = URLDownloadToFileW(nullptr, m_strUrl, szTemp, 0, &callback);
+    if (hr == INET_E_CANNOT_WRITE_FILE) m_dwWriteError = GetLastError();
     if (m_bStopRequested && SUCCEEDED(hr)) hr = E_ABORT;
   }
   // 4. Only a whole file gets its name.

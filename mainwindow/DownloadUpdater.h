@@ -60,6 +60,8 @@ class CDownloadUpdater : public CDialogEx {
   Gdiplus::Bitmap* m_pBackImage = nullptr;
   CStopwatch m_stopwatch;
   std::atomic<HRESULT> m_hrResult{S_FALSE};  // S_FALSE until the worker ends
+  // Why the file could not be written (a Win32 error), when m_hrResult is INET_E_CANNOT_WRITE_FILE.
+  std::atomic<DWORD> m_dwWriteError{ERROR_SUCCESS};
   std::atomic<int> m_bStopRequested{0};  // Esc: the worker gives the download up
   BOOL m_bDownloading = FALSE;           // UI thread: a worker runs
 

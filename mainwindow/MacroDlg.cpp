@@ -9,6 +9,7 @@
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MacroDlgShared.h"
 #include "platform/mfc/CDataExchange.h"
+#include "profiles/ProfileFiles.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
@@ -27,12 +28,23 @@ CString LoadText(UINT nId) {
   return s;
 }
 
-int Ask(UINT nTextId, int nType) {
+int Ask(UINT nTextId, int nType) { return AskText(LoadText(nTextId), nType); }
+
+int AskText(const CString& strText, int nType) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box;
-  box.m_strMessage = LoadText(nTextId);
+  box.m_strMessage = strText;
   box.m_nType = nType;
   return static_cast<int>(box.DoModal());
+}
+
+CString MacroFileNotSavedText(const CString& strPath, DWORD dwError) {
+  // The real reason (a full disk is not a folder to check), with the file it concerns.
+  CString strReason;
+  strReason.Format(LoadText(ProfileErrorReasonId(dwError)), static_cast<unsigned>(dwError));
+  CString strText;
+  strText.Format(u"%s\n%s\n%s", LoadText(kIdsMacroFileNotSaved).GetString(), strPath.GetString(), strReason.GetString());
+  return strText;
 }
 
 BOOL KeyboardConnected() { return g_pMainDlg && g_pMainDlg->m_bConnected.load() ? TRUE : FALSE; }

@@ -152,6 +152,8 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   CDeviceUpdate m_DeviceUpdate;  // addressed to the keyboard
   int m_nModel = MACRO_PAGE_MODEL;
   CString m_strMacroFile;        // the current macro file
+  // A macro file that could not be read and could not be moved aside: nothing is saved over it.
+  CString m_strUnreadMacroFile;
   int m_nDragMacro = -1;
 
   // Page commands (Parts of the page that move macros around).
@@ -235,6 +237,11 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   void EnableSaveButton(BOOL bEnable);
   // Saves the macro file; tells the user when it could not be written.
   BOOL SaveMacroFileOrTell(const CString& strPath);
+  // Reads the page's macro file into the PC macro list. A file that is there but cannot be read
+  // is never written over: it is moved aside under a name that says so (or, when even that
+  // fails, left where it is and never saved into), the user is told once, and the list starts
+  // empty. FALSE when nothing was read.
+  BOOL LoadPageMacroFile();
   // Deletes the selected keyboard macros (asks first).
   void DeleteDeviceMacros();
   // Selects row n of a list alone, focused and visible.

@@ -101,10 +101,9 @@ CString CMacroDlg::FileDialogName() const {
 }
 
 void CMacroDlg::OnBnClickedSave() {
-  BOOL bSaved = TRUE;
-  if (g_bMacroModified) bSaved = SaveMacroFile(m_strMacroFile);
-  Ask(bSaved ? kIdsSaveDone : kIdsFileNotSaved, kMessageBoxOk);
-  if (bSaved) EnableSaveButton(FALSE);
+  if (g_bMacroModified && !SaveMacroFileOrTell(m_strMacroFile)) return;
+  Ask(kIdsSaveDone, kMessageBoxOk);
+  EnableSaveButton(FALSE);
 }
 
 void CMacroDlg::OnBnClickedSaveAs() {

@@ -8,6 +8,7 @@
 #include "macros/MacroFile.h"
 #include "macros/MacroItemText.h"
 #include "macros/MacroName.h"
+#include "profiles/ProfileFiles.h"
 #include "protocol/MacroFlashImage.h"
 #include "platform/mfc/AnsiText.h"
 #include "platform/win32/user/WinUser.h"
@@ -54,7 +55,7 @@ void CMacroDlg::UpdateMemoryBar() {
 }
 
 void CMacroDlg::ReloadMacroNames() {
-  LoadMacroFile(m_strMacroFile);
+  LoadPageMacroFile();
   FillMacroList();
   m_lstItems.m_pItems = CurMacro() ? &CurMacro()->vecItems : nullptr;
 }
@@ -65,7 +66,7 @@ void CMacroDlg::ReloadMacroLists() {
   // over here: the page keeps them until the user is asked (choosing a macro, switching pages).
   const BOOL bKeepEdits = g_bMacroModified;
   if (!bKeepEdits) {
-    LoadMacroFile(m_strMacroFile);
+    LoadPageMacroFile();
     FillMacroList();
     if (m_nCurMacro >= static_cast<int>(g_vecMacros.size())) m_nCurMacro = -1;
   }
@@ -170,9 +171,39 @@ void CMacroDlg::EnableSaveButton(BOOL bEnable) {
   m_btnSave.Invalidate();
 }
 
+BOOL CMacroDlg::LoadPageMacroFile() {
+  DWORD dwError = ERROR_SUCCESS;
+  const MacroFileState state = LoadMacroFileState(m_strMacroFile, &dwError);
+  if (state == MacroFileState::kRead) return TRUE;
+  if (state == MacroFileState::kMissing || m_strMacroFile == m_strUnreadMacroFile) return FALSE;
+  // Saves write the whole list into this file: the list must not start from what it held
+  // before, and the file must leave the path (or stay untouched).
+  g_vecMacros.clear();
+  CString strReason;
+  if (state == MacroFileState::kDamaged)
+    strReason = LoadText(kIdsMacroFileDamaged);
+  else
+    strReason.Format(LoadText(ProfileErrorReasonId(dwError)), static_cast<unsigned>(dwError));
+  const CString strKept = KeepMacroFileAside(m_strMacroFile);
+  CString strWhat;
+  if (strKept.IsEmpty()) {
+    m_strUnreadMacroFile = m_strMacroFile;
+    strWhat = LoadText(kIdsMacroFileLeft);
+  } else {
+    strWhat.Format(LoadText(kIdsMacroFileKeptAs), strKept.GetString());
+  }
+  CString strText;
+  strText.Format(u"%s\n%s\n%s\n%s", LoadText(kIdsMacroFileUnread).GetString(), m_strMacroFile.GetString(),
+                 strReason.GetString(), strWhat.GetString());
+  AskText(strText, kMessageBoxOk);
+  return FALSE;
+}
+
 BOOL CMacroDlg::SaveMacroFileOrTell(const CString& strPath) {
+  // The file that could be neither read nor moved aside: the user was told it is not saved into.
+  if (!m_strUnreadMacroFile.IsEmpty() && strPath == m_strUnreadMacroFile) return FALSE;
   if (SaveMacroFile(strPath)) return TRUE;
-  Ask(kIdsFileNotSaved, kMessageBoxOk);
+  AskText(MacroFileNotSavedText(strPath, GetLastError()), kMessageBoxOk);
   return FALSE;
 }
 
@@ -191,7 +222,7 @@ void CMacroDlg::OnNMClickMacroList(NMHDR* pNMHDR, LRESULT* pResult) {
     if (Ask(kIdsDataChanged, kMessageBoxOkCancel) == IDOK) {
       SaveMacroFileOrTell(m_strMacroFile);
     } else {
-      if (LoadMacroFile(m_strMacroFile)) g_bMacroModified = FALSE;
+      if (LoadPageMacroFile()) g_bMacroModified = FALSE;
       FillMacroList();
       if (m_nCurMacro >= static_cast<int>(g_vecMacros.size())) m_nCurMacro = g_vecMacros.empty() ? -1 : 0;
       SelectOnly(m_lstMacros, m_nCurMacro);

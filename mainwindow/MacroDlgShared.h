@@ -28,6 +28,12 @@ inline constexpr UINT kIdsNotConnected = 500;  // the macros were not written: n
 inline constexpr UINT kIdsFileNotSaved = 502;  // the macro file could not be written
 inline constexpr UINT kIdsFileNotRead = 503;   // the chosen macro file could not be read
 inline constexpr UINT kIdsMenuOpen = 504, kIdsMenuSaveAs = 505, kIdsMenuAddFile = 506;
+// The page's macro file could not be read: what became of it.
+inline constexpr UINT kIdsMacroFileUnread = 703;      // "The macro file could not be read:"
+inline constexpr UINT kIdsMacroFileKeptAs = 704;      // "... kept as %s ..."
+inline constexpr UINT kIdsMacroFileLeft = 705;        // "... left as it is ..."
+inline constexpr UINT kIdsMacroFileDamaged = 706;     // why: not a whole macro file
+inline constexpr UINT kIdsMacroFileNotSaved = 709;    // "The macro file could not be saved:"
 
 inline constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr COLORREF kRowBack = kMacroRowBack;
@@ -38,6 +44,9 @@ inline constexpr int kItemColumnWidth = 300;
 CString LoadText(UINT nId);
 // Shows a text in the program's message box after closing one that is still open.
 int Ask(UINT nTextId, int nType);
+int AskText(const CString& strText, int nType);
+// "The macro file could not be saved:", the file and why (dwError, a Win32 error).
+CString MacroFileNotSavedText(const CString& strPath, DWORD dwError);
 BOOL KeyboardConnected();
 
 }  // namespace macropage

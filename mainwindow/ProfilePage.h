@@ -26,3 +26,7 @@ BOOL AddProfileNamed(CBraksoWareDlg& dlg, const CString& strName);
 // lists the folder again; the current profile stays current under its new or old name. FALSE
 // when nothing was renamed (the user has been told why).
 BOOL RenameProfileTo(CBraksoWareDlg& dlg, int nItem, const CString& strName);
+
+// Takes item nItem (not the current profile) off the list because its file is gone; the current
+// profile keeps its name and is stored again at its new index.
+void DropVanishedProfile(CBraksoWareDlg& dlg, int nItem);

@@ -23,6 +23,7 @@ constexpr UINT kIdsReasonPathNotFound = 433;
 constexpr UINT kIdsReasonDiskFull = 434;
 constexpr UINT kIdsReasonFileNotFound = 435;
 constexpr UINT kIdsReasonOther = 437;
+constexpr UINT kIdsReasonNotAFile = 700;
 
 // Profile files are written one at a time, whichever thread saves.
 std::mutex& ProfileWriteLock() {
@@ -186,6 +187,8 @@ UINT ProfileErrorReasonId(DWORD dwError) {
       return kIdsReasonDiskFull;
     case ERROR_FILE_NOT_FOUND:
       return kIdsReasonFileNotFound;
+    case ERROR_BAD_FILE_TYPE:
+      return kIdsReasonNotAFile;
     default:
       return kIdsReasonOther;
   }

@@ -306,6 +306,24 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The settings file could not be read at start-up; it was kept under another name.
     {690, u"The settings file could not be read, so the program starts with its default settings. The "
           u"file was kept as %s"},
+    // A named pipe, a socket or a device where one of the program's files belongs.
+    {700, u"It is not an ordinary file (a named pipe or a device), so it is not read or written."},
+    // A settings change that could not be written to the settings file.
+    {701, u"The settings could not be saved in %s:"},
+    {702, u"They stay in use while the program runs and are saved as soon as the file can be written."},
+    // The MACRO page's macro file could not be read: it is never written over.
+    {703, u"The macro file could not be read:"},
+    {704, u"It was kept as %s and is not changed. The macro list starts empty; new macros are saved in a new file."},
+    {705, u"It could not be moved aside, so it is left as it is and no macro is saved into it until it is "
+          u"repaired or removed."},
+    {706, u"It is not a whole macro file (it may have been cut short or damaged)."},
+    // A profile whose file was deleted outside the program.
+    {707, u"The profile file is gone:"},
+    {708, u"It was deleted or moved outside the program, so the profile was taken off the list."},
+    // The MACRO page's file could not be written; the reason follows.
+    {709, u"The macro file could not be saved:"},
+    // A download that arrived but could not be saved because the disk is full.
+    {710, u"The download could not be saved in %s: the disk is full. Make room on the disk and try again."},
 });
 
 }  // namespace

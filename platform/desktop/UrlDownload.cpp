@@ -10,6 +10,7 @@
 
 #include "platform/desktop/UrlMon.h"
 #include "platform/string/CString.h"
+#include "platform/win32/files/Paths.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/Threads.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct Transfer {
   int fd = -1;
   bool writeFailed = false;
+  int writeErrno = 0;  // why the file could not be written (a full disk, ...)
   unsigned long long maxBytes = 0;  // 0: no limit
   unsigned long long written = 0;
   bool tooLarge = false;
@@ -45,6 +47,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     if (n < 0) {
       if (errno == EINTR) continue;
       t->writeFailed = true;
+      t->writeErrno = errno;
       return 0;
     }
     done += static_cast<size_t>(n);
@@ -155,7 +158,10 @@ HRESULT URLDownloadToFileLimitedW(LPCWSTR szURL, LPCWSTR szFileName, LPBINDSTATU
   std::string temp = target + ".part-XXXXXX";
   Transfer t;
   t.fd = ::mkstemp(temp.data());
-  if (t.fd < 0) return INET_E_CANNOT_WRITE_FILE;
+  if (t.fd < 0) {
+    SetLastError(tv::Win32ErrorFromErrno(errno));
+    return INET_E_CANNOT_WRITE_FILE;
+  }
   t.callback = lpfnCB;
   t.url = szURL;
   t.maxBytes = ullMaxBytes;
@@ -193,9 +199,20 @@ HRESULT URLDownloadToFileLimitedW(LPCWSTR szURL, LPCWSTR szFileName, LPBINDSTATU
   if (rc == CURLE_ABORTED_BY_CALLBACK) hr = t.stalled ? INET_E_CONNECTION_TIMEOUT : E_ABORT;
   if (t.writeFailed) hr = INET_E_CANNOT_WRITE_FILE;
   if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) hr = INET_E_DOWNLOAD_TOO_LARGE;
-  if (SUCCEEDED(hr) && ::fsync(t.fd) != 0) hr = INET_E_CANNOT_WRITE_FILE;
-  if (::close(t.fd) != 0 && SUCCEEDED(hr)) hr = INET_E_CANNOT_WRITE_FILE;
-  if (SUCCEEDED(hr) && ::rename(temp.c_str(), target.c_str()) != 0) hr = INET_E_CANNOT_WRITE_FILE;
+  if (SUCCEEDED(hr) && ::fsync(t.fd) != 0) {
+    hr = INET_E_CANNOT_WRITE_FILE;
+    t.writeErrno = errno;
+  }
+  if (::close(t.fd) != 0 && SUCCEEDED(hr)) {
+    hr = INET_E_CANNOT_WRITE_FILE;
+    t.writeErrno = errno;
+  }
+  if (SUCCEEDED(hr) && ::rename(temp.c_str(), target.c_str()) != 0) {
+    hr = INET_E_CANNOT_WRITE_FILE;
+    t.writeErrno = errno;
+  }
+  // The caller names the real reason of a file that could not be written.
+  if (hr == INET_E_CANNOT_WRITE_FILE) SetLastError(tv::Win32ErrorFromErrno(t.writeErrno));
   if (FAILED(hr)) {
     ::unlink(temp.c_str());
     return hr;

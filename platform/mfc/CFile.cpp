@@ -49,19 +49,34 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags) {
     return TRUE;
   }
 
-  int nFlags = O_CLOEXEC;
+  // Opened without blocking: a named pipe put where a file belongs would otherwise hold the
+  // caller until some other program writes to it. Only ordinary files are taken.
+  int nFlags = O_CLOEXEC | O_NONBLOCK;
   if (nAccess == modeWrite) nFlags |= O_WRONLY;
   else if (nAccess == modeReadWrite) nFlags |= O_RDWR;
   else nFlags |= O_RDONLY;
   if (bCreate) nFlags |= O_CREAT;
   const int fd = ::open(strPath.c_str(), nFlags, 0666);
-  if (fd < 0) return Fail(errno);
+  if (fd < 0) {
+    if (errno == ENXIO) {
+      SetLastError(ERROR_BAD_FILE_TYPE);
+      return FALSE;
+    }
+    return Fail(errno);
+  }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int nErr = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &st) != 0) {
+    const int nErr = errno;
     ::close(fd);
     return Fail(nErr);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
+    SetLastError(ERROR_BAD_FILE_TYPE);
+    return FALSE;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   m_fd = fd;
   m_hFile = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(m_fd) + 1);
   return TRUE;

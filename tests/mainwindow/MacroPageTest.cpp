@@ -2,6 +2,8 @@
 // commit word last, the record's copy, failures that change nothing), deleting a keyboard
 // macro, the PC macro commands and the macro files, the name rules, the viewer's rows, the
 // key filter, the popup menus and the factory reset.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@
 #include "macros/MacroItemEdit.h"
 #include "macros/MacroItemText.h"
 #include "mainwindow/MacroDlg.h"
+#include "mainwindow/MacroDlgShared.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroName.h"
 #include "macros/MacroViewer.h"
@@ -417,7 +420,16 @@ TEST_F(MacroPage, SaveSaysDoneOnlyWhenTheFileWasWritten) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0] == strDone, bWritable);
     EXPECT_EQ(g_bMacroModified == FALSE, bWritable);
+    // A failure names the file and the real reason.
+    if (!bWritable) {
+      EXPECT_NE(boxes.texts[0].Find(page.m_strMacroFile), -1) << Utf8(boxes.texts[0]);
+      EXPECT_NE(boxes.texts[0].Find(u"folder does not exist"), -1) << Utf8(boxes.texts[0]);
+    }
   }
+  // A full disk is named as such, not as a folder to check.
+  const CString strFull = macropage::MacroFileNotSavedText(u"/home/u/Documents/Tandrel Vrel/BraksoMacro.mac", ERROR_DISK_FULL);
+  EXPECT_NE(strFull.Find(u"disk is full"), -1) << Utf8(strFull);
+  EXPECT_EQ(strFull.Find(u"Check that the folder"), -1) << Utf8(strFull);
 }
 
 TEST(MacroNames, TheKeyboardMustBeAbleToHoldTheName) {
@@ -618,6 +630,73 @@ TEST_F(MacroPage, AddProposesTheFirstFreeNameAndAppendsTheMacro) {
 }  // namespace
 
 namespace {
+// A macro file the page cannot read is never written over: it is moved aside whole (a cut file,
+// a named pipe), the user is told once which file, and the macro added next is saved alone in a
+// new file.
+TEST_F(MacroPage, AnUnreadableMacroFileIsKeptAsideWholeAndTheNextAddIsSaved) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  const struct {
+    const char* name;
+    bool bPipe;
+  } cases[] = {{"cut short", false}, {"named pipe", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string strFile = m_root + "/" + c.name + ".mac";
+    page.m_strMacroFile = CString::FromUtf8(strFile);
+    Bytes whole;
+    if (c.bPipe) {
+      ASSERT_EQ(::mkfifo(strFile.c_str(), 0600), 0);
+    } else {
+      g_vecMacros = {MacroRecord::CreateNew(u"One"), MacroRecord::CreateNew(u"Two"), MacroRecord::CreateNew(u"Three")};
+      ASSERT_TRUE(SaveMacroFile(page.m_strMacroFile));
+      std::ifstream in(strFile, std::ios::binary);
+      whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      whole.resize(whole.size() - 100);
+      std::ofstream(strFile, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
+    }
+    g_vecMacros.clear();
+    g_bMacroModified = FALSE;
+    OkAnswerer answers;
+    page.ReloadMacroLists();
+    page.ReloadMacroLists();
+    ASSERT_EQ(answers.texts.size(), 1u) << "told once";
+    EXPECT_NE(answers.texts[0].Find(page.m_strMacroFile), -1) << Utf8(answers.texts[0]);
+
+    // The kept file: the whole of what was there, under a name that says so.
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(m_root))
+      if (e.path().filename().string().rfind(std::string(c.name) + ".mac.damaged-", 0) == 0) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(answers.texts[0].Find(CString::FromUtf8(aside[0])), -1) << Utf8(answers.texts[0]);
+    if (c.bPipe) {
+      struct stat st;
+      ASSERT_EQ(::lstat(aside[0].c_str(), &st), 0);
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      std::ifstream in(aside[0], std::ios::binary);
+      EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), whole);
+    }
+
+    // Add: the new macro is saved in a new file of the page's name.
+    tv::platform::PostToUiThread([&] {
+      HWND hDialog = nullptr;
+      ASSERT_TRUE(PumpUntil([&] {
+        hDialog = ::GetForegroundWindow();
+        return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd();
+      }));
+      ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+    });
+    page.SendMessage(WM_COMMAND, ID_MACRO_ADD, 0);
+    g_vecMacros.clear();
+    ASSERT_TRUE(LoadMacroFile(page.m_strMacroFile));
+    ASSERT_EQ(g_vecMacros.size(), 1u);
+    EXPECT_EQ(Utf8(g_vecMacros[0].strName), "Macro 1");
+    EXPECT_EQ(answers.texts.size(), 1u);
+  }
+}
+
 TEST_F(MacroPage, TheMenusDeleteActsWhileTheMainWindowOrThePageIsActiveOnly) {
   ScopedVirtualClock clock;
   CMacroDlg& page = Connected();

@@ -223,8 +223,12 @@ TEST_F(MainWindowProfiles, ADamagedProfileIsNeitherAppliedNorRewrittenAndTheUser
 
     const CString shown = RunAnswering([&] { m_pDlg->SelectProfile(1); });
 
-    EXPECT_NE(shown.Find(u"damaged"), -1) << shown.ToUtf8();
+    // A file that is gone is named as gone, and its profile leaves the list.
+    EXPECT_NE(shown.Find(c.bRemoveAfterListing ? u"is gone" : u"damaged"), -1) << shown.ToUtf8();
+    EXPECT_EQ(shown.Find(c.bRemoveAfterListing ? u"damaged" : u"is gone"), -1) << shown.ToUtf8();
     EXPECT_NE(shown.Find(CString::FromUtf8((m_folder / "Broken.WKD").string())), -1) << shown.ToUtf8();
+    EXPECT_EQ(Listed(), c.bRemoveAfterListing ? (std::vector<std::string>{".Default", "Good"})
+                                              : (std::vector<std::string>{".Default", "Broken", "Good"}));
     // Nothing changed: the file, the records, the current profile, the keyboard.
     if (!c.bFolder && !c.bRemoveAfterListing) {
       EXPECT_EQ(Get("Broken"), c.content);
@@ -387,6 +391,66 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
   Fill(g_Settings, 'q');
   m_pDlg->SaveProfile(-1);
   EXPECT_EQ(Get("Game"), Filled('n'));
+}
+
+// One change that cannot be saved is told once: a colour change saves from its upload worker
+// and again when it ends, and the second failure (the same) comes while the first box is up.
+TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
+  Put("Game", Filled('g'));
+  List();
+  MakeCurrent(0);
+  const fs::path plain = m_folder / "plain";
+  WriteAll(plain, "not a folder");
+  AppProfileWriteString(u"Path", u"Profile", CString::FromUtf8(plain.string()));
+  std::atomic<HWND> hFirst{nullptr};
+  std::atomic<HWND> hSecond{nullptr};
+  std::atomic<bool> bMark{false};
+  std::atomic<bool> bDone{false};
+  auto boxUp = [] {
+    std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+    return g_pCustomMessageBox ? g_pCustomMessageBox->m_hWnd : HWND(nullptr);
+  };
+  std::thread driver([&] {
+    m_pDlg->SaveProfile(0);
+    for (int i = 0; i < 5000 && !boxUp(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    hFirst = boxUp();
+    m_pDlg->SaveProfile(0);
+    // Everything posted before this mark has run when it runs: a second box would be up.
+    tv::platform::PostToUiThread([&] {
+      const HWND h = boxUp();
+      if (h && h != hFirst.load()) hSecond = h;
+      bMark = true;
+    });
+    for (int i = 0; i < 5000 && !bMark; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (hSecond.load()) ::PostMessageW(hSecond.load(), WM_COMMAND, IDOK, 0);
+    if (hFirst.load()) ::PostMessageW(hFirst.load(), WM_COMMAND, IDOK, 0);
+    bDone = true;
+  });
+  const bool bClosed = PumpUntil([&] { return bDone.load() && !boxUp(); });
+  driver.join();
+  EXPECT_TRUE(bClosed);
+  EXPECT_NE(hFirst.load(), nullptr) << "the failure was not shown";
+  EXPECT_TRUE(bMark.load());
+  EXPECT_EQ(hSecond.load(), nullptr) << "the same failure was shown twice";
+}
+
+// A profile whose file is gone leaves the list; the current profile keeps its name and is
+// stored at its new index.
+TEST_F(MainWindowProfiles, AProfileWhoseFileIsGoneLeavesTheListAndTheCurrentOneKeepsItsName) {
+  Put(".Default", Filled('d'));
+  Put("Gone", Filled('x'));
+  Put("Good", Filled('g'));
+  List();
+  MakeCurrent(2);
+  fs::remove(m_folder / "Gone.WKD");
+  Fill(g_Settings, 'w');
+  const CString shown = RunAnswering([&] { m_pDlg->SelectProfile(1); });
+  EXPECT_NE(shown.Find(u"is gone"), -1) << shown.ToUtf8();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "Good"}));
+  EXPECT_EQ(m_pDlg->m_nCurProfile, 1);
+  EXPECT_EQ(StoredIndex(), 1);
+  EXPECT_EQ(StoredName(), "Good");
+  EXPECT_EQ(Get("Good"), Filled('g'));
 }
 
 TEST_F(MainWindowProfiles, TheDefaultProfileGoesToTheDefaultFolderMadeWhenMissing) {

@@ -1,13 +1,21 @@
 #include "platform/mfc/CFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileTestSupport.h"
 #include "platform/mfc/CFileFind.h"
 #include "platform/mfc/CStdioFile.h"
+#include "platform/win32/files/Paths.h"
 
 namespace {
 
@@ -208,3 +216,58 @@ TEST(CFileFind, NothingFound) {
 }
 
 }  // namespace
+
+// A named pipe where a file belongs: every reader refuses it at once instead of waiting for a
+// writer, and the atomic writer does not replace it.
+namespace {
+
+// Runs fn on a thread; when it has not returned after a generous bound (it waits in open), a
+// writer is attached to the pipe so that it ends, and the result says it blocked.
+bool ReturnsWithoutAWriter(const std::string& strFifo, const std::function<void()>& fn) {
+  std::atomic<bool> bDone{false};
+  std::thread worker([&] {
+    fn();
+    bDone = true;
+  });
+  for (int i = 0; i < 3000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool bReturned = bDone;
+  if (!bReturned) {
+    const int fd = ::open(strFifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  worker.join();
+  return bReturned;
+}
+
+}  // namespace
+
+TEST(CFile, ANamedPipeIsRefusedWithoutWaiting) {
+  tv::test::ScratchFolder dir;
+  const std::string strFifo = dir.Native("pipe.WKD");
+  ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    UINT nFlags;
+  } cases[] = {
+      {"read", CFile::modeRead | CFile::typeBinary},
+      {"read-write in place", CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BOOL bOpened = TRUE;
+    DWORD dwError = 0;
+    EXPECT_TRUE(ReturnsWithoutAWriter(strFifo, [&] {
+      CFile file;
+      bOpened = file.Open(dir.Path("pipe.WKD"), c.nFlags);
+      dwError = GetLastError();
+    }));
+    EXPECT_FALSE(bOpened);
+    EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_BAD_FILE_TYPE));
+  }
+  // A replacement leaves the pipe where it is.
+  CFile file;
+  EXPECT_FALSE(file.Open(dir.Path("pipe.WKD"), CFile::modeCreate | CFile::modeWrite));
+  struct stat st;
+  ASSERT_EQ(::lstat(strFifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}

@@ -171,4 +171,36 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{"Game.WKD"});
 }
 
+TEST(AtomicFile, LeftoverTemporariesOfInterruptedSavesAreRemovedAndNothingElse) {
+  ScratchFolder dir;
+  dir.Put("Game.WKD", "profile");
+  // Two saves killed before their rename: what they leave is a name of the writer's own form.
+  for (int nExit : {40, 41}) {
+    const int status = RunInChild([&] {
+      tv::SetAtomicReplaceHookForTest([nExit](const std::string&) { ::_exit(nExit); });
+      tv::ReplaceFileContents(dir.Path("Game.WKD"), "new", 3);
+      ::_exit(0);
+    });
+    ASSERT_EQ(status, nExit);
+  }
+  // Files of other forms are the user's (or another program's) and stay.
+  const std::vector<std::string> kept = {"Game.WKD", ".Game.WKD.tmp", ".Game.WKD.0123456789AB.tmp",
+                                         ".Game.WKD.0123456789a.tmp", "Game.WKD.0123456789ab.tmp",
+                                         ".Game.WKD.0123456789ab.tmp.bak", "notes.txt"};
+  for (const std::string& name : kept) {
+    if (name != "Game.WKD") dir.Put(name, "keep");
+  }
+  std::filesystem::create_directory(dir.Native(".Folder.0123456789ab.tmp"));
+  ASSERT_EQ(dir.List().size(), kept.size() + 1 + 2);
+
+  // Only the autostart file's temporaries in a shared folder: the others stay.
+  EXPECT_EQ(tv::RemoveLeftoverTemporaries(dir.Native(""), "tandrel-vrel.desktop"), 0);
+  EXPECT_EQ(tv::RemoveLeftoverTemporaries(dir.Native("")), 2);
+  std::vector<std::string> expected = kept;
+  expected.push_back(".Folder.0123456789ab.tmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.List(), expected);
+  EXPECT_EQ(dir.Get("Game.WKD"), "profile");
+}
+
 }  // namespace

@@ -1,9 +1,16 @@
 #include "platform/win32/files/Registry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +19,7 @@
 
 #include "platform/string/CString.h"
 #include "platform/win32/files/RegistryStore.h"
+#include "FileTestSupport.h"
 #include "support/PrivateUserFolders.h"
 
 namespace {
@@ -306,3 +314,104 @@ TEST_F(RegistryTest, AutostartFileWrittenByHandIsRead) {
 }
 
 }  // namespace
+
+// A named pipe in the store file's place is read as a bad file at once (kept aside, the store
+// starts empty), never waited on.
+TEST_F(RegistryTest, ANamedPipeInPlaceOfTheStoreIsKeptAsideWithoutWaiting) {
+  PrivateUserFolders folders;
+  std::filesystem::create_directories(folders.Config() + "/Tandrel Vrel");
+  ASSERT_EQ(::mkfifo(folders.StoreFile().c_str(), 0600), 0);
+  std::atomic<bool> bDone{false};
+  LSTATUS lOpen = ERROR_SUCCESS;
+  std::thread reader([&] {
+    HKEY hKey = nullptr;
+    lOpen = RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\Tandrel Vrel", &hKey);
+    bDone = true;
+  });
+  for (int i = 0; i < 3000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool bReturned = bDone;
+  if (!bReturned) {
+    const int fd = ::open(folders.StoreFile().c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  reader.join();
+  ASSERT_TRUE(bReturned) << "the store waited on the pipe";
+  EXPECT_EQ(lOpen, ERROR_FILE_NOT_FOUND);
+  const std::string strKept = tv::GetRegistryStore().TakeSetAsideFile();
+  ASSERT_FALSE(strKept.empty());
+  struct stat st;
+  ASSERT_EQ(::lstat(strKept.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // A change writes an ordinary file again.
+  HKEY hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel");
+  EXPECT_EQ(Set(hKey, u"Min", REG_DWORD, Bytes({1, 0, 0, 0})), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  EXPECT_NE(ReadText(folders.StoreFile()).find("Min"), std::string::npos);
+}
+
+// The store file removed while the program runs: what the store knew stays (the profile folder,
+// the current profile), the file is written again at once, and later changes go on reaching it.
+TEST_F(RegistryTest, AStoreFileRemovedWhileRunningIsWrittenAgainWithWhatTheStoreKnew) {
+  PrivateUserFolders folders;
+  HKEY hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel\\Path");
+  ASSERT_EQ(Set(hKey, u"Profile", REG_SZ, StringBytes(u"/home/u/Documents/Tandrel Vrel")), ERROR_SUCCESS);
+  ASSERT_TRUE(std::filesystem::remove(folders.StoreFile()));
+
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  ASSERT_EQ(Get(hKey, u"Profile", type, data), ERROR_SUCCESS);
+  EXPECT_EQ(data, StringBytes(u"/home/u/Documents/Tandrel Vrel"));
+  EXPECT_NE(ReadText(folders.StoreFile()).find("Documents/Tandrel Vrel"), std::string::npos) << "not written again";
+
+  // Removed again, then a change: the file holds both.
+  ASSERT_TRUE(std::filesystem::remove(folders.StoreFile()));
+  ASSERT_EQ(Set(hKey, u"Data", REG_SZ, StringBytes(u"x")), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  const std::string text = ReadText(folders.StoreFile());
+  EXPECT_NE(text.find("Documents/Tandrel Vrel"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Data\""), std::string::npos) << text;
+  EXPECT_FALSE(tv::GetRegistryStore().TakeWriteFailure());
+}
+
+// Changes that cannot be written (a file size limit fails the write for any user, root too)
+// are reported once, with the file, and stay in use; the first write that works takes them all
+// to the file and ends the report.
+TEST_F(RegistryTest, ChangesThatCannotBeWrittenAreReportedOnceAndKept) {
+  PrivateUserFolders folders;
+  HKEY hKey = Create(u"Software\\Tandrel Vrel\\Tandrel Vrel\\Profile");
+  ASSERT_EQ(Set(hKey, u"Index", REG_DWORD, Bytes({0, 0, 0, 0})), ERROR_SUCCESS);
+  RegCloseKey(hKey);
+  const std::string before = ReadText(folders.StoreFile());
+  const int status = tv::test::RunInChild([&] {
+    int nCalls = 0;
+    tv::GetRegistryStore().SetWriteFailureListener([&] { ++nCalls; });
+    ::signal(SIGXFSZ, SIG_IGN);
+    // Only the soft limit: it can be raised again below without privilege.
+    struct rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit limit = {16, old.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    HKEY h = nullptr;
+    RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\Tandrel Vrel\\Tandrel Vrel\\Profile", &h);
+    for (int i = 1; i <= 3; ++i) {
+      const DWORD dw = static_cast<DWORD>(i);
+      if (RegSetValueExW(h, u"Index", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dw), 4) == ERROR_SUCCESS) ::_exit(10);
+    }
+    // Still the program's setting while it runs.
+    DWORD dwRead = 0, cb = 4, type = 0;
+    if (RegQueryValueExW(h, u"Index", nullptr, &type, reinterpret_cast<BYTE*>(&dwRead), &cb) != ERROR_SUCCESS || dwRead != 3)
+      ::_exit(11);
+    const auto failure = tv::GetRegistryStore().TakeWriteFailure();
+    if (nCalls != 1 || !failure || failure->strFile != folders.StoreFile() || failure->dwError == ERROR_SUCCESS) ::_exit(12);
+    if (tv::GetRegistryStore().TakeWriteFailure()) ::_exit(13);
+    // The file can be written again: the next change takes the earlier ones along.
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    const DWORD dwMin = 1;
+    if (RegSetValueExW(h, u"Min", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwMin), 4) != ERROR_SUCCESS) ::_exit(14);
+    ::_exit(nCalls == 1 ? 0 : 15);
+  });
+  EXPECT_EQ(status, 0);
+  const std::string after = ReadText(folders.StoreFile());
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("\"Index\"=dword:00000003"), std::string::npos) << after;
+}

@@ -1,5 +1,6 @@
 #include "platform/win32/files/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,24 @@ std::string ResolveTarget(const std::string& strPath) {
     strCurrent = strLink.front() == '/' ? strLink : FolderOf(strCurrent) + "/" + strLink;
   }
   return strCurrent;
+}
+
+constexpr std::size_t kSuffixDigits = 12;
+constexpr char kTempEnding[] = ".tmp";
+
+// The target name of a temporary file name ".<name>.<12 hex digits>.tmp", or empty when the
+// name is not of that form.
+std::string TargetOfTemporaryName(const std::string& strName) {
+  const std::size_t nEnding = sizeof kTempEnding - 1;
+  if (strName.size() < 1 + 1 + 1 + kSuffixDigits + nEnding || strName[0] != '.') return std::string();
+  if (strName.compare(strName.size() - nEnding, nEnding, kTempEnding) != 0) return std::string();
+  const std::size_t nDigits = strName.size() - nEnding - kSuffixDigits;
+  if (strName[nDigits - 1] != '.') return std::string();
+  for (std::size_t i = nDigits; i < nDigits + kSuffixDigits; ++i) {
+    const char c = strName[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::string();
+  }
+  return strName.substr(1, nDigits - 2);
 }
 
 std::string RandomSuffix() {
@@ -103,6 +122,11 @@ BOOL CAtomicFileWriter::Begin(const std::string& strTarget) {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
+    // A named pipe or a device in the file's place is not ours to replace.
+    if (!S_ISREG(st.st_mode)) {
+      SetLastError(ERROR_BAD_FILE_TYPE);
+      return FALSE;
+    }
   }
   for (int nTry = 0; nTry < 16; ++nTry) {
     std::string strTemp = strFolder + "/." + strName + "." + RandomSuffix() + ".tmp";
@@ -114,7 +138,8 @@ BOOL CAtomicFileWriter::Begin(const std::string& strTarget) {
       return TRUE;
     }
     if (errno != EEXIST) {
-      SetLastError(Win32ErrorFromErrno(errno));
+      // No such name while creating a file in the folder: the folder is what is missing.
+      SetLastError(errno == ENOENT ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : Win32ErrorFromErrno(errno));
       return FALSE;
     }
   }
@@ -212,6 +237,23 @@ BOOL ReplaceFileContentsNative(const std::string& strPath, const void* pData, st
 
 BOOL ReplaceFileContents(const CString& strPath, const void* pData, std::size_t nSize) {
   return ReplaceFileContentsNative(ToNativePath(strPath), pData, nSize);
+}
+
+int RemoveLeftoverTemporaries(const std::string& strFolder, const std::string& strOnlyName) {
+  DIR* pDir = ::opendir(strFolder.c_str());
+  if (pDir == nullptr) return 0;
+  int nRemoved = 0;
+  while (const dirent* pEntry = ::readdir(pDir)) {
+    const std::string strName = pEntry->d_name;
+    const std::string strTarget = TargetOfTemporaryName(strName);
+    if (strTarget.empty() || (!strOnlyName.empty() && strTarget != strOnlyName)) continue;
+    const std::string strPath = strFolder + "/" + strName;
+    struct stat st;
+    if (::lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(strPath.c_str()) == 0) ++nRemoved;
+  }
+  ::closedir(pDir);
+  return nRemoved;
 }
 
 void SetAtomicReplaceHookForTest(std::function<void(const std::string&)> fnHook) {

@@ -63,6 +63,13 @@ int RenameNoReplace(const std::string& strFrom, const std::string& strTo);
 BOOL ReplaceFileContents(const CString& strPath, const void* pData, std::size_t nSize);
 BOOL ReplaceFileContentsNative(const std::string& strPath, const void* pData, std::size_t nSize);
 
+// Removes what interrupted replacements left in the folder (a native path): the ordinary files
+// named ".<name>.<12 hex digits>.tmp", the names this writer gives its temporary files, and no
+// others. With strOnlyName, only those of that one target name. Only the one running copy of the
+// program may call it: another copy's replacement in progress would lose its file. The number
+// of files removed.
+int RemoveLeftoverTemporaries(const std::string& strFolder, const std::string& strOnlyName = std::string());
+
 // Test hook: called with the temporary file's path after its content is on the disk and before
 // it is renamed over the target. A test makes a child process exit here to stand for a crash.
 void SetAtomicReplaceHookForTest(std::function<void(const std::string& strTempPath)> fnHook);

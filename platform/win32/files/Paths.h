@@ -34,3 +34,9 @@ CString FromNativePath(std::string_view native);
 DWORD Win32ErrorFromErrno(int nErrno);
 
 }  // namespace tv
+
+// Not an ordinary file: a named pipe, a socket or a device where a file belongs. The file
+// functions refuse such a thing with this error rather than wait on it or replace it.
+#ifndef ERROR_BAD_FILE_TYPE
+#define ERROR_BAD_FILE_TYPE 222L
+#endif

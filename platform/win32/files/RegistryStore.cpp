@@ -82,7 +82,7 @@ std::u16string UnescapeDesktopString(std::string_view s) {
 
 // LONG result: ERROR_SUCCESS with the Exec text, ERROR_FILE_NOT_FOUND without a file.
 LONG ReadAutostartExec(const std::string& strPath, std::u16string& text) {
-  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
   std::string content;
   char buf[4096];
@@ -174,8 +174,14 @@ enum class ReadResult { Absent, Read, Unreadable };
 
 ReadResult ReadStoreFile(const std::string& strPath, std::string& content) {
   content.clear();
-  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, and only an ordinary file: a named pipe in its place is a bad file.
+  const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Absent : ReadResult::Unreadable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::Unreadable;
+  }
   char buf[65536];
   const int nErr = ReadChunks(fd, buf, sizeof buf, [&](const char* p, std::size_t n) {
     content.append(p, n);
@@ -228,18 +234,39 @@ CRegistryStore::FileSignature CRegistryStore::ReadSignature() const {
 
 void CRegistryStore::Refresh(bool bLocked, bool bForce) {
   const FileSignature sig = ReadSignature();
-  if (m_bLoaded && !bForce && sig == m_signature) return;
+  if (m_bLoaded && (!bForce || m_bUnsaved) && sig == m_signature) return;
 
   std::string content;
   const ReadResult result = ReadStoreFile(m_strFile, content);
+  if (result == ReadResult::Absent && m_bLoaded && m_signature.bExists && !m_bBlocked) {
+    // The file was removed while the program runs: what the store knows stays (the profile
+    // folder, the current profile), and is written again at once.
+    if (!bLocked) {
+      FileLock lock(m_strFile + ".lock");
+      if (lock.IsHeld()) Refresh(true, true);
+      return;
+    }
+    if (ReadSignature().bExists) {
+      Refresh(true, true);
+      return;
+    }
+    const std::string strText = WriteRegistryText(m_pData->keys);
+    const bool bWritten = ReplaceFileContentsNative(m_strFile, strText.data(), strText.size()) != FALSE;
+    RecordWriteResult(bWritten ? ERROR_SUCCESS : ERROR_ACCESS_DENIED, bWritten ? ERROR_SUCCESS : GetLastError());
+    m_signature = ReadSignature();
+    m_bUnsaved = !bWritten;
+    return;
+  }
   KeyMap keys;
   if (result == ReadResult::Absent || (result == ReadResult::Read && ParseRegistryText(content, keys))) {
     m_pData->keys = std::move(keys);
     m_signature = sig;
     m_bLoaded = true;
     m_bBlocked = false;
+    m_bUnsaved = false;
     return;
   }
+  m_bUnsaved = false;
   // Unreadable or not understood: set it aside, under the lock, so that no other process's
   // fresh file is taken for the bad one.
   if (!bLocked) {
@@ -281,22 +308,38 @@ bool CRegistryStore::KeyExists(const std::u16string& strFoldedKey) const {
   return it->first == strFoldedKey || it->first.rfind(strFoldedKey + u"\\", 0) == 0;
 }
 
+LONG CRegistryStore::RecordWriteResult(LONG lResult, DWORD dwError) {
+  if (lResult == ERROR_SUCCESS) {
+    m_bFailureReported = false;
+    return lResult;
+  }
+  if (m_bFailureReported) return lResult;
+  m_bFailureReported = true;
+  m_failure = WriteFailure{m_strFile, dwError == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_ACCESS_DENIED) : dwError};
+  if (m_fnFailureListener) m_fnFailureListener();
+  return lResult;
+}
+
 template <typename Fn>
 LONG CRegistryStore::Change(Fn fnChange) {
   MakeFolders(FolderOf(m_strFile));
   FileLock lock(m_strFile + ".lock");
-  if (!lock.IsHeld()) return ERROR_ACCESS_DENIED;
+  if (!lock.IsHeld()) return RecordWriteResult(ERROR_ACCESS_DENIED, Win32ErrorFromErrno(errno));
   Refresh(true, true);
-  if (m_bBlocked) return ERROR_ACCESS_DENIED;
+  if (m_bBlocked) return RecordWriteResult(ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED);
   KeyMap keys = m_pData->keys;
   bool bChanged = false;
   const LONG lResult = fnChange(keys, bChanged);
-  if (lResult != ERROR_SUCCESS || !bChanged) return lResult;
+  if (lResult != ERROR_SUCCESS || (!bChanged && !m_bUnsaved)) return lResult;
   const std::string content = WriteRegistryText(keys);
-  if (!ReplaceFileContentsNative(m_strFile, content.data(), content.size())) return ERROR_ACCESS_DENIED;
+  const bool bWritten = ReplaceFileContentsNative(m_strFile, content.data(), content.size()) != FALSE;
+  const DWORD dwError = bWritten ? static_cast<DWORD>(ERROR_SUCCESS) : GetLastError();
+  // A change that cannot be written is still the program's setting while it runs (the user is
+  // told once); it reaches the file with the next write that works.
   m_pData->keys = std::move(keys);
   m_signature = ReadSignature();
-  return ERROR_SUCCESS;
+  m_bUnsaved = !bWritten;
+  return RecordWriteResult(bWritten ? ERROR_SUCCESS : ERROR_ACCESS_DENIED, dwError);
 }
 
 LONG CRegistryStore::OpenKey(const std::u16string& strKey, bool bCreate, bool* pbCreated) {
@@ -400,6 +443,16 @@ LONG CRegistryStore::DeleteValue(const std::u16string& strKey, const std::u16str
     }
     return ERROR_FILE_NOT_FOUND;
   });
+}
+
+std::optional<CRegistryStore::WriteFailure> CRegistryStore::TakeWriteFailure() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return std::exchange(m_failure, std::nullopt);
+}
+
+void CRegistryStore::SetWriteFailureListener(std::function<void()> fnListener) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_fnFailureListener = std::move(fnListener);
 }
 
 std::string CRegistryStore::TakeSetAsideFile() {

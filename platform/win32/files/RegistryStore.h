@@ -16,7 +16,9 @@
 // is the value's presence, its Exec line the value's text (REG_SZ only).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +51,18 @@ class CRegistryStore {
   LONG SetValue(const std::u16string& strKey, const std::u16string& strName, DWORD dwType, const BYTE* pData,
                 std::size_t nSize);
   LONG DeleteValue(const std::u16string& strKey, const std::u16string& strName);
+
+  // The first change that could not be written to the file since the last one that could: the
+  // file and the reason (a Win32 error), once. A change that could not be written is kept while
+  // the program runs and goes to the file with the next change that can be written.
+  struct WriteFailure {
+    std::string strFile;
+    DWORD dwError = ERROR_SUCCESS;
+  };
+  std::optional<WriteFailure> TakeWriteFailure();
+  // Called (on the writing thread, with the store busy: it may not use the store) when a change
+  // could not be written and the failure before it has been followed by a write that worked.
+  void SetWriteFailureListener(std::function<void()> fnListener);
 
   // The name a file that could not be read was moved aside to (registry.ini.corrupt-<date>-
   // <time>), once: the call after it gives an empty string until another file is set aside.
@@ -84,6 +98,14 @@ class CRegistryStore {
   bool m_bBlocked = false;
   // Where a bad file was moved aside, until TakeSetAsideFile hands it on.
   std::string m_strSetAside;
+  // The keys hold changes the file does not: they stay until the file changes or is written.
+  bool m_bUnsaved = false;
+  // A failed write has been reported; the next one that works ends the streak.
+  bool m_bFailureReported = false;
+  std::optional<WriteFailure> m_failure;
+  std::function<void()> m_fnFailureListener;
+
+  LONG RecordWriteResult(LONG lResult, DWORD dwError);
 };
 
 // The process's store, at the paths the environment gives when it is first used. The shared
