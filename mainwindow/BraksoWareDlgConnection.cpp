@@ -102,15 +102,10 @@ void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
 }
 
-// Closes the open message box when it is the reopen's wait box (another box, such as a
-// question, is left alone).
+// Closes the reopen's own wait box, when it shows one; any other box (a question, a failure)
+// is left alone.
 void CloseReopenWaitBox(CBraksoWareDlg& dlg) {
-  bool bOurs = false;
-  {
-    std::lock_guard lock(CustomMessageBoxLock());
-    bOurs = dlg.m_pReopenWaitBox != nullptr && g_pCustomMessageBox == dlg.m_pReopenWaitBox;
-  }
-  if (bOurs) CloseCustomMessageBox();
+  if (dlg.m_pReopenWaitBox) CloseCustomMessageBox(dlg.m_pReopenWaitBox);
 }
 
 void InvalidateVersionAreas(CBraksoWareDlg& dlg) {

@@ -48,14 +48,16 @@ CString LoadText(UINT nId) {
   return s;
 }
 
-// Shows an OK box with the text. On a worker thread the box is left to the UI thread, so the
-// worker neither waits for the user nor touches a window.
+// Shows an OK box with the text, a failure that stays until the user closes it. On a worker
+// thread the box is left to the UI thread, so the worker neither waits for the user nor touches
+// a window.
 void ShowProfileMessage(const CString& strText) {
   auto show = [strText] {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
     box.m_strMessage = strText;
     box.m_nType = kMessageBoxOk;
+    box.MarkAsFailureReport();
     box.DoModal();
   };
   if (tv::platform::IsUiThread()) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "mainwindow/BraksoWareDlg.h"
@@ -361,7 +362,7 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
         if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd) shownFromWorker = g_pCustomMessageBox->m_strMessage;
       }
       if (!shownFromWorker.IsEmpty()) {
-        CloseCustomMessageBox();
+        tv::test::CloseMessageBoxAsUser();
         bClosed = true;
         return;
       }

@@ -1,0 +1,105 @@
+// An ordinary bad day, as a person meets it: a keyboard or a folder that does not do what it
+// should, and what the program then does and says.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/EmulatorControl.h"
+#include "e2e/MainWindowFlow.h"
+
+namespace tv::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program's message box is 400 x 210 pixels; a longer text makes it taller.
+constexpr int kBoxWidth = 400, kBoxHeight = 210;
+// Its buttons (80 x 35), 150 pixels down in a box of its own height: one in the middle, or two
+// beside each other, the left one 85 pixels left of the middle.
+constexpr int kBoxButtonTop = 150, kBoxButtonW = 80, kBoxButtonH = 35;
+// The polling page at (335, 530); its 2,000 Hz row at (20, 86, 240, 56) in it.
+constexpr Control kRow2000{335 + 20, 530 + 86, 240, 56};
+
+class BadDayFlow : public MainWindowFlow {
+ protected:
+  fs::path ProfileFolder() { return session->Home() / "Documents" / "Tandrel Vrel"; }
+  fs::path DefaultProfile() { return ProfileFolder() / ".Default.WKD"; }
+
+  bool Fault(const std::string& rule) {
+    const auto answer = session->Keyboard().Send("fault " + rule);
+    session->Note("fault " + rule + (answer && answer->ok ? "" : " refused"));
+    return answer && answer->ok;
+  }
+
+  // A box of the program with buttons (a wait box has none): its left button (or its only
+  // one) shows its label, the box's background there is plain.
+  std::optional<TopWindow> BoxWithButtons(unsigned long main) {
+    for (const auto& top : session->Screen().TopLevels()) {
+      if (!top.viewable || top.id == main || top.width != kBoxWidth || top.height < kBoxHeight) continue;
+      const int buttonTop = kBoxButtonTop + top.height - kBoxHeight;
+      const auto left = session->Screen().Summarize(top.id, top.width / 2 - 85, buttonTop, kBoxButtonW, kBoxButtonH);
+      const auto middle = session->Screen().Summarize(top.id, top.width / 2 - 40, buttonTop, kBoxButtonW, kBoxButtonH);
+      if ((left && left->sampledColours > 2) || (middle && middle->sampledColours > 2)) return top;
+    }
+    return std::nullopt;
+  }
+  std::optional<TopWindow> WaitForBoxWithButtons(unsigned long main, std::chrono::milliseconds timeout) {
+    std::optional<TopWindow> box;
+    XScreen::WaitUntil([&] { return (box = BoxWithButtons(main)).has_value(); }, timeout);
+    if (box) {
+      session->Screen().WaitForSettledPicture(box->id, 5s, 300ms);
+      return box;
+    }
+    for (const auto& top : session->Screen().TopLevels())
+      if (top.viewable)
+        session->Note("shown: " + std::to_string(top.id) + " " + std::to_string(top.width) + " x " +
+                      std::to_string(top.height));
+    return box;
+  }
+
+  // The resident memory of the program, in KiB (0 when it cannot be read).
+  long RssKiB() {
+    std::ifstream status("/proc/" + std::to_string(session->App().Pid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+  }
+};
+
+// ---- a profile folder that cannot be written ---------------------------------------------------
+
+// The profile folder is replaced by a file of its name (a folder made read-only does not stop
+// root, a file in its place stops everyone). A rate change then cannot be saved: the failure
+// box stays until the user closes it, also after the keyboard came back and was read again.
+TEST_F(BadDayFlow, TheFailureOfASaveStaysShownUntilTheUserClosesIt) {
+  auto main = OpenMainWindow();
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
+  fs::rename(ProfileFolder(), ProfileFolder().string() + ".away");
+  std::ofstream(ProfileFolder()) << "not a folder\n";
+
+  ASSERT_TRUE(session->Click(main->id, kRow2000.CentreX(), kRow2000.CentreY()));
+  const auto failure = WaitForBoxWithButtons(main->id, 30s);
+  ASSERT_TRUE(failure) << "the failed save was not told";
+  EXPECT_FALSE(session->Screenshot(failure->id, "save-failed").empty());
+  // The keyboard leaves with the new rate and comes back; the window reads it again.
+  const auto cleared = session->Keyboard().Send("log clear");
+  ASSERT_TRUE(cleared && cleared->ok);
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const auto log = session->Keyboard().Send("log");
+        return log && log->ok && log->text.find("F0 query version") != std::string::npos;
+      },
+      60s))
+      << "the keyboard was not taken up again";
+  XScreen::WaitUntil([] { return false; }, 10s);
+  const auto still = session->Screen().Find(failure->id);
+  EXPECT_TRUE(still && still->viewable) << "the failure box was closed without the user";
+  EXPECT_TRUE(session->App().Running());
+}
+
+}  // namespace
+}  // namespace tv::e2e
