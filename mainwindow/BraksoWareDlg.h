@@ -45,6 +45,7 @@
 
 #include "device/DeviceLock.h"
 #include "device/WorkerRegistry.h"
+#include "mainwindow/InputReportMailbox.h"
 #include "mainwindow/PageTexts.h"
 #include "protocol/RemapTable.h"
 #include "device/DeviceUpdate.h"
@@ -646,6 +647,8 @@ class CBraksoWareDlg : public CDialogEx {
   // and write are atomic; changes that must go together with a record copy take the device lock.
   CDeviceUpdate m_DeviceUpdate;
   CHidControl m_HidControl;
+  // Reports on their way from the listener (merged while they wait).
+  InputReportMailbox m_inputReports;
   std::atomic<int> m_bConnected{0};
   std::atomic<int> m_bLdromMode{0};  // boot loader present or a firmware update running
   std::atomic<int> m_bBusy{0};       // a profile file is being applied

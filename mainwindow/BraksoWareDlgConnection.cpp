@@ -2,9 +2,10 @@
 // timer dispatcher.
 //
 // The listener is a worker that only reads: it blocks in hid_read_timeout on the keyboard's
-// command collection and posts each report it gets to the UI thread (WM_HID_INPUT_REPORT), where
-// OnHidInputReport acts on it. Its device is closed only after the listener has been stopped and
-// joined (removal, reopen, destruction), never under a read.
+// command collection and hands the reports to the UI thread through a mailbox that merges what
+// waits (WM_HID_INPUT_REPORT, at most one queued), where OnHidInputReport acts on them. Its
+// device is closed only after the listener has been stopped and joined (removal, reopen,
+// destruction), never under a read.
 #include <cstring>
 #include <optional>
 #include <string>
@@ -391,42 +392,38 @@ UINT CBraksoWareDlg::HidListenLoop() {
     // reopen opens a new one and starts a new listener.
     if (nRead < 0) return 0;
     if (m_bListenPause || m_bListenStop) continue;
-    // Only what arrived is looked at; a report that asks for nothing is not passed on.
-    if (ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead)).kind == InputReportKind::None) continue;
-    const LPARAM lBytes = static_cast<LPARAM>(static_cast<DWORD>(g_InputReport[1]) << 16 |
-                                              static_cast<DWORD>(g_InputReport[2]) << 8 |
-                                              static_cast<DWORD>(g_InputReport[3]));
-    ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, g_InputReport[INPUT_REPORT_CODE], lBytes);
+    // Only what arrived is looked at; a report that asks for nothing is not passed on. The
+    // window is told once for whatever gathers before it gets to the reports.
+    const InputReportRequest req = ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead));
+    if (req.kind == InputReportKind::None) continue;
+    if (m_inputReports.Put(req)) ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, 0, 0);
   }
 }
 
-LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM wParam, LPARAM lParam) {
-  const BYTE abyReport[] = {static_cast<BYTE>(wParam), static_cast<BYTE>(lParam >> 16), static_cast<BYTE>(lParam >> 8),
-                            static_cast<BYTE>(lParam)};
-  const InputReportRequest req = ReadInputReport(abyReport, sizeof abyReport);
-  switch (req.kind) {
-    case InputReportKind::PollingRate: {
-      // A code the keyboard does not have is not a rate: it never gets here.
-      const BYTE byCode = req.byRateCode;
-      m_nPollingRate = byCode;
-      g_Settings.Patch([byCode](SettingsImage& rec) { rec.byPollingRate = byCode; });
-      if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
+LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM, LPARAM) {
+  const InputReportMailbox::Waiting waiting = m_inputReports.Take();
+  if (waiting.byRateCode) {
+    // A code the keyboard does not have is not a rate: it never gets here. The balloon tells
+    // of a change only: a rate the window shows already is no news.
+    const BYTE byCode = *waiting.byRateCode;
+    const bool bChanged = m_nPollingRate != byCode;
+    m_nPollingRate = byCode;
+    g_Settings.Patch([byCode](SettingsImage& rec) { rec.byPollingRate = byCode; });
+    if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
+    if (bChanged) {
       CString strText;
       strText.Format(EnglishText(kPollingRateTextId), static_cast<int>(byCode));
       ShowTrayBalloon(EnglishText(kPollingRateTitleId), strText, kBalloonFlags, kBalloonTimeoutMs);
-      break;
     }
-    case InputReportKind::Refresh:
-      PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
-      break;
-    case InputReportKind::FwVersion:
-      // A version of 0.0.0 never gets here: the keyboard's answer to the version query stays.
-      if (req.dwVersion != m_dwFwVersion) m_dwFwVersion = req.dwVersion;
-      InvalidateVersionAreas(*this);
-      break;
-    case InputReportKind::None:
-      break;
   }
+  if (waiting.dwVersion) {
+    // A version of 0.0.0 never gets here: the keyboard's answer to the version query stays.
+    if (*waiting.dwVersion != m_dwFwVersion) m_dwFwVersion = *waiting.dwVersion;
+    InvalidateVersionAreas(*this);
+  }
+  // The Refresh command starts the read-back a moment later; requests that keep coming start
+  // that moment again, so a burst of them ends in one read-back, once they stop.
+  if (waiting.bRefresh) PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
   return 0;
 }
 

@@ -69,6 +69,49 @@ class BadDayFlow : public MainWindowFlow {
   }
 };
 
+// ---- a flood of reports ----------------------------------------------------------------------
+
+// 25 and 2A reports as fast as the keyboard's control socket takes them, for a few seconds: a
+// page click still takes effect at once, and memory comes back to where it was.
+TEST_F(BadDayFlow, AFloodOfReportsNeitherStallsTheWindowNorKeepsMemory) {
+  auto main = OpenMainWindow();
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
+  const long before = RssKiB();
+  ASSERT_GT(before, 0);
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> sent{0};
+  const std::string controlPath = session->KeyboardControlPath();
+  std::thread flood([&] {
+    EmulatorControl control(controlPath);
+    const auto end = std::chrono::steady_clock::now() + 8s;
+    for (long i = 0; !stop && std::chrono::steady_clock::now() < end; ++i) {
+      if (!control.Send(i % 2 ? "inject 2A" : "inject 25 04")) break;
+      ++sent;
+    }
+  });
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return sent > 2000; }, 10s)) << "the flood did not start";
+  const auto clicked = std::chrono::steady_clock::now();
+  const auto colorPage = ClickAndWaitForChange(main->id, kPageColor, kLowerPanel, "page color during the flood");
+  const auto took = std::chrono::steady_clock::now() - clicked;
+  const bool flooding = !stop && sent > 0;
+  stop = true;
+  flood.join();
+  session->Note("reports sent: " + std::to_string(sent.load()));
+  ASSERT_TRUE(colorPage);
+  EXPECT_TRUE(flooding);
+  EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000 + 100)
+      << "the page came up only after the click's own 0.1 s and more than 2 s";
+
+  // 10 s after the flood the program holds no more memory than 2 MiB above what it held.
+  XScreen::WaitUntil([] { return false; }, 10s);
+  const long after = RssKiB();
+  session->Note("RSS " + std::to_string(before) + " KiB before, " + std::to_string(after) + " KiB after");
+  EXPECT_LE(after - before, 2048);
+  EXPECT_TRUE(session->App().Running());
+}
+
 // ---- a profile folder that cannot be written ---------------------------------------------------
 
 // The profile folder is replaced by a file of its name (a folder made read-only does not stop

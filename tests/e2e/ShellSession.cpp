@@ -140,6 +140,8 @@ bool ShellSession::StartKeyboard(const std::vector<std::string>& extraArgs) {
   return ready;
 }
 
+std::string ShellSession::KeyboardControlPath() const { return (m_bus / kDeviceFolder / "control.sock").string(); }
+
 void ShellSession::StopKeyboard() {
   m_control.reset();
   m_keyboardProcess.Stop();

@@ -46,6 +46,8 @@ class ShellSession {
   bool StartKeyboard(const std::vector<std::string>& extraArgs = {});
   void StopKeyboard();
   EmulatorControl& Keyboard() { return *m_control; }
+  // The keyboard's control socket, for a second connection of the test's own.
+  std::string KeyboardControlPath() const;
 
   // Starts one copy of the program (the first copy is App(0), the next App(1) ...). With
   // TV_E2E_PROGRAM_PREFIX set ("heaptrack -o /tmp/run"), the program runs under that tool and
