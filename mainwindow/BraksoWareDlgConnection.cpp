@@ -45,6 +45,10 @@ constexpr UINT kReopenAfterPlugMs = 3000;
 constexpr UINT kSyncDelayMs = 100;
 constexpr UINT kListenerStartDelayMs = 1000;
 constexpr UINT kOneSecondMs = 1000;
+// A reopen or read-back that the keyboard did not answer in full is tried again this many
+// times, this long after; then the user is told.
+constexpr int kUnansweredRetries = 2;
+constexpr UINT kRetryAfterNoAnswerMs = 1000;
 // After closing the listener's device and before the version query.
 constexpr DWORD kReopenSettleMs = 100;
 // After posting IDOK to an open message box, the box gets this long to close.
@@ -161,6 +165,8 @@ void CBraksoWareDlg::OnDeviceArrival(CString strPath) {
     CDeviceLockGuard lock;
     m_bConnected = 1;
   }
+  // A keyboard plugged in (again) gets its full count of tries.
+  if (!bWasConnected) m_nUnansweredTries = 0;
   if (!m_bLdromMode) StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
   // The window shows the keyboard as connected (its model line) from now on.
   if (!bWasConnected && GetSafeHwnd()) Invalidate(FALSE);
@@ -347,9 +353,11 @@ void CBraksoWareDlg::ReopenDevice() {
   }
   if (version.bAnswered) m_bAccessDeniedTold = 0;
 
-  // No version: the retry goes on without a box; one left open by an earlier reopen closes.
+  // No version: the retry goes on without a box (a few times); one left open by an earlier
+  // reopen closes.
   if (m_dwFwVersion == 0) {
     CloseReopenWaitBox(*this);
+    NoteUnansweredAttempt();
     return;
   }
 
@@ -425,6 +433,35 @@ LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM, LPARAM) {
   // that moment again, so a burst of them ends in one read-back, once they stop.
   if (waiting.bRefresh) PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
   return 0;
+}
+
+void CBraksoWareDlg::NoteUnansweredAttempt() {
+  if (!m_bConnected || m_bLdromMode) return;
+  if (++m_nUnansweredTries <= kUnansweredRetries) {
+    StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kRetryAfterNoAnswerMs);
+    return;
+  }
+  // No more tries of its own: the user is told once the wait box has gone.
+  m_nUnansweredTries = 0;
+  KillTimer(IDT_DEVICE_OPEN);
+  const HWND hWnd = GetSafeHwnd();
+  tv::platform::PostToUiThread([hWnd] {
+    if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->AskAfterNoAnswer();
+  });
+}
+
+void CBraksoWareDlg::AskAfterNoAnswer() {
+  // A keyboard that went away meanwhile is read afresh when it comes back.
+  if (!m_bConnected || m_bLdromMode) return;
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CCustomMessageBox box(this);
+  box.m_nType = kMessageBoxYesNo;
+  box.m_strMessage = EnglishText(IDS_KEYBOARD_NO_ANSWER);
+  box.m_strYesLabel = EnglishText(IDS_KEYBOARD_NO_ANSWER_RETRY);
+  box.m_strNoLabel = EnglishText(IDS_KEYBOARD_NO_ANSWER_CLOSE);
+  if (box.DoModal() != IDOK || !GetSafeHwnd()) return;
+  m_nUnansweredTries = 0;
+  StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kSyncDelayMs);
 }
 
 BOOL CBraksoWareDlg::StopListener() {
@@ -504,6 +541,7 @@ void CBraksoWareDlg::OnTimer(UINT_PTR nIDEvent) {
       SyncFromDevice();
       // The reopen's wait box covers the read-back; it is over now.
       CloseReopenWaitBox(*this);
+      if (m_bReadBackUnfinished) NoteUnansweredAttempt();
       if (m_bReloadAfterSync) StartTimerOrWarn(*this, IDT_PROFILE_LOAD, kOneSecondMs);
       break;
     case IDT_DEVICE_OPEN:

@@ -306,6 +306,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     // The settings file could not be read at start-up; it was kept under another name.
     {690, u"The settings file could not be read, so the program starts with its default settings. The "
           u"file was kept as %s"},
+    // The keyboard did not answer while its settings were read, several times over.
+    {720, u"The keyboard did not answer while its settings were being read, so they were not read "
+          u"and nothing was saved. Check its cable, then try again."},
+    {721, u"Try again"},
+    {722, u"Close"},
 });
 
 }  // namespace

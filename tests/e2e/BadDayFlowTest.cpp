@@ -69,6 +69,59 @@ class BadDayFlow : public MainWindowFlow {
   }
 };
 
+// ---- the first start with one reply gone wrong ------------------------------------------------
+
+struct ReplyFault {
+  const char* name;
+  const char* rule;
+};
+
+class FirstStartWithAFault : public BadDayFlow, public ::testing::WithParamInterface<ReplyFault> {};
+
+// The reading that missed the answer is tried again, and the second one makes ".Default".
+TEST_P(FirstStartWithAFault, TheReadBackIsTriedAgainAndEndsInTheDefaultProfile) {
+  ASSERT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
+  ASSERT_TRUE(Fault(GetParam().rule));
+  ASSERT_FALSE(fs::exists(ProfileFolder()));
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  const auto firstPage = WaitForFirstPage(main->id);
+  EXPECT_TRUE(firstPage) << DefaultProfile() << " was not written after the retry";
+  const auto faults = session->Keyboard().Send("log");
+  ASSERT_TRUE(faults && faults->ok);
+  EXPECT_NE(faults->text.find("fault"), std::string::npos) << "the fault never acted";
+  EXPECT_FALSE(session->Screenshot(main->id, "after-the-retry").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachReply, FirstStartWithAFault,
+    ::testing::Values(ReplyFault{"NoReplyOnAFlashRead", "noreply cmd=F3 times=1"},
+                      ReplyFault{"ALateFlashRead", "delay=2500 cmd=F3 times=1"},
+                      ReplyFault{"AShortFlashRead", "short cmd=F3 times=1"},
+                      ReplyFault{"AWrongEchoOnAFlashRead", "echo cmd=F3 times=1"},
+                      ReplyFault{"NoReplyOnTheBrightness", "noreply cmd=15 times=1"},
+                      ReplyFault{"AWrongEchoOnTheKeyColours", "echo cmd=12 times=1"}),
+    [](const ::testing::TestParamInfo<ReplyFault>& info) { return std::string(info.param.name); });
+
+// Every reply late: after its tries the program says that the keyboard did not answer, with
+// nothing saved; "Try again" once the keyboard answers again ends in ".Default".
+TEST_F(BadDayFlow, AKeyboardThatNeverAnswersInTimeIsToldAndCanBeTriedAgain) {
+  ASSERT_TRUE(session->StartKeyboard()) << "the software keyboard did not start";
+  ASSERT_TRUE(Fault("delay=2500 times=0"));
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  const auto question = WaitForBoxWithButtons(main->id, 40s);
+  ASSERT_TRUE(question) << "the user was not told that the keyboard did not answer";
+  EXPECT_FALSE(session->Screenshot(question->id, "no-answer").empty());
+  EXPECT_FALSE(fs::exists(DefaultProfile())) << "something was saved from a keyboard that did not answer";
+
+  ASSERT_TRUE(Fault("clear"));
+  const int growth = question->height - kBoxHeight;
+  const int left = question->width / 2 - 85;
+  ASSERT_TRUE(session->Click(question->id, left + kBoxButtonW / 2, kBoxButtonTop + growth + kBoxButtonH / 2));
+  EXPECT_TRUE(WaitForFirstPage(main->id)) << "Try again did not read the keyboard";
+}
+
 // ---- a flood of reports ----------------------------------------------------------------------
 
 // 25 and 2A reports as fast as the keyboard's control socket takes them, for a few seconds: a
