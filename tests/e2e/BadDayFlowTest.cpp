@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "e2e/EmulatorControl.h"
 #include "e2e/MainWindowFlow.h"
@@ -133,24 +134,32 @@ TEST_F(BadDayFlow, AFloodOfReportsNeitherStallsTheWindowNorKeepsMemory) {
   const long before = RssKiB();
   ASSERT_GT(before, 0);
 
+  // Four senders, each on a connection of its own, for at most 10 s.
   std::atomic<bool> stop{false};
   std::atomic<long> sent{0};
   const std::string controlPath = session->KeyboardControlPath();
-  std::thread flood([&] {
-    EmulatorControl control(controlPath);
-    const auto end = std::chrono::steady_clock::now() + 8s;
-    for (long i = 0; !stop && std::chrono::steady_clock::now() < end; ++i) {
-      if (!control.Send(i % 2 ? "inject 2A" : "inject 25 04")) break;
-      ++sent;
-    }
-  });
-  ASSERT_TRUE(XScreen::WaitUntil([&] { return sent > 2000; }, 10s)) << "the flood did not start";
+  std::vector<std::thread> flood;
+  for (int n = 0; n < 4; ++n)
+    flood.emplace_back([&] {
+      EmulatorControl control(controlPath);
+      const auto end = std::chrono::steady_clock::now() + 10s;
+      for (long i = 0; !stop && std::chrono::steady_clock::now() < end; ++i) {
+        if (!control.Send(i % 2 ? "inject 2A" : "inject 25 04")) break;
+        ++sent;
+      }
+    });
+  const bool flowing = XScreen::WaitUntil([&] { return sent > 8000; }, 10s);
+  if (!flowing) {
+    stop = true;
+    for (std::thread& t : flood) t.join();
+  }
+  ASSERT_TRUE(flowing) << "the flood did not start";
   const auto clicked = std::chrono::steady_clock::now();
   const auto colorPage = ClickAndWaitForChange(main->id, kPageColor, kLowerPanel, "page color during the flood");
   const auto took = std::chrono::steady_clock::now() - clicked;
   const bool flooding = !stop && sent > 0;
   stop = true;
-  flood.join();
+  for (std::thread& t : flood) t.join();
   session->Note("reports sent: " + std::to_string(sent.load()));
   ASSERT_TRUE(colorPage);
   EXPECT_TRUE(flooding);
