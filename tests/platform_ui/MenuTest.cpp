@@ -233,7 +233,8 @@ TEST(Menus, TheClickThatOpensAMenuPicksNothingAndAMenuThatMustMoveOpensAwayFromT
   Owner owner;
   ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
   const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-  const QPoint corner = avail.bottomRight();
+  // A few pixels in from the corner, as a tray icon there is.
+  const QPoint corner = avail.bottomRight() - QPoint(10, 10);
   MenuFixture f;
   bool bUnderPointer = true, bOpenAfterRelease = false;
   WhenShown([&] {
