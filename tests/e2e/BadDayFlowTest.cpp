@@ -2,6 +2,7 @@
 // should, and what the program then does and says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "e2e/EmulatorControl.h"
 #include "e2e/MainWindowFlow.h"
+#include "e2e/XTrayHost.h"
 
 namespace tv::e2e {
 namespace {
@@ -125,12 +127,48 @@ TEST_F(BadDayFlow, AKeyboardThatNeverAnswersInTimeIsToldAndCanBeTriedAgain) {
 
 // ---- a flood of reports ----------------------------------------------------------------------
 
-// 25 and 2A reports as fast as the keyboard's control socket takes them, for a few seconds: a
-// page click still takes effect at once, and memory comes back to where it was.
+// 25 and 2A reports as fast as the keyboard's control socket takes them, for a few seconds,
+// with a tray on the desktop (where the rate balloons go): a page click still takes effect at
+// once, and memory comes back to where it was.
 TEST_F(BadDayFlow, AFloodOfReportsNeitherStallsTheWindowNorKeepsMemory) {
+  XTrayHost tray(session->DisplayName());
+  ASSERT_TRUE(tray.Running()) << "the test's tray could not take the tray selection";
+  std::vector<unsigned long> desktop;  // the tray's own windows
+  for (const auto& top : session->Screen().TopLevels())
+    if (top.viewable) desktop.push_back(top.id);
   auto main = OpenMainWindow();
   ASSERT_TRUE(main);
-  ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
+  // The read-back ends in ".Default" and its wait box closes (the tray's windows stay).
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(DefaultProfile(), ec) == kProfileRecordSize && !ec;
+      },
+      90s))
+      << "the read-back did not end";
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        for (const auto& top : session->Screen().TopLevels())
+          if (top.viewable && top.id != main->id && std::find(desktop.begin(), desktop.end(), top.id) == desktop.end())
+            return false;
+        return true;
+      },
+      30s))
+      << "the read-back's wait box stays open";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
+  // The rate of the flood, once before it: its balloon comes up (what showing one costs is
+  // paid before memory is measured).
+  const auto once = session->Keyboard().Send("inject 25 04");
+  ASSERT_TRUE(once && once->ok);
+  ASSERT_TRUE(XScreen::WaitUntil(
+      [&] {
+        for (const auto& top : session->Screen().TopLevels())
+          if (top.viewable && top.id != main->id && std::find(desktop.begin(), desktop.end(), top.id) == desktop.end())
+            return true;
+        return false;
+      },
+      10s))
+      << "no balloon for the new rate";
   const long before = RssKiB();
   ASSERT_GT(before, 0);
 
