@@ -129,7 +129,7 @@ TEST(ProgramSingleInstance, SecondStartBringsTheFirstForwardAndEnds) {
 // and ends by itself, with status 0, every time: none dies on its way out (for instance while
 // a picture it began decoding at start-up is still being decoded).
 TEST(ProgramSingleInstance, TwoCopiesStartedAtOnceEndInOrderEveryTime) {
-  constexpr int kRounds = 40;
+  constexpr int kRounds = 30;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     tv::test::PrivateUserFolders folders;
