@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     nCode = AfxWinMain(argc, argv);
     globals.Shutdown();
   }
+  // Every decode started at start-up ends before the toolkit is torn down, also when this
+  // copy ends at once because another one runs.
+  tv::platform::DropPngPrefetches();
   AfxWinTerm();
   return nCode;
 }

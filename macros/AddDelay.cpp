@@ -172,6 +172,8 @@ BOOL CAddDelay::OnInitDialog() {
   m_bEditMode = !bAdd;
   m_kind = bAdd ? DelayItemKind::Plain : DelayKindOf(m_item);
   m_strShown = DelayEditText(m_item);
+  // The template's edit takes digits only; a time of day also needs ':' and '-'.
+  if (m_kind == DelayItemKind::ClockTime) m_editDelay.ModifyStyle(ES_NUMBER, 0);
   m_editDelay.SetWindowText(m_strShown);
   m_editDelay.SetReadOnly(m_kind == DelayItemKind::WaitForKey || m_kind == DelayItemKind::Other);
   switch (m_kind) {

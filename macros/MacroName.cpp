@@ -9,6 +9,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
 
 namespace {
@@ -119,11 +120,7 @@ void CMacroName::OnFocusName() {
 }
 
 BOOL CMacroName::PreTranslateMessage(MSG* pMsg) {
-  // Escape does not close the dialog and Space does not press the focused button.
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_SPACE) &&
-      ::GetFocus() != m_editName.GetSafeHwnd())
-    pMsg->wParam = 0;
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) pMsg->wParam = 0;
+  if (FilterNameDialogKeys(pMsg, m_editName.GetSafeHwnd())) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 

@@ -45,6 +45,7 @@
 
 #include "device/DeviceLock.h"
 #include "device/WorkerRegistry.h"
+#include "mainwindow/InputReportMailbox.h"
 #include "mainwindow/PageTexts.h"
 #include "protocol/RemapTable.h"
 #include "device/DeviceUpdate.h"
@@ -346,6 +347,10 @@ class CBraksoWareDlg : public CDialogEx {
   UINT HidListenLoop();
   // One input report the listener passed on (WM_HID_INPUT_REPORT), handled on the UI thread.
   afx_msg LRESULT OnHidInputReport(WPARAM wParam, LPARAM lParam);
+  // A reopen or read-back the keyboard did not answer in full: tried again (a reopen, with its
+  // wait box) a few times, then the user is told and may try again.
+  void NoteUnansweredAttempt();
+  void AskAfterNoAnswer();
   // Stops the listener and waits for it (a bounded real-time wait). TRUE when no listener runs
   // any more, so its device may be closed.
   BOOL StopListener();
@@ -646,6 +651,13 @@ class CBraksoWareDlg : public CDialogEx {
   // and write are atomic; changes that must go together with a record copy take the device lock.
   CDeviceUpdate m_DeviceUpdate;
   CHidControl m_HidControl;
+  // Reports on their way from the listener (merged while they wait).
+  InputReportMailbox m_inputReports;
+  // The last read-back missed answers (or got none) from a keyboard that is there, and how many
+  // reopens and read-backs in a row have gone so; a few are tried again, then the user is told
+  // (UI thread).
+  int m_bReadBackUnfinished = 0;
+  int m_nUnansweredTries = 0;
   std::atomic<int> m_bConnected{0};
   std::atomic<int> m_bLdromMode{0};  // boot loader present or a firmware update running
   std::atomic<int> m_bBusy{0};       // a profile file is being applied

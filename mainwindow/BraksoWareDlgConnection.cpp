@@ -2,9 +2,10 @@
 // timer dispatcher.
 //
 // The listener is a worker that only reads: it blocks in hid_read_timeout on the keyboard's
-// command collection and posts each report it gets to the UI thread (WM_HID_INPUT_REPORT), where
-// OnHidInputReport acts on it. Its device is closed only after the listener has been stopped and
-// joined (removal, reopen, destruction), never under a read.
+// command collection and hands the reports to the UI thread through a mailbox that merges what
+// waits (WM_HID_INPUT_REPORT, at most one queued), where OnHidInputReport acts on them. Its
+// device is closed only after the listener has been stopped and joined (removal, reopen,
+// destruction), never under a read.
 #include <cstring>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ constexpr UINT kReopenAfterPlugMs = 3000;
 constexpr UINT kSyncDelayMs = 100;
 constexpr UINT kListenerStartDelayMs = 1000;
 constexpr UINT kOneSecondMs = 1000;
+// A reopen or read-back that the keyboard did not answer in full is tried again this many
+// times, this long after; then the user is told.
+constexpr int kUnansweredRetries = 2;
+constexpr UINT kRetryAfterNoAnswerMs = 1000;
 // After closing the listener's device and before the version query.
 constexpr DWORD kReopenSettleMs = 100;
 // After posting IDOK to an open message box, the box gets this long to close.
@@ -102,15 +107,10 @@ void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
 }
 
-// Closes the open message box when it is the reopen's wait box (another box, such as a
-// question, is left alone).
+// Closes the reopen's own wait box, when it shows one; any other box (a question, a failure)
+// is left alone.
 void CloseReopenWaitBox(CBraksoWareDlg& dlg) {
-  bool bOurs = false;
-  {
-    std::lock_guard lock(CustomMessageBoxLock());
-    bOurs = dlg.m_pReopenWaitBox != nullptr && g_pCustomMessageBox == dlg.m_pReopenWaitBox;
-  }
-  if (bOurs) CloseCustomMessageBox();
+  if (dlg.m_pReopenWaitBox) CloseCustomMessageBox(dlg.m_pReopenWaitBox);
 }
 
 void InvalidateVersionAreas(CBraksoWareDlg& dlg) {
@@ -165,6 +165,8 @@ void CBraksoWareDlg::OnDeviceArrival(CString strPath) {
     CDeviceLockGuard lock;
     m_bConnected = 1;
   }
+  // A keyboard plugged in (again) gets its full count of tries.
+  if (!bWasConnected) m_nUnansweredTries = 0;
   if (!m_bLdromMode) StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kReopenAfterPlugMs);
   // The window shows the keyboard as connected (its model line) from now on.
   if (!bWasConnected && GetSafeHwnd()) Invalidate(FALSE);
@@ -351,9 +353,11 @@ void CBraksoWareDlg::ReopenDevice() {
   }
   if (version.bAnswered) m_bAccessDeniedTold = 0;
 
-  // No version: the retry goes on without a box; one left open by an earlier reopen closes.
+  // No version: the retry goes on without a box (a few times); one left open by an earlier
+  // reopen closes.
   if (m_dwFwVersion == 0) {
     CloseReopenWaitBox(*this);
+    NoteUnansweredAttempt();
     return;
   }
 
@@ -396,43 +400,68 @@ UINT CBraksoWareDlg::HidListenLoop() {
     // reopen opens a new one and starts a new listener.
     if (nRead < 0) return 0;
     if (m_bListenPause || m_bListenStop) continue;
-    // Only what arrived is looked at; a report that asks for nothing is not passed on.
-    if (ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead)).kind == InputReportKind::None) continue;
-    const LPARAM lBytes = static_cast<LPARAM>(static_cast<DWORD>(g_InputReport[1]) << 16 |
-                                              static_cast<DWORD>(g_InputReport[2]) << 8 |
-                                              static_cast<DWORD>(g_InputReport[3]));
-    ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, g_InputReport[INPUT_REPORT_CODE], lBytes);
+    // Only what arrived is looked at; a report that asks for nothing is not passed on. The
+    // window is told once for whatever gathers before it gets to the reports.
+    const InputReportRequest req = ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead));
+    if (req.kind == InputReportKind::None) continue;
+    if (m_inputReports.Put(req)) ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, 0, 0);
   }
 }
 
-LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM wParam, LPARAM lParam) {
-  const BYTE abyReport[] = {static_cast<BYTE>(wParam), static_cast<BYTE>(lParam >> 16), static_cast<BYTE>(lParam >> 8),
-                            static_cast<BYTE>(lParam)};
-  const InputReportRequest req = ReadInputReport(abyReport, sizeof abyReport);
-  switch (req.kind) {
-    case InputReportKind::PollingRate: {
-      // A code the keyboard does not have is not a rate: it never gets here.
-      const BYTE byCode = req.byRateCode;
-      m_nPollingRate = byCode;
-      g_Settings.Patch([byCode](SettingsImage& rec) { rec.byPollingRate = byCode; });
-      if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
+LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM, LPARAM) {
+  const InputReportMailbox::Waiting waiting = m_inputReports.Take();
+  if (waiting.byRateCode) {
+    // A code the keyboard does not have is not a rate: it never gets here. The balloon tells
+    // of a change only: a rate the window shows already is no news.
+    const BYTE byCode = *waiting.byRateCode;
+    const bool bChanged = m_nPollingRate != byCode;
+    m_nPollingRate = byCode;
+    g_Settings.Patch([byCode](SettingsImage& rec) { rec.byPollingRate = byCode; });
+    if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
+    if (bChanged) {
       CString strText;
       strText.Format(EnglishText(kPollingRateTextId), static_cast<int>(byCode));
       ShowTrayBalloon(EnglishText(kPollingRateTitleId), strText, kBalloonFlags, kBalloonTimeoutMs);
-      break;
     }
-    case InputReportKind::Refresh:
-      PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
-      break;
-    case InputReportKind::FwVersion:
-      // A version of 0.0.0 never gets here: the keyboard's answer to the version query stays.
-      if (req.dwVersion != m_dwFwVersion) m_dwFwVersion = req.dwVersion;
-      InvalidateVersionAreas(*this);
-      break;
-    case InputReportKind::None:
-      break;
   }
+  if (waiting.dwVersion) {
+    // A version of 0.0.0 never gets here: the keyboard's answer to the version query stays.
+    if (*waiting.dwVersion != m_dwFwVersion) m_dwFwVersion = *waiting.dwVersion;
+    InvalidateVersionAreas(*this);
+  }
+  // The Refresh command starts the read-back a moment later; requests that keep coming start
+  // that moment again, so a burst of them ends in one read-back, once they stop.
+  if (waiting.bRefresh) PostMessage(WM_COMMAND, IDC_REFRESH_DEVICE, 0);
   return 0;
+}
+
+void CBraksoWareDlg::NoteUnansweredAttempt() {
+  if (!m_bConnected || m_bLdromMode) return;
+  if (++m_nUnansweredTries <= kUnansweredRetries) {
+    StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kRetryAfterNoAnswerMs);
+    return;
+  }
+  // No more tries of its own: the user is told once the wait box has gone.
+  m_nUnansweredTries = 0;
+  KillTimer(IDT_DEVICE_OPEN);
+  const HWND hWnd = GetSafeHwnd();
+  tv::platform::PostToUiThread([hWnd] {
+    if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->AskAfterNoAnswer();
+  });
+}
+
+void CBraksoWareDlg::AskAfterNoAnswer() {
+  // A keyboard that went away meanwhile is read afresh when it comes back.
+  if (!m_bConnected || m_bLdromMode) return;
+  if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
+  CCustomMessageBox box(this);
+  box.m_nType = kMessageBoxYesNo;
+  box.m_strMessage = EnglishText(IDS_KEYBOARD_NO_ANSWER);
+  box.m_strYesLabel = EnglishText(IDS_KEYBOARD_NO_ANSWER_RETRY);
+  box.m_strNoLabel = EnglishText(IDS_KEYBOARD_NO_ANSWER_CLOSE);
+  if (box.DoModal() != IDOK || !GetSafeHwnd()) return;
+  m_nUnansweredTries = 0;
+  StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kSyncDelayMs);
 }
 
 BOOL CBraksoWareDlg::StopListener() {
@@ -512,6 +541,7 @@ void CBraksoWareDlg::OnTimer(UINT_PTR nIDEvent) {
       SyncFromDevice();
       // The reopen's wait box covers the read-back; it is over now.
       CloseReopenWaitBox(*this);
+      if (m_bReadBackUnfinished) NoteUnansweredAttempt();
       if (m_bReloadAfterSync) StartTimerOrWarn(*this, IDT_PROFILE_LOAD, kOneSecondMs);
       break;
     case IDT_DEVICE_OPEN:

@@ -31,11 +31,12 @@ bool IsUpdateFileFor(const CString& strPath, WORD wVendorId, WORD wProductId) {
   return CheckSufFile(data, wVendorId, wProductId) == SufCheck::Ok;
 }
 
-// The user chooses an update file; FALSE when cancelled.
-BOOL AskForUpdateFile(const CString& strFolder, CString& strPath) {
+// The user chooses an update file, in front of hOwner; FALSE when cancelled.
+BOOL AskForUpdateFile(HWND hOwner, const CString& strFolder, CString& strPath) {
   strPath.Empty();
   tv::desktop::FileDialogRequest request;
   request.kind = tv::desktop::FileDialogRequest::Kind::Open;
+  request.owner = hOwner;
   CString strTitle;
   strTitle.LoadString(IDS_UPDATE_CHOOSE_FILE);
   request.title = strTitle.str();
@@ -62,7 +63,7 @@ BOOL CBraksoWareDlg::FindResumeFirmwareFile(CString& strUrl, CString& strPath) {
   if (IsUpdateFileFor(strPath, m_usKbdVID, m_usKbdPID)) return TRUE;
 
   // 3. The user chooses one.
-  return AskForUpdateFile(m_strProfileDir, strPath);
+  return AskForUpdateFile(GetSafeHwnd(), m_strProfileDir, strPath);
 }
 
 void CBraksoWareDlg::OnFwupdate() {
@@ -95,7 +96,7 @@ void CBraksoWareDlg::OnFwupdate() {
     dlg.m_strFwUrl = m_strFwFileUrl;
     dlg.m_strFwPath = m_strFwFilePath;
   } else {
-    bHaveFile = AskForUpdateFile(m_strProfileDir, dlg.m_strFwPath);
+    bHaveFile = AskForUpdateFile(GetSafeHwnd(), m_strProfileDir, dlg.m_strFwPath);
   }
 
   m_bFwFileDownloaded = FALSE;

@@ -55,14 +55,17 @@ CString LoadText(UINT id) {
   return s;
 }
 
-// Ends the wait, unless a reopen is already showing its own box (it closes the rate box itself
-// when it is done).
+// Ends the wait, unless a reopen is already showing its own wait box (it closes the rate box
+// itself when it is done). Only the rate's own box is closed: a failure shown in front of it
+// stays for the user.
 void EndRateWait(HWND hWnd) {
   ::KillTimer(hWnd, kRateReconnectTimer);
   ::KillTimer(hWnd, kRateAbsenceTimer);
-  if (!g_pRateWait || g_pCustomMessageBox != g_pRateWait->pBox) return;
+  if (!g_pRateWait) return;
+  const CCustomMessageBox* pFront = g_pCustomMessageBox;
+  if (pFront != g_pRateWait->pBox && pFront && pFront->m_nType == kMessageBoxWait) return;
   g_pRateWait->bEnded = true;
-  CloseCustomMessageBox();
+  CloseCustomMessageBox(g_pRateWait->pBox);
 }
 
 // The whole wait ran out.

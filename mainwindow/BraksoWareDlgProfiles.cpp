@@ -66,9 +66,9 @@ std::set<std::u16string>& ShownMessages() {
   return texts;
 }
 
-// Shows an OK box with the text, unless a box with the same text is up or on its way. On a
-// worker thread the box is left to the UI thread, so the worker neither waits for the user nor
-// touches a window.
+// Shows an OK box with the text, a failure that stays until the user closes it, unless a box
+// with the same text is up or on its way. On a worker thread the box is left to the UI thread,
+// so the worker neither waits for the user nor touches a window.
 void ShowProfileMessage(const CString& strText) {
   {
     std::lock_guard<std::mutex> guard(ShownMessagesLock());
@@ -79,6 +79,7 @@ void ShowProfileMessage(const CString& strText) {
     CCustomMessageBox box;
     box.m_strMessage = strText;
     box.m_nType = kMessageBoxOk;
+    box.MarkAsFailureReport();
     box.DoModal();
     std::lock_guard<std::mutex> guard(ShownMessagesLock());
     ShownMessages().erase(strText.str());

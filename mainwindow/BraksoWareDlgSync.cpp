@@ -570,6 +570,7 @@ void ShowAfterReadBack(CBraksoWareDlg& dlg) {
 }  // namespace
 
 void CBraksoWareDlg::SyncFromDevice() {
+  m_bReadBackUnfinished = 0;
   PauseForReadBack(*this);
   struct SaveHoldEnd {
     CBraksoWareDlg& dlg;
@@ -586,8 +587,10 @@ void CBraksoWareDlg::SyncFromDevice() {
   hooks.onTablesRead = [this](const ReadBackResult& result) { TakeTables(*this, result); };
   const ReadBackResult result =
       RunReadBack(m_DeviceUpdate, m_RemapTableDev, HeldSettings(*this), g_vecDeviceMacros, g_MacroReadBuf, hooks);
-  // A keyboard that did not answer its first request is silent: absent.
+  // A keyboard that did not answer its first request is silent: absent for now, and tried
+  // again (it is there: it was just found).
   if (result.bSilent) {
+    m_bReadBackUnfinished = 1;
     EndAsAbsent(*this);
     return;
   }
@@ -597,8 +600,12 @@ void CBraksoWareDlg::SyncFromDevice() {
   TakeLedSettings(*this, result);
   const bool bTablesComplete = result.Failures() == 0;
   ReadKeyColors(*this, bTablesComplete);
-  // A key-colour batch without an answer leaves the read-back incomplete too.
-  SettleWithCurrentProfile(*this, bTablesComplete && m_bKeyColorsComplete);
+  // A key-colour batch without an answer leaves the read-back incomplete too; nothing of it is
+  // saved, and it is tried again.
+  const bool bComplete = bTablesComplete && m_bKeyColorsComplete;
+  m_bReadBackUnfinished = bComplete ? 0 : 1;
+  if (bComplete) m_nUnansweredTries = 0;
+  SettleWithCurrentProfile(*this, bComplete);
   ShowAfterReadBack(*this);
 }
 

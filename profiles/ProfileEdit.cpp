@@ -10,6 +10,7 @@
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
 
 namespace {
@@ -123,8 +124,7 @@ void CProfileEdit::SetCopyProgress(ULONGLONG nTotal, ULONGLONG nTransferred) {
 }
 
 BOOL CProfileEdit::PreTranslateMessage(MSG* pMsg) {
-  // Escape does not close the dialog and Space does not press the focused button.
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_SPACE)) pMsg->wParam = 0;
+  if (FilterNameDialogKeys(pMsg, m_editName.GetSafeHwnd())) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 

@@ -46,6 +46,11 @@ inline constexpr UINT IDS_MACRO_WRITE_FAILED = 441;
 inline constexpr UINT IDS_REMAP_TABLE_FULL = 450;
 inline constexpr UINT IDS_RATE_CHANGE_FAILED = 452;
 inline constexpr UINT IDS_RATE_NOT_BACK = 453;
+// The keyboard did not answer a read-back in full, tried again and again: the question, and
+// its two buttons.
+inline constexpr UINT IDS_KEYBOARD_NO_ANSWER = 720;
+inline constexpr UINT IDS_KEYBOARD_NO_ANSWER_RETRY = 721;
+inline constexpr UINT IDS_KEYBOARD_NO_ANSWER_CLOSE = 722;
 // Why a profile was not applied, or was applied only in part.
 inline constexpr UINT IDS_PROFILE_FILE_OPEN = 410;
 inline constexpr UINT IDS_PROFILE_FILE_SIZE = 411;

@@ -324,6 +324,11 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {709, u"The macro file could not be saved:"},
     // A download that arrived but could not be saved because the disk is full.
     {710, u"The download could not be saved in %s: the disk is full. Make room on the disk and try again."},
+    // The keyboard did not answer while its settings were read, several times over.
+    {720, u"The keyboard did not answer while its settings were being read, so they were not read "
+          u"and nothing was saved. Check its cable, then try again."},
+    {721, u"Try again"},
+    {722, u"Close"},
 });
 
 }  // namespace

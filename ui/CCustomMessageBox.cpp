@@ -84,12 +84,33 @@ std::mutex& CustomMessageBoxLock() {
 BOOL CloseCustomMessageBox() {
   std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
   CCustomMessageBox* box = g_pCustomMessageBox;
-  if (!box) return FALSE;
+  if (!box || box->m_bReportsFailure) return FALSE;
   if (box->m_hWndOpen)
     ::PostMessageW(box->m_hWndOpen, WM_COMMAND, IDOK, 0);
   else
     box->m_bClosePending = true;
   return TRUE;
+}
+
+BOOL CloseCustomMessageBox(CCustomMessageBox* pBox) {
+  std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+  const auto& boxes = LiveBoxes();
+  if (!pBox || std::find(boxes.begin(), boxes.end(), pBox) == boxes.end() || pBox->m_bReportsFailure) return FALSE;
+  if (pBox->m_hWndOpen)
+    ::PostMessageW(pBox->m_hWndOpen, WM_COMMAND, IDOK, 0);
+  else
+    pBox->m_bClosePending = true;
+  return TRUE;
+}
+
+void CCustomMessageBox::MarkAsFailureReport() {
+  std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+  m_bReportsFailure = true;
+}
+
+BOOL CCustomMessageBox::ReportsFailure() const {
+  std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
+  return m_bReportsFailure ? TRUE : FALSE;
 }
 
 BEGIN_MESSAGE_MAP(CCustomMessageBox, CDialogEx)
@@ -237,7 +258,9 @@ void CCustomMessageBox::AcceptCloseRequests() {
 
 BOOL CCustomMessageBox::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The user's OK / Yes comes from the button (click or Enter) and names it; IDOK posted by
-  // code names no control. Code may end a notice or a wait box, never answer a question.
+  // code names no control. Code may end a notice or a wait box, never answer a question, and
+  // never take away a failure before the user has seen it.
+  if (LOWORD(wParam) == IDOK && lParam == 0 && ReportsFailure()) return TRUE;
   if (LOWORD(wParam) == IDOK && lParam == 0 && (m_nType == kMessageBoxOkCancel || m_nType == kMessageBoxYesNo)) {
     m_bClosedByCode = TRUE;
     EndDialog(IDCANCEL);

@@ -6,7 +6,8 @@
 // close it: call CloseCustomMessageBox(), which posts the box WM_COMMAND IDOK. A close from
 // code ends an OK box or a wait box with IDOK, but never answers a question (OK/Cancel,
 // Yes/No) on the user's behalf: such a box then returns IDCANCEL. A close that comes before
-// the box's window exists closes the box as soon as it does.
+// the box's window exists closes the box as soon as it does. A box that reports a failure
+// stays until the user closes it: code never closes it.
 #pragma once
 
 #include <mutex>
@@ -42,6 +43,10 @@ class CCustomMessageBox : public CDialogEx {
   // IDCANCEL is then no "No".
   BOOL ClosedByCode() const { return m_bClosedByCode; }
   bool m_bPainted = false;  // the box has been painted once
+  // Makes this box one that reports a failure (call before DoModal): no close from code ends
+  // it, and a close of the open box meant for another leaves it alone.
+  void MarkAsFailureReport();
+  BOOL ReportsFailure() const;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -55,11 +60,13 @@ class CCustomMessageBox : public CDialogEx {
 
  private:
   friend BOOL CloseCustomMessageBox();
+  friend BOOL CloseCustomMessageBox(CCustomMessageBox* pBox);
   // Both guarded by the boxes' lock: the window that a close request may be posted to, and a
   // close request that came before there was one.
   HWND m_hWndOpen = nullptr;
   bool m_bClosePending = false;
   BOOL m_bClosedByCode = FALSE;
+  bool m_bReportsFailure = false;  // guarded by the boxes' lock
   // How much taller than its background the box is, for a text that needs more lines.
   int m_nGrowth = 0;
 
@@ -80,5 +87,9 @@ extern CCustomMessageBox* g_pCustomMessageBox;
 std::mutex& CustomMessageBoxLock();
 
 // Closes the open box from any thread, as code (not the user) does: posts it WM_COMMAND IDOK,
-// or marks it to close as soon as its window exists. FALSE when no box is open.
+// or marks it to close as soon as its window exists. FALSE when no box is open, or when the
+// open box reports a failure (it is left for the user).
 BOOL CloseCustomMessageBox();
+// Closes exactly pBox, whichever box is open in front of it, as above: the way code closes the
+// wait box it showed itself. FALSE when pBox is no longer alive or reports a failure.
+BOOL CloseCustomMessageBox(CCustomMessageBox* pBox);

@@ -15,6 +15,7 @@ void ShowNow(UINT nTextId) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
   CCustomMessageBox box;
   box.m_strMessage.LoadString(AfxGetInstanceHandle(), nTextId, kEnglishLanguageId);
+  box.MarkAsFailureReport();
   box.DoModal();
 }
 

@@ -21,3 +21,16 @@ ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg) {
   }
   return ShellKeyFilter::Translate;
 }
+
+BOOL FilterNameDialogKeys(MSG* pMsg, HWND hEdit) {
+  constexpr WPARAM kEsc = 0x1B, kSpace = 0x20;
+  const UINT msg = pMsg->message;
+  const bool bSpace = pMsg->wParam == kSpace && (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR);
+  if (bSpace && hEdit && pMsg->hwnd == hEdit) {
+    if (msg == WM_KEYDOWN) ::TranslateMessage(pMsg);
+    ::DispatchMessageW(pMsg);
+    return TRUE;
+  }
+  if (msg == WM_KEYDOWN && (pMsg->wParam == kEsc || pMsg->wParam == kSpace)) pMsg->wParam = 0;
+  return FALSE;
+}

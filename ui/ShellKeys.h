@@ -14,3 +14,9 @@ enum class ShellKeyFilter {
 // Space and Enter lose their key code; F1 loses it and is not translated; Alt+F4 is dropped;
 // Alt loses its code and the focus goes to pWnd.
 ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg);
+
+// The name dialogs' key filter. A blank typed into the name edit hEdit goes straight to the edit
+// and the walk stops there, so no owner's filter (which take Space away from buttons) swallows
+// it; returns TRUE for such a message. Anywhere else Space and Escape lose their key code, so
+// Space never presses the focused button and Escape never closes the dialog (FALSE).
+BOOL FilterNameDialogKeys(MSG* pMsg, HWND hEdit);

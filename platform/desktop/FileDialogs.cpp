@@ -1,10 +1,12 @@
 #include "platform/desktop/FileDialogs.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
@@ -13,6 +15,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/internal/win32/user/WindowRecord.h"
+#include "platform/internal/win32/user/WindowWidget.h"
 #include "platform/string/CString.h"
 #include "platform/win32/user/WinUser.h"
 
@@ -73,9 +77,45 @@ QString QtFilter(const std::pair<std::u16string, std::u16string>& f) {
   return Q(f.first) + " (" + patterns + ")";
 }
 
+// The window the dialog stands in front of: the owner when it is shown, else the program's
+// active window when that is shown. A hidden window (the launcher, once the main window has
+// taken its place) would put the question where nobody sees it.
+QWidget* OwnerWidget(HWND owner) {
+  if (tv::win::WindowRecord* rec = tv::win::FindWindowRecord(owner)) {
+    QWidget* w = rec->TopLevel()->widget;
+    if (w && w->isVisible()) return w;
+  }
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
+}
+
+// Keeps a dialog in front of its owner whenever the owner is shown or raised, as a window
+// manager does with a window transient for another (without one nothing else would).
+class KeepInFrontOfOwner : public QObject {
+ public:
+  KeepInFrontOfOwner(QWidget* owner, QWidget* dialog) : QObject(dialog), m_owner(owner), m_dialog(dialog) {
+    owner->installEventFilter(this);
+  }
+  ~KeepInFrontOfOwner() override {
+    if (m_owner) m_owner->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == m_owner && (e->type() == QEvent::ZOrderChange || e->type() == QEvent::Show) && m_dialog &&
+        m_dialog->isVisible())
+      m_dialog->raise();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_owner;
+  QPointer<QWidget> m_dialog;
+};
+
 // The dialog for one request, ready to run.
 std::unique_ptr<QFileDialog> MakeDialog(const FileDialogRequest& req) {
-  auto made = std::make_unique<QFileDialog>(nullptr, Q(req.title), Q(req.initialFolder));
+  QWidget* owner = OwnerWidget(req.owner);
+  auto made = std::make_unique<QFileDialog>(owner, Q(req.title), Q(req.initialFolder));
+  if (owner) new KeepInFrontOfOwner(owner, made.get());
   QFileDialog& dlg = *made;
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);  // drawn by Qt, so it takes the dark look
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);  // asked after the default extension is added
@@ -128,7 +168,14 @@ FileDialogAnswer Ask(const FileDialogRequest& req) {
   QFileDialog& dlg = *made;
   const QStringList filters = dlg.nameFilters();
   tv::platform::NestedLoopScope nested;
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return answer;
+  // An owner destroyed meanwhile takes the dialog with it.
+  QPointer<QFileDialog> alive(&dlg);
+  const int result = dlg.exec();
+  if (!alive) {
+    (void)made.release();
+    return answer;
+  }
+  if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return answer;
   answer.accepted = true;
   answer.path = dlg.selectedFiles().first().toStdU16String();
   answer.filterIndex = req.filters.empty() ? -1 : static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
@@ -157,6 +204,7 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
   }
   FileDialogRequest req;
   req.kind = save ? FileDialogRequest::Kind::Save : FileDialogRequest::Kind::Open;
+  req.owner = ofn->hwndOwner;
   req.title = ofn->lpstrTitle ? Terminated(ofn->lpstrTitle) : (save ? u"Save As" : u"Open");
   req.filters = ParseFileFilter(ofn->lpstrFilter);
   req.filterIndex = ofn->nFilterIndex > 0 ? static_cast<int>(ofn->nFilterIndex) - 1 : 0;

@@ -92,6 +92,9 @@ struct FileDialogRequest {
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // description, patterns ("*.mac;*.mcr")
   int filterIndex = 0;                                               // 0-based
   std::u16string defaultExtension;
+  // The window the question belongs to: the dialog stands in front of it (when it is hidden,
+  // in front of the program's active window instead).
+  HWND owner = nullptr;
 };
 
 struct FileDialogAnswer {

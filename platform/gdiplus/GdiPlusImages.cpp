@@ -97,7 +97,7 @@ std::mutex& PrefetchMutex() {
   return m;
 }
 std::vector<Prefetch>& Prefetches() {
-  static std::vector<Prefetch> pending;  // destroyed at exit, after any unused decode ends
+  static std::vector<Prefetch> pending;  // emptied by DropPngPrefetches before the toolkit goes
   return pending;
 }
 
@@ -386,6 +386,16 @@ void PrefetchPngResource(UINT id) {
 std::size_t UntakenPngPrefetches() {
   std::lock_guard lock(Gdiplus::PrefetchMutex());
   return Gdiplus::Prefetches().size();
+}
+
+void DropPngPrefetches() {
+  std::vector<Gdiplus::Prefetch> pending;
+  {
+    std::lock_guard lock(Gdiplus::PrefetchMutex());
+    pending.swap(Gdiplus::Prefetches());
+  }
+  for (Gdiplus::Prefetch& p : pending)
+    if (p.image.valid()) p.image.wait();
 }
 
 }  // namespace tv::platform

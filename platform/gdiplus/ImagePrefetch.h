@@ -17,4 +17,9 @@ void PrefetchPngResource(UINT id);
 // How many decodes started ahead no load has taken yet (each holds its pixels until taken).
 std::size_t UntakenPngPrefetches();
 
+// Waits for every decode started ahead that no load has taken and drops its pixels. Call it
+// before the QApplication goes: a decode still running then would read freed toolkit memory
+// (the second copy of the program ends before its launcher ever loads the picture).
+void DropPngPrefetches();
+
 }  // namespace tv::platform

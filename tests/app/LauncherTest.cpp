@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "PrivateUserFolders.h"
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
@@ -401,7 +402,7 @@ TEST_F(Launcher, EndingIsRefusedWhileTheFirmwareIsBeingWritten) {
     WhenTrue([] { return g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd; },
              [&] {
                shown = g_pCustomMessageBox->m_strMessage;
-               CloseCustomMessageBox();
+               tv::test::CloseMessageBoxAsUser();
              });
     const LRESULT answer = hub->SendMessage(way.message, way.wParam, 0);
     if (way.message == WM_QUERYENDSESSION) {
@@ -447,7 +448,7 @@ TEST_F(Launcher, ExitDuringANestedLoopWaitsForTheLoopToReturn) {
                hub->PostMessage(WM_COMMAND, CBraksoHub::ID_TRAY_EXIT, 0);
                PumpPending();
                bMainWhileBoxOpen = g_pOpenMainDlg && IsWindow(g_pOpenMainDlg->m_hWnd) && hub->m_bExitPending;
-               CloseCustomMessageBox();
+               tv::test::CloseMessageBoxAsUser();
              });
     CCustomMessageBox box(g_pOpenMainDlg);
     box.m_strMessage = u"Your data has been changed. Do you want to save it?";

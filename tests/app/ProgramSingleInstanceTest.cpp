@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,15 @@ class Process {
     m_buffer.erase(0, nl + 1);
     return line;
   }
+  // The raw wait status once the process has ended; nothing while it runs.
+  std::optional<int> Ended() {
+    if (m_pid <= 0) return m_status;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) != m_pid) return std::nullopt;
+    m_pid = -1;
+    m_status = status;
+    return m_status;
+  }
   // The exit code within a generous bound; -1 for a signal, -2 when it did not end.
   int Wait() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -82,6 +92,7 @@ class Process {
 
  private:
   pid_t m_pid = -1;
+  std::optional<int> m_status;
   int m_out = -1;
   std::string m_buffer;
 };
@@ -112,6 +123,31 @@ TEST(ProgramSingleInstance, SecondStartBringsTheFirstForwardAndEnds) {
   EXPECT_NE(settings.find(executeFile), std::string::npos) << settings;
   EXPECT_NE(after.find(executeFile), std::string::npos) << after;
   EXPECT_EQ(after.find(TV_PROGRAM), std::string::npos) << after;
+}
+
+// Two copies started at the same moment, many times over: one stays, and the other finds it
+// and ends by itself, with status 0, every time: none dies on its way out (for instance while
+// a picture it began decoding at start-up is still being decoded).
+TEST(ProgramSingleInstance, TwoCopiesStartedAtOnceEndInOrderEveryTime) {
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    tv::test::PrivateUserFolders folders;
+    Process a({TV_PROGRAM});
+    Process b({TV_PROGRAM});
+    std::optional<int> status;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!status && std::chrono::steady_clock::now() < deadline) {
+      status = a.Ended();
+      if (!status) status = b.Ended();
+      if (!status) ::usleep(10000);
+    }
+    ASSERT_TRUE(status) << "neither copy ended";
+    ASSERT_TRUE(WIFEXITED(*status)) << "a copy died of signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    // The other one is the running copy.
+    EXPECT_FALSE(a.Ended().has_value() && b.Ended().has_value()) << "both copies ended";
+  }
 }
 
 }  // namespace

@@ -153,6 +153,23 @@ TEST_F(FirmwareUpdateFlow, AKeyboardInItsBootLoaderIsProgrammedAndComesBack) {
   EXPECT_NE(KeyboardState().find("mode: application"), std::string::npos) << KeyboardState();
 }
 
+// A keyboard in its boot loader at start: the file question stands in front of the main
+// window, where the user looks, and stays there while the start-up goes on showing the window
+// (not behind it, with the window saying only "Device Not Connected!").
+TEST_F(FirmwareUpdateFlow, TheFileQuestionAtStartStandsInFrontOfTheMainWindow) {
+  ASSERT_TRUE(session->StartKeyboard({"--bootloader"}));
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  const auto dialog = session->WaitForWindow(kFileDialogTitle, 30s);
+  ASSERT_TRUE(dialog) << "no file question";
+  EXPECT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
+  XScreen::WaitUntil([] { return false; }, 2s);
+  session->Screenshot(main->id, "main-window-behind-the-question");
+  const int dialogAt = session->Screen().StackIndex(dialog->id), mainAt = session->Screen().StackIndex(main->id);
+  session->Note("stack: question " + std::to_string(dialogAt) + ", main window " + std::to_string(mainAt));
+  EXPECT_GT(dialogAt, mainAt) << "the file question is behind the main window";
+}
+
 TEST_F(FirmwareUpdateFlow, AFileForAnotherKeyboardIsRefusedAndCloseEndsTheDialog) {
   ASSERT_TRUE(session->StartKeyboard({"--bootloader"}));
   const std::filesystem::path suf = MakeUpdateFile("other", 3000, "--pid A418");

@@ -229,6 +229,53 @@ TEST_F(ShellFlow, TheTrayMenuOpensBesideItsIcon) {
   EXPECT_TRUE(session->WaitForUnmapped(menu->id)) << "Esc left the tray menu open";
 }
 
+// A person's click on the tray icon in the screen's bottom-right corner: the menu opens on the
+// press, while the button is still down, and the release lands where the menu may be. The
+// release picks nothing: the program runs on and the menu stays open; a pick after it works.
+TEST_F(ShellFlow, APressAndReleaseOnTheTrayIconLeavesTheMenuOpen) {
+  XTrayHost tray(session->DisplayName());
+  ASSERT_TRUE(tray.Running()) << "the test's tray could not take the tray selection";
+  auto launcher = StartToLauncher();
+  SKIP_IF_PLACEHOLDER();
+  ASSERT_TRUE(launcher);
+  ASSERT_TRUE(XScreen::WaitUntil([&] { return !tray.Icons().empty(); }, 10s)) << "the program's icon did not dock";
+  const TrayIconPlace icon = tray.Icons().front();
+  std::vector<unsigned long> before;
+  for (const TopWindow& w : session->Screen().TopLevels())
+    if (w.viewable) before.push_back(w.id);
+  // Pressed near the icon's bottom-right corner, as close to the screen's corner as it goes.
+  ASSERT_TRUE(session->Press(icon.window, icon.width - 2, icon.height - 2));
+  std::optional<TopWindow> menu;
+  XScreen::WaitUntil([&] {
+    for (const TopWindow& w : session->Screen().TopLevels())
+      if (w.viewable && std::find(before.begin(), before.end(), w.id) == before.end()) menu = w;
+    return menu.has_value();
+  }, 10s);
+  ASSERT_TRUE(session->Release());
+  ASSERT_TRUE(menu) << "no tray menu appeared";
+  ASSERT_TRUE(session->Screen().WaitForSettledPicture(menu->id, 5s));
+  session->Screenshot(menu->id, "tray-menu-after-release");
+  // A key after the release reaches the menu only once the release has been handled: the
+  // highlight moves, so the menu is still open and the program still runs.
+  const auto look = session->Screen().Summarize(menu->id);
+  ASSERT_TRUE(look);
+  ASSERT_TRUE(session->Keys("Down"));
+  EXPECT_TRUE(XScreen::WaitUntil(
+      [&] {
+        const auto now = session->Screen().Summarize(menu->id);
+        return now && now->hash != look->hash;
+      },
+      10s))
+      << "the menu did not answer after the release";
+  EXPECT_TRUE(session->Screen().Find(menu->id).value_or(TopWindow{}).viewable) << "the release closed the menu";
+  EXPECT_TRUE(session->App().Running()) << "the release ended the program";
+  // The last item, "Exit...", picked with a click of its own, ends the program.
+  ASSERT_TRUE(session->Click(menu->id, menu->width / 2, menu->height - 12));
+  const auto status = session->App().WaitForExit(20s);
+  ASSERT_TRUE(status) << "the pick after the release did nothing";
+  EXPECT_EQ(*status, 0);
+}
+
 // Autorun starts the program with "/hide"; with no tray to hide into (none runs on this
 // display) the launcher shows as at any start, so the program never becomes unreachable.
 TEST_F(ShellFlow, HideWithoutATrayStillShowsTheLauncher) {

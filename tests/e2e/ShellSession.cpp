@@ -140,6 +140,8 @@ bool ShellSession::StartKeyboard(const std::vector<std::string>& extraArgs) {
   return ready;
 }
 
+std::string ShellSession::KeyboardControlPath() const { return (m_bus / kDeviceFolder / "control.sock").string(); }
+
 void ShellSession::StopKeyboard() {
   m_control.reset();
   m_keyboardProcess.Stop();
@@ -242,6 +244,20 @@ bool ShellSession::Click(unsigned long window, int x, int y, int button) {
                              std::to_string(y), "sleep", "0.1", "click", std::to_string(button)},
                             m_env, 10s);
   return r.status == 0;
+}
+
+bool ShellSession::Press(unsigned long window, int x, int y, int button) {
+  Note("press " + std::to_string(button) + " at " + std::to_string(x) + ", " + std::to_string(y) + " in " +
+       HexId(window));
+  const auto r = RunCommand({"xdotool", "mousemove", "--window", HexId(window), std::to_string(x),
+                             std::to_string(y), "sleep", "0.1", "mousedown", std::to_string(button)},
+                            m_env, 10s);
+  return r.status == 0;
+}
+
+bool ShellSession::Release(int button) {
+  Note("release " + std::to_string(button));
+  return RunCommand({"xdotool", "mouseup", std::to_string(button)}, m_env, 10s).status == 0;
 }
 
 bool ShellSession::MoveMouse(unsigned long window, int x, int y) {

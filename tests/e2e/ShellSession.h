@@ -46,6 +46,8 @@ class ShellSession {
   bool StartKeyboard(const std::vector<std::string>& extraArgs = {});
   void StopKeyboard();
   EmulatorControl& Keyboard() { return *m_control; }
+  // The keyboard's control socket, for a second connection of the test's own.
+  std::string KeyboardControlPath() const;
 
   // Starts one copy of the program (the first copy is App(0), the next App(1) ...). With
   // TV_E2E_PROGRAM_PREFIX set ("heaptrack -o /tmp/run"), the program runs under that tool and
@@ -77,6 +79,10 @@ class ShellSession {
   // A left-button drag inside the window: pressed at the first point, moved through the others,
   // released at the last (window pixels).
   bool Drag(unsigned long window, const std::vector<std::pair<int, int>>& points);
+  // A click in two halves, for what happens between them: the button goes down at a position
+  // inside the window (window pixels), and later comes up wherever the pointer is then.
+  bool Press(unsigned long window, int x, int y, int button = 1);
+  bool Release(int button = 1);
   // Two clicks of the left button in quick succession at the same place.
   bool DoubleClick(unsigned long window, int x, int y);
   // Keys as xdotool names them, separated by blanks ("alt+space", "Up Return"), sent to the

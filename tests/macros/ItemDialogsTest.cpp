@@ -231,6 +231,52 @@ TEST_F(ItemDialogs, DelayDialogTakesAChangeInTheItemsOwnForm) {
   }
 }
 
+// Typed key by key into the dialog, as a person does: each form can be typed in the item's own
+// kind, and what is out of range is refused with the dialog left open.
+TEST_F(ItemDialogs, DelayDialogTakesWhatIsTypedKeyByKey) {
+  struct Case {
+    const char* name;
+    MacroItem item;
+    const char* typed;
+    bool accepted;
+    MacroItem result;  // when accepted
+    UINT refusal;      // when not
+  };
+  const MacroItem clock{MACRO_ITEM_DELAY, 5 * 60000, 0x07, 0};
+  const Case cases[] = {
+      {"plain ms", Delay(100), "250", true, Delay(250), 0},
+      {"plain below 10", Delay(100), "9", false, {}, IDS_DELAY_RANGE},
+      {"plain above 65535", Delay(100), "65536", false, {}, IDS_DELAY_RANGE},
+      {"hh:mm:ss", clock, "07:05:00", true, {MACRO_ITEM_DELAY, 7 * 3600000 + 5 * 60000, 0x07, 0}, 0},
+      {"--:mm:ss", clock, "--:05:30", true, {MACRO_ITEM_DELAY, 5 * 60000 + 30000, 0x05, 0}, 0},
+      {"hours out of range", clock, "24:00:00", false, {}, IDS_DELAY_CLOCK_RANGE},
+      {"minutes out of range", clock, "12:60:00", false, {}, IDS_DELAY_CLOCK_RANGE},
+      {"a plain number for a clock time", clock, "2000", false, {}, IDS_DELAY_CLOCK_RANGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_messages.clear();
+    CAddDelay dlg;
+    dlg.m_item = c.item;
+    CString shown;
+    const INT_PTR r = RunModal(dlg, [&](int n) {
+      if (n == 0) {
+        dlg.m_editDelay.SetFocus();
+        dlg.m_editDelay.SetSel(0, -1);
+        tv::test::Type(dlg.m_hWnd, QString::fromLatin1(c.typed));
+        dlg.m_editDelay.GetWindowText(shown);
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+      } else {
+        dlg.EndDialog(IDCANCEL);
+      }
+    });
+    EXPECT_EQ(shown.ToUtf8(), c.typed);
+    EXPECT_EQ(r, c.accepted ? IDOK : IDCANCEL);
+    if (c.accepted) EXPECT_EQ(dlg.m_item, c.result);
+    EXPECT_EQ(g_messages, c.accepted ? std::vector<UINT>{} : std::vector<UINT>{c.refusal});
+  }
+}
+
 TEST(DelayClockTime, TheTypedFormsAndTheirParts) {
   struct Case {
     const char16_t* text;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "mainwindow/BraksoWareDlg.h"
@@ -49,7 +50,7 @@ class BoxWatcher {
       if (!g_pCustomMessageBox || !g_pCustomMessageBox->m_hWnd || g_pCustomMessageBox->m_hWnd == m_hLast) return;
       m_hLast = g_pCustomMessageBox->m_hWnd;
       texts.push_back(g_pCustomMessageBox->m_strMessage.ToUtf8());
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
     });
     m_timer.start(10);
   }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "CloseMessageBoxAsUser.h"
 #include "MainWindowDeviceFixture.h"
 #include "device/ServerSettings.h"
 #include "mainwindow/VersionInfoDlg.h"
@@ -80,7 +81,7 @@ class FirmwareUpdate : public MainWindowDevice {
       // After the dialog the window takes the keyboard up again under its wait box, which the
       // read-back (a timer this fixture does not run) would close.
       if (!pDlg && m_main && m_main->m_pReopenWaitBox && g_pCustomMessageBox == m_main->m_pReopenWaitBox) {
-        CloseCustomMessageBox();
+        tv::test::CloseMessageBoxAsUser();
         return;
       }
       if (!pDlg || !pDlg->GetSafeHwnd()) return;

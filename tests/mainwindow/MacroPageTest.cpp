@@ -629,6 +629,37 @@ TEST_F(MacroPage, AddProposesTheFirstFreeNameAndAppendsTheMacro) {
 }
 }  // namespace
 
+// Typed as a person types, with the page's own key filter on the way: the blanks reach the
+// name, and Space on the focused OK button leaves the dialog open.
+TEST_F(MacroPage, SpacesCanBeTypedInTheNameAndSpaceNeverPressesTheButton) {
+  ScopedVirtualClock clock;
+  CMacroDlg& page = Connected();
+  page.m_strMacroFile = MacFile("spaces.mac");
+  g_vecMacros.clear();
+  page.ReloadMacroNames();
+  bool bOpenAfterSpace = false;
+  tv::platform::PostToUiThread([&] {
+    HWND hDialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      hDialog = ::GetForegroundWindow();
+      return hDialog && hDialog != page.GetSafeHwnd() && hDialog != m_main->GetSafeHwnd();
+    }));
+    const HWND hEdit = ::GetDlgItem(hDialog, IDC_MACRO_NAME_EDIT);
+    ::SetFocus(hEdit);
+    ::SendMessageW(hEdit, EM_SETSEL, 0, -1);
+    tv::test::Type(hDialog, QStringLiteral("My Macro 2"));
+    ::SetFocus(::GetDlgItem(hDialog, IDOK));
+    tv::test::Key(hDialog, Qt::Key_Space, QStringLiteral(" "));
+    PumpPending();
+    bOpenAfterSpace = ::IsWindow(hDialog) && ::IsWindowVisible(hDialog);
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  page.SendMessage(WM_COMMAND, ID_MACRO_ADD, 0);
+  EXPECT_TRUE(bOpenAfterSpace);
+  ASSERT_EQ(g_vecMacros.size(), 1u);
+  EXPECT_EQ(Utf8(g_vecMacros[0].strName), "My Macro 2");
+}
+
 namespace {
 // A macro file the page cannot read is never written over: it is moved aside whole (a cut file,
 // a named pipe), the user is told once which file, and the macro added next is saved alone in a

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CloseMessageBoxAsUser.h"
 #include "MainWindowDeviceFixture.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "assign/RemapEdit.h"
@@ -41,7 +42,7 @@ class BoxCloser {
       if (!pBox || !pBox->GetSafeHwnd() || pBox->GetSafeHwnd() == m_hClosing) return;
       m_hClosing = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
     });
     m_timer.start(5);
   }
@@ -618,7 +619,7 @@ TEST_F(MainWindowAssign, TheRateWaitEndsWhenTheKeyboardStaysAway) {
       if (pBox->GetSafeHwnd() == hClosing) return;
       hClosing = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
       return;
     }
     if (!unplugged) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MainWindowGlobals.h"
 #include "protocol/FlashRequest.h"
@@ -68,7 +69,7 @@ class TimerNotingMainWindow : public CBraksoWareDlg {
 };
 
 // Answers the program's message boxes from inside their modal loops: wait boxes are left to
-// the code that closes them; every other box is noted and closed.
+// the code that closes them; every other box is noted and closed (CloseMessageBoxAsUser).
 class MessageBoxWatcher {
  public:
   MessageBoxWatcher() {
@@ -80,7 +81,7 @@ class MessageBoxWatcher {
       if (pBox->GetSafeHwnd() == m_hClosing) return;
       m_hClosing = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
     });
     m_timer.start();
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "app/BraksoWareApp.h"
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MainWindowGlobals.h"
@@ -555,7 +556,7 @@ TEST_F(MainWindow, EndingIsRefusedWithAMessageWhileTheFirmwareIsUpdated) {
     QObject::connect(&answer, &QTimer::timeout, [&] {
       if (!g_pCustomMessageBox) return;
       shown = g_pCustomMessageBox->m_strMessage;
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
     });
     answer.start(10);
     c.act(w);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "app/BraksoHub.h"
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MainWindowGlobals.h"
@@ -237,7 +238,7 @@ TEST_F(MainWindowObject, ADamagedSettingsFileIsToldOnceWithTheNameItIsKeptUnder)
     CCustomMessageBox* pBox = g_pCustomMessageBox;
     if (!pBox || !pBox->GetSafeHwnd() || !pBox->IsWindowVisible()) return;
     if (texts.empty() || texts.back() != pBox->m_strMessage) texts.push_back(pBox->m_strMessage);
-    CloseCustomMessageBox();
+    tv::test::CloseMessageBoxAsUser();
   });
   watcher.start();
   TellSettingsFileSetAside();

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "mainwindow/BraksoWareDlg.h"
@@ -367,7 +368,7 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
         if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd) shownFromWorker = g_pCustomMessageBox->m_strMessage;
       }
       if (!shownFromWorker.IsEmpty()) {
-        CloseCustomMessageBox();
+        tv::test::CloseMessageBoxAsUser();
         bClosed = true;
         return;
       }
@@ -780,6 +781,27 @@ TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
   EXPECT_EQ(nResult, IDOK);
   EXPECT_EQ(edit.m_strName.ToUtf8(), "My Game");
   EXPECT_EQ(steps, (std::vector<std::string>{"proposed Profile0", "OK on", "OK off", "19 typed", "OK on"}));
+}
+
+// Typed as a person types: the blanks reach the name, and Space on the focused OK button
+// leaves the dialog open.
+TEST_F(ProfilePage, SpacesCanBeTypedInTheNameAndSpaceNeverPressesTheButton) {
+  CProfileEdit edit;
+  edit.m_strName = u"";
+  bool bOpenAfterSpace = false;
+  tv::platform::PostToUiThread([&] {
+    ASSERT_TRUE(PumpUntil([&] { return edit.m_hWnd && ::IsWindowVisible(edit.m_hWnd); }));
+    edit.m_editName.SetFocus();
+    tv::test::Type(edit.m_hWnd, QStringLiteral("My Game 2"));
+    edit.m_btnOK.SetFocus();
+    tv::test::Key(edit.m_hWnd, Qt::Key_Space, QStringLiteral(" "));
+    PumpPending();
+    bOpenAfterSpace = ::IsWindow(edit.m_hWnd) && ::IsWindowVisible(edit.m_hWnd);
+    edit.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(edit.m_btnOK.m_hWnd));
+  });
+  EXPECT_EQ(edit.DoModal(), IDOK);
+  EXPECT_TRUE(bOpenAfterSpace);
+  EXPECT_EQ(edit.m_strName.ToUtf8(), "My Game 2");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The read-back against the software keyboard: what lands in the members and the working
 // record, the exchanges it makes in order, the edge values of the keyboard's answers, and the
 // keyboards it must not read (silent, boot loader, a read that breaks off).
+#include "CloseMessageBoxAsUser.h"
 #include "MainWindowDeviceFixture.h"
 
 #include <fstream>
@@ -649,7 +650,7 @@ class KeyboardChange : public MainWindowDevice {
       EXPECT_EQ(pBox->m_btnOK.m_strLabel, CString(u"Write"));
       EXPECT_EQ(pBox->m_btnCancel.m_strLabel, CString(u"Keep"));
       if (nAnswer == 0) {
-        CloseCustomMessageBox();
+        tv::test::CloseMessageBoxAsUser();
         return;
       }
       CWnd& button = nAnswer == IDOK ? static_cast<CWnd&>(pBox->m_btnOK) : static_cast<CWnd&>(pBox->m_btnCancel);
@@ -772,7 +773,7 @@ class BoxAnswerer {
         CWnd& button = m_nAnswer == IDOK ? static_cast<CWnd&>(pBox->m_btnOK) : static_cast<CWnd&>(pBox->m_btnCancel);
         pBox->PostMessage(WM_COMMAND, MAKEWPARAM(m_nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
       } else {
-        CloseCustomMessageBox();
+        tv::test::CloseMessageBoxAsUser();
       }
     });
     m_timer.start();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MainWindowGlobals.h"
 #include "emulator/Emulator.h"
@@ -68,7 +69,7 @@ class BoxAnswerer {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       if (!g_pCustomMessageBox || !g_pCustomMessageBox->GetSafeHwnd()) return;
       texts.push_back(g_pCustomMessageBox->m_strMessage);
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
     });
     m_timer.start(10);
   }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "CloseMessageBoxAsUser.h"
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "platform/desktop/FileDialogs.h"
@@ -643,7 +644,7 @@ TEST_F(MainWindowTest, ATrackedMenuIsDeletedAfterwardsAndItsCommandArrives) {
   QObject::connect(&answer, &QTimer::timeout, [&asked] {
     if (!asked.empty() || !g_pCustomMessageBox || !g_pCustomMessageBox->m_hWnd) return;
     asked = g_pCustomMessageBox->m_strMessage.ToUtf8();
-    CloseCustomMessageBox();
+    tv::test::CloseMessageBoxAsUser();
   });
   answer.start(20);
   TrackBuiltPopupMenu(pBar, m_pDlg, 100, 100);
@@ -946,7 +947,7 @@ TEST_F(WebPageTest, ALinkNothingCanOpenShowsItsAddress) {
       if (!told.empty() || !g_pCustomMessageBox || !g_pCustomMessageBox->m_hWnd) return;
       told = g_pCustomMessageBox->m_strMessage.ToUtf8();
       tv::test::SaveScreenshot(g_pCustomMessageBox->m_hWnd, "link-without-browser");
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
     });
     reader.start(20);
     ClickPageButton(g_pFeedbackDlg, g_pFeedbackDlg->m_btnLink);

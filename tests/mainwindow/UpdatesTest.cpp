@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CloseMessageBoxAsUser.h"
 #include "HttpTestServer.h"
 #include "MainWindowDeviceFixture.h"
 #include "UiToolkitSupport.h"
@@ -395,7 +396,7 @@ UpdateSeen RunUpdateFrom(CBraksoWareDlg& main, UINT nCommand) {
   Watcher watcher([&] {
     CUpdate* pDlg = main.m_pUpdateDlg;
     if (!pDlg && main.m_pReopenWaitBox && g_pCustomMessageBox == main.m_pReopenWaitBox) {
-      CloseCustomMessageBox();
+      tv::test::CloseMessageBoxAsUser();
       return false;
     }
     if (!pDlg || !pDlg->GetSafeHwnd()) return false;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,36 @@ TEST(Menus, TheRightButtonPicksOnlyWithTpmRightButton) {
     EXPECT_EQ(f.menu.TrackPopupMenu(c.flags | TPM_RETURNCMD, 100, 100, &owner), c.result);
     EXPECT_EQ(Popup(), nullptr);
   }
+  owner.DestroyWindow();
+}
+
+// The click that opens a menu (a tray icon's press) may still be down when the menu shows.
+// Opened in the screen's bottom-right corner, the menu turns up and left of the pointer instead
+// of being pushed under it; the release of that click picks nothing, even over an item, and
+// the menu stays; a click after it picks as always.
+TEST(Menus, TheClickThatOpensAMenuPicksNothingAndAMenuThatMustMoveOpensAwayFromThePointer) {
+  Owner owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  // A few pixels in from the corner, as a tray icon there is.
+  const QPoint corner = avail.bottomRight() - QPoint(10, 10);
+  MenuFixture f;
+  bool bUnderPointer = true, bOpenAfterRelease = false;
+  WhenShown([&] {
+    bUnderPointer = Popup()->geometry().contains(corner);
+    SendMouse(QEvent::MouseButtonRelease, {20, 40});  // the opening click's release, on item 12
+    bOpenAfterRelease = Popup() != nullptr;
+    if (!Popup()) return;
+    SendMouse(QEvent::MouseButtonPress, {20, 40});
+    SendMouse(QEvent::MouseButtonRelease, {20, 40});
+  });
+  // The button goes down on the owner, and the menu opens while it is held.
+  tv::test::MouseEvent(owner.m_hWnd, QEvent::MouseButtonPress, {10, 10});
+  const BOOL r = f.menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, corner.x(), corner.y(), &owner);
+  tv::test::MouseEvent(owner.m_hWnd, QEvent::MouseButtonRelease, {10, 10});
+  EXPECT_FALSE(bUnderPointer);
+  EXPECT_TRUE(bOpenAfterRelease);
+  EXPECT_EQ(r, 12);
   owner.DestroyWindow();
 }
 

@@ -103,6 +103,15 @@ void Key(HWND top, int qtKey, const QString& text, Qt::KeyboardModifiers modifie
   QCoreApplication::sendEvent(w, &up);
 }
 
+void Type(HWND top, const QString& text) {
+  for (QChar c : text) {
+    // Qt's key codes of printable ASCII are the upper-case characters themselves.
+    const int qtKey = c.toUpper().unicode();
+    const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    Key(top, qtKey, QString(c), modifiers);
+  }
+}
+
 HIMAGELIST MakeItemGlyphs() {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);

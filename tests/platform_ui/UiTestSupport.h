@@ -23,6 +23,8 @@ void MouseEvent(HWND top, QEvent::Type type, QPoint clientPoint, Qt::MouseButton
                 unsigned long timestampMs = 0);
 void Click(HWND top, QPoint clientPoint, unsigned long timestampMs = 0);
 void Key(HWND top, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types ASCII text key by key, as a person does, on that window.
+void Type(HWND top, const QString& text);
 
 // The first columns of a table of messages to a control: what the row checks, the message with
 // its parameters, and what the control answers. A table adds its own columns after them, the

@@ -170,6 +170,36 @@ TEST(CustomMessageBox, OpeningABoxClosesTheOpenOneFirstWhichReturnsAfterTheNewOn
   }
 }
 
+TEST(CustomMessageBox, AFailureStaysUntilTheUserClosesItAndCodeClosesOnlyItsOwnWaitBox) {
+  // A wait box is open; a failure is shown in front of it. Every close from code leaves the
+  // failure up; the wait box's owner still ends its own box behind it; the user's OK ends the
+  // failure, and then the wait box's loop returns.
+  std::vector<std::string> steps;
+  CCustomMessageBox wait(nullptr);
+  WhenShown([&](HWND) {
+    WhenShown([&](HWND failureWindow) {
+      steps.push_back(CloseCustomMessageBox() ? "closed the open box" : "left the open box");
+      PostMessageW(failureWindow, WM_COMMAND, IDOK, 0);
+      std::thread worker([&] { steps.push_back(CloseCustomMessageBox() ? "worker closed it" : "worker left it"); });
+      worker.join();
+      steps.push_back(CloseCustomMessageBox(&wait) ? "closed the wait box" : "left the wait box");
+      tv::test::PumpPending();
+      steps.push_back(IsWindowVisible(failureWindow) ? "failure shown" : "failure gone");
+      ClickControl(failureWindow, IDOK);
+    });
+    CCustomMessageBox failure(nullptr);
+    failure.m_strMessage = u"The profile could not be saved:";
+    failure.MarkAsFailureReport();
+    steps.push_back(failure.DoModal() == IDOK ? "user closed the failure" : "failure ended otherwise");
+  });
+  wait.m_nType = kMessageBoxWait;
+  wait.m_strMessage = u"Polling rate is being changed.";
+  EXPECT_EQ(wait.DoModal(), IDOK);
+  EXPECT_EQ(steps, (std::vector<std::string>{"left the open box", "worker left it", "closed the wait box",
+                                             "failure shown", "user closed the failure"}));
+  EXPECT_EQ(g_pCustomMessageBox, nullptr);
+}
+
 TEST(CustomMessageBox, TheNewestLiveBoxIsPublishedAndAnOlderOneComesBack) {
   // A wait box is open; a handler inside it shows a notice without closing the wait box. When
   // the notice is gone, the wait box is reachable again, so the worker can still end it.

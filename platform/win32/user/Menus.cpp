@@ -173,6 +173,9 @@ struct Tracking {
   UINT flags = 0;  // the TPM_ flags of the call
   UINT chosen = 0;
   bool done = false;
+  // A mouse button was down when the menu opened (the click that opened it): the release of
+  // that button picks nothing, wherever it lands. A press in the menu clears it.
+  bool openingReleasePending = false;
   QEventLoop* loop = nullptr;
 };
 
@@ -268,6 +271,7 @@ class MenuPopup : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent* e) override {
+    m_tracking->openingReleasePending = false;
     const QPoint global = e->globalPosition().toPoint();
     if (rect().contains(e->position().toPoint())) return;
     for (MenuPopup* p = m_parentPopup; p; p = p->m_parentPopup)
@@ -282,6 +286,10 @@ class MenuPopup : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     // Without TPM_RIGHTBUTTON only the left button picks an item.
     if (e->button() == Qt::RightButton && !(m_tracking->flags & TPM_RIGHTBUTTON)) return;
+    if (m_tracking->openingReleasePending) {
+      m_tracking->openingReleasePending = false;
+      return;
+    }
     const QPoint global = e->globalPosition().toPoint();
     MenuPopup* target = this;
     while (target && !target->geometry().contains(global)) target = target->m_parentPopup;
@@ -707,6 +715,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     Tracking tracking;
     tracking.owner = owner;
     tracking.flags = flags;
+    // The button may have gone down on one of our windows or on something the toolkit alone
+    // sees (the tray icon).
+    const SHORT sHeld = GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) | GetKeyState(VK_MBUTTON);
+    tracking.openingReleasePending = QGuiApplication::mouseButtons() != Qt::NoButton || (sHeld & 0x8000) != 0;
     g_tracking = &tracking;
     if (owner) SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     UINT chosen = 0;
@@ -720,6 +732,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       if (QScreen* s = QGuiApplication::screenAt(QPoint(x, y)) ? QGuiApplication::screenAt(QPoint(x, y))
                                                                 : QGuiApplication::primaryScreen()) {
         const QRect avail = s->availableGeometry();
+        // A menu that does not fit on the side it opens to turns to the other side of the
+        // point rather than being pushed back under the pointer.
+        if (at.x() + popup.width() > avail.right() + 1) at.setX(x - popup.width());
+        else if (at.x() < avail.left()) at.setX(x + 1);
+        if (at.y() + popup.height() > avail.bottom() + 1) at.setY(y - popup.height());
+        else if (at.y() < avail.top()) at.setY(y + 1);
         at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - popup.width())));
         at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - popup.height())));
       }
