@@ -272,7 +272,9 @@ TEST_F(ItemDialogs, DelayDialogTakesWhatIsTypedKeyByKey) {
     });
     EXPECT_EQ(shown.ToUtf8(), c.typed);
     EXPECT_EQ(r, c.accepted ? IDOK : IDCANCEL);
-    if (c.accepted) EXPECT_EQ(dlg.m_item, c.result);
+    if (c.accepted) {
+      EXPECT_EQ(dlg.m_item, c.result);
+    }
     EXPECT_EQ(g_messages, c.accepted ? std::vector<UINT>{} : std::vector<UINT>{c.refusal});
   }
 }
