@@ -3,9 +3,12 @@
 #include "mainwindow/BraksoWareDlg.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "device/KeyboardCommands.h"
+#include "device/KeyboardTransaction.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "protocol/FlashRequest.h"
 #include "protocol/DeviceMacro.h"
 #include "mainwindow/MacroDlg.h"
@@ -34,6 +37,10 @@ void CBraksoWareDlg::OnFactoryreset() {
   if (!m_bConnected) return;
   // 2-3.
   if (ShowResetBox(kIdsEraseAll) != IDOK) return;
+  // 4-5 are one series: no other sender's command falls between the erases and their pauses,
+  // and the colours picked before are replaced by the reset.
+  SupersedeKeyColorUploads();
+  std::optional<CKeyboardTransaction> transaction(std::in_place);
   // 4.
   ResetRemapTable();
   ResetLedSettings();
@@ -46,6 +53,8 @@ void CBraksoWareDlg::OnFactoryreset() {
     const DWORD dwBlocks = std::max<DWORD>(1, (dwSize + DATAFLASH_ERASE_BLOCK - 1) / DATAFLASH_ERASE_BLOCK);
     EraseDataFlashBlocks(g_pMacroDlg->m_DeviceUpdate, dwBase, dwBlocks);
   }
+  // The series ends here: what follows touches files and boxes only (a box is a modal loop).
+  transaction.reset();
   // 6. The lists, and the record's copy of the macro memory, which the profile keeps.
   g_vecDeviceMacros.clear();
   if (g_pMacroDlg && g_pMacroDlg->m_lstDeviceMacros.GetSafeHwnd()) g_pMacroDlg->m_lstDeviceMacros.DeleteAllItems();

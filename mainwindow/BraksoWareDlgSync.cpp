@@ -13,9 +13,11 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "device/DeviceLock.h"
+#include "device/KeyboardTransaction.h"
 #include "device/ReadBack.h"
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/PollingrateDlg.h"
@@ -581,7 +583,9 @@ void CBraksoWareDlg::SyncFromDevice() {
     return;
   }
 
-  // The keyboard's sequence; the tables are taken between the flash reads and the queries.
+  // The keyboard's sequence and the key colours after it are one series; the tables are taken
+  // between the flash reads and the queries.
+  std::optional<CKeyboardTransaction> transaction(std::in_place);
   ReadBackHooks hooks;
   hooks.onTablesRead = [this](const ReadBackResult& result) { TakeTables(*this, result); };
   const ReadBackResult result =
@@ -597,6 +601,7 @@ void CBraksoWareDlg::SyncFromDevice() {
   TakeLedSettings(*this, result);
   const bool bTablesComplete = result.Failures() == 0;
   ReadKeyColors(*this, bTablesComplete);
+  transaction.reset();
   // A key-colour batch without an answer leaves the read-back incomplete too.
   SettleWithCurrentProfile(*this, bTablesComplete && m_bKeyColorsComplete);
   ShowAfterReadBack(*this);
