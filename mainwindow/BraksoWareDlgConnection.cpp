@@ -6,8 +6,11 @@
 // OnHidInputReport acts on it. Its device is closed only after the listener has been stopped and
 // joined (removal, reopen, destruction), never under a read.
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "mainwindow/BraksoWareDlg.h"
 #include "mainwindow/MainWindowGlobals.h"
@@ -74,6 +77,29 @@ constexpr const char16_t* kInterfacePatterns[DEVICE_PATH_COUNT] = {
     u"VID_%04X&PID_%04X&MI_02&COL02", u"VID_%04X&PID_%04X&MI_03",
 };
 constexpr const char16_t kBootLoaderPattern[] = u"VID_%04X&PID_%04X";
+
+// Input reports that arrive while the listener is paused: the latest of each kind waits for the
+// end of the pause. The pause flag is read and a report kept under the same lock as the resume
+// clears the flag and takes them, so no report is kept after the resume has looked.
+struct KeptReport {
+  bool bKept = false;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+std::mutex s_keptLock;
+// Handled in this order on resume: a refresh last, so that it reads what the others changed.
+constexpr BYTE kKeptKinds[] = {INPUT_REPORT_POLLING_RATE, INPUT_REPORT_FW_VERSION, INPUT_REPORT_REFRESH};
+KeptReport s_aKept[std::size(kKeptKinds)];  // under s_keptLock
+
+// Keeps the report when the listener is paused; false when it is not (the report goes on now).
+bool KeepWhilePaused(const std::atomic<int>& bPaused, WPARAM wParam, LPARAM lParam) {
+  std::scoped_lock lock(s_keptLock);
+  if (!bPaused) return false;
+  for (std::size_t i = 0; i < std::size(kKeptKinds); ++i) {
+    if (kKeptKinds[i] == wParam) s_aKept[i] = {true, wParam, lParam};
+  }
+  return true;
+}
 
 CString EnglishText(UINT id) {
   CString s;
@@ -336,7 +362,7 @@ void CBraksoWareDlg::ReopenDevice() {
   // 7.
   {
     CDeviceLockGuard lock;
-    m_bListenPause = 0;
+    ResumeListener();
   }
 
   // 8.
@@ -395,13 +421,28 @@ UINT CBraksoWareDlg::HidListenLoop() {
     // The device has left: nothing more will come on this handle; the removal or the next
     // reopen opens a new one and starts a new listener.
     if (nRead < 0) return 0;
-    if (m_bListenPause || m_bListenStop) continue;
+    if (m_bListenStop) continue;
     // Only what arrived is looked at; a report that asks for nothing is not passed on.
     if (ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead)).kind == InputReportKind::None) continue;
     const LPARAM lBytes = static_cast<LPARAM>(static_cast<DWORD>(g_InputReport[1]) << 16 |
                                               static_cast<DWORD>(g_InputReport[2]) << 8 |
                                               static_cast<DWORD>(g_InputReport[3]));
+    // While paused (the program is exchanging commands) a report waits for the resume.
+    if (KeepWhilePaused(m_bListenPause, g_InputReport[INPUT_REPORT_CODE], lBytes)) continue;
     ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, g_InputReport[INPUT_REPORT_CODE], lBytes);
+  }
+}
+
+void CBraksoWareDlg::ResumeListener() {
+  KeptReport aKept[std::size(kKeptKinds)];
+  {
+    std::scoped_lock lock(s_keptLock);
+    m_bListenPause = 0;
+    std::swap(aKept, s_aKept);
+  }
+  const HWND hWnd = m_hWnd;
+  for (const KeptReport& kept : aKept) {
+    if (kept.bKept && hWnd) ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, kept.wParam, kept.lParam);
   }
 }
 

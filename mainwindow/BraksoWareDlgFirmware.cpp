@@ -119,7 +119,7 @@ void CBraksoWareDlg::OnFwupdate() {
   // 6.
   {
     CDeviceLockGuard lock;
-    m_bListenPause = 0;
+    ResumeListener();
   }
   m_bFwUpdateStarting = FALSE;
 

@@ -48,7 +48,7 @@ BOOL WriteRemapSnapshotLocked(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
   const BOOL bWritten = WriteRemapTableToFlash(dlg.m_DeviceUpdate, table);
   // 6-7. Close the series of flash writes, whatever happened, and give the keyboard its time.
   CloseRemapWrite(dlg.m_DeviceUpdate);
-  dlg.m_bListenPause = 0;
+  dlg.ResumeListener();
   // A failed write leaves the keyboard without a valid table until the next one arrives.
   dlg.m_bRemapRewritePending = bWritten ? 0 : 1;
   // The keyboard holds a valid table now.

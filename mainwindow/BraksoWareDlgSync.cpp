@@ -315,7 +315,7 @@ void EndAsAbsent(CBraksoWareDlg& dlg) {
   SetTimerOrSay(dlg, IDT_UPDATE_CHECK_DELAY, kUpdateCheckDelayMs);
   {
     CDeviceLockGuard lock;
-    dlg.m_bListenPause = 0;
+    dlg.ResumeListener();
     SetEvent(dlg.m_hIdleEvent);
   }
   CloseCustomMessageBox();
@@ -548,7 +548,7 @@ void SettleWithCurrentProfile(CBraksoWareDlg& dlg, bool bComplete) {
   } else if (bComplete) {
     g_SettingsSaved.CopyFrom(g_Settings);
   }
-  dlg.m_bListenPause = 0;
+  dlg.ResumeListener();
 }
 
 // The first read-back shows the polling-rate page. The wait box closes; the question follows
