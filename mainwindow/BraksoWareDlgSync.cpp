@@ -22,6 +22,8 @@
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
+#include "mainwindow/ProfileApply.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
 #include "protocol/MacroFlashImage.h"
@@ -297,6 +299,12 @@ ReadBackSettings HeldSettings(const CBraksoWareDlg& dlg) {
   return s;
 }
 
+// Work of the program that is still to reach the keyboard or the profile file: colour uploads
+// queued or running, a profile write running or waiting to start.
+bool IsProgramWorkPending(const CBraksoWareDlg& dlg) {
+  return IsKeyColorUploadRunning() || IsProfileWriterRunning() || dlg.m_bApplyPending;
+}
+
 // Pauses the listener; profile readers wait while the state changes. What the keyboard holds
 // is not saved into the current profile before it has been compared with it (the end of the
 // read-back): saves are held until then.
@@ -536,7 +544,11 @@ void SettleWithCurrentProfile(CBraksoWareDlg& dlg, bool bComplete) {
   const bool bFirstStart = dlg.ChooseCurrentProfile(bComplete ? TRUE : FALSE) != FALSE;
   dlg.m_bHoldSaves = 0;
   auto pProfile = std::make_unique<SettingsImage>();
-  const unsigned nDiff = bComplete && !bFirstStart ? dlg.CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
+  // The keyboard is compared with the profile the program last wrote, and only while none of
+  // the program's own uploads or writes is still to reach the keyboard or the file: a
+  // difference then is never the program's own work in progress.
+  const bool bComparable = bComplete && !bFirstStart && !IsProgramWorkPending(dlg);
+  const unsigned nDiff = bComparable ? dlg.CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
   dlg.m_bKeyboardQuestion = nDiff != 0 ? 1 : 0;
   if (dlg.m_bSaveHeld && bComplete && !bFirstStart && !dlg.m_bKeyboardQuestion) dlg.SaveProfile(dlg.m_nCurProfile);
   dlg.m_bSaveHeld = 0;
@@ -572,6 +584,9 @@ void ShowAfterReadBack(CBraksoWareDlg& dlg) {
 }  // namespace
 
 void CBraksoWareDlg::SyncFromDevice() {
+  // The colours the user gave before reach the keyboard and the file first: the read-back then
+  // reads what the user did last, and finds no upload of the program half done.
+  WaitForKeyColorUploads();
   PauseForReadBack(*this);
   struct SaveHoldEnd {
     CBraksoWareDlg& dlg;

@@ -379,6 +379,37 @@ TEST_F(Lighting, AnEffectChosenAfterQuickPicksIsWhatTheKeyboardTheFileAndTheButt
   }
 }
 
+// The keyboard asks for a read-back while picked colours are still being uploaded: the
+// read-back waits for them, so it reads what the user picked and finds the keyboard equal to
+// the profile the program wrote: no question about the program's own work, no pick lost.
+TEST_F(Lighting, AReadBackDuringQuickPicksReadsThemAndAsksNothing) {
+  ScopedVirtualClock clock(1'000'000, true, 1000);
+  TimerNotingMainWindow& w = Ready();
+  MessageBoxWatcher boxes;
+  ASSERT_TRUE(m_keyboard->AddFault("delay=300 cmd=11 times=1"));
+  // (Colours the wire carries exactly: five bits a channel.)
+  const COLORREF picks[] = {RGB(0xF8, 0, 0), RGB(0, 0xF8, 0), RGB(0, 0, 0xF8), RGB(0xF8, 0xF8, 0), RGB(0, 0xF8, 0xF8)};
+  for (std::size_t i = 0; i < std::size(picks); ++i) {
+    g_vecSelectedKeys = {static_cast<unsigned>(30 + i)};
+    w.SetSelectedKeysColor(picks[i]);
+  }
+  w.SyncFromDevice();
+  PumpPending();
+  EXPECT_EQ(w.m_bKeyboardQuestion, 0);
+  EXPECT_TRUE(boxes.texts.empty());
+  const Bytes profile = ProfileBytes();
+  ASSERT_EQ(profile.size(), SETTINGS_IMAGE_SIZE);
+  for (std::size_t i = 0; i < std::size(picks); ++i) {
+    const unsigned k = static_cast<unsigned>(30 + i);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(KeyboardColor(*m_keyboard, k), LedColor16FromColorRef(picks[i]));
+    EXPECT_EQ(g_clrKeyColors[k], picks[i]);
+    COLORREF stored = 0;
+    std::memcpy(&stored, profile.data() + SETTINGS_OFS_KEY_COLORS + 4 * k, 4);
+    EXPECT_EQ(stored, picks[i]);
+  }
+}
+
 TEST_F(Lighting, TheKeyPickerSelectsByClickAndByDragOnEveryLayout) {
   ScopedVirtualClock clock(1'000'000, true);
   Open();
