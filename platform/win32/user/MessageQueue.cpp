@@ -26,6 +26,27 @@
 #include "platform/internal/win32/user/WindowRecord.h"
 #include "platform/internal/win32/user/WindowWidget.h"
 
+// ThreadSanitizer does not see the toolkit's own locking (the toolkit is not built with it), so
+// the hand-off of an event from the thread that posts it to the UI thread that handles it is
+// told to it: a release where the event is posted, an acquire where it is handled.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TV_TSAN 1
+#endif
+#endif
+#if !defined(TV_TSAN) && defined(__SANITIZE_THREAD__)
+#define TV_TSAN 1
+#endif
+#ifdef TV_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define TV_HANDOFF_RELEASE(p) __tsan_release(p)
+#define TV_HANDOFF_ACQUIRE(p) __tsan_acquire(p)
+#else
+#define TV_HANDOFF_RELEASE(p) ((void)(p))
+#define TV_HANDOFF_ACQUIRE(p) ((void)(p))
+#endif
+
 namespace tv::win {
 namespace {
 
@@ -102,23 +123,27 @@ MessageQueue::PreTranslateHook MessageQueue::GetPreTranslateHook() { return g_pr
 
 void MessageQueue::Post(const MSG& msg, bool lowPriority) {
   auto* event = new PostedEvent(msg);
+  TV_HANDOFF_RELEASE(event);
   QCoreApplication::postEvent(this, event, lowPriority ? Qt::LowEventPriority : Qt::NormalEventPriority);
 }
 
 void MessageQueue::Call(std::function<void()> fn, bool wait) {
   if (!wait) {
     auto* event = new CallEvent(std::move(fn), nullptr);
+    TV_HANDOFF_RELEASE(event);
     QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
     return;
   }
   auto completion = std::make_shared<Completion>();
   auto* event = new CallEvent(std::move(fn), completion);
+  TV_HANDOFF_RELEASE(event);
   QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
   completion->Wait();
 }
 
 void MessageQueue::CallLater(std::function<void()> fn) {
   auto* event = new CallEvent(std::move(fn), nullptr);
+  TV_HANDOFF_RELEASE(event);
   QCoreApplication::postEvent(this, event, Qt::LowEventPriority);
 }
 
@@ -126,11 +151,13 @@ void MessageQueue::RunQueuedCalls() { QCoreApplication::sendPostedEvents(this, k
 
 bool MessageQueue::event(QEvent* e) {
   if (e->type() == kPostedEvent) {
+    TV_HANDOFF_ACQUIRE(e);
     MSG msg = static_cast<PostedEvent*>(e)->msg;
     PumpMessage(msg);
     return true;
   }
   if (e->type() == kCallEvent) {
+    TV_HANDOFF_ACQUIRE(e);
     auto* call = static_cast<CallEvent*>(e);
     ++g_sendDepth;
     // A caller that waits for its call is blocked meanwhile: what the call does, it does on
