@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -132,22 +133,27 @@ std::optional<UploadJob> NextUploadJob() {
 }
 
 // Runs a window change of a job on the UI thread, unless an action of the user replaced the
-// uploads since the job began; the upload counts as running until it has run (or was dropped
-// with its window).
+// uploads since the job began. The upload counts as running until the change has begun (or was
+// dropped with its window): a wait for the uploads that the change itself runs into (a timer
+// that fires while it waits for the keyboard) must not wait for it.
 template <class Change>
 void FollowUpUnlessSuperseded(CBraksoWareDlg* pDlg, unsigned nCount, Change change) {
+  struct Pending {
+    std::atomic<bool> bCounted{true};
+    void Begin() {
+      if (!bCounted.exchange(false)) return;
+      std::scoped_lock lock(s_uploadLock);
+      --s_nFollowUps;
+    }
+    ~Pending() { Begin(); }
+  };
   {
     std::scoped_lock lock(s_uploadLock);
     ++s_nFollowUps;
   }
-  struct Done {
-    ~Done() {
-      std::scoped_lock lock(s_uploadLock);
-      --s_nFollowUps;
-    }
-  };
-  auto done = std::make_shared<Done>();
-  OnUiThread(pDlg, [nCount, change, done](CBraksoWareDlg& dlg) {
+  auto pending = std::make_shared<Pending>();
+  OnUiThread(pDlg, [nCount, change, pending](CBraksoWareDlg& dlg) {
+    pending->Begin();
     if (SupersedeCount() == nCount) change(dlg);
   });
 }
