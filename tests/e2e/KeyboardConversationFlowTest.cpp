@@ -321,8 +321,12 @@ TEST_F(KeyboardConversation, TheLastActionWinsAndEverySeriesRunsWhole) {
          ASSERT_TRUE(t.QuickPicks());
          const std::size_t before = t.TrafficLines();
          ASSERT_TRUE(t.Inject("2A"));
-         // The read-back reads the remap table first.
-         ASSERT_GE(t.WaitForCommand("F3 ", before), 0) << "no read-back";
+         // The read-back reads the remap table first and the key colours last (the last batch
+         // holds one key).
+         const long read = t.WaitForCommand("F3 ", before);
+         ASSERT_GE(read, 0) << "no read-back";
+         ASSERT_GE(t.WaitForCommand("12 01", static_cast<std::size_t>(read)), 0)
+             << "the read-back did not end";
          ASSERT_TRUE(t.WaitForOnlyMain()) << "a question came up about the program's own upload";
          EXPECT_TRUE(t.WasdRedOnTheKeyboard()) << t.State();
          EXPECT_TRUE(WasdRedIn(ReadFile(t.Folder() / ".Default.WKD")))
