@@ -82,6 +82,9 @@ struct UploadJob {
   // keyboard's preset off, and the keys not sent then show the keyboard's own stored colours
   // (black after a preset): the colours are read back so the pictures show what it shows.
   bool bPresetShowing = false;
+  // A colour given to the keys switches the keyboard to static key colours first (1A 03); an
+  // upload that only restores colours (the LED test's end) does not.
+  bool bStaticFirst = false;
 };
 
 std::mutex s_uploadLock;
@@ -109,7 +112,8 @@ UINT UploadKeyColorsThreadProc(LPVOID pParam) {
 // way; the later job's colours are the newer snapshot of every key.
 bool JoinWaitingJob(UploadJob& waiting, const UploadJob& later) {
   if (waiting.bMaskLayer != later.bMaskLayer || waiting.bLedOn != later.bLedOn || waiting.bSave != later.bSave ||
-      waiting.nLayoutKeys != later.nLayoutKeys || waiting.bPresetShowing || later.bPresetShowing)
+      waiting.nLayoutKeys != later.nLayoutKeys || waiting.bStaticFirst != later.bStaticFirst ||
+      waiting.bPresetShowing || later.bPresetShowing)
     return false;
   for (unsigned int k : later.vecKeys) {
     if (std::find(waiting.vecKeys.begin(), waiting.vecKeys.end(), k) == waiting.vecKeys.end()) waiting.vecKeys.push_back(k);
@@ -211,9 +215,9 @@ void RunUploadJob(CBraksoWareDlg& dlg, UploadJob& job, unsigned nCount) {
     dlg.SaveProfile(dlg.m_nCurProfile);
   }
 
-  // 2-3. To the keyboard: static key colours, then one fill for the whole layout in one colour,
+  // 2-3. To the keyboard: static key colours (for a colour given), then one fill for the whole layout in one colour,
   // else key by key.
-  SetLedMode(dlg.m_DeviceUpdate, LEDMODE_STATIC_COLORS, 0);
+  if (job.bStaticFirst) SetLedMode(dlg.m_DeviceUpdate, LEDMODE_STATIC_COLORS, 0);
   BYTE abyMask[LED_KEY_MASK_SIZE] = {};
   LedColor16 wLast = dlg.m_wLastColor16;
   const bool bFill =
@@ -257,7 +261,7 @@ void RunUploadJob(CBraksoWareDlg& dlg, UploadJob& job, unsigned nCount) {
 
 }  // namespace
 
-static UploadJob MakeUploadJob(const CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
+static UploadJob MakeUploadJob(const CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing, bool bStaticFirst) {
   UploadJob job;
   job.vecKeys = g_vecSelectedKeys;
   std::memcpy(job.aColors, g_clrKeyColors, sizeof job.aColors);
@@ -266,11 +270,12 @@ static UploadJob MakeUploadJob(const CBraksoWareDlg& dlg, bool bSave, bool bPres
   job.bLedOn = dlg.m_bLedOn;
   job.bSave = bSave;
   job.bPresetShowing = bPresetShowing;
+  job.bStaticFirst = bStaticFirst;
   return job;
 }
 
-void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
-  UploadJob job = MakeUploadJob(dlg, bSave, bPresetShowing);
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing, bool bStaticFirst) {
+  UploadJob job = MakeUploadJob(dlg, bSave, bPresetShowing, bStaticFirst);
   {
     std::scoped_lock lock(s_uploadLock);
     if (s_uploadJobs.empty() || !JoinWaitingJob(s_uploadJobs.back(), job)) s_uploadJobs.push_back(std::move(job));
@@ -285,7 +290,7 @@ void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
 }
 
 void RunKeyColorUploadNow(CBraksoWareDlg& dlg, bool bSave) {
-  UploadJob job = MakeUploadJob(dlg, bSave, false);
+  UploadJob job = MakeUploadJob(dlg, bSave, false, true);
   CKeyboardTransaction transaction;
   RunUploadJob(dlg, job, SupersedeCount());
 }
@@ -356,7 +361,7 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave, bool b
   if (bNow) {
     RunKeyColorUploadNow(dlg, bSave);
   } else {
-    QueueKeyColorUpload(dlg, bSave, bPresetShowing && bSave);
+    QueueKeyColorUpload(dlg, bSave, bPresetShowing && bSave, true);
   }
   Repaint(g_pAssignWnd);
   Repaint(g_pFrontLed);

@@ -12,10 +12,11 @@
 // bNow: uploaded here and now, inside a series that holds the keyboard (the LED reset).
 void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave, bool bNow = false);
 // Queues an upload of the selection and the working colours as they are now, and starts the
-// upload worker when none runs.
-void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing = false);
-// The same upload on the calling thread, at once, in a keyboard transaction of its own (or
-// inside the caller's).
+// upload worker when none runs. bStaticFirst: the upload begins with static key colours (1A 03),
+// as for a colour given to the keys.
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing = false, bool bStaticFirst = false);
+// The same upload of a colour given (static key colours first) on the calling thread, at once,
+// in a keyboard transaction of its own (or inside the caller's).
 void RunKeyColorUploadNow(CBraksoWareDlg& dlg, bool bSave);
 // An upload is queued or running, or what a finished one shows on the windows (and may save)
 // has still to run (any thread).
