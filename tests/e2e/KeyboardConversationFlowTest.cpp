@@ -328,9 +328,14 @@ TEST_F(KeyboardConversation, TheLastActionWinsAndEverySeriesRunsWhole) {
          ASSERT_GE(t.WaitForCommand("12 01", static_cast<std::size_t>(read)), 0)
              << "the read-back did not end";
          ASSERT_TRUE(t.WaitForOnlyMain()) << "a question came up about the program's own upload";
-         EXPECT_TRUE(t.WasdRedOnTheKeyboard()) << t.State();
-         EXPECT_TRUE(WasdRedIn(ReadFile(t.Folder() / ".Default.WKD")))
+         // The last pick wins: the keyboard and the file end red (a click still queued when the
+         // report came is handled after the read-back).
+         EXPECT_TRUE(XScreen::WaitUntil([&] { return t.WasdRedOnTheKeyboard(); }, 60s))
+             << t.State();
+         EXPECT_TRUE(XScreen::WaitUntil(
+             [&] { return WasdRedIn(ReadFile(t.Folder() / ".Default.WKD")); }, 60s))
              << "the file lost the last pick";
+         EXPECT_TRUE(t.OnlyMainWindow()) << "a question came up";
        }},
       {"2A and 25 during a switch",
        [](KeyboardConversation& t) {
