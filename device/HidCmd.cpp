@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "device/KeyboardTransaction.h"
 #include "platform/hid/Hid.h"
 #include "platform/hid/HidFile.h"
 #include "platform/hid/HidTrace.h"
@@ -114,6 +115,8 @@ BOOL CHidCmd::ReadReport(DWORD* pnRead) {
 BOOL CHidCmd::Exchange(WORD wVendorId, WORD wProductId, const BYTE* pPacket, DWORD* pnRead) {
   if (pnRead) *pnRead = 0;
   m_eLastFailure = HIDFAIL_NONE;
+  // A series another thread holds runs whole before this request goes out.
+  CKeyboardTransaction transaction(wVendorId, wProductId);
   DeviceLink& link = LinkOf(wVendorId, wProductId);
   std::lock_guard<std::mutex> exchange(link.exchange);
   CHidIO& io = link.io;

@@ -11,7 +11,9 @@
 //
 // One exchange is atomic per device: every input report reaches every open handle of the
 // collection, so two exchanges with the same device at once could take each other's replies.
-// An exchange holds the device's exchange lock from the first write to the reply.
+// An exchange holds the device's exchange lock from the first write to the reply. A whole series
+// of exchanges is atomic too: each exchange first takes the device's transaction
+// (device/KeyboardTransaction.h), which a series holds for its whole length.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/KeyboardTransaction.h"
 #include "protocol/CommandPacket.h"
 
 COLORREF g_clrKeyColors[KEY_COLOR_COUNT] = {};
@@ -18,6 +19,7 @@ LedKeyEntry MakeLedKeyEntry(int nKey, LedColor16 wColor) {
 
 int ReadKeyColorsInBatches(IKeyboardLink& link, COLORREF (&aColors)[KEY_COLOR_COUNT],
                            bool (&aAnswered)[KEY_COLOR_COUNT], const std::function<void(int)>& onBatch) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   int nFailed = 0;
   for (int first = 0; first < KEY_COLOR_COUNT; first += LED_KEY_ENTRIES_MAX) {
     const int n = std::min(LED_KEY_ENTRIES_MAX, KEY_COLOR_COUNT - first);
@@ -61,6 +63,7 @@ bool IsWholeLayoutInOneColor(const std::vector<unsigned int>& vecKeys, int nLayo
 BOOL UploadKeyColorSequence(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys, int nLayoutKeys,
                             const COLORREF (&aColors)[KEY_COLOR_COUNT], BYTE (&abyMask)[LED_KEY_MASK_SIZE],
                             LedColor16& wLastColor) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   if (IsWholeLayoutInOneColor(vecKeys, nLayoutKeys, aColors)) {
     // The whole keyboard in the one colour being applied.
     wLastColor = LedColor16FromColorRef(aColors[vecKeys.front()]);

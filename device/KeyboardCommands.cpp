@@ -2,6 +2,7 @@
 
 #include "device/DeviceUpdate.h"
 #include "device/KeyColorTransfer.h"
+#include "device/KeyboardTransaction.h"
 #include "device/MacroFlashTransfer.h"
 #include "protocol/FlashRequest.h"
 #include "protocol/FwVersion.h"
@@ -44,6 +45,7 @@ BOOL CommitLed(IKeyboardLink& link) {
 }
 
 BOOL BlackenKeys(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   BOOL bOk = FillKeyColor(link, 0);
   std::vector<LedKeyEntry> batch;
   for (std::size_t i = 0; i < vecKeys.size(); ++i) {
@@ -79,6 +81,7 @@ std::optional<DWORD> QueryFirmwareVersion(IKeyboardLink& link) {
 }
 
 BOOL EraseDataFlashBlocks(IKeyboardLink& link, DWORD dwBase, DWORD dwBlocks) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   BOOL bOk = TRUE;
   for (DWORD k = 0; k < dwBlocks; ++k) {
     if (!Send(link, MakeFlashErase(FLASHSPACE_DATAFLASH, dwBase + k * DATAFLASH_ERASE_BLOCK, DATAFLASH_ERASE_BLOCK)))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/KeyboardTransaction.h"
 #include "protocol/FlashRequest.h"
 
 namespace {
@@ -40,6 +41,7 @@ bool ReadChunks(IMacroFlashLink& link, DWORD dwAddress, BYTE* pOut, DWORD dwLeng
 }  // namespace
 
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   DWORD dwSize = 0;
   if (!BuildMacroImage(vecMacros, pImage, dwSize)) return FALSE;
 
@@ -61,6 +63,7 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase) {
 }
 
 MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   // The block is read into a scratch buffer: a read that is not answered to its end changes
   // neither the list nor the read buffer.
   std::vector<BYTE> block(MACRO_BLOCK_SIZE, 0);
@@ -107,6 +110,7 @@ BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, 
 BOOL ReadMacroImage(IMacroFlashLink& link) { return ReadMacroImage(link, g_vecDeviceMacros, g_MacroReadBuf); }
 
 BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   // 1. Size of the image.
   std::memset(pImage, 0, MACRO_BLOCK_SIZE);
   const DWORD dwSize = CalcMacroImageSize(vecMacros);

@@ -5,6 +5,7 @@
 
 #include "device/KeyColorTransfer.h"
 #include "device/KeyboardCommands.h"
+#include "device/KeyboardTransaction.h"
 #include "device/MacroFlashTransfer.h"
 #include "device/RemapTransfer.h"
 #include "protocol/CommandPacket.h"
@@ -238,5 +239,6 @@ class CProfileWrite {
 }  // namespace
 
 ProfileWriteResult WriteProfile(IKeyboardLink& link, const ProfileWriteRecord& record, IProfileWriteHooks& hooks) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   return CProfileWrite(link, record, hooks).Run();
 }

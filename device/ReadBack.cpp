@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/KeyboardCommands.h"
+#include "device/KeyboardTransaction.h"
 #include "device/RemapTransfer.h"
 #include "protocol/CommandPacket.h"
 #include "protocol/LittleEndian.h"
@@ -113,6 +114,7 @@ std::optional<LedState> ReadLedState(IKeyboardLink& link) {
 
 ReadBackResult RunReadBack(IKeyboardLink& link, const KeyRemapTable& heldTable, const ReadBackSettings& held,
                            std::vector<DeviceMacro>& vecMacros, BYTE* pMacroReadBuf, const ReadBackHooks& hooks) {
+  CKeyboardTransaction transaction;  // the whole read-back: nothing another thread sends falls inside
   ReadBackResult result;
   result.remapTable = heldTable;
   result.settings = held;

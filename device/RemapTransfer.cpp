@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/KeyboardTransaction.h"
 #include "protocol/CommandPacket.h"
 #include "protocol/FlashRequest.h"
 
@@ -13,6 +14,7 @@ const BYTE* TableBytes(const KeyRemapTable& table) { return reinterpret_cast<con
 }  // namespace
 
 BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   const BYTE* pTable = TableBytes(table);
 
   // Erase the whole table area, then give the keyboard its time. Without an answer to the
@@ -37,6 +39,7 @@ BOOL WriteRemapTableToFlash(IKeyboardLink& link, const KeyRemapTable& table) {
 }
 
 BOOL ReadRemapTableFromFlash(IKeyboardLink& link, KeyRemapTable& out, bool* pbFirstAnswered) {
+  CKeyboardTransaction transaction;  // the whole series, pauses included
   if (pbFirstAnswered) *pbFirstAnswered = false;
   KeyRemapTable read;
   BYTE* pRead = reinterpret_cast<BYTE*>(&read);

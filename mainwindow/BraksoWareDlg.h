@@ -354,6 +354,9 @@ class CBraksoWareDlg : public CDialogEx {
   // Stops the listener and waits for it (a bounded real-time wait). TRUE when no listener runs
   // any more, so its device may be closed.
   BOOL StopListener();
+  // Ends the listener's pause (any thread): the input reports it kept meanwhile, the latest of
+  // each kind, are handled now.
+  void ResumeListener();
   // Stops the listener, then closes its device.
   void CloseListenerDevice();
 

@@ -338,7 +338,7 @@ void CBraksoWareDlg::ReopenDevice() {
   // 7.
   {
     CDeviceLockGuard lock;
-    m_bListenPause = 0;
+    ResumeListener();
   }
 
   // 8.
@@ -399,13 +399,18 @@ UINT CBraksoWareDlg::HidListenLoop() {
     // The device has left: nothing more will come on this handle; the removal or the next
     // reopen opens a new one and starts a new listener.
     if (nRead < 0) return 0;
-    if (m_bListenPause || m_bListenStop) continue;
+    if (m_bListenStop) continue;
     // Only what arrived is looked at; a report that asks for nothing is not passed on. The
-    // window is told once for whatever gathers before it gets to the reports.
+    // window is told once for whatever gathers before it gets to the reports; while the listener
+    // is paused (the program is exchanging commands) they wait for the resume.
     const InputReportRequest req = ReadInputReport(g_InputReport, static_cast<std::size_t>(nRead));
     if (req.kind == InputReportKind::None) continue;
-    if (m_inputReports.Put(req)) ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, 0, 0);
+    if (m_inputReports.Put(req, &m_bListenPause)) ::PostMessageW(hWnd, WM_HID_INPUT_REPORT, 0, 0);
   }
+}
+
+void CBraksoWareDlg::ResumeListener() {
+  if (m_inputReports.Resume(m_bListenPause) && m_hWnd) ::PostMessageW(m_hWnd, WM_HID_INPUT_REPORT, 0, 0);
 }
 
 LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM, LPARAM) {

@@ -2,9 +2,12 @@
 // default lighting and an empty macro memory, after the user has confirmed.
 #include "mainwindow/BraksoWareDlg.h"
 
+#include <optional>
 #include <vector>
 
 #include "device/KeyboardCommands.h"
+#include "device/KeyboardTransaction.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "protocol/FlashRequest.h"
 #include "protocol/DeviceMacro.h"
 #include "mainwindow/MacroDlg.h"
@@ -35,6 +38,10 @@ int ShowResetBox(UINT nTextId) {
 
 // Steps 4-6, inside the wait box, which closes at their end.
 void RunFactoryReset(CBraksoWareDlg& dlg) {
+  // 4-5 are one series: no other sender's command falls between the erases and their pauses,
+  // and the colours picked before are replaced by the reset.
+  SupersedeKeyColorUploads();
+  std::optional<CKeyboardTransaction> transaction(std::in_place);
   // 4.
   dlg.ResetRemapTable();
   dlg.ResetLedSettings();
@@ -44,6 +51,8 @@ void RunFactoryReset(CBraksoWareDlg& dlg) {
         g_pMacroDlg->m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
     EraseDataFlashBlocks(g_pMacroDlg->m_DeviceUpdate, dwBase, kMacroRegionBlocks);
   }
+  // The series ends here: what follows touches files and boxes only (a box is a modal loop).
+  transaction.reset();
   // 6. The lists, and the record's copy of the macro memory, which the profile keeps.
   g_vecDeviceMacros.clear();
   if (g_pMacroDlg && g_pMacroDlg->m_lstDeviceMacros.GetSafeHwnd()) g_pMacroDlg->m_lstDeviceMacros.DeleteAllItems();

@@ -120,7 +120,7 @@ void CBraksoWareDlg::OnFwupdate() {
   // 6.
   {
     CDeviceLockGuard lock;
-    m_bListenPause = 0;
+    ResumeListener();
   }
   m_bFwUpdateStarting = FALSE;
 

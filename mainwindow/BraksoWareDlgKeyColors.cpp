@@ -1,9 +1,12 @@
 // CBraksoWareDlg, per-key colours: selection, upload, read-back and the colour pickers.
 #include "mainwindow/BraksoWareDlg.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -16,15 +19,19 @@
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
+#include "device/KeyboardTransaction.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/kernel/Threads.h"
+#include "platform/win32/user/UiThreadCalls.h"
 #include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 
 namespace {
 
 constexpr int kProgressDone = 100;
+// A wait for the upload worker looks again at least this often, should a wake-up be missed.
+constexpr int kUploadRecheckMs = 20;
 
 // Runs a window change on the UI thread: at once when called there, else queued to it. A
 // queued change finds the window again by its handle, so a window destroyed in between is left
@@ -54,6 +61,13 @@ void Repaint(CWnd* pWnd) {
 // count, the layer and the LED state). One worker runs the jobs in order; a colour given while
 // it runs adds a job, so every colour picked reaches the keyboard, and the worker goes on until
 // none is left. The worker reads nothing the UI thread changes.
+//
+// Each job is one keyboard transaction (device/KeyboardTransaction.h), its save included: the
+// worker takes the next job only once it holds the transaction, so a later action of the user
+// that first drops the queued jobs (SupersedeKeyColorUploads) and then takes the transaction
+// comes after at most the job in progress, never before a job it dropped. A job queued while
+// an alike one still waits joins it: the keyboard ends the same, without a second upload's
+// pauses.
 
 namespace {
 
@@ -68,15 +82,44 @@ struct UploadJob {
   // keyboard's preset off, and the keys not sent then show the keyboard's own stored colours
   // (black after a preset): the colours are read back so the pictures show what it shows.
   bool bPresetShowing = false;
+  // A colour given to the keys switches the keyboard to static key colours first (1A 03); an
+  // upload that only restores colours (the LED test's end) does not.
+  bool bStaticFirst = false;
 };
 
 std::mutex s_uploadLock;
 std::deque<UploadJob> s_uploadJobs;  // under s_uploadLock
 bool s_bUploadRunning = false;       // under s_uploadLock: a worker runs (or is starting)
+// Counts the user's actions that replaced the uploads (under s_uploadLock). What a job still has
+// to show on the windows once it is over is left alone when such an action came meanwhile: the
+// buttons and the record then belong to that action.
+unsigned s_nSupersedeCount = 0;
+// Window changes of finished jobs still queued to the UI thread (under s_uploadLock): an upload
+// counts as running until they have run, for they may save the profile too.
+int s_nFollowUps = 0;
+
+unsigned SupersedeCount() {
+  std::scoped_lock lock(s_uploadLock);
+  return s_nSupersedeCount;
+}
 
 UINT UploadKeyColorsThreadProc(LPVOID pParam) {
   static_cast<CBraksoWareDlg*>(pParam)->UploadKeyColors();
   return 0;
+}
+
+// A job still waiting takes a later one's keys and colours when both reach the keyboard the same
+// way; the later job's colours are the newer snapshot of every key.
+bool JoinWaitingJob(UploadJob& waiting, const UploadJob& later) {
+  if (waiting.bMaskLayer != later.bMaskLayer || waiting.bLedOn != later.bLedOn || waiting.bSave != later.bSave ||
+      waiting.nLayoutKeys != later.nLayoutKeys || waiting.bStaticFirst != later.bStaticFirst ||
+      waiting.bPresetShowing || later.bPresetShowing)
+    return false;
+  for (unsigned int k : later.vecKeys) {
+    if (std::find(waiting.vecKeys.begin(), waiting.vecKeys.end(), k) == waiting.vecKeys.end()) waiting.vecKeys.push_back(k);
+  }
+  std::memcpy(waiting.aColors, later.aColors, sizeof waiting.aColors);
+  return true;
 }
 
 // Takes the next job; when none is left the worker ends (both under the lock, so a job added
@@ -91,6 +134,32 @@ std::optional<UploadJob> NextUploadJob() {
   UploadJob job = std::move(s_uploadJobs.front());
   s_uploadJobs.pop_front();
   return job;
+}
+
+// Runs a window change of a job on the UI thread, unless an action of the user replaced the
+// uploads since the job began. The upload counts as running until the change has begun (or was
+// dropped with its window): a wait for the uploads that the change itself runs into (a timer
+// that fires while it waits for the keyboard) must not wait for it.
+template <class Change>
+void FollowUpUnlessSuperseded(CBraksoWareDlg* pDlg, unsigned nCount, Change change) {
+  struct Pending {
+    std::atomic<bool> bCounted{true};
+    void Begin() {
+      if (!bCounted.exchange(false)) return;
+      std::scoped_lock lock(s_uploadLock);
+      --s_nFollowUps;
+    }
+    ~Pending() { Begin(); }
+  };
+  {
+    std::scoped_lock lock(s_uploadLock);
+    ++s_nFollowUps;
+  }
+  auto pending = std::make_shared<Pending>();
+  OnUiThread(pDlg, [nCount, change, pending](CBraksoWareDlg& dlg) {
+    pending->Begin();
+    if (SupersedeCount() == nCount) change(dlg);
+  });
 }
 
 void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
@@ -137,9 +206,62 @@ void TakeKeyboardColoursOfUnsentKeys(CBraksoWareDlg& dlg, const std::vector<unsi
   Repaint(g_pFrontLed);
 }
 
+// One job, under the keyboard transaction the caller holds. nCount: the supersede count when the
+// job was taken.
+void RunUploadJob(CBraksoWareDlg& dlg, UploadJob& job, unsigned nCount) {
+  // 1. The colours into the record, saved.
+  if (job.bSave) {
+    g_Settings.Write(SETTINGS_OFS_KEY_COLORS, job.aColors, sizeof job.aColors);
+    dlg.SaveProfile(dlg.m_nCurProfile);
+  }
+
+  // 2-3. To the keyboard: static key colours (for a colour given), then one fill for the whole layout in one colour,
+  // else key by key.
+  if (job.bStaticFirst) SetLedMode(dlg.m_DeviceUpdate, LEDMODE_STATIC_COLORS, 0);
+  BYTE abyMask[LED_KEY_MASK_SIZE] = {};
+  LedColor16 wLast = dlg.m_wLastColor16;
+  const bool bFill =
+      UploadKeyColorSequence(dlg.m_DeviceUpdate, job.vecKeys, job.nLayoutKeys, job.aColors, abyMask, wLast) != FALSE;
+  dlg.m_wLastColor16 = wLast;
+  std::array<BYTE, LED_KEY_MASK_SIZE> mask;
+  std::memcpy(mask.data(), abyMask, mask.size());
+  OnUiThread(&dlg, [mask](CBraksoWareDlg&) { std::memcpy(g_abyLedKeyMask, mask.data(), mask.size()); });
+
+  // 4. On the mask layer the keyboard shows the key mask.
+  if (job.bMaskLayer) {
+    SetLedMode(dlg.m_DeviceUpdate, LEDMODE_KEY_MASK, 0);
+    if (job.bSave) {
+      g_Settings.Patch([](SettingsImage& rec) {
+        rec.byEffectKind = EFFECT_KIND_KEY_MASK;
+        rec.byEffectMode = 0;
+      });
+      dlg.SaveProfile(dlg.m_nCurProfile);
+    }
+  }
+
+  // 5. The picture and, on the colour layer, the effect buttons: static key colours.
+  const BOOL bMaskLayer = job.bMaskLayer;
+  FollowUpUnlessSuperseded(&dlg, nCount,
+                           [bFill, bMaskLayer](CBraksoWareDlg& d) { RestyleAfterUpload(d, bFill, bMaskLayer); });
+
+  // After a preset the keys not sent show what the keyboard holds for them.
+  if (job.bPresetShowing) {
+    FollowUpUnlessSuperseded(&dlg, nCount, [vecSent = job.vecKeys](CBraksoWareDlg& dlg) {
+      if (dlg.GetSafeHwnd()) TakeKeyboardColoursOfUnsentKeys(dlg, vecSent);
+    });
+  }
+
+  // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
+  if (!job.bLedOn) {
+    OnUiThread(&dlg, [](CBraksoWareDlg& dlg) {
+      if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
+    });
+  }
+}
+
 }  // namespace
 
-void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
+static UploadJob MakeUploadJob(const CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing, bool bStaticFirst) {
   UploadJob job;
   job.vecKeys = g_vecSelectedKeys;
   std::memcpy(job.aColors, g_clrKeyColors, sizeof job.aColors);
@@ -148,9 +270,15 @@ void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
   job.bLedOn = dlg.m_bLedOn;
   job.bSave = bSave;
   job.bPresetShowing = bPresetShowing;
+  job.bStaticFirst = bStaticFirst;
+  return job;
+}
+
+void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing, bool bStaticFirst) {
+  UploadJob job = MakeUploadJob(dlg, bSave, bPresetShowing, bStaticFirst);
   {
     std::scoped_lock lock(s_uploadLock);
-    s_uploadJobs.push_back(std::move(job));
+    if (s_uploadJobs.empty() || !JoinWaitingJob(s_uploadJobs.back(), job)) s_uploadJobs.push_back(std::move(job));
     if (s_bUploadRunning) return;
     s_bUploadRunning = true;
   }
@@ -161,14 +289,43 @@ void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing) {
   }
 }
 
+void RunKeyColorUploadNow(CBraksoWareDlg& dlg, bool bSave) {
+  UploadJob job = MakeUploadJob(dlg, bSave, false, true);
+  CKeyboardTransaction transaction;
+  RunUploadJob(dlg, job, SupersedeCount());
+}
+
 bool IsKeyColorUploadRunning() {
   std::scoped_lock lock(s_uploadLock);
-  return s_bUploadRunning;
+  return s_bUploadRunning || s_nFollowUps != 0;
+}
+
+std::size_t SupersedeKeyColorUploads() {
+  std::scoped_lock lock(s_uploadLock);
+  const std::size_t nDropped = s_uploadJobs.size();
+  s_uploadJobs.clear();
+  ++s_nSupersedeCount;
+  return nDropped;
+}
+
+void WaitForKeyColorUploads() {
+  // Inside a series of the caller's the worker cannot take its next job before the series ends:
+  // nothing to wait for (and waiting would never end).
+  if (IsKeyboardTransactionHeldHere(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID)) return;
+  while (IsKeyColorUploadRunning()) {
+    if (!tv::platform::HasUiLoop() || !tv::platform::IsUiThread()) {
+      // Away from the UI thread the worker's transaction is waited for by taking it.
+      CKeyboardTransaction wait;
+      if (!IsKeyColorUploadRunning()) return;
+      continue;
+    }
+    tv::platform::PumpWithoutInputUntil([] { return !IsKeyColorUploadRunning(); }, kUploadRecheckMs);
+  }
 }
 
 void CBraksoWareDlg::SetSelectedKeysColor(COLORREF clr) { ApplyColorToSelection(*this, clr, true); }
 
-void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
+void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave, bool bNow) {
   // 1. Nothing selected: nothing happens.
   if (g_vecSelectedKeys.empty()) return;
 
@@ -176,8 +333,8 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
   if (g_pFrontLed) g_pFrontLed->m_bHideColors = 0;
   Repaint(g_pFrontLed);
 
-  // 3. Static key colours. A preset that was turned off stays off in the stored mode.
-  SetLedMode(dlg.m_DeviceUpdate, LEDMODE_STATIC_COLORS, 0);
+  // 3. Static key colours (sent at the start of the upload, below). A preset that was turned
+  // off stays off in the stored mode.
   const bool bPresetShowing = g_Settings.Inspect([](const SettingsImage& rec) {
     return rec.byEffectKind == EFFECT_KIND_STATIC && (rec.byEffectMode & EFFECT_MODE_PRESET_OFF) == 0;
   });
@@ -199,60 +356,23 @@ void ApplyColorToSelection(CBraksoWareDlg& dlg, COLORREF clr, bool bSave) {
     bAny = true;
   }
 
-  // 5. To the keyboard, on the upload worker.
+  // 5. To the keyboard, on the upload worker (or here, for a series that holds the keyboard).
   if (!bAny) return;
-  QueueKeyColorUpload(dlg, bSave, bPresetShowing && bSave);
+  if (bNow) {
+    RunKeyColorUploadNow(dlg, bSave);
+  } else {
+    QueueKeyColorUpload(dlg, bSave, bPresetShowing && bSave, true);
+  }
   Repaint(g_pAssignWnd);
   Repaint(g_pFrontLed);
 }
 
 void CBraksoWareDlg::UploadKeyColors() {
-  while (std::optional<UploadJob> job = NextUploadJob()) {
-    // 1. The colours into the record, saved.
-    if (job->bSave) {
-      g_Settings.Write(SETTINGS_OFS_KEY_COLORS, job->aColors, sizeof job->aColors);
-      SaveProfile(m_nCurProfile);
-    }
-
-    // 2-3. To the keyboard: one fill for the whole layout in one colour, else key by key.
-    BYTE abyMask[LED_KEY_MASK_SIZE] = {};
-    LedColor16 wLast = m_wLastColor16;
-    const bool bFill =
-        UploadKeyColorSequence(m_DeviceUpdate, job->vecKeys, job->nLayoutKeys, job->aColors, abyMask, wLast) != FALSE;
-    m_wLastColor16 = wLast;
-    std::array<BYTE, LED_KEY_MASK_SIZE> mask;
-    std::memcpy(mask.data(), abyMask, mask.size());
-    OnUiThread(this, [mask](CBraksoWareDlg&) { std::memcpy(g_abyLedKeyMask, mask.data(), mask.size()); });
-
-    // 4. On the mask layer the keyboard shows the key mask.
-    if (job->bMaskLayer) {
-      SetLedMode(m_DeviceUpdate, LEDMODE_KEY_MASK, 0);
-      if (job->bSave) {
-        g_Settings.Patch([](SettingsImage& rec) {
-          rec.byEffectKind = EFFECT_KIND_KEY_MASK;
-          rec.byEffectMode = 0;
-        });
-        SaveProfile(m_nCurProfile);
-      }
-    }
-
-    // 5. The picture and, on the colour layer, the effect buttons: static key colours.
-    const BOOL bMaskLayer = job->bMaskLayer;
-    OnUiThread(this, [bFill, bMaskLayer](CBraksoWareDlg& dlg) { RestyleAfterUpload(dlg, bFill, bMaskLayer); });
-
-    // After a preset the keys not sent show what the keyboard holds for them.
-    if (job->bPresetShowing) {
-      OnUiThread(this, [vecSent = job->vecKeys](CBraksoWareDlg& dlg) {
-        if (dlg.GetSafeHwnd()) TakeKeyboardColoursOfUnsentKeys(dlg, vecSent);
-      });
-    }
-
-    // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
-    if (!job->bLedOn) {
-      OnUiThread(this, [](CBraksoWareDlg& dlg) {
-        if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
-      });
-    }
+  for (;;) {
+    CKeyboardTransaction transaction;
+    std::optional<UploadJob> job = NextUploadJob();
+    if (!job) return;
+    RunUploadJob(*this, *job, SupersedeCount());
   }
 }
 

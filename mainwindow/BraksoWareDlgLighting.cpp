@@ -20,6 +20,7 @@
 #include "protocol/CommandPacket.h"
 #include "device/KeyboardCommands.h"
 #include "mainwindow/BraksoWareDlgLightingShared.h"
+#include "device/KeyboardTransaction.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
 #include "device/ReadBack.h"
@@ -163,6 +164,7 @@ void CBraksoWareDlg::OnBnClickedBottomLed() { TrackUnder(*this, m_btnBottomLed, 
 void CBraksoWareDlg::OnWaveMode(UINT nID) {
   const int n = ValueOf(kWaveCommands, nID);
   if (n < 0) return;
+  SupersedeKeyColorUploads();
   Toggle(m_btnWave, TRUE, kWhite);
   Toggle(m_btnKeyLed, FALSE, kWhite);
   Toggle(m_btnKeyMask, FALSE, kWhite);
@@ -228,6 +230,7 @@ void CBraksoWareDlg::OnBottomLedMode(UINT nID) {
 void CBraksoWareDlg::OnPresetMode(UINT nID) {
   const int n = ValueOf(kPresetCommands, nID);
   if (n < 0) return;
+  SupersedeKeyColorUploads();
   m_bBreath = 0;
   Toggle(m_btnBreathOn, FALSE, kWhite);
   g_Settings.Patch([](SettingsImage& rec) { rec.byBreath = 0; });
@@ -251,8 +254,12 @@ void CBraksoWareDlg::OnPresetMode(UINT nID) {
 }
 
 void CBraksoWareDlg::OnPresetOff() {
-  SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
-  FillKeyColor(m_DeviceUpdate, 0);
+  SupersedeKeyColorUploads();
+  {
+    CKeyboardTransaction transaction;  // 1A 03 and the black fill with its pause
+    SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
+    FillKeyColor(m_DeviceUpdate, 0);
+  }
   Toggle(m_btnPreSetMode, FALSE, kWhite);
   SetStaticPresetLabel(*this);
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
@@ -277,6 +284,7 @@ void CBraksoWareDlg::OnLedOnOff() {
 }
 
 void CBraksoWareDlg::OnKeyLed() {
+  SupersedeKeyColorUploads();
   SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
   const int nMode = m_nEffectMode;
   g_Settings.Patch([nMode](SettingsImage& rec) {
@@ -287,6 +295,7 @@ void CBraksoWareDlg::OnKeyLed() {
 }
 
 void CBraksoWareDlg::OnKeyMask() {
+  SupersedeKeyColorUploads();
   SendLedMode(*this, LEDMODE_KEY_MASK, 0);
   g_Settings.Patch([](SettingsImage& rec) {
     rec.byEffectKind = EFFECT_KIND_KEY_MASK;
@@ -301,17 +310,22 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
   StyleStaticColors(*this);
   m_bMaskLayer = 0;
 
-  // 3.
-  SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
+  // 3. The effect and, 4., the keyboard's LED state after it, as one series; without an answer
+  // the members stay as they are.
+  SupersedeKeyColorUploads();
+  std::optional<LedState> state;
+  {
+    CKeyboardTransaction transaction;
+    SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
+    state = ReadLedState(m_DeviceUpdate);
+  }
   const int nMode = m_nEffectMode;
   g_Settings.Patch([nMode](SettingsImage& rec) {
     rec.byEffectKind = EFFECT_KIND_STATIC;
     rec.byEffectMode = static_cast<BYTE>(nMode);
   });
   Save(*this);
-
-  // 4. The keyboard's LED state; without an answer the members stay as they are.
-  if (const std::optional<LedState> state = ReadLedState(m_DeviceUpdate)) TakeLedState(*state);
+  if (state) TakeLedState(*state);
 
   // 5.
   if (m_nCurPage == kPageColor) Show(m_sliderLedSpeed, TRUE);
@@ -375,6 +389,7 @@ void CBraksoWareDlg::OnBnClickedKeyMask() {
   Enable(m_btnKeyLed, TRUE);
   g_vecSelectedKeys.clear();
   OnBnClickedMaskLayer();
+  SupersedeKeyColorUploads();
   SendLedMode(*this, LEDMODE_KEY_MASK, 0);
   g_Settings.Patch([](SettingsImage& rec) {
     rec.byEffectKind = EFFECT_KIND_KEY_MASK;
@@ -385,9 +400,12 @@ void CBraksoWareDlg::OnBnClickedKeyMask() {
 }
 
 void CBraksoWareDlg::OnBnClickedKeyMaskClear() {
-  // 1-2. Every key of the layout.
+  // 1-2. Every key of the layout. The colours given before are uploaded first, so that the
+  // keys end black as the user asked last.
   m_bLedButtonsHold = 1;
+  WaitForKeyColorUploads();
   SelectLayoutKeys(*this);
+  CKeyboardTransaction transaction;  // steps 3-7, pauses included
 
   // 3-5. All black, each key black, commit.
   BlackenKeys(m_DeviceUpdate, g_vecSelectedKeys);
@@ -624,6 +642,10 @@ void SelectBlackCell(CBraksoWareDlg& dlg) {
 }  // namespace
 
 void CBraksoWareDlg::ResetLedSettings() {
+  // The whole reset is one series; what the user picked before it is replaced.
+  SupersedeKeyColorUploads();
+  CKeyboardTransaction transaction;
+
   // 1-2.
   BeginLedReset(*this);
 
@@ -641,9 +663,9 @@ void CBraksoWareDlg::ResetLedSettings() {
   // 8-10.
   SendDefaultSpeeds(*this);
 
-  // 11. Every key black, uploaded.
+  // 11. Every key black, uploaded here: the reset is one series.
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
-  SetSelectedKeysColor(0);
+  ApplyColorToSelection(*this, 0, true, true);
 
   // 12.
   SelectBlackCell(*this);
@@ -696,12 +718,17 @@ void CBraksoWareDlg::RunSoftwareReset(bool bAsked) {
   // The profile is saved once, at the end (its save closes the wait box).
   m_bHoldSaves = 1;
   m_bSaveHeld = 0;
-  ResetRemapTable();
-  ResetLedSettings();
-  g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = 1; });
-  if (g_pMacroDlg) {
-    g_pMacroDlg->DeleteAllDeviceMacros(FALSE);
-    Save(*this);
+  SupersedeKeyColorUploads();
+  {
+    // The table, the lighting and the macros: one series, no other sender's command inside.
+    CKeyboardTransaction transaction;
+    ResetRemapTable();
+    ResetLedSettings();
+    g_Settings.Patch([](SettingsImage& rec) { rec.dwWriteMacros = 1; });
+    if (g_pMacroDlg) {
+      g_pMacroDlg->DeleteAllDeviceMacros(FALSE);
+      Save(*this);
+    }
   }
   m_bHoldSaves = 0;
   if (bAsked) EnableControls(TRUE);

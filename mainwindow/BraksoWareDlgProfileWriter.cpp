@@ -756,7 +756,7 @@ void EndProfileWrite(CBraksoWareDlg& d, const WriteEnd& end) {
   if (end.bRefused) return;
   {
     CDeviceLockGuard lock;
-    d.m_bListenPause = 0;
+    d.ResumeListener();
   }
   if (!end.bFailed) d.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_POLLING, BN_CLICKED), 0);
 }

@@ -16,6 +16,7 @@
 
 #include "assign/ProfileKeyboardMatch.h"
 #include "keys/ProgramSettings.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/MacroDlg.h"
 #include "mainwindow/ProfilePage.h"
 #include "macros/MacroFile.h"
@@ -286,6 +287,11 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
     return;
   }
 
+  // The colours given before the switch belong to the profile being left: their uploads reach
+  // the keyboard and its file first, so the changed-data test and the write of the new profile
+  // come after them (and no upload can fall inside that write).
+  WaitForKeyColorUploads();
+
   // 2. While an earlier apply has not completed, the working record is not the current
   //    profile's: it is neither compared with nor saved into the current profile's file.
   const BOOL bEarlierApplyPending = dlg.m_bApplyPending;
@@ -391,6 +397,7 @@ void CBraksoWareDlg::ReloadProfile() {
     ShowProfileMessage(strRefusal);
     return;
   }
+  WaitForKeyColorUploads();
   m_bApplyPending = 1;
 
   // 2.

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowGlobals.h"
 #include "mainwindow/AssignWnd.h"
 #include "assign/RemapEdit.h"
+#include "device/KeyboardTransaction.h"
 #include "device/RemapTransfer.h"
 #include "protocol/DeviceMacro.h"
 #include "platform/mfc/AppProfile.h"
@@ -47,7 +48,7 @@ BOOL WriteRemapSnapshotLocked(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
   const BOOL bWritten = WriteRemapTableToFlash(dlg.m_DeviceUpdate, table);
   // 6-7. Close the series of flash writes, whatever happened, and give the keyboard its time.
   CloseRemapWrite(dlg.m_DeviceUpdate);
-  dlg.m_bListenPause = 0;
+  dlg.ResumeListener();
   // A failed write leaves the keyboard without a valid table until the next one arrives.
   dlg.m_bRemapRewritePending = bWritten ? 0 : 1;
   // The keyboard holds a valid table now.
@@ -59,6 +60,9 @@ BOOL WriteRemapSnapshotLocked(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
 BOOL WriteRemapSnapshot(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
   BOOL bWritten = FALSE;
   {
+    // The keyboard's transaction first, then the table lock, in the order the profile writer
+    // takes them: the erase, the chunks, 07 and its pause run as one series.
+    CKeyboardTransaction transaction;
     std::scoped_lock lock(RemapFlashWriteLock());
     bWritten = WriteRemapSnapshotLocked(dlg, table);
   }

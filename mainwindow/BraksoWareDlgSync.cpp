@@ -13,13 +13,17 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "device/DeviceLock.h"
+#include "device/KeyboardTransaction.h"
 #include "device/ReadBack.h"
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "mainwindow/BraksoWareDlgRestyle.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
+#include "mainwindow/ProfileApply.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
 #include "protocol/MacroFlashImage.h"
@@ -295,6 +299,12 @@ ReadBackSettings HeldSettings(const CBraksoWareDlg& dlg) {
   return s;
 }
 
+// Work of the program that is still to reach the keyboard or the profile file: colour uploads
+// queued or running, a profile write running or waiting to start.
+bool IsProgramWorkPending(const CBraksoWareDlg& dlg) {
+  return IsKeyColorUploadRunning() || IsProfileWriterRunning() || dlg.m_bApplyPending;
+}
+
 // Pauses the listener; profile readers wait while the state changes. What the keyboard holds
 // is not saved into the current profile before it has been compared with it (the end of the
 // read-back): saves are held until then.
@@ -313,7 +323,7 @@ void EndAsAbsent(CBraksoWareDlg& dlg) {
   SetTimerOrSay(dlg, IDT_UPDATE_CHECK_DELAY, kUpdateCheckDelayMs);
   {
     CDeviceLockGuard lock;
-    dlg.m_bListenPause = 0;
+    dlg.ResumeListener();
     SetEvent(dlg.m_hIdleEvent);
   }
   CloseCustomMessageBox();
@@ -534,7 +544,11 @@ void SettleWithCurrentProfile(CBraksoWareDlg& dlg, bool bComplete) {
   const bool bFirstStart = dlg.ChooseCurrentProfile(bComplete ? TRUE : FALSE) != FALSE;
   dlg.m_bHoldSaves = 0;
   auto pProfile = std::make_unique<SettingsImage>();
-  const unsigned nDiff = bComplete && !bFirstStart ? dlg.CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
+  // The keyboard is compared with the profile the program last wrote, and only while none of
+  // the program's own uploads or writes is still to reach the keyboard or the file: a
+  // difference then is never the program's own work in progress.
+  const bool bComparable = bComplete && !bFirstStart && !IsProgramWorkPending(dlg);
+  const unsigned nDiff = bComparable ? dlg.CompareKeyboardWithCurrentProfile(pProfile.get()) : 0;
   dlg.m_bKeyboardQuestion = nDiff != 0 ? 1 : 0;
   if (dlg.m_bSaveHeld && bComplete && !bFirstStart && !dlg.m_bKeyboardQuestion) dlg.SaveProfile(dlg.m_nCurProfile);
   dlg.m_bSaveHeld = 0;
@@ -546,7 +560,7 @@ void SettleWithCurrentProfile(CBraksoWareDlg& dlg, bool bComplete) {
   } else if (bComplete) {
     g_SettingsSaved.CopyFrom(g_Settings);
   }
-  dlg.m_bListenPause = 0;
+  dlg.ResumeListener();
 }
 
 // The first read-back shows the polling-rate page. The wait box closes; the question follows
@@ -571,6 +585,9 @@ void ShowAfterReadBack(CBraksoWareDlg& dlg) {
 
 void CBraksoWareDlg::SyncFromDevice() {
   m_bReadBackUnfinished = 0;
+  // The colours the user gave before reach the keyboard and the file first: the read-back then
+  // reads what the user did last, and finds no upload of the program half done.
+  WaitForKeyColorUploads();
   PauseForReadBack(*this);
   struct SaveHoldEnd {
     CBraksoWareDlg& dlg;
@@ -582,7 +599,9 @@ void CBraksoWareDlg::SyncFromDevice() {
     return;
   }
 
-  // The keyboard's sequence; the tables are taken between the flash reads and the queries.
+  // The keyboard's sequence and the key colours after it are one series; the tables are taken
+  // between the flash reads and the queries.
+  std::optional<CKeyboardTransaction> transaction(std::in_place);
   ReadBackHooks hooks;
   hooks.onTablesRead = [this](const ReadBackResult& result) { TakeTables(*this, result); };
   const ReadBackResult result =
@@ -600,6 +619,7 @@ void CBraksoWareDlg::SyncFromDevice() {
   TakeLedSettings(*this, result);
   const bool bTablesComplete = result.Failures() == 0;
   ReadKeyColors(*this, bTablesComplete);
+  transaction.reset();
   // A key-colour batch without an answer leaves the read-back incomplete too; nothing of it is
   // saved, and it is tried again.
   const bool bComplete = bTablesComplete && m_bKeyColorsComplete;

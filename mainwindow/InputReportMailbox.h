@@ -4,6 +4,7 @@
 // and the queue cannot grow with the flood.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -20,13 +21,19 @@ class InputReportMailbox {
   };
 
   // Listener thread. Adds one report; TRUE when the window must be told (nothing was waiting
-  // yet, so no message is on its way).
-  bool Put(const InputReportRequest& req);
+  // yet, so no message is on its way). While `*pPaused` is set (the program is exchanging
+  // commands with the keyboard) the report is kept for the resume instead; the flag is read
+  // under the same lock as Resume clears it, so nothing is kept after the resume has looked.
+  bool Put(const InputReportRequest& req, const std::atomic<int>* pPaused = nullptr);
   // UI thread. Everything that has come, in one piece; the mailbox is empty afterwards.
   Waiting Take();
+  // UI thread. Ends the pause: clears the flag and adds what was kept meanwhile; TRUE when the
+  // window must be told.
+  bool Resume(std::atomic<int>& bPaused);
 
  private:
   std::mutex m_lock;
   Waiting m_waiting;
+  Waiting m_kept;        // what came while the listener was paused
   bool m_bTold = false;  // a message is on its way and has not been handled
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "keys/ProgramSettings.h"
+#include "device/KeyboardTransaction.h"
 #include "device/InfoFileDownload.h"
 #include "device/Callback.h"
 #include "device/KeyboardCommands.h"
@@ -302,6 +303,8 @@ UINT UpdCheckThreadProc(LPVOID pParam) {
   //    boot loader).
   int nResult = pDlg->CheckUpdateFile(pDlg->m_strFwPath);
   if (nResult == UPDCHECK_RESTARTING || nResult == UPDCHECK_IN_BOOTLOADER) {
+    // The boot-loader refresh and the restart into it are one series with the keyboard.
+    CKeyboardTransaction transaction;
     if (!pDlg->m_DeviceUpdate.LoadUpdateFile(pDlg->m_strFwPath)) {
       pDlg->m_strWorkError = pDlg->m_DeviceUpdate.LastBootError();
       nResult = UPDCHECK_LOAD_FAILED;
@@ -402,6 +405,8 @@ UINT UpdWorkThreadProc(LPVOID pParam) {
 }
 
 int CUpdate::RunUpdate() {
+  // The whole programming is one series with the boot loader.
+  CKeyboardTransaction transaction(m_DeviceUpdate.m_usLdromVID, m_DeviceUpdate.m_usLdromPID);
   // 1. The boot loader must still report the file's keyboard.
   const std::optional<BootIdentity> identity = ReadBootIdentity(m_DeviceUpdate);
   if (!identity || identity->wVendorId != m_usSufVID || identity->wProductId != m_usSufPID) return UPDPROG_WRONG_DEVICE;

@@ -1,11 +1,17 @@
 // The flash and colour transfers over the device-command object's HID exchanges, against the
 // software keyboard on a private virtual bus: the exchange log is compared with the packet
-// sequences, and the keyboard's fault rules stand in for a keyboard that does not answer.
+// sequences, and the keyboard's fault rules stand in for a keyboard that does not answer. A
+// series runs whole while another thread sends.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <numeric>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +22,10 @@
 #include "emulator/Emulator.h"
 #include "protocol/DeviceMacro.h"
 #include "protocol/MacroFlashImage.h"
+#include "device/KeyColorTransfer.h"
+#include "device/KeyboardCommands.h"
 #include "device/MacroFlashTransfer.h"
+#include "device/RemapTransfer.h"
 #include "platform/win32/kernel/Clock.h"
 
 namespace {
@@ -201,3 +210,62 @@ TEST_F(DeviceTransfers, MacroReadWithoutAnswerKeepsTheListAndWithoutCommitWordEm
 }
 
 }  // namespace
+
+// Each series the keyboard gets is whole: a command that another thread sends while it runs
+// (a preset chosen during an upload) goes out before its first command or after its last, never
+// between, pauses included.
+TEST_F(DeviceTransfers, ACommandOfAnotherThreadNeverFallsInsideASeries) {
+  struct Case {
+    const char* name;
+    std::function<void(CDeviceUpdate&)> run;
+    BYTE first;  // the series' first command byte
+  };
+  COLORREF aColors[KEY_COLOR_COUNT] = {};
+  std::fill(std::begin(aColors), std::end(aColors), RGB(0, 0xFF, 0));
+  const std::vector<unsigned int> vecSome = {1, 2, 3, 40, 41};
+  std::vector<unsigned int> vecAll(LayoutKeySetSize(0));
+  std::iota(vecAll.begin(), vecAll.end(), 0u);
+  const Case cases[] = {
+      {"colour fill", [&](CDeviceUpdate& d) {
+         BYTE abyMask[LED_KEY_MASK_SIZE];
+         LedColor16 wLast = 0;
+         UploadKeyColorSequence(d, vecAll, LayoutKeySetSize(0), aColors, abyMask, wLast);
+       }, VCMD_FILL_KEY_COLOR},
+      {"colours key by key", [&](CDeviceUpdate& d) {
+         BYTE abyMask[LED_KEY_MASK_SIZE];
+         LedColor16 wLast = 0;
+         UploadKeyColorSequence(d, vecSome, LayoutKeySetSize(0), aColors, abyMask, wLast);
+       }, VCMD_SET_KEY_COLORS},
+      {"key mask clear", [&](CDeviceUpdate& d) { BlackenKeys(d, vecAll); }, VCMD_FILL_KEY_COLOR},
+      {"macro write", [&](CDeviceUpdate& d) {
+         g_vecDeviceMacros = {SizedMacro(2, 90)};
+         d.WriteDeviceMacros();
+       }, VCMD_FLASH_ERASE},
+      {"remap table", [&](CDeviceUpdate& d) { WriteRemapTableToFlash(d, KeyRemapTable{}); }, VCMD_FLASH_ERASE},
+      {"erase", [&](CDeviceUpdate& d) { EraseDataFlashBlocks(d, DATAFLASH_MACRO_BLOCK, 3); }, VCMD_FLASH_ERASE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_keyboard->ClearLog();
+    std::atomic<bool> bSeriesDone{false};
+    std::thread series([&] {
+      c.run(m_device);
+      bSeriesDone = true;
+    });
+    // The other sender starts once the series has begun.
+    while (Commands().empty() && !bSeriesDone) std::this_thread::yield();
+    CDeviceUpdate other;
+    other.m_usVID = KEYBOARD_VENDOR_ID;
+    other.m_usPID = KEYBOARD_PRODUCT_ID;
+    EXPECT_TRUE(SetLedMode(other, LEDMODE_PRESET, 1));
+    series.join();
+    other.CloseChannel();
+
+    const std::vector<Bytes> sent = Commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front()[0], c.first);
+    // The preset is the last command: the series before it is whole.
+    EXPECT_EQ(sent.back()[0], VCMD_LED_MODE);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Bytes& p) { return p[0] == VCMD_LED_MODE; }), 1);
+  }
+}

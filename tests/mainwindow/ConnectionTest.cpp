@@ -327,6 +327,61 @@ TEST_F(Connection, TheKeyboardsOwnReportsReachTheWindow) {
   }
 }
 
+// Reports the keyboard sends while the listener is paused (here: during a read-back) are kept
+// and handled once it resumes, the latest of each kind: the rate change is announced, and a
+// refresh asked for during the read-back reads everything back once more.
+TEST_F(Connection, ReportsThatArriveWhileTheListenerIsPausedAreHandledWhenItResumes) {
+  ScopedVirtualClock clock(1'000'000, true, 100);
+  const HWND hTrayOwner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7778));
+  tv::desktop::ResetTrayIcons();
+  g_TrayIconData = NOTIFYICONDATAW{};
+  g_TrayIconData.cbSize = sizeof g_TrayIconData;
+  g_TrayIconData.hWnd = hTrayOwner;
+  g_TrayIconData.uID = TRAY_ICON_ID;
+  g_TrayIconData.uFlags = NIF_MESSAGE | NIF_TIP;
+  g_TrayIconData.uCallbackMessage = WM_TRAYICON;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &g_TrayIconData));
+  struct TrayIconRemover {
+    ~TrayIconRemover() {
+      Shell_NotifyIconW(NIM_DELETE, &g_TrayIconData);
+      g_TrayIconData = NOTIFYICONDATAW{};
+    }
+  } trayIconRemover;
+  const auto balloons = [&] {
+    const auto state = tv::desktop::GetTrayIconState(hTrayOwner, TRAY_ICON_ID);
+    return state ? state->balloonCount : -1;
+  };
+  DiaryWindow& w = Connect();
+  ASSERT_FALSE(HasFailure());
+  const int syncsBefore = w.syncs;
+  const int balloonsBefore = balloons();
+
+  // A refresh starts a read-back; once the keyboard has answered its first flash read, the
+  // keyboard reports two rate changes and asks for a refresh, all while the listener pauses.
+  m_keyboard->ClearLog();
+  std::thread reporter([&] {
+    const auto reading = [&] {
+      for (const tv::emu::LogEntry& e : m_keyboard->Log())
+        if (e.kind == tv::emu::LogKind::Command && !e.request.empty() && e.request[0] == VCMD_FLASH_READ) return true;
+      return false;
+    };
+    while (!reading()) std::this_thread::yield();
+    m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x04});
+    m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x02});
+    m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
+  });
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
+  const bool bTwoReadBacks = PumpUntil([&] { return w.syncs >= syncsBefore + 2; }, 30000);
+  reporter.join();
+  ASSERT_TRUE(bTwoReadBacks) << "the refresh asked for during the read-back was lost";
+  // The latest rate change was announced once.
+  ASSERT_TRUE(PumpUntil([&] { return balloons() > balloonsBefore; }));
+  PumpPending();
+  EXPECT_EQ(balloons(), balloonsBefore + 1);
+  EXPECT_EQ(tv::desktop::GetTrayIconState(hTrayOwner, TRAY_ICON_ID)->balloonText, u"Polling rate changed to 2,000 Hz");
+  EXPECT_EQ(w.syncs, syncsBefore + 2);
+}
+
 // A version report nobody asked for that carries 0.0.0, or no version bytes at all, leaves the
 // version the keyboard gave to the version query (shown as "FW 1.05", and the base of update
 // announcements).

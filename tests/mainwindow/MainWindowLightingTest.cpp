@@ -314,6 +314,102 @@ TEST_F(Lighting, PickedColoursReachTheKeyboardTheRecordAndTheProfileAndReadBack)
   EXPECT_TRUE(Commands().empty());
 }
 
+// Colours picked in a row while the first is still being uploaded, then an effect: the effect
+// is what the user chose last. The uploads still queued are dropped, the one in progress runs
+// whole before the effect's command, and the keyboard, the record, the profile file and the
+// buttons all end with the effect.
+TEST_F(Lighting, AnEffectChosenAfterQuickPicksIsWhatTheKeyboardTheFileAndTheButtonsKeep) {
+  ScopedVirtualClock clock(1'000'000, true, 1000);
+  TimerNotingMainWindow& w = Ready();
+  struct Case {
+    const char* name;
+    UINT nCommand;
+    BYTE bySub, byValue;  // the effect's 1A command
+    uint8_t kind, mode;   // what the keyboard and the record then hold
+    CGdipButton* pLit;    // the button lit for it
+  };
+  const Case cases[] = {
+      {"preset 1", ID_PRESET_MODE_1, LEDMODE_PRESET, 0, EFFECT_KIND_STATIC, 0, &w.m_btnPreSetMode},
+      {"RGB effect 3", ID_WAVE_MODE_1 + 2, LEDMODE_WAVE, 3, EFFECT_KIND_WAVE, 3, &w.m_btnWave},
+      {"key mask", ID_KEY_MASK, LEDMODE_KEY_MASK, 0, EFFECT_KIND_KEY_MASK, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WaitForUploads());
+    PumpPending();
+    m_keyboard->ClearLog();
+    // The first pick's colours are answered late: the picks after it wait in the queue.
+    ASSERT_TRUE(m_keyboard->AddFault("delay=300 cmd=11 times=1"));
+    const COLORREF picks[] = {kRed, kGreen, kBlue, RGB(0xFF, 0xFF, 0), RGB(0, 0xFF, 0xFF)};
+    for (std::size_t i = 0; i < std::size(picks); ++i) {
+      g_vecSelectedKeys = {static_cast<unsigned>(20 + i)};
+      w.SetSelectedKeysColor(picks[i]);
+    }
+    w.SendMessage(WM_COMMAND, c.nCommand, 0);
+    ASSERT_TRUE(WaitForUploads());
+    PumpPending();
+
+    // The keyboard: the effect, after one whole upload and nothing of the others.
+    const std::vector<Bytes> sent = Commands();
+    const auto effect = std::find(sent.begin(), sent.end(), Packet({VCMD_LED_MODE, c.bySub, c.byValue}));
+    ASSERT_NE(effect, sent.end());
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Bytes& p) { return p[0] == VCMD_SET_KEY_COLORS; }), 1);
+    EXPECT_TRUE(std::none_of(effect + 1, sent.end(), [](const Bytes& p) {
+      return p[0] == VCMD_FILL_KEY_COLOR || p[0] == VCMD_SET_KEY_COLORS || p[0] == VCMD_COMMIT_LED || p[0] == VCMD_SET_KEY_MASK;
+    }));
+    const tv::emu::KeyboardSettings keyboard = m_keyboard->Settings();
+    EXPECT_EQ(keyboard.effectKind, c.kind);
+    if (c.kind == EFFECT_KIND_STATIC) {
+      EXPECT_EQ(keyboard.staticMode, c.mode);
+    }
+    if (c.kind == EFFECT_KIND_WAVE) {
+      EXPECT_EQ(keyboard.effectMode, c.mode);
+    }
+    // The record and the profile file.
+    EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return int{r.byEffectKind}; }), c.kind);
+    EXPECT_EQ(g_Settings.Inspect([](const SettingsImage& r) { return int{r.byEffectMode}; }), c.mode);
+    const Bytes profile = ProfileBytes();
+    ASSERT_EQ(profile.size(), SETTINGS_IMAGE_SIZE);
+    EXPECT_EQ(profile[SETTINGS_OFS_EFFECT_KIND], c.kind);
+    EXPECT_EQ(profile[SETTINGS_OFS_EFFECT_MODE], c.mode);
+    // The buttons: a finished upload's restyle does not undo the effect's.
+    if (c.pLit) {
+      EXPECT_TRUE(c.pLit->m_bToggled);
+    }
+  }
+}
+
+// The keyboard asks for a read-back while picked colours are still being uploaded: the
+// read-back waits for them, so it reads what the user picked and finds the keyboard equal to
+// the profile the program wrote: no question about the program's own work, no pick lost.
+TEST_F(Lighting, AReadBackDuringQuickPicksReadsThemAndAsksNothing) {
+  ScopedVirtualClock clock(1'000'000, true, 1000);
+  TimerNotingMainWindow& w = Ready();
+  MessageBoxWatcher boxes;
+  ASSERT_TRUE(m_keyboard->AddFault("delay=300 cmd=11 times=1"));
+  // (Colours the wire carries exactly: five bits a channel.)
+  const COLORREF picks[] = {RGB(0xF8, 0, 0), RGB(0, 0xF8, 0), RGB(0, 0, 0xF8), RGB(0xF8, 0xF8, 0), RGB(0, 0xF8, 0xF8)};
+  for (std::size_t i = 0; i < std::size(picks); ++i) {
+    g_vecSelectedKeys = {static_cast<unsigned>(30 + i)};
+    w.SetSelectedKeysColor(picks[i]);
+  }
+  w.SyncFromDevice();
+  PumpPending();
+  EXPECT_EQ(w.m_bKeyboardQuestion, 0);
+  EXPECT_TRUE(boxes.texts.empty());
+  const Bytes profile = ProfileBytes();
+  ASSERT_EQ(profile.size(), SETTINGS_IMAGE_SIZE);
+  for (std::size_t i = 0; i < std::size(picks); ++i) {
+    const unsigned k = static_cast<unsigned>(30 + i);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(KeyboardColor(*m_keyboard, k), LedColor16FromColorRef(picks[i]));
+    EXPECT_EQ(g_clrKeyColors[k], picks[i]);
+    COLORREF stored = 0;
+    std::memcpy(&stored, profile.data() + SETTINGS_OFS_KEY_COLORS + 4 * k, 4);
+    EXPECT_EQ(stored, picks[i]);
+  }
+}
+
 TEST_F(Lighting, TheKeyPickerSelectsByClickAndByDragOnEveryLayout) {
   ScopedVirtualClock clock(1'000'000, true);
   Open();

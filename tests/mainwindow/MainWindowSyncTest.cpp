@@ -4,12 +4,15 @@
 #include "CloseMessageBoxAsUser.h"
 #include "MainWindowDeviceFixture.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "protocol/CommandPacket.h"
 #include "platform/win32/kernel/Sync.h"
+#include "device/HidCmd.h"
 #include "device/KeyColorTransfer.h"
 #include "keys/KeyGeometry.h"
 #include "mainwindow/AssignWnd.h"
@@ -354,7 +357,10 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedVirtualClock clock(1'000'000, true);
+    // The clock moves only by the program's own pauses and, once, by the unanswered request's
+    // time-out: with time moving by itself after a quiet spell, a reply slow in coming under
+    // load would count as none, and another request than the case's would break off.
+    ScopedVirtualClock clock(1'000'000, false);
     tv::emu::Emulator& keyboard = Plug();
     RichKeyboard rich;
     rich.Install(keyboard);
@@ -371,7 +377,27 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
     ASSERT_TRUE(keyboard.AddFault(c.fault));
     keyboard.ClearLog();
 
+    // Once the keyboard has left the request unanswered, time moves by itself until the program
+    // has given up on it and sent its next request.
+    std::atomic<bool> bSynced{false};
+    std::thread timeOut([&] {
+      const auto logged = [&](bool bAfterUnanswered) {
+        bool bSeen = false;
+        for (const tv::emu::LogEntry& e : keyboard.Log()) {
+          if (e.kind != tv::emu::LogKind::Command) continue;
+          if (bSeen) return true;
+          if (e.reply.empty()) bSeen = true;
+        }
+        return bSeen && !bAfterUnanswered;
+      };
+      while (!logged(false) && !bSynced) std::this_thread::yield();
+      clock->SetAutoAdvance(true);
+      while (!logged(true) && !bSynced) std::this_thread::yield();
+      clock->SetAutoAdvance(false);
+    });
     w.SyncFromDevice();
+    bSynced = true;
+    timeOut.join();
 
     const auto rec = g_Settings.Snapshot();
     const bool tableIsOld = BytesOf(rec->abyRemapTable, 3788) == BytesOf(&before, sizeof before);

@@ -32,3 +32,13 @@ const char* __lsan_default_suppressions() {
 }
 }
 #endif
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" {
+// Every report fails the test program (ThreadSanitizer's exit code at its end); the toolkit's
+// and the desktop libraries' own reports are suppressed by tests/tsan.supp.
+const char* __tsan_default_options() {
+  return "suppressions=" TV_TEST_SOURCE_DIR "/tests/tsan.supp:second_deadlock_stack=1:history_size=4";
+}
+}
+#endif

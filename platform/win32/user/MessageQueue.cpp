@@ -1,6 +1,7 @@
 // The UI thread's queue: posted and cross-thread sent messages, marshalled calls, the message
 // pump, window procedures and the default window procedure.
 #include "platform/internal/win32/user/MessageQueue.h"
+#include "platform/win32/user/UiThreadCalls.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/win32/kernel/Clock.h"
@@ -24,8 +26,32 @@
 #include "platform/internal/win32/user/WindowRecord.h"
 #include "platform/internal/win32/user/WindowWidget.h"
 
+// ThreadSanitizer does not see the toolkit's own locking (the toolkit is not built with it), so
+// the hand-off of an event from the thread that posts it to the UI thread that handles it is
+// told to it: a release where the event is posted, an acquire where it is handled.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TV_TSAN 1
+#endif
+#endif
+#if !defined(TV_TSAN) && defined(__SANITIZE_THREAD__)
+#define TV_TSAN 1
+#endif
+#ifdef TV_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define TV_HANDOFF_RELEASE(p) __tsan_release(p)
+#define TV_HANDOFF_ACQUIRE(p) __tsan_acquire(p)
+#else
+#define TV_HANDOFF_RELEASE(p) ((void)(p))
+#define TV_HANDOFF_ACQUIRE(p) ((void)(p))
+#endif
+
 namespace tv::win {
 namespace {
+
+// The thread whose waiting call the UI thread runs now (none outside such a call).
+thread_local std::thread::id t_servedCaller;
 
 constexpr QEvent::Type kPostedEvent = static_cast<QEvent::Type>(QEvent::User + 0x5701);
 constexpr QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::User + 0x5702);
@@ -63,6 +89,7 @@ class CallEvent : public QEvent {
   }
   std::function<void()> fn;
   std::shared_ptr<Completion> completion;
+  std::thread::id caller = std::this_thread::get_id();
 };
 
 std::mutex g_queueMutex;
@@ -95,35 +122,50 @@ void MessageQueue::SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate =
 MessageQueue::PreTranslateHook MessageQueue::GetPreTranslateHook() { return g_preTranslate; }
 
 void MessageQueue::Post(const MSG& msg, bool lowPriority) {
-  QCoreApplication::postEvent(this, new PostedEvent(msg), lowPriority ? Qt::LowEventPriority : Qt::NormalEventPriority);
+  auto* event = new PostedEvent(msg);
+  TV_HANDOFF_RELEASE(event);
+  QCoreApplication::postEvent(this, event, lowPriority ? Qt::LowEventPriority : Qt::NormalEventPriority);
 }
 
 void MessageQueue::Call(std::function<void()> fn, bool wait) {
   if (!wait) {
-    QCoreApplication::postEvent(this, new CallEvent(std::move(fn), nullptr), Qt::HighEventPriority);
+    auto* event = new CallEvent(std::move(fn), nullptr);
+    TV_HANDOFF_RELEASE(event);
+    QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
     return;
   }
   auto completion = std::make_shared<Completion>();
-  QCoreApplication::postEvent(this, new CallEvent(std::move(fn), completion), Qt::HighEventPriority);
+  auto* event = new CallEvent(std::move(fn), completion);
+  TV_HANDOFF_RELEASE(event);
+  QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
   completion->Wait();
 }
 
 void MessageQueue::CallLater(std::function<void()> fn) {
-  QCoreApplication::postEvent(this, new CallEvent(std::move(fn), nullptr), Qt::LowEventPriority);
+  auto* event = new CallEvent(std::move(fn), nullptr);
+  TV_HANDOFF_RELEASE(event);
+  QCoreApplication::postEvent(this, event, Qt::LowEventPriority);
 }
 
 void MessageQueue::RunQueuedCalls() { QCoreApplication::sendPostedEvents(this, kCallEvent); }
 
 bool MessageQueue::event(QEvent* e) {
   if (e->type() == kPostedEvent) {
+    TV_HANDOFF_ACQUIRE(e);
     MSG msg = static_cast<PostedEvent*>(e)->msg;
     PumpMessage(msg);
     return true;
   }
   if (e->type() == kCallEvent) {
+    TV_HANDOFF_ACQUIRE(e);
     auto* call = static_cast<CallEvent*>(e);
     ++g_sendDepth;
+    // A caller that waits for its call is blocked meanwhile: what the call does, it does on
+    // that caller's behalf (ServedCaller).
+    const std::thread::id served =
+        std::exchange(t_servedCaller, call->completion ? call->caller : std::thread::id());
     if (call->fn) call->fn();
+    t_servedCaller = served;
     --g_sendDepth;
     if (call->completion) {
       call->completion->Complete();
@@ -160,6 +202,10 @@ bool IsUiThread() {
   QCoreApplication* app = QCoreApplication::instance();
   return !app || QThread::currentThread() == app->thread();
 }
+
+bool HasUiLoop() { return QCoreApplication::instance() != nullptr; }
+
+std::thread::id ServedCaller() { return t_servedCaller; }
 
 void RunOnUiThread(const std::function<void()>& fn) {
   if (IsUiThread()) {
