@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "e2e/KeyboardAndFiles.h"
 #include "e2e/MainWindowFlow.h"
 
 namespace tv::e2e {
@@ -54,26 +55,6 @@ Bytes MacFile(const std::vector<std::u16string>& names) {
     for (uint32_t v : {0u, 0u, 0u, 0u, 3u, 100u, 0u, 0u}) PutLe32(b, v);
   }
   return b;
-}
-
-// The names in a .mac file.
-std::vector<std::u16string> MacNames(const fs::path& file) {
-  const Bytes b = ReadFile(file);
-  std::vector<std::u16string> names;
-  if (b.size() < 4) return names;
-  auto le32 = [&](std::size_t o) { return static_cast<uint32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16 | b[o + 3] << 24); };
-  std::size_t o = 4;
-  for (uint32_t n = le32(0); n > 0 && o + 556 <= b.size(); --n) {
-    std::u16string name;
-    for (std::size_t i = 0; i < 512; i += 2) {
-      const char16_t c = static_cast<char16_t>(b[o + i] | b[o + i + 1] << 8);
-      if (!c) break;
-      name += c;
-    }
-    names.push_back(name);
-    o += 556 + 16 * static_cast<std::size_t>(le32(o + 552));
-  }
-  return names;
 }
 
 // The files in the folder whose names start so.
@@ -193,7 +174,7 @@ TEST_F(FileTrouble, ADamagedMacroFileIsKeptWholeAndTheUserIsTold) {
   ASSERT_TRUE(nameDialog);
   ASSERT_TRUE(session->Screen().WaitForSettledPicture(nameDialog->id, 10s, 300ms));
   ASSERT_TRUE(session->Click(nameDialog->id, 290 + 40, 150 + 17));
-  EXPECT_TRUE(XScreen::WaitUntil([&] { return MacNames(Folder() / "BraksoMacro.mac") == std::vector<std::u16string>{u"Macro 1"}; }, 10s))
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return MacFileNames(Folder() / "BraksoMacro.mac") == std::vector<std::u16string>{u"Macro 1"}; }, 10s))
       << "the new macro was not saved";
   EXPECT_EQ(ReadFile(kept[0]), damaged) << "the kept file changed";
   EXPECT_EQ(StartingWith(Folder(), "BraksoMacro.mac.damaged-").size(), 1u);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "e2e/KeyboardAndFiles.h"
 #include "e2e/MainWindowFlow.h"
 
 namespace tv::e2e {
@@ -45,27 +46,6 @@ Bytes MacFile(const std::u16string& name, const std::vector<std::array<int32_t, 
   for (const auto& item : items)
     for (int32_t v : item) PutLe32(b, static_cast<uint32_t>(v));
   return b;
-}
-
-// The names in a .mac file.
-std::vector<std::u16string> MacNames(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::u16string> names;
-  if (b.size() < 4) return names;
-  auto le32 = [&](std::size_t o) { return static_cast<uint32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16 | b[o + 3] << 24); };
-  std::size_t o = 4;
-  for (uint32_t n = le32(0); n > 0 && o + 556 <= b.size(); --n) {
-    std::u16string name;
-    for (std::size_t i = 0; i < 512; i += 2) {
-      const char16_t c = static_cast<char16_t>(b[o + i] | b[o + i + 1] << 8);
-      if (!c) break;
-      name += c;
-    }
-    names.push_back(name);
-    o += 556 + 16 * static_cast<std::size_t>(le32(o + 552));
-  }
-  return names;
 }
 
 // The item count of each macro in a .mac file.
@@ -139,7 +119,7 @@ TEST_F(MacroFlow, AddNamesMacro1AndAMacroOfADownAndUpReachesTheKeyboardAndThePro
   ASSERT_TRUE(session->Screen().WaitForSettledPicture(nameDialog->id, 10s, 300ms));
   EXPECT_FALSE(session->Screenshot(nameDialog->id, "name-dialog").empty());
   ASSERT_TRUE(session->Click(nameDialog->id, 290 + 40, 150 + 17));
-  EXPECT_TRUE(XScreen::WaitUntil([&] { return MacNames(macFile) == std::vector<std::u16string>{u"KeyA", u"Macro 1"}; }, 10s))
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return MacFileNames(macFile) == std::vector<std::u16string>{u"KeyA", u"Macro 1"}; }, 10s))
       << "the macro file does not hold the new macro";
 
   // "KeyA" to the keyboard: its row, then "->".

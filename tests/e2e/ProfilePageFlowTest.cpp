@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "e2e/KeyboardAndFiles.h"
 #include "e2e/MainWindowFlow.h"
 #include "emulator/Protocol.h"
 #include "emulator/StateFile.h"
@@ -45,21 +46,7 @@ emu::DeviceState SetUpKeyboard() {
   emu::DeviceState state;
   state.settings.brightness = 20;
   state.settings.knobFunction = 3;
-  DeviceMacro macro;
-  std::strncpy(macro.szName, "Hello", sizeof(macro.szName));
-  DeviceMacroEvent down;
-  down.wCode = DEVMACRO_KEY_STATE;
-  down.dwDelay = 30;
-  down.abyData[1] = 0x04;  // A
-  DeviceMacroEvent up;
-  up.wCode = DEVMACRO_KEY_STATE;
-  up.dwDelay = 30;
-  macro.vecEvents = {down, up};
-  macro.wEventCount = 2;
-  std::vector<BYTE> image(MACRO_BLOCK_SIZE, 0xFF), area(MACRO_BLOCK_SIZE, 0xFF);
-  DWORD dwSize = 0;
-  if (BuildMacroImage({macro}, image.data(), dwSize)) CopyMacroImageToArea(image.data(), area.data());
-  state.dataFlash.Poke(emu::kMacroBlockAddress - emu::kDataFlashBase, std::vector<uint8_t>(area.begin(), area.end()));
+  PutHelloMacro(state);
   return state;
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "e2e/KeyboardAndFiles.h"
 #include "e2e/MainWindowFlow.h"
 #include "emulator/Protocol.h"
 #include "emulator/StateFile.h"
@@ -70,21 +71,7 @@ Bytes FactoryBytes() {
 // A keyboard set up before with one macro ("Hello": A down, A up) committed in its block.
 emu::DeviceState KeyboardWithAMacro() {
   emu::DeviceState state;
-  DeviceMacro macro;
-  std::strncpy(macro.szName, "Hello", sizeof(macro.szName));
-  DeviceMacroEvent down;
-  down.wCode = DEVMACRO_KEY_STATE;
-  down.dwDelay = 30;
-  down.abyData[1] = 0x04;  // A
-  DeviceMacroEvent up;
-  up.wCode = DEVMACRO_KEY_STATE;
-  up.dwDelay = 30;
-  macro.vecEvents = {down, up};
-  macro.wEventCount = 2;
-  std::vector<BYTE> image(MACRO_BLOCK_SIZE, 0xFF), area(MACRO_BLOCK_SIZE, 0xFF);
-  DWORD dwSize = 0;
-  if (BuildMacroImage({macro}, image.data(), dwSize)) CopyMacroImageToArea(image.data(), area.data());
-  state.dataFlash.Poke(emu::kMacroBlockAddress - emu::kDataFlashBase, std::vector<uint8_t>(area.begin(), area.end()));
+  PutHelloMacro(state);
   return state;
 }
 
