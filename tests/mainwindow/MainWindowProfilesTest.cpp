@@ -423,8 +423,10 @@ TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
       bMark = true;
     });
     for (int i = 0; i < 5000 && !bMark; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (hSecond.load()) ::PostMessageW(hSecond.load(), WM_COMMAND, IDOK, 0);
-    if (hFirst.load()) ::PostMessageW(hFirst.load(), WM_COMMAND, IDOK, 0);
+    // A failure box yields to its OK button only, as the user would press it.
+    for (const HWND h : {hSecond.load(), hFirst.load()}) {
+      if (h) ::PostMessageW(h, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(::GetDlgItem(h, IDOK)));
+    }
     bDone = true;
   });
   const bool bClosed = PumpUntil([&] { return bDone.load() && !boxUp(); });
