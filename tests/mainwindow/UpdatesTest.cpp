@@ -339,6 +339,9 @@ TEST_F(Updates, StalledInstallerDownloadIsAbandonedAfterSixtySeconds) {
       Key(pDlg->m_hWnd, Qt::Key_Return);
       enterTried = true;
     }
+    // The counter starts with the download, which the dialog starts from a posted command: the
+    // clock moves only from then on, so the counter reads the time the test gave it.
+    if (advanced == 0 && !pDlg->m_bDownloading) return false;
     if (advanced < 15'300) {
       clock->Advance(100);
       advanced += 100;
