@@ -35,26 +35,11 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void PutLe32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 // A .mac file of these macros, each of a start item and one delay.
 Bytes MacFile(const std::vector<std::u16string>& names) {
-  Bytes b;
-  PutLe32(b, static_cast<uint32_t>(names.size()));
-  for (const auto& name : names) {
-    Bytes field(512, 0);
-    std::memcpy(field.data(), name.data(), name.size() * 2);
-    b.insert(b.end(), field.begin(), field.end());
-    PutLe32(b, 0x71);
-    PutLe32(b, 0x72);
-    for (int i = 2; i < 9; ++i) PutLe32(b, 0);
-    PutLe32(b, 0x10424);
-    PutLe32(b, 2);
-    for (uint32_t v : {0u, 0u, 0u, 0u, 3u, 100u, 0u, 0u}) PutLe32(b, v);
-  }
-  return b;
+  std::vector<std::pair<std::u16string, std::vector<std::array<int32_t, 4>>>> macros;
+  for (const auto& name : names) macros.push_back({name, {{0, 0, 0, 0}, {3, 100, 0, 0}}});
+  return MacFileOf(macros);
 }
 
 // The files in the folder whose names start so.

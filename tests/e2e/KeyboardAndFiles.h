@@ -1,12 +1,14 @@
 // What several flows put on the software keyboard or read from the user's files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emulator/Protocol.h"
@@ -32,6 +34,29 @@ inline void PutHelloMacro(emu::DeviceState& state) {
   DWORD dwSize = 0;
   if (BuildMacroImage({macro}, image.data(), dwSize)) CopyMacroImageToArea(image.data(), area.data());
   state.dataFlash.Poke(emu::kMacroBlockAddress - emu::kDataFlashBase, std::vector<uint8_t>(area.begin(), area.end()));
+}
+
+// A .mac file of these macros, each a name and its items {type, data1, data2, data3}.
+inline std::vector<uint8_t> MacFileOf(
+    const std::vector<std::pair<std::u16string, std::vector<std::array<int32_t, 4>>>>& macros) {
+  std::vector<uint8_t> b;
+  auto le32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  le32(static_cast<uint32_t>(macros.size()));
+  for (const auto& [name, items] : macros) {
+    std::vector<uint8_t> field(512, 0);
+    std::memcpy(field.data(), name.data(), name.size() * 2);
+    b.insert(b.end(), field.begin(), field.end());
+    le32(0x71);
+    le32(0x72);
+    for (int i = 2; i < 9; ++i) le32(0);
+    le32(0x10424);
+    le32(static_cast<uint32_t>(items.size()));
+    for (const auto& item : items)
+      for (int32_t v : item) le32(static_cast<uint32_t>(v));
+  }
+  return b;
 }
 
 // The macro names in a .mac file, in order (nothing when it cannot be read).

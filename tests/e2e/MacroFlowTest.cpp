@@ -33,19 +33,7 @@ void PutLe32(Bytes& b, uint32_t v) {
 
 // A .mac file of one macro named name with these items {type, data1, data2, data3}.
 Bytes MacFile(const std::u16string& name, const std::vector<std::array<int32_t, 4>>& items) {
-  Bytes b;
-  PutLe32(b, 1);
-  Bytes field(512, 0);
-  std::memcpy(field.data(), name.data(), name.size() * 2);
-  b.insert(b.end(), field.begin(), field.end());
-  PutLe32(b, 0x71);
-  PutLe32(b, 0x72);
-  for (int i = 2; i < 9; ++i) PutLe32(b, 0);
-  PutLe32(b, 0x10424);
-  PutLe32(b, static_cast<uint32_t>(items.size()));
-  for (const auto& item : items)
-    for (int32_t v : item) PutLe32(b, static_cast<uint32_t>(v));
-  return b;
+  return MacFileOf({{name, items}});
 }
 
 // The item count of each macro in a .mac file.
