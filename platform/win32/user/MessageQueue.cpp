@@ -345,8 +345,14 @@ bool PumpWithoutInputUntil(const std::function<bool()>& done, int maxMs) {
   QTimer wake;  // bounds the wait for more events
   wake.setSingleShot(true);
   wake.start(maxMs);
-  while (!done() && elapsed.elapsed() < maxMs)
+  while (!done() && elapsed.elapsed() < maxMs) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // A wait nested in the delivery of other posted events (a window step that waits for the
+    // keyboard while an outer one waits too) can be left asleep by the dispatcher although a
+    // worker's call is queued, and that worker may be what the wait waits for: what is queued
+    // is delivered here directly.
+    if (!done()) QCoreApplication::sendPostedEvents();
+  }
   return done();
 }
 }  // namespace tv::platform
