@@ -37,7 +37,6 @@ constexpr UINT IDS_ALWAYS_ON_TOP = 280;
 constexpr UINT IDS_SETTINGS_NOT_SAVED = 701;
 constexpr UINT IDS_SETTINGS_KEPT_MEANWHILE = 702;
 constexpr char16_t kTopmostEntry[] = u"Topmost";
-constexpr char16_t kMinEntry[] = u"Min";
 
 // Button placement on the 1,500 x 960 skin; the frame buttons hang from the right edge.
 struct ButtonPlace {

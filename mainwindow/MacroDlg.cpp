@@ -56,7 +56,6 @@ using namespace macropage;
 namespace {
 
 // Images.
-constexpr UINT kPageBackgroundPng = 472;  // 1,140 x 350
 constexpr UINT kPopupPng = 536;
 constexpr UINT kRadioPng = 325, kRadioOnPng = 326;
 constexpr UINT kCheckPng = 307, kCheckOnPng = 308;
@@ -84,7 +83,7 @@ struct PlacedButton {
 // ---------------------------------------------------------------- construction
 
 CMacroDlg::CMacroDlg(CWnd* pParent)
-    : CSettingPage(IDD, pParent, kPageBackgroundPng), m_usDeviceVID(KEYBOARD_VENDOR_ID), m_usDevicePID(KEYBOARD_PRODUCT_ID) {
+    : CSettingPage(IDD, pParent), m_usDeviceVID(KEYBOARD_VENDOR_ID), m_usDevicePID(KEYBOARD_PRODUCT_ID) {
   m_DeviceUpdate.m_usVID = KEYBOARD_VENDOR_ID;
   m_DeviceUpdate.m_usPID = KEYBOARD_PRODUCT_ID;
   m_brBackground.CreateSolidBrush(RGB(0, 0, 0));

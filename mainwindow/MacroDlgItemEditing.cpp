@@ -20,7 +20,6 @@
 namespace {
 
 constexpr UINT kIdsSelectOneItem = 264;  // "Please select one macro item to edit."
-constexpr UINT kIdsFileNotSaved = 502;
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
 constexpr DWORD kFileSettleMs = 200;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);

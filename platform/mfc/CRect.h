@@ -34,6 +34,8 @@ class CPoint : public POINT {
   void Offset(SIZE s) { Offset(s.cx, s.cy); }
   void SetPoint(int nx, int ny) { x = nx, y = ny; }
   bool operator==(POINT p) const { return x == p.x && y == p.y; }
+  // Two points: exactly this comparison (so C++20's reversed candidates are not ambiguous).
+  bool operator==(const CPoint& p) const { return x == p.x && y == p.y; }
   bool operator!=(POINT p) const { return !(*this == p); }
   void operator+=(SIZE s) { Offset(s); }
   void operator-=(SIZE s) { Offset(-s.cx, -s.cy); }

@@ -70,6 +70,21 @@ class ShellFlow : public ::testing::Test {
     return launcher;
   }
 
+  // Waits for the program's icon in the tray and for its picture: a click that comes before the
+  // program has shown the icon in its new place is not the program's to see.
+  std::optional<TrayIconPlace> DockedIcon(XTrayHost& tray) {
+    if (!XScreen::WaitUntil([&] { return !tray.Icons().empty(); }, 10s)) {
+      ADD_FAILURE() << "the program's icon did not dock";
+      return std::nullopt;
+    }
+    const TrayIconPlace icon = tray.Icons().front();
+    if (!session->Screen().WaitForSettledPicture(icon.window, 10s)) {
+      ADD_FAILURE() << "the docked icon never showed its picture";
+      return std::nullopt;
+    }
+    return icon;
+  }
+
   // Clicks Start and waits for the main window in place of the launcher.
   std::optional<TopWindow> OpenMainWindow(const TopWindow& launcher) {
     EXPECT_TRUE(session->Click(launcher.id, kLauncherStart.CentreX(), kLauncherStart.CentreY()));
@@ -194,8 +209,9 @@ TEST_F(ShellFlow, TheTrayMenuOpensBesideItsIcon) {
   auto launcher = StartToLauncher();
   SKIP_IF_PLACEHOLDER();
   ASSERT_TRUE(launcher);
-  ASSERT_TRUE(XScreen::WaitUntil([&] { return !tray.Icons().empty(); }, 10s)) << "the program's icon did not dock";
-  const TrayIconPlace icon = tray.Icons().front();
+  const std::optional<TrayIconPlace> docked = DockedIcon(tray);
+  ASSERT_TRUE(docked);
+  const TrayIconPlace icon = *docked;
   session->Note("icon at " + std::to_string(icon.x) + ", " + std::to_string(icon.y));
 
   std::vector<unsigned long> before;
@@ -238,8 +254,9 @@ TEST_F(ShellFlow, APressAndReleaseOnTheTrayIconLeavesTheMenuOpen) {
   auto launcher = StartToLauncher();
   SKIP_IF_PLACEHOLDER();
   ASSERT_TRUE(launcher);
-  ASSERT_TRUE(XScreen::WaitUntil([&] { return !tray.Icons().empty(); }, 10s)) << "the program's icon did not dock";
-  const TrayIconPlace icon = tray.Icons().front();
+  const std::optional<TrayIconPlace> docked = DockedIcon(tray);
+  ASSERT_TRUE(docked);
+  const TrayIconPlace icon = *docked;
   std::vector<unsigned long> before;
   for (const TopWindow& w : session->Screen().TopLevels())
     if (w.viewable) before.push_back(w.id);

@@ -4,6 +4,7 @@
 // what it shows and presses Close at a dead end.
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -136,8 +137,10 @@ class FirmwareUpdate : public MainWindowDevice {
     if (!dir || !*dir) return;
     std::filesystem::create_directories(dir);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // a case of a parameterised test
     const std::string path =
-        std::string(dir) + "/update-" + info->name() + "-" + std::to_string(++m_nShots) + "-" + what + ".png";
+        std::string(dir) + "/update-" + name + "-" + std::to_string(++m_nShots) + "-" + what + ".png";
     EXPECT_TRUE(tv::platform::SaveWindowPng(hwnd, path)) << path;
   }
 
@@ -214,64 +217,66 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
 // The resume asks the download server itself (the firmware check's information file, then the
 // file its line for this keyboard names), and falls back to the file of the interrupted attempt
 // when the server names none, names one that would leave the profile folder, answers with
-// something too large to be an information file, or is not set up.
-TEST_F(FirmwareUpdate, AnInterruptedUpdateResumesAtStartUp) {
+// something too large to be an information file, or is not set up. One test per case: each
+// programs the keyboard whole.
+struct ResumeCase {
+  const char* name;
+  bool server;                 // a download server of the user's own is set
+  HttpTestServer::Route info;  // its answer for the information file
+  bool fromServer;             // the server's file is programmed (else the stored one)
+};
+
+const ResumeCase kResumeCases[] = {
+    {"ServersFile", true, {200, "Other\t5E3B1234\t9.9.9\tother.suf\r\nQ7M\t5E3BA417\t1.0.6\tQ7M_106.suf\r\n"}, true},
+    {"NoLineForThisKeyboard", true, {200, "Other\t5E3B1234\t9.9.9\tQ7M_106.suf\r\n"}, false},
+    {"NameLeavingTheFolder", true, {200, "Q7M\t5E3BA417\t1.0.6\t../Q7M_106.suf\r\n"}, false},
+    {"EndlessAnswer", true, HttpTestServer::Route::Generated(HttpTestServer::Route::kEndless, false), false},
+    {"NoInformationFile", true, {404, ""}, false},
+    {"NoServerOfTheUsersOwn", false, {200, ""}, false},
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
+class FirmwareResume : public FirmwareUpdate, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(FirmwareResume, AnInterruptedUpdateResumesAtStartUp) {
+  const ResumeCase& c = GetParam();
   const std::vector<BYTE> image = Firmware(5000);
   const std::vector<BYTE> suf = BuildSufFile(image, 0x5E3B, 0xA417);
   const std::string kInfoRoute = "/FW_SW_Download/Brakso/BraksoQ7M/BraksoQ7MFWUpdateInfo.txt";
   const std::string kSufRoute = "/FW_SW_Download/Brakso/BraksoQ7M/Q7M_106.suf";
-  struct Case {
-    const char* name;
-    bool server;                // a download server of the user's own is set
-    HttpTestServer::Route info;  // its answer for the information file
-    bool fromServer;            // the server's file is programmed (else the stored one)
-  } cases[] = {
-      {"the server's information file names the firmware file", true,
-       {200, "Other\t5E3B1234\t9.9.9\tother.suf\r\nQ7M\t5E3BA417\t1.0.6\tQ7M_106.suf\r\n"}, true},
-      {"no line for this keyboard: the interrupted attempt's file", true,
-       {200, "Other\t5E3B1234\t9.9.9\tQ7M_106.suf\r\n"}, false},
-      {"a name that leaves the folder is not taken", true, {200, "Q7M\t5E3BA417\t1.0.6\t../Q7M_106.suf\r\n"}, false},
-      {"an endless answer is not an information file", true,
-       HttpTestServer::Route::Generated(HttpTestServer::Route::kEndless, false), false},
-      {"no information file on the server", true, {404, ""}, false},
-      {"no download server of the user's own", false, {200, ""}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto& keyboard = Plug(true);
-    HttpTestServer server;
-    server.Add(kInfoRoute, c.info);
-    server.Add(kSufRoute, HttpTestServer::Route(200, std::string(suf.begin(), suf.end())));
-    if (c.server) AppProfileWriteString(kServerSection, kDownloadServerEntry, CString::FromUtf8(server.Url("/")));
-    const std::string stored = WriteFile("stored.suf", suf);
-    AppProfileWriteString(u"Path", u"Firmware", U(stored));
-    AnswerFileDialog("");
-    m_bShootEachState = c.fromServer;
-    const UpdateRun run = StartWithBootLoader({});
-    EXPECT_TRUE(run.opened);
-    EXPECT_FALSE(run.deadEnd);
-    EXPECT_EQ(m_nAsked, 0);  // never asked: a file was at hand
-    EXPECT_EQ(server.RequestCount(), c.server ? (c.fromServer ? 2 : 1) : 0);
-    EXPECT_TRUE(Shown(run, Text(IDS_UPDATE_PROGRAMMING)));
-    EXPECT_TRUE(Shown(run, u"Firmware update is done (Ver 1.06)"));
-    EXPECT_EQ(c.fromServer, Shown(run, Text(IDS_UPDATE_DOWNLOADING)));
-    // The downloaded file is in the profile folder under the name the server gave.
-    const std::filesystem::path downloaded = std::filesystem::path(ProfileDir()) / "Q7M_106.suf";
-    EXPECT_EQ(std::filesystem::exists(downloaded), c.fromServer);
-    EXPECT_EQ(AppProfileGetString(u"Path", u"Firmware").ToUtf8(), c.fromServer ? downloaded.string() : stored);
-    EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
-    EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 5000), std::vector<uint8_t>(image.begin(), image.end()));
-    EXPECT_EQ(m_main->m_dwFwVersion, 0x10006u);
-    // Nothing of the information file stays behind.
-    for (const auto& e : std::filesystem::directory_iterator(m_folders->Root() / "runtime"))
-      EXPECT_EQ(e.path().filename().string().find("fwinfo"), std::string::npos) << e.path();
-    m_main->DestroyWindow();
-    m_main.reset();
-    m_keyboard.reset();
-    AppProfileWriteString(kServerSection, kDownloadServerEntry, CString());
-    std::filesystem::remove(downloaded);
-  }
+  auto& keyboard = Plug(true);
+  HttpTestServer server;
+  server.Add(kInfoRoute, c.info);
+  server.Add(kSufRoute, HttpTestServer::Route(200, std::string(suf.begin(), suf.end())));
+  if (c.server) AppProfileWriteString(kServerSection, kDownloadServerEntry, CString::FromUtf8(server.Url("/")));
+  const std::string stored = WriteFile("stored.suf", suf);
+  AppProfileWriteString(u"Path", u"Firmware", U(stored));
+  AnswerFileDialog("");
+  m_bShootEachState = c.fromServer;
+  const UpdateRun run = StartWithBootLoader({});
+  EXPECT_TRUE(run.opened);
+  EXPECT_FALSE(run.deadEnd);
+  EXPECT_EQ(m_nAsked, 0);  // never asked: a file was at hand
+  EXPECT_EQ(server.RequestCount(), c.server ? (c.fromServer ? 2 : 1) : 0);
+  EXPECT_TRUE(Shown(run, Text(IDS_UPDATE_PROGRAMMING)));
+  EXPECT_TRUE(Shown(run, u"Firmware update is done (Ver 1.06)"));
+  EXPECT_EQ(c.fromServer, Shown(run, Text(IDS_UPDATE_DOWNLOADING)));
+  // The downloaded file is in the profile folder under the name the server gave.
+  const std::filesystem::path downloaded = std::filesystem::path(ProfileDir()) / "Q7M_106.suf";
+  EXPECT_EQ(std::filesystem::exists(downloaded), c.fromServer);
+  EXPECT_EQ(AppProfileGetString(u"Path", u"Firmware").ToUtf8(), c.fromServer ? downloaded.string() : stored);
+  EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
+  EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 5000), std::vector<uint8_t>(image.begin(), image.end()));
+  EXPECT_EQ(m_main->m_dwFwVersion, 0x10006u);
+  // Nothing of the information file stays behind.
+  for (const auto& e : std::filesystem::directory_iterator(m_folders->Root() / "runtime"))
+    EXPECT_EQ(e.path().filename().string().find("fwinfo"), std::string::npos) << e.path();
+  AppProfileWriteString(kServerSection, kDownloadServerEntry, CString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirmwareResume, ::testing::ValuesIn(kResumeCases),
+                         [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 // The start-up's file question is cancelled: the keyboard stays in its boot loader, the user is
 // told how to finish, and both ways back start the update again (then given a file).

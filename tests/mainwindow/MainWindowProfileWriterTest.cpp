@@ -411,7 +411,7 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
       {"last event runs past the block", lastMacro(6), IDS_PROFILE_FILE_CONTENT},
       // Every macro lies inside the area, but 24 of them share one place: the image they make
       // is larger than the keyboard's macro block.
-      {"24 macros at one offset", [area](std::vector<uint8_t>& f) { LayOversizedMacroArea(f.data() + area); },
+      {"24 macros at one offset", [](std::vector<uint8_t>& f) { LayOversizedMacroArea(f.data() + area); },
        IDS_PROFILE_FILE_CONTENT},
   };
   ScopedVirtualClock clock(1'000'000, false);
