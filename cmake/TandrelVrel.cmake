@@ -34,6 +34,9 @@ function(tv_add_test name)
                  ${CMAKE_SOURCE_DIR}/tests/support/PrivateRuntimeFolder.cpp
                  ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests' own code is built without optimisation: it is most of what the build compiles and
+  # its speed hardly matters. The program's code it tests keeps the build's optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
       TV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
