@@ -63,11 +63,12 @@ Gdiplus::Bitmap* Picture(UINT nId) {
     UINT nId;
     Gdiplus::Bitmap* pBitmap;
   };
-  static std::vector<Entry> cache;
-  for (const Entry& e : cache)
+  // Kept for the life of the process (never destroyed, so the pictures stay reachable to the end).
+  static auto* cache = new std::vector<Entry>;
+  for (const Entry& e : *cache)
     if (e.nId == nId) return e.pBitmap;
   Gdiplus::Bitmap* pBitmap = DecodePngResource(nId);
-  cache.push_back({nId, pBitmap});
+  cache->push_back({nId, pBitmap});
   return pBitmap;
 }
 
