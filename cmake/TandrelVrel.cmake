@@ -37,6 +37,9 @@ function(tv_add_test name)
   # The tests' own code is built without optimisation: it is most of what the build compiles and
   # its speed hardly matters. The program's code it tests keeps the build's optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  if(ARG_LABEL STREQUAL "e2e")
+    set_property(GLOBAL APPEND PROPERTY TV_E2E_TESTS ${name})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
       TV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -48,4 +51,33 @@ function(tv_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# tv_add_programs_and_flows_target(): the target `programs_and_flows`, every program, tool and
+# benchmark with the whole-program flows' test programs (label e2e), but none of the other test
+# programs: what scripts/test builds in the plain build, whose other tests run in the sanitizer
+# build.
+function(tv_collect_executables dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(source_dir ${t} SOURCE_DIR)
+    if(type STREQUAL "EXECUTABLE" AND NOT source_dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tv_collect_executables(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(tv_add_programs_and_flows_target)
+  tv_collect_executables(${CMAKE_SOURCE_DIR} programs)
+  get_property(flows GLOBAL PROPERTY TV_E2E_TESTS)
+  add_custom_target(programs_and_flows)
+  add_dependencies(programs_and_flows ${programs} ${flows})
 endfunction()

@@ -127,10 +127,13 @@ TEST(ProgramSingleInstance, SecondStartBringsTheFirstForwardAndEnds) {
 
 // Two copies started at the same moment, many times over: one stays, and the other finds it
 // and ends by itself, with status 0, every time: none dies on its way out (for instance while
-// a picture it began decoding at start-up is still being decoded).
-TEST(ProgramSingleInstance, TwoCopiesStartedAtOnceEndInOrderEveryTime) {
-  constexpr int kRounds = 30;
-  for (int round = 0; round < kRounds; ++round) {
+// a picture it began decoding at start-up is still being decoded). Thirty rounds, in three tests
+// of ten that can run side by side.
+class ProgramSingleInstanceRounds : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSingleInstanceRounds, TwoCopiesStartedAtOnceEndInOrderEveryTime) {
+  constexpr int kRounds = 10;
+  for (int round = GetParam() * kRounds; round < (GetParam() + 1) * kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     tv::test::PrivateUserFolders folders;
     Process a({TV_PROGRAM});
@@ -149,5 +152,7 @@ TEST(ProgramSingleInstance, TwoCopiesStartedAtOnceEndInOrderEveryTime) {
     EXPECT_FALSE(a.Ended().has_value() && b.Ended().has_value()) << "both copies ended";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramSingleInstance, ProgramSingleInstanceRounds, ::testing::Range(0, 3));
 
 }  // namespace
