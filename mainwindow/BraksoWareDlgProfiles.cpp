@@ -338,6 +338,11 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
   //    new profile becomes current, by index and by name, only once the keyboard holds it (the
   //    profile writer does it): until then a save would put the new record into the old file.
   if (!bApply) {
+    // The listener paused for the changed-data test goes on: nothing is written.
+    {
+      CDeviceLockGuard lock;
+      dlg.ResumeListener();
+    }
     StoreCurrentProfile(nItem, strNewName);
     if (nOld >= 0) list.SetItemState(nOld, 0, LVIS_SELECTED | LVIS_FOCUSED);
     dlg.m_nCurProfile = nItem;
