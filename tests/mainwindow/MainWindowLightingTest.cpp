@@ -314,6 +314,25 @@ TEST_F(Lighting, PickedColoursReachTheKeyboardTheRecordAndTheProfileAndReadBack)
   EXPECT_TRUE(Commands().empty());
 }
 
+// The upload worker needs no window: while the UI thread serves nothing (here it waits for the
+// keyboard), the picked colour goes out whole; the save of the profile, which reads the profile
+// list, is the UI thread's and follows once it runs again, with the colour in the file.
+TEST_F(Lighting, AnUploadGoesOutWhileTheUiThreadServesNothingAndItsSaveFollows) {
+  ScopedVirtualClock clock(1'000'000, true, 1000);
+  TimerNotingMainWindow& w = Ready();
+  g_vecSelectedKeys = {kKeyW};
+  w.SetSelectedKeysColor(kRed);
+  // 1A 03, the key's colour, 1B, 1C, 13.
+  EXPECT_TRUE(m_keyboard->WaitCommands(5, std::chrono::seconds(30)));
+  EXPECT_EQ(KeyboardColor(*m_keyboard, kKeyW), 0x001F);
+  ASSERT_TRUE(WaitForUploads());
+  const Bytes profile = ProfileBytes();
+  ASSERT_EQ(profile.size(), SETTINGS_IMAGE_SIZE);
+  COLORREF stored = 0;
+  std::memcpy(&stored, profile.data() + SETTINGS_OFS_KEY_COLORS + 4 * kKeyW, 4);
+  EXPECT_EQ(stored, kRed);
+}
+
 // Colours picked in a row while the first is still being uploaded, then an effect: the effect
 // is what the user chose last. The uploads still queued are dropped, the one in progress runs
 // whole before the effect's command, and the keyboard, the record, the profile file and the
