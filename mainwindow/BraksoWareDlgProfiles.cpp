@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assign/ProfileKeyboardMatch.h"
+#include "device/KeyboardTransaction.h"
 #include "keys/ProgramSettings.h"
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/MacroDlg.h"
@@ -85,10 +86,13 @@ void ShowProfileMessage(const CString& strText) {
     std::lock_guard<std::mutex> guard(ShownMessagesLock());
     ShownMessages().erase(strText.str());
   };
+  // A save inside a series of the keyboard's (a reset's, a colour upload's) tells the user once
+  // the series has ended: the box waits for the user, and no other sender must.
+  auto tell = [show] { AfterKeyboardSeries(show); };
   if (tv::platform::IsUiThread()) {
-    show();
+    tell();
   } else {
-    tv::platform::PostToUiThread(show);
+    tv::platform::PostToUiThread(tell);
   }
 }
 

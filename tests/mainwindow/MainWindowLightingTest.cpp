@@ -18,6 +18,7 @@
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
+#include "device/KeyboardTransaction.h"
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "UiToolkitSupport.h"
 
@@ -767,6 +768,35 @@ TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWh
     EXPECT_EQ(w.m_bResetRunning, 0);
     EXPECT_EQ(g_pCustomMessageBox, nullptr);
   }
+}
+
+// The table write inside the software reset goes unanswered: the user is told, but only once
+// the reset's series has ended, so the box that waits for the answer keeps no other sender from
+// the keyboard.
+TEST_F(Lighting, AFailureInsideTheResetIsToldOnceItsSeriesHasEnded) {
+  ScopedVirtualClock clock(1'000'000, true);
+  TimerNotingMainWindow& w = Ready();
+  ASSERT_TRUE(m_keyboard->AddFault("noreply cmd=F2 times=1"));
+  CString told;
+  bool bSeriesHeldWhileTold = false;
+  QTimer watcher;
+  watcher.setInterval(5);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    CCustomMessageBox* pBox = g_pCustomMessageBox;
+    if (!told.IsEmpty() || !pBox || !pBox->GetSafeHwnd() || pBox->m_nType == kMessageBoxWait) return;
+    told = pBox->m_strMessage;
+    bSeriesHeldWhileTold = IsKeyboardTransactionHeldHere(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID) ||
+                           IsKeyboardTransactionHeldElsewhere(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID);
+    tv::test::CloseMessageBoxAsUser();
+  });
+  watcher.start();
+  w.RunSoftwareReset(false);
+  ASSERT_TRUE(PumpUntil([&] { return !told.IsEmpty() && g_pCustomMessageBox == nullptr; }));
+  watcher.stop();
+  CString expected;
+  expected.LoadString(IDS_REMAP_WRITE_FAILED);
+  EXPECT_EQ(told, expected);
+  EXPECT_FALSE(bSeriesHeldWhileTold);
 }
 
 }  // namespace
