@@ -403,7 +403,7 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
     for (int i = 0; i < 5000; ++i) {
       {
         std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
-        if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd) shownFromWorker = g_pCustomMessageBox->m_strMessage;
+        if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->OpenWindow()) shownFromWorker = g_pCustomMessageBox->m_strMessage;
       }
       if (!shownFromWorker.IsEmpty()) {
         tv::test::CloseMessageBoxAsUser();
@@ -447,7 +447,7 @@ TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
   std::atomic<bool> bDone{false};
   auto boxUp = [] {
     std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
-    return g_pCustomMessageBox ? g_pCustomMessageBox->m_hWnd : HWND(nullptr);
+    return g_pCustomMessageBox ? g_pCustomMessageBox->OpenWindow() : HWND(nullptr);
   };
   std::thread driver([&] {
     m_pDlg->SaveProfile(0);
