@@ -524,7 +524,8 @@ TEST_F(MainWindowDevice, AnUnansweredQueryKeepsWhatTheProgramHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedVirtualClock clock(1'000'000, true);
+    // Only the unanswered query is timed out (by hand): a slow answer is never counted as none.
+    ScopedVirtualClock clock(1'000'000, false);
     tv::emu::Emulator& keyboard = Plug();
     RichKeyboard rich;
     rich.Install(keyboard);
@@ -548,8 +549,12 @@ TEST_F(MainWindowDevice, AnUnansweredQueryKeepsWhatTheProgramHeld) {
     w.m_nSideLedMode = 11;
     std::memset(g_abyLedKeyMask, 0x5A, sizeof g_abyLedKeyMask);
     ASSERT_TRUE(keyboard.AddFault(c.fault));
+    keyboard.ClearLog();
 
-    w.SyncFromDevice();
+    {
+      UnansweredRequestTimeOut timeOut(keyboard, *clock);
+      w.SyncFromDevice();
+    }
 
     c.check(w, *g_Settings.Snapshot());
     // The fault acted once and the read-back went on to its last query.
