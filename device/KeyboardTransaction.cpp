@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "device/DeviceUpdate.h"
 #include "platform/win32/user/UiThreadCalls.h"
@@ -22,6 +24,7 @@ struct TransactionState {
   int nDepth = 0;         // under `lock`
   int nUiWaiting = 0;     // under `lock`: UI-thread waits in progress (nested loops may add more),
                           // each woken when the transaction is let go
+  std::vector<std::function<void()>> after;  // under `lock`: told once the series ends
 };
 
 DWORD KeyOf(WORD wVendorId, WORD wProductId) {
@@ -94,15 +97,21 @@ CKeyboardTransaction::CKeyboardTransaction()
 CKeyboardTransaction::~CKeyboardTransaction() {
   TransactionState& s = StateOf(m_dwKey);
   bool bWakeUi = false;
+  std::vector<std::function<void()>> after;
   {
     std::lock_guard<std::mutex> guard(s.lock);
     if (--s.nDepth != 0) return;
     s.owner = std::thread::id();
     bWakeUi = s.nUiWaiting != 0;
+    after.swap(s.after);
   }
   s.freed.notify_all();
   // The UI thread sleeps in its event loop: an empty call wakes it to look again.
   if (bWakeUi) tv::platform::PostToUiThread([] {});
+  // What the series had to tell: on the UI thread, once it is in no series (again) itself.
+  for (std::function<void()>& tell : after) {
+    tv::platform::PostToUiThread([tell = std::move(tell)]() mutable { AfterKeyboardSeries(std::move(tell)); });
+  }
 }
 
 bool IsKeyboardTransactionHeldElsewhere(WORD wVendorId, WORD wProductId) {
@@ -117,4 +126,18 @@ bool IsKeyboardTransactionHeldHere(WORD wVendorId, WORD wProductId) {
   if (s.nDepth == 0) return false;
   return s.owner == std::this_thread::get_id() ||
          (IsLoopThread() && s.owner == tv::platform::ServedCaller());
+}
+
+void AfterKeyboardSeries(std::function<void()> tell) {
+  TransactionState& s = StateOf(KeyOf(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID));
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    const bool bHere = s.nDepth != 0 && (s.owner == std::this_thread::get_id() ||
+                                        (IsLoopThread() && s.owner == tv::platform::ServedCaller()));
+    if (bHere) {
+      s.after.push_back(std::move(tell));
+      return;
+    }
+  }
+  tell();
 }

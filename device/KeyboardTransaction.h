@@ -16,10 +16,13 @@
 //   gets no precedence over workers: a modal loop it runs while it waits (a wait box whose
 //   worker needs the keyboard) must not keep that worker out. Work that a later action of the
 //   user replaces is dropped before the action waits (SupersedeKeyColorUploads).
-// - Never held across a modal loop, SendMessage from a worker being the exception (the UI thread
-//   serves it while it waits), and never taken while the device lock (device/DeviceLock.h) is
+// - Never held across a modal loop (a failure found inside a series is told after it:
+//   AfterKeyboardSeries), SendMessage from a worker being the exception (the UI thread serves it
+//   while it waits), and never taken while the device lock (device/DeviceLock.h) is
 //   held: the holder of the transaction may need that lock.
 #pragma once
+
+#include <functional>
 
 #include "platform/win32/kernel/WinTypes.h"
 
@@ -42,3 +45,9 @@ bool IsKeyboardTransactionHeldElsewhere(WORD wVendorId, WORD wProductId);
 // Whether the calling thread holds the device's transaction (or works inside it on behalf of
 // the holder).
 bool IsKeyboardTransactionHeldHere(WORD wVendorId, WORD wProductId);
+
+// Runs `tell` once no series of the keyboard holds the calling thread: at once when the thread
+// works inside none, else on the UI thread after the series has ended. For what the user is told
+// (a failure box runs a modal loop, and a box shown inside a series would keep every other
+// sender out until it is answered): the series ends first, then the user is told.
+void AfterKeyboardSeries(std::function<void()> tell);

@@ -13,6 +13,7 @@
 #include "mainwindow/PollingrateDlg.h"
 #include "keys/RegisteredMessages.h"
 #include "mainwindow/FrontLed.h"
+#include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/MacroDlg.h"
 #include "platform/hid/DeviceNotification.h"
 #include "platform/hid/HidApi.h"
@@ -297,6 +298,8 @@ void CBraksoWareDlg::OnDestroy() {
   // 3. Every worker of this window ends before anything it uses goes, the listener first.
   const BOOL bListenerEnded = StopListener();
   const BOOL bWorkersEnded = m_Workers.StopAndJoin(kWorkerJoinBoundMs) && bListenerEnded;
+  // A colour upload's save that has not reached the UI thread yet is made while the list is here.
+  SaveQueuedKeyColorSave(*this);
 
   // 4. The idle event, then the listener's device. A listener still running (it missed the
   //    bound) may be inside a read on the device, so its device is left open rather than

@@ -136,12 +136,12 @@ std::optional<UploadJob> NextUploadJob() {
   return job;
 }
 
-// Runs a window change of a job on the UI thread, unless an action of the user replaced the
-// uploads since the job began. The upload counts as running until the change has begun (or was
-// dropped with its window): a wait for the uploads that the change itself runs into (a timer
-// that fires while it waits for the keyboard) must not wait for it.
+// Runs a window change of a job on the UI thread. The upload counts as running until the change
+// has begun (or was dropped with its window): a wait for the uploads comes after it, and a wait
+// that the change itself runs into (a timer that fires while it waits for the keyboard) must not
+// wait for it.
 template <class Change>
-void FollowUpUnlessSuperseded(CBraksoWareDlg* pDlg, unsigned nCount, Change change) {
+void FollowUp(CBraksoWareDlg* pDlg, Change change) {
   struct Pending {
     std::atomic<bool> bCounted{true};
     void Begin() {
@@ -156,10 +156,38 @@ void FollowUpUnlessSuperseded(CBraksoWareDlg* pDlg, unsigned nCount, Change chan
     ++s_nFollowUps;
   }
   auto pending = std::make_shared<Pending>();
-  OnUiThread(pDlg, [nCount, change, pending](CBraksoWareDlg& dlg) {
+  OnUiThread(pDlg, [change, pending](CBraksoWareDlg& dlg) {
     pending->Begin();
+    change(dlg);
+  });
+}
+
+// The same, unless an action of the user replaced the uploads since the job began.
+template <class Change>
+void FollowUpUnlessSuperseded(CBraksoWareDlg* pDlg, unsigned nCount, Change change) {
+  FollowUp(pDlg, [nCount, change](CBraksoWareDlg& dlg) {
     if (SupersedeCount() == nCount) change(dlg);
   });
+}
+
+// Saves of the uploads queued to the UI thread and not yet run (or dropped with their window).
+std::atomic<int> s_nSavesQueued{0};
+
+// Saves the record into the current profile's file. The save reads the profile list (a window)
+// and may show a failure, so it runs on the UI thread: a worker queues it there, and the upload
+// counts as running until it has run. It is never dropped as superseded (it writes what the
+// record holds when it runs), and a window that goes first makes it as it goes
+// (SaveQueuedKeyColorSave).
+void SaveCurrentProfile(CBraksoWareDlg& dlg) {
+  if (tv::platform::IsUiThread()) {
+    dlg.SaveProfile(dlg.m_nCurProfile);
+    return;
+  }
+  struct Queued {
+    Queued() { ++s_nSavesQueued; }
+    ~Queued() { --s_nSavesQueued; }
+  };
+  FollowUp(&dlg, [queued = std::make_shared<Queued>()](CBraksoWareDlg& d) { d.SaveProfile(d.m_nCurProfile); });
 }
 
 void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
@@ -212,7 +240,7 @@ void RunUploadJob(CBraksoWareDlg& dlg, UploadJob& job, unsigned nCount) {
   // 1. The colours into the record, saved.
   if (job.bSave) {
     g_Settings.Write(SETTINGS_OFS_KEY_COLORS, job.aColors, sizeof job.aColors);
-    dlg.SaveProfile(dlg.m_nCurProfile);
+    SaveCurrentProfile(dlg);
   }
 
   // 2-3. To the keyboard: static key colours (for a colour given), then one fill for the whole layout in one colour,
@@ -235,7 +263,7 @@ void RunUploadJob(CBraksoWareDlg& dlg, UploadJob& job, unsigned nCount) {
         rec.byEffectKind = EFFECT_KIND_KEY_MASK;
         rec.byEffectMode = 0;
       });
-      dlg.SaveProfile(dlg.m_nCurProfile);
+      SaveCurrentProfile(dlg);
     }
   }
 
@@ -293,6 +321,10 @@ void RunKeyColorUploadNow(CBraksoWareDlg& dlg, bool bSave) {
   UploadJob job = MakeUploadJob(dlg, bSave, false, true);
   CKeyboardTransaction transaction;
   RunUploadJob(dlg, job, SupersedeCount());
+}
+
+void SaveQueuedKeyColorSave(CBraksoWareDlg& dlg) {
+  if (s_nSavesQueued.load() > 0) dlg.SaveProfile(dlg.m_nCurProfile);
 }
 
 bool IsKeyColorUploadRunning() {

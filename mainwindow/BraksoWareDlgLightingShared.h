@@ -18,6 +18,9 @@ void QueueKeyColorUpload(CBraksoWareDlg& dlg, bool bSave, bool bPresetShowing = 
 // The same upload of a colour given (static key colours first) on the calling thread, at once,
 // in a keyboard transaction of its own (or inside the caller's).
 void RunKeyColorUploadNow(CBraksoWareDlg& dlg, bool bSave);
+// The window goes (its workers have ended): a save of the uploads still queued to the UI thread
+// runs now, while the profile list is there, so the file keeps the last colours given.
+void SaveQueuedKeyColorSave(CBraksoWareDlg& dlg);
 // An upload is queued or running, or what a finished one shows on the windows (and may save)
 // has still to run (any thread).
 bool IsKeyColorUploadRunning();

@@ -209,6 +209,8 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
       CDeviceLockGuard lock;
       m_bBusy = bBusyBefore;
       m_bApplyPending = 0;
+      // The listener, paused for the switch, goes on: nothing is written.
+      ResumeListener();
     }
     if (!bBusyBefore) EnableCloseButton(*this, TRUE);
     if (m_listProfile.GetSafeHwnd()) m_listProfile.EnableWindow(TRUE);
@@ -372,6 +374,10 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
     s_bWriterRunning = false;
     s_bLastWriteFailed = true;
     s_bLastWriteRefused = false;
+    {
+      CDeviceLockGuard lock;
+      ResumeListener();
+    }
     ReportFailedWrite(*this);
   } else {
     box.DoModal();
@@ -753,7 +759,7 @@ void EndProfileWrite(CBraksoWareDlg& d, const WriteEnd& end) {
     ReloadMacroLists();
     d.Invalidate();
   });
-  if (end.bRefused) return;
+  // The listener goes on after every end, a refused write's too (nothing was sent).
   {
     CDeviceLockGuard lock;
     d.ResumeListener();

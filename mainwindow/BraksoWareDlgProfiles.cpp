@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assign/ProfileKeyboardMatch.h"
+#include "device/KeyboardTransaction.h"
 #include "keys/ProgramSettings.h"
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/MacroDlg.h"
@@ -85,10 +86,13 @@ void ShowProfileMessage(const CString& strText) {
     std::lock_guard<std::mutex> guard(ShownMessagesLock());
     ShownMessages().erase(strText.str());
   };
+  // A save inside a series of the keyboard's (a reset's, a colour upload's) tells the user once
+  // the series has ended: the box waits for the user, and no other sender must.
+  auto tell = [show] { AfterKeyboardSeries(show); };
   if (tv::platform::IsUiThread()) {
-    show();
+    tell();
   } else {
-    tv::platform::PostToUiThread(show);
+    tv::platform::PostToUiThread(tell);
   }
 }
 
@@ -338,6 +342,11 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
   //    new profile becomes current, by index and by name, only once the keyboard holds it (the
   //    profile writer does it): until then a save would put the new record into the old file.
   if (!bApply) {
+    // The listener paused for the changed-data test goes on: nothing is written.
+    {
+      CDeviceLockGuard lock;
+      dlg.ResumeListener();
+    }
     StoreCurrentProfile(nItem, strNewName);
     if (nOld >= 0) list.SetItemState(nOld, 0, LVIS_SELECTED | LVIS_FOCUSED);
     dlg.m_nCurProfile = nItem;

@@ -66,8 +66,9 @@ BOOL WriteRemapSnapshot(CBraksoWareDlg& dlg, const KeyRemapTable& table) {
     std::scoped_lock lock(RemapFlashWriteLock());
     bWritten = WriteRemapSnapshotLocked(dlg, table);
   }
-  // The table stays as it is in memory and in the record; the user is told.
-  if (!bWritten) ShowFailureMessage(IDS_REMAP_WRITE_FAILED);
+  // The table stays as it is in memory and in the record; the user is told once the series this
+  // write belongs to (a reset's) has ended.
+  if (!bWritten) AfterKeyboardSeries([] { ShowFailureMessage(IDS_REMAP_WRITE_FAILED); });
   return bWritten;
 }
 

@@ -14,6 +14,7 @@
 #include "macros/MacroFile.h"
 #include "protocol/MacroFlashImage.h"
 #include "device/KeyboardCommands.h"
+#include "device/KeyboardTransaction.h"
 #include "device/MacroFlashTransfer.h"
 #include "macros/MacroName.h"
 #include "macros/MacroViewer.h"
@@ -48,7 +49,8 @@ BOOL CMacroDlg::WriteDeviceMacros() {
   if (!::WriteDeviceMacros(m_DeviceUpdate, dwBase)) {
     RestoreDeviceMacros();
     if (hParent) ::PostMessageW(hParent, WM_COMMAND, IDC_UPDATE_MACRO, kMacroWriteFailed);
-    ShowFailureMessage(IDS_MACRO_WRITE_FAILED);
+    // Told once the series this write belongs to (a reset's) has ended.
+    AfterKeyboardSeries([] { ShowFailureMessage(IDS_MACRO_WRITE_FAILED); });
     return FALSE;
   }
   // 4. The record's copy of the block.

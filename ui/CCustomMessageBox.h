@@ -47,6 +47,10 @@ class CCustomMessageBox : public CDialogEx {
   // it, and a close of the open box meant for another leaves it alone.
   void MarkAsFailureReport();
   BOOL ReportsFailure() const;
+  // The box's window while it takes close requests (none before its window is made, none after
+  // it is gone): for threads other than the UI thread, which read it under
+  // CustomMessageBoxLock(); m_hWnd is the UI thread's.
+  HWND OpenWindow() const { return m_hWndOpen; }
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

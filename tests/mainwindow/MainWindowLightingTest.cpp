@@ -18,6 +18,7 @@
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "device/KeyColorTransfer.h"
+#include "device/KeyboardTransaction.h"
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "UiToolkitSupport.h"
 
@@ -312,6 +313,25 @@ TEST_F(Lighting, PickedColoursReachTheKeyboardTheRecordAndTheProfileAndReadBack)
   m_keyboard->ClearLog();
   w.SetSelectedKeysColor(kRed);
   EXPECT_TRUE(Commands().empty());
+}
+
+// The upload worker needs no window: while the UI thread serves nothing (here it waits for the
+// keyboard), the picked colour goes out whole; the save of the profile, which reads the profile
+// list, is the UI thread's and follows once it runs again, with the colour in the file.
+TEST_F(Lighting, AnUploadGoesOutWhileTheUiThreadServesNothingAndItsSaveFollows) {
+  ScopedVirtualClock clock(1'000'000, true, 1000);
+  TimerNotingMainWindow& w = Ready();
+  g_vecSelectedKeys = {kKeyW};
+  w.SetSelectedKeysColor(kRed);
+  // 1A 03, the key's colour, 1B, 1C, 13.
+  EXPECT_TRUE(m_keyboard->WaitCommands(5, std::chrono::seconds(30)));
+  EXPECT_EQ(KeyboardColor(*m_keyboard, kKeyW), 0x001F);
+  ASSERT_TRUE(WaitForUploads());
+  const Bytes profile = ProfileBytes();
+  ASSERT_EQ(profile.size(), SETTINGS_IMAGE_SIZE);
+  COLORREF stored = 0;
+  std::memcpy(&stored, profile.data() + SETTINGS_OFS_KEY_COLORS + 4 * kKeyW, 4);
+  EXPECT_EQ(stored, kRed);
 }
 
 // Colours picked in a row while the first is still being uploaded, then an effect: the effect
@@ -748,6 +768,35 @@ TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWh
     EXPECT_EQ(w.m_bResetRunning, 0);
     EXPECT_EQ(g_pCustomMessageBox, nullptr);
   }
+}
+
+// The table write inside the software reset goes unanswered: the user is told, but only once
+// the reset's series has ended, so the box that waits for the answer keeps no other sender from
+// the keyboard.
+TEST_F(Lighting, AFailureInsideTheResetIsToldOnceItsSeriesHasEnded) {
+  ScopedVirtualClock clock(1'000'000, true);
+  TimerNotingMainWindow& w = Ready();
+  ASSERT_TRUE(m_keyboard->AddFault("noreply cmd=F2 times=1"));
+  CString told;
+  bool bSeriesHeldWhileTold = false;
+  QTimer watcher;
+  watcher.setInterval(5);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    CCustomMessageBox* pBox = g_pCustomMessageBox;
+    if (!told.IsEmpty() || !pBox || !pBox->GetSafeHwnd() || pBox->m_nType == kMessageBoxWait) return;
+    told = pBox->m_strMessage;
+    bSeriesHeldWhileTold = IsKeyboardTransactionHeldHere(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID) ||
+                           IsKeyboardTransactionHeldElsewhere(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID);
+    tv::test::CloseMessageBoxAsUser();
+  });
+  watcher.start();
+  w.RunSoftwareReset(false);
+  ASSERT_TRUE(PumpUntil([&] { return !told.IsEmpty() && g_pCustomMessageBox == nullptr; }));
+  watcher.stop();
+  CString expected;
+  expected.LoadString(IDS_REMAP_WRITE_FAILED);
+  EXPECT_EQ(told, expected);
+  EXPECT_FALSE(bSeriesHeldWhileTold);
 }
 
 }  // namespace

@@ -339,6 +339,7 @@ TEST_F(MainWindowDevice, ARecordTheWriterCannotWriteEndsTheApplyAndBlamesTheProf
   const std::vector<uint8_t> flashBefore = keyboard.ReadFlash(tv::emu::FlashSpace::Data, DATAFLASH_MACRO_BLOCK, 512);
   w.m_bWriteMacros = 1;
   w.m_bApplyPending = 1;
+  w.m_bListenPause = 1;  // as the switch leaves it
   g_SettingsIncoming.Store(*ref.rec);
   MessageBoxWatcher boxes;
   keyboard.ClearLog();
@@ -356,6 +357,7 @@ TEST_F(MainWindowDevice, ARecordTheWriterCannotWriteEndsTheApplyAndBlamesTheProf
   EXPECT_TRUE(LastProfileWriteFailed());
   EXPECT_EQ(w.m_bApplyPending, 0);
   EXPECT_EQ(w.m_bBusy, 0);
+  EXPECT_EQ(w.m_bListenPause, 0);
   EXPECT_TRUE(w.GetDlgItem(1)->IsWindowEnabled());
   EXPECT_TRUE(w.m_listProfile.IsWindowEnabled());
 }
@@ -428,6 +430,7 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
     g_SettingsIncoming.Patch([](SettingsImage& r) { r.byReserved3 = 0x66; });
     w.m_nCurProfile = 2;
     w.m_bApplyPending = 1;
+    w.m_bListenPause = 1;  // as the switch leaves it
     boxes.texts.clear();
     keyboard.ClearLog();
 
@@ -440,6 +443,7 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
       EXPECT_TRUE(boxes.texts.empty());
       EXPECT_EQ(g_SettingsIncoming.Inspect([](const SettingsImage& r) { return BytesOf(&r, SETTINGS_IMAGE_SIZE); }), file);
       EXPECT_EQ(w.m_bBusy, 1);
+      EXPECT_EQ(w.m_bListenPause, 1);  // until the write has ended
       EXPECT_EQ(Commands(), (Packets{P({0x23})}));
       // Back to idle for the next row.
       w.KillTimer(IDT_PROFILE_APPLY);
@@ -453,6 +457,7 @@ TEST_F(MainWindowDevice, ProfileFilesThatCannotBeAppliedAreRefusedAndLeftAsTheyA
     EXPECT_EQ(w.m_nCurProfile, 2);
     EXPECT_EQ(w.m_bApplyPending, 0);
     EXPECT_EQ(w.m_bBusy, 0);
+    EXPECT_EQ(w.m_bListenPause, 0);
     EXPECT_TRUE(w.GetDlgItem(1)->IsWindowEnabled());
     EXPECT_FALSE(w.Fired(IDT_PROFILE_APPLY));
     CString text;

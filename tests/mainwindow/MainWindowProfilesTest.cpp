@@ -334,6 +334,44 @@ TEST_F(MainWindowProfiles, ChangedDataIsSavedUnderItsOwnNameBeforeTheSwitch) {
   EXPECT_TRUE(Applied(".Default"));
 }
 
+// A click on the current profile that writes nothing to the keyboard (its data unchanged, or
+// changed and not saved) leaves the listener running: the keyboard's reports are not held back
+// for a write that never comes.
+TEST_F(MainWindowProfiles, AClickOnTheCurrentProfileThatWritesNothingLetsTheListenerGoOn) {
+  struct Case {
+    const char* name;
+    char working;  // the working record's mark; 'g' is what the file holds
+    bool bAsked;
+  } cases[] = {
+      {"unchanged", 'g', false},
+      {"changed, not saved", 'e', true},
+  };
+  Put(".Default", Filled('d'));
+  Put("Game", Filled('g'));
+  List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeCurrent(1);
+    Fill(g_Settings, c.working);
+    m_pDlg->m_bApplyPending = 0;
+    m_pDlg->m_bListenPause = 0;
+
+    if (c.bAsked) {
+      const CString asked = RunAnswering([&] { m_pDlg->SelectProfile(1); }, IDCANCEL);
+      EXPECT_NE(asked.Find(u"Game"), -1) << asked.ToUtf8();
+    } else {
+      m_pDlg->SelectProfile(1);
+      EXPECT_EQ(g_pCustomMessageBox, nullptr);
+    }
+
+    EXPECT_TRUE(NoLoaderRan());
+    EXPECT_EQ(m_pDlg->m_bApplyPending, 0);
+    EXPECT_EQ(m_pDlg->m_nCurProfile, 1);
+    EXPECT_EQ(Get("Game"), Filled('g'));
+    EXPECT_EQ(m_pDlg->m_bListenPause, 0);
+  }
+}
+
 TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRecord) {
   Put("Game", Filled('g'));
   List();
@@ -365,7 +403,7 @@ TEST_F(MainWindowProfiles, AFailedSaveNamesThePathAndTheReasonAndKeepsTheSavedRe
     for (int i = 0; i < 5000; ++i) {
       {
         std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
-        if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->m_hWnd) shownFromWorker = g_pCustomMessageBox->m_strMessage;
+        if (bSaved && g_pCustomMessageBox && g_pCustomMessageBox->OpenWindow()) shownFromWorker = g_pCustomMessageBox->m_strMessage;
       }
       if (!shownFromWorker.IsEmpty()) {
         tv::test::CloseMessageBoxAsUser();
@@ -409,7 +447,7 @@ TEST_F(MainWindowProfiles, TheSameSaveFailureTwiceShowsOneBox) {
   std::atomic<bool> bDone{false};
   auto boxUp = [] {
     std::lock_guard<std::mutex> guard(CustomMessageBoxLock());
-    return g_pCustomMessageBox ? g_pCustomMessageBox->m_hWnd : HWND(nullptr);
+    return g_pCustomMessageBox ? g_pCustomMessageBox->OpenWindow() : HWND(nullptr);
   };
   std::thread driver([&] {
     m_pDlg->SaveProfile(0);

@@ -24,6 +24,48 @@ namespace {
 using tv::platform::ScopedVirtualClock;
 using namespace tv::test;
 
+// Times out the one request the keyboard leaves unanswered, and nothing else. Once that request
+// is in the keyboard's log, the clock moves by hand, a step at a time, until the program has
+// given up on it and sent its next request; otherwise only the program's own pauses move time.
+// However slowly a reply comes (a sanitized build under load), no answered request is given up
+// on: at most one step falls into the next request's wait, far less than its time-out.
+class UnansweredRequestTimeOut {
+ public:
+  UnansweredRequestTimeOut(tv::emu::Emulator& keyboard, tv::platform::VirtualClock& clock)
+      : m_thread([this, &keyboard, &clock] { Run(keyboard, clock); }) {}
+  ~UnansweredRequestTimeOut() {
+    m_bDone = true;
+    m_thread.join();
+  }
+  UnansweredRequestTimeOut(const UnansweredRequestTimeOut&) = delete;
+  UnansweredRequestTimeOut& operator=(const UnansweredRequestTimeOut&) = delete;
+
+ private:
+  static constexpr std::uint64_t kStepMs = 100;
+
+  void Run(tv::emu::Emulator& keyboard, tv::platform::VirtualClock& clock) {
+    // The unanswered request's place among the commands since the log was cleared.
+    std::size_t nUnanswered = 0;
+    while (!m_bDone && nUnanswered == 0) {
+      const std::size_t nSeen = keyboard.CommandCount();
+      std::size_t n = 0;
+      for (const tv::emu::LogEntry& e : keyboard.Log()) {
+        if (e.kind != tv::emu::LogKind::Command) continue;
+        ++n;
+        if (e.reply.empty()) {
+          nUnanswered = n;
+          break;
+        }
+      }
+      if (nUnanswered == 0) keyboard.WaitCommands(nSeen + 1, std::chrono::milliseconds(20));
+    }
+    while (!m_bDone && !keyboard.WaitCommands(nUnanswered + 1, std::chrono::milliseconds(1))) clock.Advance(kStepMs);
+  }
+
+  std::atomic<bool> m_bDone{false};
+  std::thread m_thread;
+};
+
 // The exchanges of a read-back of a keyboard with this macro block header, in order.
 std::vector<std::vector<uint8_t>> ExpectedReadBack(const std::vector<uint8_t>& block) {
   std::vector<std::vector<uint8_t>> out;
@@ -358,8 +400,7 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The clock moves only by the program's own pauses and, once, by the unanswered request's
-    // time-out: with time moving by itself after a quiet spell, a reply slow in coming under
-    // load would count as none, and another request than the case's would break off.
+    // time-out (moved by hand): a reply slow in coming under load is never counted as none.
     ScopedVirtualClock clock(1'000'000, false);
     tv::emu::Emulator& keyboard = Plug();
     RichKeyboard rich;
@@ -377,27 +418,10 @@ TEST_F(MainWindowDevice, AReadThatBreaksOffCommitsNothing) {
     ASSERT_TRUE(keyboard.AddFault(c.fault));
     keyboard.ClearLog();
 
-    // Once the keyboard has left the request unanswered, time moves by itself until the program
-    // has given up on it and sent its next request.
-    std::atomic<bool> bSynced{false};
-    std::thread timeOut([&] {
-      const auto logged = [&](bool bAfterUnanswered) {
-        bool bSeen = false;
-        for (const tv::emu::LogEntry& e : keyboard.Log()) {
-          if (e.kind != tv::emu::LogKind::Command) continue;
-          if (bSeen) return true;
-          if (e.reply.empty()) bSeen = true;
-        }
-        return bSeen && !bAfterUnanswered;
-      };
-      while (!logged(false) && !bSynced) std::this_thread::yield();
-      clock->SetAutoAdvance(true);
-      while (!logged(true) && !bSynced) std::this_thread::yield();
-      clock->SetAutoAdvance(false);
-    });
-    w.SyncFromDevice();
-    bSynced = true;
-    timeOut.join();
+    {
+      UnansweredRequestTimeOut timeOut(keyboard, *clock);
+      w.SyncFromDevice();
+    }
 
     const auto rec = g_Settings.Snapshot();
     const bool tableIsOld = BytesOf(rec->abyRemapTable, 3788) == BytesOf(&before, sizeof before);
@@ -500,7 +524,8 @@ TEST_F(MainWindowDevice, AnUnansweredQueryKeepsWhatTheProgramHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedVirtualClock clock(1'000'000, true);
+    // Only the unanswered query is timed out (by hand): a slow answer is never counted as none.
+    ScopedVirtualClock clock(1'000'000, false);
     tv::emu::Emulator& keyboard = Plug();
     RichKeyboard rich;
     rich.Install(keyboard);
@@ -524,8 +549,12 @@ TEST_F(MainWindowDevice, AnUnansweredQueryKeepsWhatTheProgramHeld) {
     w.m_nSideLedMode = 11;
     std::memset(g_abyLedKeyMask, 0x5A, sizeof g_abyLedKeyMask);
     ASSERT_TRUE(keyboard.AddFault(c.fault));
+    keyboard.ClearLog();
 
-    w.SyncFromDevice();
+    {
+      UnansweredRequestTimeOut timeOut(keyboard, *clock);
+      w.SyncFromDevice();
+    }
 
     c.check(w, *g_Settings.Snapshot());
     // The fault acted once and the read-back went on to its last query.

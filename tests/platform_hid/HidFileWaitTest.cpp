@@ -314,8 +314,10 @@ TEST(HidFileWaitTest, TheServiceTakesTheInputBackOnceDirectWaitsStop) {
     if (!queued) {
       CancelIo(kb.Handle());
       DWORD n = 0;
-      GetOverlappedResult(kb.Handle(), &o, &n, TRUE);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // A report that came while the read was pending went to it: nobody waited here, so the
+      // service, watching the input by itself, handed it over (a slow keyboard under load).
+      queued = GetOverlappedResult(kb.Handle(), &o, &n, TRUE) && n > 0;
+      if (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   EXPECT_TRUE(queued);

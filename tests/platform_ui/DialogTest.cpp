@@ -2,6 +2,7 @@
 // commands, with workers sending meanwhile), dialog keys, owned windows and a rendered dialog.
 #include <QDir>
 #include <QImage>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,23 @@ using tv::test::PumpUntil;
 
 constexpr COLORREF kBack = RGB(0x1D, 0x19, 0x1A);
 constexpr UINT kOpenInner = WM_USER + 7;
+
+// Posts kOpenInner to a dialog once it is on the screen, its modal loop running. The UI thread's
+// loop looks, as only that thread touches the dialog's members (its window handle among them).
+class OpenInnerWhenShown {
+ public:
+  explicit OpenInnerWhenShown(CWnd& dlg) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this, &dlg] {
+      if (!IsWindow(dlg.m_hWnd) || !IsWindowVisible(dlg.m_hWnd)) return;
+      m_timer.stop();
+      dlg.PostMessage(kOpenInner);
+    });
+    m_timer.start(1);
+  }
+
+ private:
+  QTimer m_timer;
+};
 constexpr UINT kFromWorker = WM_USER + 8;
 
 const DialogItem kItems[] = {
@@ -185,8 +203,7 @@ TEST(Dialogs, EnterEscAndButtonsEndAModalDialog) {
     dlg.onOpenInner = [&] { Key(dlg.m_hWnd, c.key); };
     dlg.m_text = u"from member";
     // The key arrives once the loop runs.
-    std::thread([&] { while (!IsWindow(dlg.m_hWnd) || !IsWindowVisible(dlg.m_hWnd)) std::this_thread::yield();
-                      dlg.PostMessage(kOpenInner); }).detach();
+    OpenInnerWhenShown open(dlg);
     EXPECT_EQ(dlg.DoModal(), c.expected);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_EQ(dlg.log.size(), 1u);
@@ -208,13 +225,11 @@ TEST(Dialogs, NestedModalLoopsEndInnerFirstAndWorkersCanSendMeanwhile) {
         inner.PostMessage(WM_COMMAND, IDCANCEL);
       });
     };
-    std::thread([&] { while (!IsWindow(inner.m_hWnd) || !IsWindowVisible(inner.m_hWnd)) std::this_thread::yield();
-                      inner.PostMessage(kOpenInner); }).detach();
+    OpenInnerWhenShown open(inner);
     INT_PTR r = inner.DoModal();
     order.push_back("inner:" + std::to_string(r));
   };
-  std::thread([&] { while (!IsWindow(outer.m_hWnd) || !IsWindowVisible(outer.m_hWnd)) std::this_thread::yield();
-                    outer.PostMessage(kOpenInner); }).detach();
+  OpenInnerWhenShown open(outer);
   INT_PTR r = outer.DoModal();
   order.push_back("outer:" + std::to_string(r));
   worker.join();

@@ -150,14 +150,15 @@ void MessageQueue::CallLater(std::function<void()> fn) {
 void MessageQueue::RunQueuedCalls() { QCoreApplication::sendPostedEvents(this, kCallEvent); }
 
 bool MessageQueue::event(QEvent* e) {
+  // Before anything of the event is read, its type included (an event the toolkit itself posted
+  // was never released: the acquire finds nothing there).
+  TV_HANDOFF_ACQUIRE(e);
   if (e->type() == kPostedEvent) {
-    TV_HANDOFF_ACQUIRE(e);
     MSG msg = static_cast<PostedEvent*>(e)->msg;
     PumpMessage(msg);
     return true;
   }
   if (e->type() == kCallEvent) {
-    TV_HANDOFF_ACQUIRE(e);
     auto* call = static_cast<CallEvent*>(e);
     ++g_sendDepth;
     // A caller that waits for its call is blocked meanwhile: what the call does, it does on
