@@ -39,6 +39,9 @@ inline constexpr int kMaxProfileNameLength = 19;
 // TRUE when strName can name a profile file: not empty, at most kMaxProfileNameLength code
 // units, no '/' or '\', no control characters, not "." or "..", no space at either end.
 BOOL IsValidProfileName(const CString& strName);
+// Why a name cannot name a profile file: the string id of the reason to show under the name
+// field, 0 for a name that can (IsValidProfileName).
+UINT ProfileNameProblem(const CString& strName);
 // "<folder>/<name>.WKD".
 CString FormatProfilePath(const CString& strFolder, const CString& strName);
 // TRUE when strFolder is not empty and names an existing folder.

@@ -47,6 +47,9 @@ class CCustomMessageBox : public CDialogEx {
   // it, and a close of the open box meant for another leaves it alone.
   void MarkAsFailureReport();
   BOOL ReportsFailure() const;
+  // A new text for the open box (a wait box telling how far its work has come); the box keeps
+  // the size its first text gave it. UI thread.
+  void SetMessage(const CString& strMessage);
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
