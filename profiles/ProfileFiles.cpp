@@ -82,7 +82,12 @@ CString ProfileFolderOrDefault(const CString& strDefaultFolder) {
   return strDefaultFolder;
 }
 
-bool ProfileNameLess(const CString& a, const CString& b) { return a.str() < b.str(); }
+bool ProfileNameLess(const CString& a, const CString& b) {
+  // ".Default" heads the list also before names such as "..." that sort below it.
+  const bool bDefaultA = a == kDefaultProfileName, bDefaultB = b == kDefaultProfileName;
+  if (bDefaultA != bDefaultB) return bDefaultA;
+  return a.str() < b.str();
+}
 
 std::vector<CString> FindProfileNames(const CString& strFolder) {
   std::vector<CString> names;

@@ -55,8 +55,8 @@ CString ProfileFolderOrDefault(const CString& strDefaultFolder);
 
 // ---- Listing ----------------------------------------------------------------------------------
 
-// The listing order: code unit by code unit (UTF-16, case-sensitive), the order Add sorts in,
-// so ".Default" comes first, then digits, capitals, small letters.
+// The listing order: ".Default" first, then code unit by code unit (UTF-16, case-sensitive),
+// the order Add sorts in: names that begin with a dot, digits, capitals, small letters.
 bool ProfileNameLess(const CString& a, const CString& b);
 // The profile names of the files "*.WKD" in the folder (any case of the extension, hidden
 // files such as ".Default.WKD" included, folders left out), in the listing order. Empty when

@@ -102,14 +102,16 @@ TEST(ProfileFileWrite, ANewProfileFileNeverReplacesAnExistingOne) {
 TEST(ProfileNames, ListingFindsDotFilesAndIgnoresFoldersAndTemporaryFilesInAStableOrder) {
   ScratchFolder dir;
   // Made in an order unlike the expected one; the file system's own order does not count.
-  for (const char* name : {"b.WKD", "Zeta.WKD", ".Default.WKD", "alpha.wkd", "10.WKD", "v1.2.WKD", "notes.txt"}) {
+  for (const char* name :
+       {"b.WKD", "Zeta.WKD", "....WKD", ".Default.WKD", "alpha.wkd", "10.WKD", "v1.2.WKD", "notes.txt"}) {
     dir.Put(name, Record('x'));
   }
   std::filesystem::create_directories(dir.Native("Folder.WKD"));
   // What an interrupted save leaves behind is not a profile.
   dir.Put(".Zeta.WKD.0a1b2c3d0001.tmp", Record('t'));
 
-  const std::vector<std::string> expected = {".Default", "10", "Zeta", "alpha", "b", "v1.2"};
+  // ".Default" first, also before "..." that sorts below it code unit by code unit.
+  const std::vector<std::string> expected = {".Default", "...", "10", "Zeta", "alpha", "b", "v1.2"};
   EXPECT_EQ(Utf8(FindProfileNames(dir.Folder())), expected);
   EXPECT_EQ(Utf8(FindProfileNames(dir.Folder())), expected);  // and again the same
   EXPECT_TRUE(FindProfileNames(dir.Path("missing")).empty());
