@@ -56,7 +56,7 @@ constexpr ButtonPlace kButtons[] = {
 };
 
 // The information link.
-constexpr char16_t kInfoLinkText[] = u"For Get More information for QX4410ZT, Please Click this.";
+constexpr char16_t kInfoLinkText[] = u"For more information on the QX4410ZT, click here.";
 constexpr COLORREF kLinkNormal = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kLinkHover = RGB(0xFA, 0xFA, 0xFA);
 constexpr COLORREF kLinkVisited = RGB(0xFF, 0xFF, 0xFF);

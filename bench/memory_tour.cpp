@@ -65,7 +65,7 @@ constexpr Control kRecorderOk{500, 545, 80, 35};
 constexpr Control kProfileAdd{274, 90, 30, 20};
 constexpr Control kProfileRow0{40, 120, 120, 28};
 constexpr char kFileDialogTitle[] = "Choose the keyboard's firmware update file";
-constexpr char kUpdateDialogTitle[] = "Please wait until upgrade is done";
+constexpr char kUpdateDialogTitle[] = "Please wait until the update is done";
 
 void UseArtifactFolder() { ::setenv("TV_TEST_ARTIFACTS", TV_BENCH_ARTIFACTS, 0); }
 

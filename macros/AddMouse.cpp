@@ -10,6 +10,7 @@
 #include "macros/MacroRec.h"
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
+#include "res/ResourceIds.h"
 
 namespace {
 constexpr UINT kBackgroundPng = 347;  // 450 x 660
@@ -54,13 +55,22 @@ struct Label {
   int x, y, cx, cy;
   UINT nAlign;
 };
+// The labels, row by row: the left column names a row; the texts beside the radios and check
+// boxes name them.
 constexpr Label kLabels[] = {
-    {145, nullptr, 30, 60, 390, 40, DT_LEFT},      {202, nullptr, 30, 119, 114, 22, DT_LEFT},
-    {149, nullptr, 30, 214, 114, 22, DT_LEFT},     {0, u"10 ~ 65535", 143, 228, 232, 22, DT_CENTER},
-    {203, nullptr, 170, 257, 145, 22, DT_LEFT},    {211, nullptr, 30, 352, 114, 40, DT_LEFT},
-    {213, nullptr, 30, 470, 114, 40, DT_LEFT},     {216, nullptr, 166, 521, 60, 22, DT_LEFT},
-    {215, nullptr, 240, 521, 60, 22, DT_LEFT},     {214, nullptr, 30, 523, 80, 22, DT_LEFT},
-    {155, nullptr, 272, 140, 60, 22, DT_LEFT},     {156, nullptr, 346, 140, 60, 22, DT_LEFT},
+    {145, nullptr, 30, 66, 390, 36, DT_LEFT},   // Please press F10 to store current mouse position
+    {202, nullptr, 30, 108, 110, 40, DT_LEFT},  // Mouse button
+    {155, nullptr, 272, 156, 50, 22, DT_LEFT},  // Down
+    {156, nullptr, 346, 156, 40, 22, DT_LEFT},  // Up
+    {149, nullptr, 30, 190, 110, 40, DT_LEFT},  // Delay
+    {203, nullptr, 170, 262, 200, 22, DT_LEFT},                  // Include Position
+    {IDS_MOUSE_POINTER_NOW, nullptr, 30, 346, 110, 40, DT_LEFT},  // the read-only pair
+    {211, nullptr, 30, 396, 110, 40, DT_LEFT},  // Mouse coordination
+    {213, nullptr, 30, 446, 110, 40, DT_LEFT},  // Resolution of screen
+    {204, nullptr, 30, 498, 110, 22, DT_LEFT},  // Mouse Wheel
+    {214, nullptr, 166, 498, 80, 22, DT_LEFT},  // Scroll
+    {216, nullptr, 166, 530, 50, 22, DT_LEFT},  // Down
+    {215, nullptr, 240, 530, 50, 22, DT_LEFT},  // Up
 };
 }  // namespace
 
@@ -314,6 +324,9 @@ BOOL CAddMouse::OnInitDialog() {
   SetEditValue(m_editY, m_choice.y);
   SetEditValue(m_editWidth, g_AppIni ? g_AppIni->GameWidth : 0);
   SetEditValue(m_editHeight, g_AppIni ? g_AppIni->GameHeight : 0);
+  // The pointer's position shows from the start; the router keeps it current.
+  POINT ptNow{};
+  if (GetCursorPos(&ptNow)) ShowCursorPosition(ptNow);
   ShowChoice();
   PostMessage(WM_COMMAND, kIdSetFocus, 0);
   return FALSE;
@@ -438,17 +451,18 @@ void CAddMouse::OnPaint() {
   CString strDown, strUp, strBoth;
   strDown.LoadString(155);
   strUp.LoadString(156);
-  strBoth.Format(u"%s + %s", strDown, strUp);
-  DrawMacroLabel(mem, strBoth, CRect(166, 140, 266, 162), 14, kLabel, DT_LEFT);
-  CString strScroll;
-  strScroll.LoadString(214);
-  DrawMacroLabel(mem, strScroll, CRect(166, 550, 246, 572), 14, kLabel, DT_LEFT);
+  strBoth.Format(u"%s + %s", static_cast<LPCWSTR>(strDown), static_cast<LPCWSTR>(strUp));
+  DrawMacroLabel(mem, strBoth, CRect(166, 156, 246, 178), 14, kLabel, DT_LEFT);
+  CString strMs, strRange;
+  strMs.LoadString(235);
+  strRange.Format(u"10 ~ 65535 %s", static_cast<LPCWSTR>(strMs));
+  DrawMacroLabel(mem, strRange, CRect(274, 190, 420, 230), 14, kLabel, DT_LEFT);
   if (m_choice.bIncludePos && !m_choice.bWheel) {
     CString a, r;
     a.LoadString(212);
     r.LoadString(165);
-    DrawMacroLabel(mem, a, CRect(192, 284, 392, 306), 14, kLabel, DT_LEFT);
-    DrawMacroLabel(mem, r, CRect(192, 308, 392, 330), 14, kLabel, DT_LEFT);
+    DrawMacroLabel(mem, a, CRect(192, 288, 392, 310), 14, kLabel, DT_LEFT);
+    DrawMacroLabel(mem, r, CRect(192, 312, 392, 334), 14, kLabel, DT_LEFT);
   }
 }
 

@@ -106,6 +106,25 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
   // The face may be wider than the one the places were made for: the text shrinks to its box.
   CFont font;
   CFont* pOld = nullptr;
+  // A box tall enough for two lines takes a long text on two lines at its own size.
+  if (rc.Height() >= 2 * (nHeight + nHeight / 3)) {
+    const LOGFONTW lf = SkinnedDialogFont(nHeight);
+    font.CreateFontIndirect(&lf);
+    pOld = dc.SelectObject(&font);
+    if (dc.GetTextExtent(strText).cx > rc.Width()) {
+      CRect calc(rc.left, 0, rc.right, 0);
+      dc.DrawText(strText, &calc, nAlign | DT_WORDBREAK | DT_CALCRECT);
+      if (calc.Height() <= rc.Height() && calc.Width() <= rc.Width()) {
+        const int top = rc.top + (rc.Height() - calc.Height()) / 2;
+        CRect r(rc.left, top, rc.right, top + calc.Height());
+        dc.SetTextColor(cr);
+        dc.DrawText(strText, &r, nAlign | DT_WORDBREAK);
+        dc.SelectObject(pOld);
+        font.DeleteObject();
+        return;
+      }
+    }
+  }
   for (int h = nHeight;; --h) {
     const LOGFONTW lf = SkinnedDialogFont(h);
     font.DeleteObject();

@@ -73,7 +73,7 @@ int MoveMacroItems(MacroRecord& rec, const std::vector<int>& vecSelected, int nF
 // time, wait for a key) are left alone. Returns the number of items changed.
 int AdjustPlainDelays(MacroRecord& rec, int nPercent, BOOL bIncrease);
 
-// The number of "Delay setting%": 1..100, else the default 33.
+// The number of "Delay (%)": 1..100, else the default 33.
 int ParseDelayPercent(const CString& strText);
 
 // Repeat word for mode 1 infinite, 2 while held, 3 count times; the count is limited to 1..65535.

@@ -27,15 +27,15 @@ void AppendMouseText(CString& out, const MacroItem& item) {
       {1, IDS_MACRO_LEFT_BUTTON}, {3, IDS_MACRO_RIGHT_BUTTON}, {5, IDS_MACRO_MIDDLE_BUTTON}};
   for (const Button& b : kButtons) {
     const int nBits = static_cast<int>((dwFlags >> b.nShift) & 3);
-    if (nBits != 0) out.AppendFormat(u"%s_%s ", Text(b.nId), GetButtonActionText(nBits));
+    if (nBits != 0) out.AppendFormat(u"%s %s ", Text(b.nId), GetButtonActionText(nBits));
   }
   // 3. Extra buttons.
   if (dwFlags & (MACRO_MOUSE_XDOWN | MACRO_MOUSE_XUP)) {
     const int nBits = static_cast<int>((dwFlags >> 7) & 3);
     if (HIWORD(dwFlags) == 1)
-      out.AppendFormat(u"BACK_BUTTON %s ", GetButtonActionText(nBits));
+      out.AppendFormat(u"Back Button %s ", GetButtonActionText(nBits));
     else if (HIWORD(dwFlags) == 2)
-      out.AppendFormat(u"FORWARD_BUTTON %s ", GetButtonActionText(nBits));
+      out.AppendFormat(u"Forward Button %s ", GetButtonActionText(nBits));
   }
   // 4. Position.
   if (dwFlags & MACRO_MOUSE_POSITION) {
@@ -57,20 +57,20 @@ void AppendDelayText(CString& out, const MacroItem& item) {
     const int h = static_cast<int>(dwMs / 3600000 % 24);
     const int m = static_cast<int>(dwMs / 60000 % 60);
     const unsigned s = dwMs / 1000 % 60;
-    const CString strDelay = Text(IDS_MACRO_DELAY), strHour = Text(IDS_MACRO_HOUR), strMinute = Text(IDS_MACRO_MINUTE),
-                  strSecond = Text(IDS_MACRO_SECOND), strTill = Text(IDS_MACRO_TILL);
+    // "Delay till 01:02:03", as the delay dialog asks for it (hh:mm:ss); a part not given reads "--".
+    const CString strDelay = Text(IDS_MACRO_DELAY), strTill = Text(IDS_MACRO_TILL);
     switch (static_cast<DWORD>(item.nData2) & 0x06) {
       case 6:
-        out.Format(u"    %s %d%s %d%s %d%s %s", strDelay, h, strHour, m, strMinute, static_cast<int>(s), strSecond, strTill);
+        out.Format(u"    %s %s %02d:%02d:%02u", strDelay, strTill, h, m, s);
         break;
       case 4:
-        out.Format(u"    %s --%s %d%s %d%s %s", strDelay, strHour, m, strMinute, static_cast<int>(s), strSecond, strTill);
+        out.Format(u"    %s %s --:%02d:%02u", strDelay, strTill, m, s);
         break;
       case 2:
-        out.Format(u"    %s --%s --%s %u%s %s", strDelay, strHour, strMinute, s, strSecond, strTill);
+        out.Format(u"    %s %s --:--:%02u", strDelay, strTill, s);
         break;
       default:
-        out.Format(u"    %s --%s --%s --%s %s", strDelay, strHour, strMinute, strSecond, strTill);
+        out.Format(u"    %s %s --:--:--", strDelay, strTill);
         break;
     }
   } else if (dwMode == MACRO_DELAY_WAITKEY) {

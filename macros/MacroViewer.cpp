@@ -83,7 +83,7 @@ MacroViewerRows BuildMacroViewerRows(const DeviceMacro& macro, DWORD dwScreenWid
       for (const ButtonText& b : kButtonTexts) {
         if ((wCode & (DEVMACRO_MOUSE | b.wBits)) != (DEVMACRO_MOUSE | b.wBits)) continue;
         CString strPart;
-        strPart.Format(u"%s_%s ", LoadText(b.nText).GetString(), (b.bDown ? strDown : strUp).GetString());
+        strPart.Format(u"%s %s ", LoadText(b.nText).GetString(), (b.bDown ? strDown : strUp).GetString());
         strRow += strPart;
         break;
       }

@@ -392,7 +392,7 @@ class CBraksoWareDlg : public CDialogEx {
   // until the writer's start command (or a rate change) puts up its own box in its place, or
   // the apply stops short.
   void ApplyProfileFileWithWaitBox(CString strPath);
-  void ShowApplyWaitBox();
+  void ShowApplyWaitBox(const CString& strName = CString());
   void DropApplyWaitBox();
   // The profile writer (runs on its worker thread).
   void WriteProfileToDevice();

@@ -32,6 +32,7 @@
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "profiles/SettingsImages.h"
+#include "protocol/FwVersion.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -207,12 +208,7 @@ void CloseByButton(CBraksoWareDlg& dlg) {
     EndProgram(dlg);
 }
 
-CString FirmwareText(DWORD dwVersion) {
-  CString text;
-  text.Format(u"FW %d.%d%d", static_cast<int>((dwVersion >> 16) & 0xFF), static_cast<int>((dwVersion >> 8) & 0xFF),
-              static_cast<int>(dwVersion & 0xFF));
-  return text;
-}
+CString FirmwareText(DWORD dwVersion) { return CString(u"FW ") + FormatFirmwareVersion(dwVersion); }
 
 }  // namespace
 

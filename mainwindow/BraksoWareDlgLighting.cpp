@@ -39,7 +39,7 @@ namespace {
 constexpr UINT kCaptionCentered = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kLedTimerMs = 1000;
 constexpr UINT kIdsBottomLedFirst = 307;  // "Fixed" .. "Color rotation"
-constexpr UINT kIdsResetQuestion = 379;   // "Are you sure to Reset all software setting?"
+constexpr UINT kIdsResetQuestion = 379;   // "Do you really want to reset all software settings?"
 constexpr DWORD kBoxClosePauseMs = 20;
 constexpr int kLedBrightnessMax = 32;
 constexpr int kFrontLedZoneCount = 5;
@@ -96,7 +96,7 @@ void StyleStaticColors(CBraksoWareDlg& dlg) {
   Enable(dlg.m_btnKeyMask, TRUE);
 }
 
-void SetRgbEffectLabel(CBraksoWareDlg& dlg) { SetIndentedLabel(dlg, dlg.m_btnWave, CString(u"RGB EFFECT"), dlg.m_lfCaptionBold); }
+void SetRgbEffectLabel(CBraksoWareDlg& dlg) { SetIndentedLabel(dlg, dlg.m_btnWave, CString(u"RGB EFFECT"), dlg.m_lfCaption); }
 void SetStaticPresetLabel(CBraksoWareDlg& dlg) {
   SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
 }
@@ -709,7 +709,18 @@ void CBraksoWareDlg::OnBnClickedReset() {
   });
   wait.DoModal();
   m_bResetRunning = 0;
-  if (bAsked && GetSafeHwnd()) OnBnClickedRate8000();
+  if (!GetSafeHwnd()) return;
+  if (bAsked) OnBnClickedRate8000();
+  // The keys are dark now: the closing word says so, and how to light them.
+  if (!GetSafeHwnd()) return;
+  if (CloseCustomMessageBox()) Sleep(kBoxClosePauseMs);
+  CCustomMessageBox done;
+  done.m_nType = kMessageBoxOk;
+  done.m_strMessage.LoadString(IDS_RESET_DONE);
+  // The saves and read-backs after the reset close the open box from code; this word stays
+  // until the user has read it.
+  done.MarkAsFailureReport();
+  done.DoModal();
 }
 
 void CBraksoWareDlg::RunSoftwareReset(bool bAsked) {

@@ -152,7 +152,7 @@ CMenuXP* CBraksoWareDlg::BuildWaveModeMenu() {
   auto* pWaveTitle = new CMenuXPText;
   pWaveTitle->m_strText = LoadModeText({kIdsWaveMode, {}});
   pMenu->AppendItem(MF_POPUP, pWaveTitle, pWaves->GetSafeHmenu());
-  AppendEntries(pMenu, std::array{MenuEntry{ID_KEY_LED, {0, u"&KEY LED"}}, MenuEntry{ID_KEY_MASK, {0, u"&KEY MASK"}}});
+  AppendEntries(pMenu, std::array{MenuEntry{ID_KEY_LED, {0, u"&KEY LED"}}, MenuEntry{ID_KEY_MASK, {0, u"KEY &MASK"}}});
   return FinishPopupMenu();
 }
 

@@ -27,7 +27,7 @@
 namespace {
 
 // Texts (string table).
-constexpr UINT kIdsDeleteQuestion = 381;    // "Are you sure to Delete"
+constexpr UINT kIdsDeleteQuestion = 381;    // "Do you really want to delete the profile"
 constexpr UINT kIdsDefaultIsFixed = 383;    // "Default profiles cannot be renamed or deleted."
 constexpr UINT kIdsStillProcessing = 392;   // "Please wait... New setting is processing."
 constexpr UINT kIdsProfileDamaged = 431;    // "The profile file is damaged ..."
@@ -307,7 +307,7 @@ void CBraksoWareDlg::OnProfileDelete() {
   const CString strPath = FormatProfilePath(strFolder, strName);
 
   CString strQuestion;
-  strQuestion.Format(u"%s %s?", LoadText(kIdsDeleteQuestion).GetString(), strName.GetString());
+  strQuestion.Format(u"%s \"%s\"?", LoadText(kIdsDeleteQuestion).GetString(), strName.GetString());
   if (AskOrTell(strQuestion, kMessageBoxYesNo) != IDOK) return;
 
   // The item goes only once its file is gone (or was already gone).

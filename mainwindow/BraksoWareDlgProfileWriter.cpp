@@ -78,6 +78,29 @@ CString ProfileNameOfPath(const CString& strPath) {
   return CString(name.c_str());
 }
 
+// The steps of a write as its wait box counts them, in the write's order.
+constexpr int kWriteSteps = static_cast<int>(ProfileWriteStep::Done);
+
+CString WriterText(UINT nId) {
+  CString s;
+  s.LoadString(nId);
+  return s;
+}
+
+// "Writing profile Gaming to the keyboard..." and, for a step (0 .. kWriteSteps - 1), the step
+// under way: "Step 2 of 6: key assignments".
+CString WritingText(const CString& strName, int nStep) {
+  CString text;
+  if (nStep < 0 || nStep >= kWriteSteps) {
+    text.Format(WriterText(IDS_PROFILE_WRITING).GetString(), strName.GetString());
+    return text;
+  }
+  const CString strStep = WriterText(IDS_PROFILE_STEP_MACROS + static_cast<UINT>(nStep));
+  text.Format(WriterText(IDS_PROFILE_WRITING_STEP).GetString(), strName.GetString(), nStep + 1, kWriteSteps,
+              strStep.GetString());
+  return text;
+}
+
 // The wait box a profile switch shows from its start, before the apply's pauses (UI thread
 // only). It is not modal: the switch goes on under it, and the writer's start command, or a
 // rate change, puts up its own box in its place. A close from code takes it away at once.
@@ -273,12 +296,12 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
   PostMessage(WM_COMMAND, MAKEWPARAM(IDC_RATE_1000 + restyle::RateButtonIndex(byFileRate), BN_CLICKED), 0);
 }
 
-void CBraksoWareDlg::ShowApplyWaitBox() {
+void CBraksoWareDlg::ShowApplyWaitBox(const CString& strName) {
   DropApplyWaitBox();
   if (!GetSafeHwnd()) return;
   auto* pBox = new CApplyWaitBox;
   pBox->m_nType = kMessageBoxWait;
-  pBox->m_strMessage.LoadString(kIdsSettingProcessing);
+  pBox->m_strMessage = strName.IsEmpty() ? WriterText(kIdsSettingProcessing) : WritingText(strName, -1);
   m_pApplyWaitBox = pBox;
   if (!pBox->Create(IDD_CUSTOM_MESSAGEBOX, this)) {
     DropApplyWaitBox();
@@ -301,7 +324,7 @@ void CBraksoWareDlg::DropApplyWaitBox() {
 }
 
 void CBraksoWareDlg::ApplyProfileFileWithWaitBox(CString strPath) {
-  ShowApplyWaitBox();
+  ShowApplyWaitBox(ProfileNameOfPath(strPath));
   ApplyProfileFile(strPath);
   // What follows runs from the message loop: timer 110 and the writer (whose start command
   // replaces the box), or the rate change (which replaces it with its own). An apply that goes
@@ -366,7 +389,11 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
   }
   CCustomMessageBox box;
   box.m_nType = kMessageBoxWait;
-  box.m_strMessage.LoadString(kIdsSettingProcessing);
+  {
+    // The box names the profile and the step under way (the first until the writer reports).
+    std::scoped_lock lock(s_applyLock);
+    box.m_strMessage = s_strWritingName.IsEmpty() ? WriterText(kIdsSettingProcessing) : WritingText(s_strWritingName, 0);
+  }
 
   // 2. Start the writer.
   if (!m_Workers.Begin(UpdateProfileThreadProc, this)) {
@@ -571,6 +598,20 @@ class CProfileWriteView : public IProfileWriteHooks {
   // The main window's table, tagged: it is the keyboard's from now on. Taken on the UI thread,
   // where the window's tables are written, before the write takes the table's flash lock.
   void Progress(ProfileWriteStep eStep) override {
+    // The wait box tells which step is under way.
+    const int nStep = static_cast<int>(eStep);
+    if (nStep < kWriteSteps) {
+      OnUi([nStep] {
+        CString strName;
+        {
+          std::scoped_lock lock(s_applyLock);
+          strName = s_strWritingName;
+        }
+        CCustomMessageBox* pBox = g_pCustomMessageBox;
+        if (!strName.IsEmpty() && pBox && pBox->m_nType == kMessageBoxWait && pBox->GetSafeHwnd())
+          pBox->SetMessage(WritingText(strName, nStep));
+      });
+    }
     if (eStep != ProfileWriteStep::RemapTable) return;
     OnUi([this] {
       std::memcpy(d.m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);

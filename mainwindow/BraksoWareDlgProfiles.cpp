@@ -657,8 +657,12 @@ void CBraksoWareDlg::OfferProfileSwitch(const CString& strName) {
   if (m_nCurProfile >= 0 || m_bApplyPending || FindProfileItem(m_listProfile, strName) < 0) return;
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CProfileQuestionBox box;
-  box.m_strMessage.Format(LoadText(IDS_PROFILE_OFFER_SWITCH), strName.GetString());
+  // The same question, in the same words and with the same buttons, as when another keyboard
+  // comes: the profile to the keyboard, or the keyboard's settings kept in the profile.
+  box.m_strMessage.Format(LoadText(IDS_KEYBOARD_DIFFERS), strName.GetString());
   box.m_nType = kMessageBoxYesNo;
+  box.m_strYesLabel = LoadText(IDS_KEYBOARD_DIFFERS_WRITE);
+  box.m_strNoLabel = LoadText(IDS_KEYBOARD_DIFFERS_KEEP);
   const INT_PTR nAnswer = box.DoModal();
   // The list and the current profile may have changed while the question was open.
   const int nItem = FindProfileItem(m_listProfile, strName);

@@ -18,27 +18,27 @@ constexpr std::array kSideLedMenu = std::to_array<MenuEntry>({
     {32837, {0, u"&RED"}},
     {32838, {0, u"&GREEN"}},
     {32839, {0, u"&BLUE"}},
-    {32840, {0, u"&RED ORANGE"}},
+    {32840, {0, u"RED &ORANGE"}},
     {32841, {0, u"&YELLOW GREEN"}},
-    {32842, {0, u"&BLUE PURPLE"}},
+    {32842, {0, u"BLUE &PURPLE"}},
     {32843, {0, u"&WHITE"}},
-    {32844, {0, u"&FLOW CW"}},
+    {32844, {0, u"FLOW &CW"}},
     {32850, {0, u"&FLOW CCW"}},
-    {32851, {0, u"&FLOW TOP TO DOWN"}},
-    {32852, {0, u"&FLOW DOWN TO TOP"}},
+    {32851, {0, u"FLOW &TOP TO DOWN"}},
+    {32852, {0, u"FLOW &DOWN TO TOP"}},
 });
 
 constexpr UINT kPresetOff = 32890;
 constexpr UINT kPresetFirst = 32855;  // presets 0..6: 32855..32861
 constexpr std::array kPresetMenu = std::to_array<MenuEntry>({
     {kPresetOff, {0, u"&Turn off"}},
-    {32855, {0, u"&PRESET 1"}},
-    {32856, {0, u"&PRESET 2"}},
-    {32857, {0, u"&PRESET 3"}},
-    {32858, {0, u"&PRESET 4"}},
-    {32859, {0, u"&PRESET 5"}},
-    {32860, {0, u"&PRESET 6"}},
-    {32861, {0, u"&PRESET 7"}},
+    {32855, {0, u"PRESET &1"}},
+    {32856, {0, u"PRESET &2"}},
+    {32857, {0, u"PRESET &3"}},
+    {32858, {0, u"PRESET &4"}},
+    {32859, {0, u"PRESET &5"}},
+    {32860, {0, u"PRESET &6"}},
+    {32861, {0, u"PRESET &7"}},
 });
 
 // The RGB effect commands are in two runs: 1..7 at 32809..32815, 8..10 at 32882..32884.
@@ -48,16 +48,16 @@ constexpr UINT kRgbEffect8 = 32882;
 constexpr UINT kRgbEffect10 = 32884;
 constexpr std::array kRgbEffectMenu = std::to_array<MenuEntry>({
     {32889, {IDS_TURN_OFF, {}}},
-    {32809, {0, u"&RGB EFFECT 1"}},
-    {32810, {0, u"&RGB EFFECT 2"}},
-    {32811, {0, u"&RGB EFFECT 3"}},
-    {32812, {0, u"&RGB EFFECT 4"}},
-    {32813, {0, u"&RGB EFFECT 5"}},
-    {32814, {0, u"&RGB EFFECT 6"}},
-    {32815, {0, u"&RGB EFFECT 7"}},
-    {32882, {0, u"&RGB EFFECT 8"}},
-    {32883, {0, u"&RGB EFFECT 9"}},
-    {32884, {0, u"&RGB EFFECT 10"}},
+    {32809, {0, u"RGB EFFECT &1"}},
+    {32810, {0, u"RGB EFFECT &2"}},
+    {32811, {0, u"RGB EFFECT &3"}},
+    {32812, {0, u"RGB EFFECT &4"}},
+    {32813, {0, u"RGB EFFECT &5"}},
+    {32814, {0, u"RGB EFFECT &6"}},
+    {32815, {0, u"RGB EFFECT &7"}},
+    {32882, {0, u"RGB EFFECT &8"}},
+    {32883, {0, u"RGB EFFECT &9"}},
+    {32884, {0, u"RGB EFFECT 1&0"}},
 });
 
 constexpr std::array kKeyTouchMenu = std::to_array<MenuEntry>({

@@ -19,6 +19,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/controls/CommonControls.h"
+#include "protocol/FwVersion.h"
 #include "res/ResourceIds.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
@@ -33,17 +34,21 @@ namespace {
 constexpr UINT kBackgroundPng = 340;  // 400 x 210
 constexpr UINT kOkPng = 346;          // 58 x 27
 constexpr UINT kClosePng = 529;       // 80 x 35
-constexpr UINT kIdsWindowText = 275;  // "Please wait until upgrade is done"
+constexpr UINT kIdsWindowText = 275;  // "Please wait until the update is done"
 constexpr UINT kIdsTitle = 258;       // "UPDATE"
 constexpr UINT kIdsDone = 110;        // "Firmware update is done"
 constexpr COLORREF kStatusBack = 0x1D191A;
+// The status line sits on the panel without a box of its own: the panel's colour there.
+constexpr COLORREF kStatusLineBack = RGB(0x21, 0x1F, 0x25);
 constexpr int kStatusWidth = 348;
 constexpr int kStatusLineHeight = 26;
 constexpr int kStatusInset = 8;
 constexpr int kStatusTextHeight = 24;
 constexpr COLORREF kStatusText = 0xE6E4E4;
-constexpr COLORREF kBarColor = 0x7F4E1F;
+// The bar in the program's red on its dark ground; the percentage white over both.
+constexpr COLORREF kBarColor = RGB(0xC0, 0x00, 0x00);
 constexpr COLORREF kBarBack = 0x171717;
+constexpr COLORREF kBarText = RGB(0xFF, 0xFF, 0xFF);
 // How long the end of the dialog waits for its workers (real time).
 constexpr DWORD kWorkerJoinBoundMs = 10000;
 
@@ -149,11 +154,14 @@ BOOL CUpdate::OnInitDialog() {
   }
   // 4. Controls.
   m_ctlProgress.MoveWindow(24, 51, 348, 26);
+  // The status line is a line of text, not a field to type in: no frame.
+  m_editStatus.ModifyStyle(WS_BORDER, 0);
+  m_editStatus.ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
   m_editStatus.MoveWindow(24, 79, 348, 26);
   m_editStatus.SetFont(&m_font);
-  m_editStatus.m_crBackground = kStatusBack;
+  m_editStatus.m_crBackground = kStatusLineBack;
   m_editStatus.m_brBackground.DeleteObject();
-  m_editStatus.m_brBackground.CreateSolidBrush(kStatusBack);
+  m_editStatus.m_brBackground.CreateSolidBrush(kStatusLineBack);
   m_editStatus.m_crText = kStatusText;
   m_editStatus.Invalidate();
   m_btnOK.m_nImageId = kOkPng;
@@ -173,8 +181,8 @@ BOOL CUpdate::OnInitDialog() {
   // 5. Progress bar.
   m_ctlProgress.SendMessage(PBM_SETBARCOLOR, 0, kBarColor);
   m_ctlProgress.SendMessage(CCM_SETBKCOLOR, 0, kBarBack);
-  m_ctlProgress.SendMessage(WM_TPC_SETTEXTCOLOR, 0, 0xFFFFFF);
-  m_ctlProgress.SendMessage(WM_TPC_SETBARTEXTCOLOR, 0, 0x171717);
+  m_ctlProgress.SendMessage(WM_TPC_SETTEXTCOLOR, 0, kBarText);
+  m_ctlProgress.SendMessage(WM_TPC_SETBARTEXTCOLOR, 0, kBarText);
   m_ctlProgress.SendMessage(PBM_SETRANGE32, 0, 100);
   m_ctlProgress.SendMessage(PBM_SETPOS, 0);
   // 6.
@@ -540,8 +548,8 @@ LRESULT CUpdate::OnVersion(WPARAM wParam, LPARAM lParam) {
   if (!wParam) return 0;
   const DWORD dwVersion = static_cast<DWORD>(lParam);
   CString s;
-  s.Format(u"%s (Ver %X.%X%X)", static_cast<LPCWSTR>(Text(kIdsDone)), (dwVersion >> 16) & 0xFF,
-           (dwVersion >> 8) & 0xFF, dwVersion & 0xFF);
+  s.Format(u"%s (version %s)", static_cast<LPCWSTR>(Text(kIdsDone)),
+           static_cast<LPCWSTR>(FormatFirmwareVersion(dwVersion)));
   SetStatus(s);
   return 0;
 }
@@ -550,8 +558,8 @@ LRESULT CUpdate::OnVersion(WPARAM wParam, LPARAM lParam) {
 
 BOOL CUpdate::OnEraseBkgnd(CDC*) { return TRUE; }
 
-// The title centred in the band above the progress bar, clear of the top edge.
-constexpr RECT kTitleRect{122, 8, 322, 46};
+// The title centred over the window in the band above the progress bar, clear of the top edge.
+constexpr RECT kTitleRect{0, 8, 400, 46};
 
 void CUpdate::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,

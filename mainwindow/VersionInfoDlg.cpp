@@ -37,7 +37,7 @@ void ShowButton(CGdipButton& button, bool bShow) {
 
 CString ProgramVersionLine(DWORD dwVersion) { return CString(u"Tandrel Vrel ") + FormatFwVersion(dwVersion); }
 
-CString FirmwareVersionLine(DWORD dwVersion) { return CString(u"FW ") + FormatFwVersion(dwVersion); }
+CString FirmwareVersionLine(DWORD dwVersion) { return CString(u"FW ") + FormatFirmwareVersion(dwVersion); }
 
 bool OffersFirmwareUpdate(int bNewFw, int bConnected, int bLdromMode, bool bBootLoaderWaiting) {
   return bNewFw != 0 || (bConnected != 0 && bLdromMode == 0) || bBootLoaderWaiting;

@@ -36,7 +36,7 @@ class CVersionInfoDlg : public CSettingPage {
 
 extern CVersionInfoDlg* g_pVersionInfoDlg;
 
-// The two lines of the page: "Tandrel Vrel 1.37" and "FW 1.05".
+// The two lines of the page: "Tandrel Vrel 1.37" and "FW 1.0.5".
 CString ProgramVersionLine(DWORD dwVersion);
 CString FirmwareVersionLine(DWORD dwVersion);
 // Whether the firmware update button is offered: a newer firmware is announced, a keyboard is

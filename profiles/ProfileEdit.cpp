@@ -23,6 +23,9 @@ constexpr UINT kIdsProfileTitle = 353;  // "PROFILE"
 constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
 constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kNameText = RGB(0xE4, 0xE4, 0xE4);
+// Why OK is greyed, under the field: a light red on the dark picture.
+constexpr COLORREF kProblemText = RGB(0xF0, 0x80, 0x80);
+constexpr RECT kProblemRect{30, 118, 370, 144};
 
 }  // namespace
 
@@ -131,7 +134,16 @@ BOOL CProfileEdit::PreTranslateMessage(MSG* pMsg) {
 void CProfileEdit::OnEnChangeName() {
   CString strName;
   m_editName.GetWindowText(strName);
-  m_btnOK.EnableWindow(IsValidProfileName(strName));
+  const UINT nProblem = ProfileNameProblem(strName);
+  m_btnOK.EnableWindow(nProblem == 0);
+  // OK greyed says why, under the field.
+  CString strProblem;
+  if (nProblem != 0) strProblem.LoadString(nProblem);
+  if (strProblem != m_strProblem) {
+    m_strProblem = strProblem;
+    CRect rc(kProblemRect);
+    InvalidateRect(&rc, FALSE);
+  }
 }
 
 void CProfileEdit::OnBnClickedOk() {
@@ -152,8 +164,11 @@ constexpr RECT kTitleRect{20, 14, 400, 60};
 void CProfileEdit::OnPaint() {
   CString strTitle;
   strTitle.LoadString(kIdsProfileTitle);
-  PaintSkinnedDialog(*this, m_pBackground, kEditBack,
-                     {strTitle, SkinnedDialogFont(32), kLabelText, kTitleRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
+  const DialogTitle texts[] = {
+      {strTitle, SkinnedDialogFont(32), kLabelText, kTitleRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP},
+      {m_strProblem, SkinnedDialogFont(15), kProblemText, kProblemRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE},
+  };
+  PaintSkinnedDialog(*this, m_pBackground, kEditBack, texts);
 }
 
 BOOL CProfileEdit::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -3,7 +3,8 @@
 // proposed name into m_strName, runs DoModal and, on IDOK, reads the entered name back from it.
 //
 // Only a name that can name a profile file gets through (IsValidProfileName): OK is disabled
-// while the edit holds anything else, and OK checks again, so Enter cannot pass it either.
+// while the edit holds anything else, with the reason under the field (ProfileNameProblem), and
+// OK checks again, so Enter cannot pass it either.
 // Duplicates are the caller's to reject.
 #pragma once
 
@@ -29,6 +30,7 @@ class CProfileEdit : public CDialogEx {
   CColorEdit m_editName;  // 1068
   CBrush m_brush;
   CString m_strName;
+  CString m_strProblem;  // shown under the field: why the name cannot be taken; empty while it can
 
   void ListFiles(const CString& strFolder, BOOL bFill);
   void SetCopyProgress(ULONGLONG nTotal, ULONGLONG nTransferred);

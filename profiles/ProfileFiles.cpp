@@ -10,6 +10,7 @@
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CFileFind.h"
+#include "res/ResourceIds.h"
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/files/Paths.h"
 #include "platform/win32/kernel/Sync.h"
@@ -38,16 +39,20 @@ CString ProfileNameFromFileName(const CString& strFileName) {
   return nDot < 0 ? strFileName : strFileName.Left(nDot);
 }
 
-BOOL IsValidProfileName(const CString& strName) {
+BOOL IsValidProfileName(const CString& strName) { return ProfileNameProblem(strName) == 0; }
+
+UINT ProfileNameProblem(const CString& strName) {
   const int n = strName.GetLength();
-  if (n == 0 || n > kMaxProfileNameLength) return FALSE;
-  if (strName == u"." || strName == u"..") return FALSE;
-  if (strName[0] == u' ' || strName[n - 1] == u' ') return FALSE;
+  if (n == 0) return IDS_PROFILE_NAME_EMPTY;
+  if (n > kMaxProfileNameLength) return IDS_PROFILE_NAME_LONG;
+  if (strName == u"." || strName == u"..") return IDS_PROFILE_NAME_DOTS;
   for (int i = 0; i < n; ++i) {
     const char16_t c = strName[i];
-    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) return FALSE;
+    if (c == u'/' || c == u'\\') return IDS_PROFILE_NAME_SLASH;
+    if (c < 0x20 || c == 0x7F) return IDS_PROFILE_NAME_CONTROL;
   }
-  return TRUE;
+  if (strName[0] == u' ' || strName[n - 1] == u' ') return IDS_PROFILE_NAME_SPACE;
+  return 0;
 }
 
 CString FormatProfilePath(const CString& strFolder, const CString& strName) {
@@ -77,7 +82,12 @@ CString ProfileFolderOrDefault(const CString& strDefaultFolder) {
   return strDefaultFolder;
 }
 
-bool ProfileNameLess(const CString& a, const CString& b) { return a.str() < b.str(); }
+bool ProfileNameLess(const CString& a, const CString& b) {
+  // ".Default" heads the list also before names such as "..." that sort below it.
+  const bool bDefaultA = a == kDefaultProfileName, bDefaultB = b == kDefaultProfileName;
+  if (bDefaultA != bDefaultB) return bDefaultA;
+  return a.str() < b.str();
+}
 
 std::vector<CString> FindProfileNames(const CString& strFolder) {
   std::vector<CString> names;

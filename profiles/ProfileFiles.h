@@ -39,6 +39,9 @@ inline constexpr int kMaxProfileNameLength = 19;
 // TRUE when strName can name a profile file: not empty, at most kMaxProfileNameLength code
 // units, no '/' or '\', no control characters, not "." or "..", no space at either end.
 BOOL IsValidProfileName(const CString& strName);
+// Why a name cannot name a profile file: the string id of the reason to show under the name
+// field, 0 for a name that can (IsValidProfileName).
+UINT ProfileNameProblem(const CString& strName);
 // "<folder>/<name>.WKD".
 CString FormatProfilePath(const CString& strFolder, const CString& strName);
 // TRUE when strFolder is not empty and names an existing folder.
@@ -52,8 +55,8 @@ CString ProfileFolderOrDefault(const CString& strDefaultFolder);
 
 // ---- Listing ----------------------------------------------------------------------------------
 
-// The listing order: code unit by code unit (UTF-16, case-sensitive), the order Add sorts in,
-// so ".Default" comes first, then digits, capitals, small letters.
+// The listing order: ".Default" first, then code unit by code unit (UTF-16, case-sensitive),
+// the order Add sorts in: names that begin with a dot, digits, capitals, small letters.
 bool ProfileNameLess(const CString& a, const CString& b);
 // The profile names of the files "*.WKD" in the folder (any case of the extension, hidden
 // files such as ".Default.WKD" included, folders left out), in the listing order. Empty when

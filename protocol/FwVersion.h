@@ -24,5 +24,8 @@ constexpr bool IsNewerFwVersion(FwVersion candidate, FwVersion current) { return
 
 // "%d.%d%d": the program's own version and the firmware version on the main window.
 CString FormatFwVersion(FwVersion v);
-// "%X.%X%X": the firmware version on the version page and in the update dialog.
+// "%X.%X%X": the firmware version as the keyboard's own tools write it.
 CString FormatFwVersionHex(FwVersion v);
+// "%d.%d.%d": a firmware version as a person reads it, 1.0.5 (the version page, the main window,
+// the update dialog).
+CString FormatFirmwareVersion(FwVersion v);

@@ -170,7 +170,7 @@ constexpr std::array kLauncherItems = std::to_array<DialogItem>({
     Button(2, 1470, 10, 20, 20, u"Close"),
     Button(1115, 1440, 10, 20, 20, u"Minimize"),
     {u"Static", 1148, 555, 93, 1401, 24, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0,
-     u"For Get More information for QX4410ZT, Please Click this."},
+     u"For more information on the QX4410ZT, click here."},
     HiddenButton(1133, 0, 0, 10, 10, u"Close main window"),
 });
 
@@ -403,26 +403,29 @@ constexpr std::array kAddDelayItems = std::to_array<DialogItem>({
     Button(1, 290, 150, 80, 35, u"OK"),
 });
 
-// 131: the mouse item dialog (picture 450 x 660).
+// 131: the mouse item dialog (picture 450 x 660). One row per control, each with its label:
+// the button box, the action radios, the delay, Include Position with its two radios, the
+// pointer's position now (read-only), the item's position, the screen size, the wheel and its
+// directions; ADD, Cancel and OK at the foot.
 constexpr std::array kAddMouseItems = std::to_array<DialogItem>({
     {u"ComboBox", 1497, 144, 108, 230, 40, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, u""},
-    Button(1017, 144, 142, 16, 16, u""),
-    Button(1030, 250, 142, 16, 16, u""),
-    Button(1015, 324, 142, 16, 16, u""),
-    Edit(1006, 144, 188, 230, 40, ES_NUMBER),
-    Button(1499, 144, 255, 18, 18, u""),
-    Button(1033, 170, 285, 16, 16, u""),
-    Button(1016, 170, 309, 16, 16, u""),
+    Button(1017, 144, 159, 16, 16, u""),
+    Button(1030, 250, 159, 16, 16, u""),
+    Button(1015, 324, 159, 16, 16, u""),
+    Edit(1006, 144, 190, 120, 40, ES_NUMBER),
+    Button(1499, 144, 264, 18, 18, u""),
+    Button(1033, 170, 291, 16, 16, u""),
+    Button(1016, 170, 315, 16, 16, u""),
     HiddenButton(1018, 103, 297, 18, 18, u""),
-    Edit(1013, 144, 351, 108, 40, ES_READONLY),
-    Edit(1014, 266, 351, 108, 40, ES_READONLY),
-    Edit(1031, 144, 403, 108, 40),
-    Edit(1032, 266, 403, 108, 40),
-    Edit(1034, 144, 469, 108, 40, ES_NUMBER),
-    Edit(1035, 266, 469, 108, 40, ES_NUMBER),
-    Button(1037, 144, 522, 16, 16, u""),
-    Button(1036, 218, 522, 16, 16, u""),
-    Button(1012, 144, 551, 18, 18, u""),
+    Edit(1013, 144, 346, 108, 40, ES_READONLY),
+    Edit(1014, 266, 346, 108, 40, ES_READONLY),
+    Edit(1031, 144, 396, 108, 40),
+    Edit(1032, 266, 396, 108, 40),
+    Edit(1034, 144, 446, 108, 40, ES_NUMBER),
+    Edit(1035, 266, 446, 108, 40, ES_NUMBER),
+    Button(1012, 144, 500, 18, 18, u""),
+    Button(1037, 144, 533, 16, 16, u""),
+    Button(1036, 218, 533, 16, 16, u""),
     Button(1002, 29, 600, 80, 35, u"ADD"),
     Button(2, 249, 600, 80, 35, u"Cancel"),
     Button(1, 340, 600, 80, 35, u"OK"),
@@ -503,7 +506,7 @@ constexpr std::array kMacroItems = std::to_array<DialogItem>({
     {u"Edit", 1013, 800, 130, 40, 26, kMacroEdit | ES_NUMBER, 0, u"1"},
     Button(3, 661, 161, 18, 18, u""),
     Button(1503, 687, 188, 79, 30, u"\u2192"),
-    Button(1014, 777, 242, 18, 18, u""),  // clear of "Delay setting%"
+    Button(1014, 777, 242, 18, 18, u""),  // clear of the "Delay (%)" label
     {u"Edit", 1015, 800, 240, 40, 26, kMacroEdit | ES_NUMBER, 0, u"10"},
     Button(1009, 845, 242, 18, 18, u""),
     Button(5, 887, 295, 111, 35, u"Save"),

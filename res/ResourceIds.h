@@ -58,7 +58,6 @@ inline constexpr UINT IDS_PROFILE_FILE_CONTENT = 412;
 inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 413;
 // Choosing the current profile after a read-back when none is stored.
 inline constexpr UINT IDS_PROFILE_CONTENT_REASON = 640;
-inline constexpr UINT IDS_PROFILE_OFFER_SWITCH = 641;
 // The firmware update dialog.
 inline constexpr UINT IDS_UPDATE_CLOSE = 540;
 inline constexpr UINT IDS_UPDATE_DOWNLOADING = 541;
@@ -79,12 +78,26 @@ inline constexpr UINT IDS_UPDATE_CHOOSE_FILE = 555;
 // The delay item dialog over a delay that waits for a clock time.
 inline constexpr UINT IDS_DELAY_CLOCK_KIND = 650;
 inline constexpr UINT IDS_DELAY_CLOCK_RANGE = 651;
+// The mouse item dialog's read-only pair: where the pointer is now.
+inline constexpr UINT IDS_MOUSE_POINTER_NOW = 660;
+// Why the profile name dialog's OK is greyed (shown under its field).
+inline constexpr UINT IDS_PROFILE_NAME_EMPTY = 661;
+inline constexpr UINT IDS_PROFILE_NAME_LONG = 662;
+inline constexpr UINT IDS_PROFILE_NAME_DOTS = 663;
+inline constexpr UINT IDS_PROFILE_NAME_SLASH = 664;
+inline constexpr UINT IDS_PROFILE_NAME_CONTROL = 665;
+inline constexpr UINT IDS_PROFILE_NAME_SPACE = 666;
 
 // Another keyboard than the one the current profile was written to.
 inline constexpr UINT IDS_KEYBOARD_DIFFERS = 600;       // the question, with the profile's name
 inline constexpr UINT IDS_KEYBOARD_DIFFERS_WRITE = 601; // its button: the profile to the keyboard
 inline constexpr UINT IDS_KEYBOARD_DIFFERS_KEEP = 602;  // its button: the keyboard's settings kept
 inline constexpr UINT IDS_RESET_RUNNING = 603;          // the wait box of the software reset
+inline constexpr UINT IDS_RESET_DONE = 604;             // its closing word: what the keys show now
+// The profile write's wait box: the profile's name, then the step under way of all the steps.
+inline constexpr UINT IDS_PROFILE_WRITING = 605;        // %s profile
+inline constexpr UINT IDS_PROFILE_WRITING_STEP = 606;   // %s profile, %d step, %d steps, %s step's name
+inline constexpr UINT IDS_PROFILE_STEP_MACROS = 607;    // the step names, in the write's order
 inline constexpr UINT IDS_UPDATE_STARTS_SOON = 620;
 inline constexpr UINT IDS_UPDATE_BOOTLOADER_CAME = 621;
 // The reasons the boot loader's programming gives (shown in the update's status line).

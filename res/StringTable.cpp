@@ -53,7 +53,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {160, u"Scroll down"},
     {161, u"Left Button"},
     {162, u"Right Button"},
-    {163, u"Middle button"},
+    {163, u"Middle Button"},
     {164, u"Absolute coordination"},
     {165, u"Relative coordination"},
     {166, u"Random delay"},
@@ -107,7 +107,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {267, u"New version is available"},
     {268, u"It will erase all data that stored in device."},
     {274, u"Rename"},
-    {275, u"Please wait until upgrade is done"},
+    {275, u"Please wait until the update is done"},
     {279, u"Random time"},
     {280, u"Always on top"},
     {282, u"Reset Software Setting"},
@@ -127,7 +127,7 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {310, u"Random color"},
     {311, u"Color rotation"},
     {312, u"Layer change will clear all data. Do you want continue ?"},
-    {313, u"Delay setting%"},
+    {313, u"Delay (%)"},
     {314, u"Save is done"},
     {315, u"All macros within the device will be deleted."},
     {316, u"All macros within the device have been deleted."},
@@ -177,17 +177,17 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {376, u"Please enter at least one key."},
     {377, u"Please select a key for assignment."},
     {378, u"Rename Macro"},
-    {379, u"Are you sure to Reset all software setting?"},
+    {379, u"Do you really want to reset all software settings?"},
     {380, u"Polling rate is being changed."},
-    {381, u"Are you sure to Delete"},
+    {381, u"Do you really want to delete the profile"},
     {382, u"Turn off"},
     {383, u"Default profiles cannot be renamed or deleted."},
     {384, u"Saved on Keyboard"},
     // The key-assignment page's two hint lines and the COLOR page's game-mode note.
     {385, u"Click a key on the keyboard picture above, then choose its new function below."},
     {386, u"Right-click the knob to choose what turning it does."},
-    {387, u"GAME MODE: press KEY MASK, pick the keys that should stay lit and give them a colour; "
-          u"KEY MASK CLEAR lights the whole keyboard again."},
+    {387, u"GAME MODE: press GAME MODE, pick the keys that should stay lit and give them a colour; "
+          u"press GAME MODE again to return to the static colours."},
     {388, u"Delete ALL"},
     {389, u"Do you want to delete the selected macros?"},
     {390, u"Single Key Default"},
@@ -249,12 +249,12 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {540, u"Close"},
     {541, u"Downloading the firmware file..."},
     {542, u"The firmware file could not be downloaded."},
-    {543, u"Waiting for the keyboard's boot loader..."},
+    {543, u"Waiting for the keyboard to restart into its boot loader..."},
     {544, u"The keyboard's boot loader did not appear within 30 seconds."},
     {545, u"This file is not a firmware update for this keyboard."},
     {546, u"The boot loader does not report this keyboard; nothing was written."},
-    {547, u"Programming the firmware..."},
-    {548, u"Written. Waiting for the keyboard to start..."},
+    {547, u"Writing the new firmware to the keyboard. Do not unplug it."},
+    {548, u"The firmware is written. Waiting for the keyboard to restart..."},
     {549, u"The keyboard did not start its new firmware within 30 seconds."},
     {550, u"Failed: %s Trying again..."},
     {551, u"The update failed: %s"},
@@ -271,9 +271,20 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {601, u"Write"},
     {602, u"Keep"},
     {603, u"Please wait... Resetting the keyboard."},
+    {604, u"The software settings are reset. The keys are now dark (every key black, Breath on). "
+          u"To light them, choose an effect or a colour on the LED COLOR page."},
+    // The profile write's wait box.
+    {605, u"Writing profile %s to the keyboard..."},
+    {606, u"Writing profile %s to the keyboard...\nStep %d of %d: %s"},
+    {607, u"macros"},
+    {608, u"key assignments"},
+    {609, u"lighting"},
+    {610, u"lighting effect"},
+    {611, u"key colours"},
+    {612, u"finishing"},
     // The firmware update's statuses and the boot loader's reasons; the interrupted update.
-    {620, u"The update will start after 5 seconds."},
-    {621, u"Ldrom Booting! Update Start!"},
+    {620, u"The update file is ready. Writing starts in 5 seconds."},
+    {621, u"The keyboard is in its boot loader. Writing starts in 5 seconds."},
     {622, u"ERROR: The update file cannot be read."},
     {623, u"ret DecFirmware Update File Error(0x%04X,0x%04X)"},
     {624, u"ERROR: The boot loader could not be refreshed."},
@@ -285,11 +296,9 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {630, u"ERROR: The boot loader's reply was too short (%d bytes)!"},
     {631, u"Looking on the download server for the firmware that finishes the update..."},
     {632, u"The keyboard waits in its boot loader. Finish the update with Update on the VERSION tab of SETTING, or replug the keyboard."},
-    // Choosing the current profile when none is stored: why a profile file is passed over, and
-    // the question when the keyboard holds none of the profiles.
+    // Choosing the current profile when none is stored: why a profile file is passed over (the
+    // question when the keyboard holds none of the profiles is 600).
     {640, u"It holds settings the keyboard cannot take."},
-    {641, u"The profile %s differs from the keyboard's settings.\nWrite it to the keyboard? No saves "
-          u"the keyboard's settings in it."},
     // The delay item dialog over a delay that waits for a clock time.
     {650, u"Wait till the time hh:mm:ss"},
     {651, u"Enter a time of day as hh:mm:ss (hours 0 to 23); write -- for a part that is not given, from the hours on."},
@@ -300,6 +309,15 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {658, u"%g seconds"},
     // The palette's Macro category while the keyboard holds no macro.
     {659, u"The keyboard holds no macros yet. Make one on the MACRO page and send it to the keyboard with the \u2192 button; it then appears here."},
+    // The mouse item dialog: the row of the pointer's position now (F10 stores it).
+    {660, u"Pointer now"},
+    // Why the profile name dialog takes no name.
+    {661, u"Type a name for the profile."},
+    {662, u"A name has at most 19 characters."},
+    {663, u"A profile cannot be named \".\" or \"..\"."},
+    {664, u"A name cannot hold / or \\."},
+    {665, u"A name cannot hold control characters."},
+    {666, u"A name cannot begin or end with a space."},
     // No program opened a web page or a folder (no xdg-open, or it found no browser).
     {670, u"No web browser could be started. Please open this address:\n%s"},
     {671, u"No file manager could be started. The folder is:\n%s"},

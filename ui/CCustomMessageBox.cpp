@@ -195,6 +195,13 @@ int CCustomMessageBox::SizeToMessage() {
 }
 
 // The hidden copy of the text.
+void CCustomMessageBox::SetMessage(const CString& strMessage) {
+  m_strMessage = strMessage;
+  if (!GetSafeHwnd()) return;
+  m_editMessage.SetWindowText(m_strMessage);
+  Invalidate(FALSE);
+}
+
 void CCustomMessageBox::SetUpHiddenText() {
   const LOGFONTW lf = MessageFont();
   m_font.CreateFontIndirect(&lf);

@@ -51,6 +51,9 @@ class CCustomMessageBox : public CDialogEx {
   // it is gone): for threads other than the UI thread, which read it under
   // CustomMessageBoxLock(); m_hWnd is the UI thread's.
   HWND OpenWindow() const { return m_hWndOpen; }
+  // A new text for the open box (a wait box telling how far its work has come); the box keeps
+  // the size its first text gave it. UI thread.
+  void SetMessage(const CString& strMessage);
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -6,6 +6,10 @@
 #include "platform/mfc/CGdiObject.h"
 
 void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, const DialogTitle& title) {
+  PaintSkinnedDialog(wnd, pBackground, clrFill, std::span<const DialogTitle>(&title, 1));
+}
+
+void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, std::span<const DialogTitle> texts) {
   CPaintDC dc(&wnd);
   CRect rc;
   wnd.GetClientRect(&rc);
@@ -22,16 +26,19 @@ void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFil
   CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
   if (!pBackground) mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), clrFill);
   mem.SetBkMode(TRANSPARENT);
-  CFont font;
-  font.CreateFontIndirect(&title.font);
-  CFont* pOldFont = mem.SelectObject(&font);
-  mem.SetTextColor(title.colour);
-  CRect rcTitle = title.rect;
-  mem.DrawText(title.strText, &rcTitle, title.nFormat);
+  for (const DialogTitle& text : texts) {
+    if (text.strText.IsEmpty()) continue;
+    CFont font;
+    font.CreateFontIndirect(&text.font);
+    CFont* pOldFont = mem.SelectObject(&font);
+    mem.SetTextColor(text.colour);
+    CRect rcText = text.rect;
+    mem.DrawText(text.strText, &rcText, text.nFormat);
+    mem.SelectObject(pOldFont);
+    font.DeleteObject();
+  }
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldFont);
   mem.SelectObject(pOldBitmap);
-  font.DeleteObject();
 }
 
 LOGFONTW SkinnedDialogFont(int nHeight) {

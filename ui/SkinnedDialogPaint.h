@@ -3,6 +3,8 @@
 // in a memory bitmap and copied to the window in one block.
 #pragma once
 
+#include <span>
+
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
@@ -23,3 +25,5 @@ void MakeSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground);
 
 // Paints wnd's client area (call from OnPaint, in place of the CPaintDC).
 void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, const DialogTitle& title);
+// The same with more lines of text than the title (a line under a field); empty ones are left out.
+void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFill, std::span<const DialogTitle> texts);

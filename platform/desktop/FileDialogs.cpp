@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFont>
 #include <QMessageBox>
 #include <QPalette>
@@ -111,6 +113,8 @@ class KeepInFrontOfOwner : public QObject {
   QPointer<QWidget> m_dialog;
 };
 
+constexpr int kFileDialogWidth = 900, kFileDialogHeight = 560, kNameColumnWidth = 380;
+
 // The dialog for one request, ready to run.
 std::unique_ptr<QFileDialog> MakeDialog(const FileDialogRequest& req) {
   QWidget* owner = OwnerWidget(req.owner);
@@ -120,6 +124,12 @@ std::unique_ptr<QFileDialog> MakeDialog(const FileDialogRequest& req) {
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);  // drawn by Qt, so it takes the dark look
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);  // asked after the default extension is added
   ApplyDarkLook(&dlg);
+  // Room for the file list's columns (name, size, type, date) without cutting them short.
+  dlg.resize(kFileDialogWidth, kFileDialogHeight);
+  if (auto* pList = dlg.findChild<QTreeView*>(); pList && pList->header()) {
+    pList->header()->resizeSection(0, kNameColumnWidth);
+    pList->header()->setStretchLastSection(true);
+  }
   QStringList filters;
   for (const auto& f : req.filters) filters << QtFilter(f);
   switch (req.kind) {
@@ -288,7 +298,6 @@ FileDialogAnswer AskFileDialog(const FileDialogRequest& req) { return Ask(req); 
 
 QImage RenderFileDialog(const FileDialogRequest& req) {
   std::unique_ptr<QFileDialog> dlg = MakeDialog(req);
-  dlg->resize(720, 460);
   return dlg->grab().toImage();
 }
 

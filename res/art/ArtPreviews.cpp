@@ -224,7 +224,7 @@ void WriteLauncherPreview(const QMap<unsigned, QImage>& img, const QString& dir)
   QPainter p(&hub);
   DrawPlaced(p, img, {{655, 624, 560}, {30, 32, 565}, {1470, 10, 542}, {1440, 10, 543}});
   Caption(p, 18, false, Qt::white, QRect(555, 93, 900, 24), Qt::AlignVCenter | Qt::AlignLeft,
-          "For Get More information for QX4410ZT, Please Click this.");
+          "For more information on the QX4410ZT, click here.");
   p.end();
   hub.save(dir + "/launcher-preview.png");
 }

@@ -153,6 +153,9 @@ TEST(FileDialogLook, IsDarkLikeTheProgram) {
   req.filters = {{u"MACRO file", u"*.mac"}};
   const QImage image = RenderFileDialog(req);
   ASSERT_FALSE(image.isNull());
+  // Opened large enough for its columns.
+  EXPECT_GE(image.width(), 900);
+  EXPECT_GE(image.height(), 560);
   const QColor corner = image.pixelColor(4, image.height() - 4);
   EXPECT_LT(corner.lightness(), 60);
   if (const char* artifacts = std::getenv("TV_TEST_ARTIFACTS")) {

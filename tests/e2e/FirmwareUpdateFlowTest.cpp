@@ -4,6 +4,7 @@
 // so and Close ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using tv::test::HttpTestServer;
 
 constexpr char kFileDialogTitle[] = "Choose the keyboard's firmware update file";
-constexpr char kUpdateDialogTitle[] = "Please wait until upgrade is done";
+constexpr char kUpdateDialogTitle[] = "Please wait until the update is done";
 // The update dialog's Close button (template 158, shown at a dead end).
 constexpr Control kUpdateClose{160, 165, 80, 35};
 constexpr char kInfoRoute[] = "/FW_SW_Download/Brakso/BraksoQ7M/BraksoQ7MFWUpdateInfo.txt";
@@ -56,6 +57,25 @@ class FirmwareUpdateFlow : public MainWindowFlow {
   bool Logged(const std::string& text) {
     const auto log = session->Keyboard().Send("log");
     return log && log->ok && log->text.find(text) != std::string::npos;
+  }
+
+  // How far the progress bar (24, 51; 348 x 26) is filled, in columns, and whether its fill has
+  // the program's red: read along a line near its top, clear of the percentage written on it.
+  struct BarLook {
+    int filled = 0;
+    bool red = true;
+  };
+  std::optional<BarLook> Bar(unsigned long window) {
+    const auto line = session->Screen().Pixels(window, 26, 54, 344, 1);
+    if (!line) return std::nullopt;
+    BarLook look;
+    for (uint32_t p : *line) {
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      if (std::max({r, g, b}) < 0x30) continue;  // the bar's dark ground
+      ++look.filled;
+      if (!(r > 0x90 && g < 0x50 && b < 0x50)) look.red = false;
+    }
+    return look;
   }
 
   // The look of the update dialog's status line.
@@ -125,10 +145,29 @@ TEST_F(FirmwareUpdateFlow, AKeyboardInItsBootLoaderIsProgrammedAndComesBack) {
   XScreen::WaitUntil([] { return false; }, 800ms);
   EXPECT_FALSE(session->Screenshot(dialog->id, "update-1-starting").empty());
 
-  // Programming begins 5 s later.
+  // Programming begins 5 s later. The bar moves with the chunks written, in the program's red.
   ASSERT_TRUE(XScreen::WaitUntil([&] { return Logged("F2"); }, 30s)) << "nothing was programmed";
-  XScreen::WaitUntil([] { return false; }, 3s);
-  EXPECT_FALSE(session->Screenshot(dialog->id, "update-2-programming").empty());
+  std::vector<int> fills;
+  bool red = true, shot = false;
+  XScreen::WaitUntil(
+      [&] {
+        const auto bar = Bar(dialog->id);
+        if (bar && (fills.empty() || bar->filled != fills.back())) {
+          fills.push_back(bar->filled);
+          if (bar->filled > 0) red = red && bar->red;
+          if (!shot && bar->filled > 100 && bar->filled < 250)
+            shot = !session->Screenshot(dialog->id, "update-2-programming").empty();
+        }
+        return !fills.empty() && fills.back() >= 340;
+      },
+      60s);
+  std::ostringstream seen;
+  for (int f : fills) seen << f << " ";
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the bar went back: " << seen.str();
+  EXPECT_GE(std::count_if(fills.begin(), fills.end(), [](int f) { return f > 17 && f < 327; }), 3)
+      << "the bar did not move through the programming: " << seen.str();
+  EXPECT_TRUE(red) << "the bar is not in the program's red";
+  EXPECT_TRUE(shot) << "the bar was never seen half-way: " << seen.str();
 
   // The keyboard starts its new firmware; the dialog says so, then shows the version.
   ASSERT_TRUE(XScreen::WaitUntil(

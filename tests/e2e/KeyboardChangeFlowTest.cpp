@@ -25,6 +25,7 @@ constexpr int kBoxWidth = 400, kBoxYesX = 155, kBoxNoX = 245, kBoxButtonY = 167;
 // More colours than a plain stretch of the box's background shows.
 constexpr int kPlainColours = 4;
 constexpr int kBoxOkX = 200;
+constexpr int kBoxButtonFoot = 210 - kBoxButtonY;  // from the buttons' middle to the box's foot
 constexpr size_t kOfsRemapCount = 462 + 11, kOfsMacroArea = 4254;
 constexpr Control kResetSoftware{73, 800, 198, 50};  // "Reset Software Setting" (1009)
 
@@ -102,6 +103,26 @@ class KeyboardChange : public MainWindowFlow {
       session->Screenshot(main, "no-question");
     }
     return box;
+  }
+  // A box with one button (a word to the user) over the main window, once it is up. The box
+  // grows with its text; its button stays 43 pixels above its foot.
+  std::optional<TopWindow> WaitForNotice(unsigned long main, std::chrono::milliseconds timeout) {
+    std::optional<TopWindow> told;
+    XScreen::WaitUntil(
+        [&] {
+          for (const auto& top : session->Screen().TopLevels()) {
+            if (!top.viewable || top.id == main || top.width != kBoxWidth) continue;
+            const auto button = session->Screen().Summarize(top.id, kBoxOkX - 40, top.height - kBoxButtonFoot - 17, 80, 35);
+            if (button && button->sampledColours > kPlainColours) told = top;
+          }
+          return told.has_value();
+        },
+        timeout);
+    session->Note(told ? "a word to the user is up" : "no word to the user");
+    return told;
+  }
+  bool CloseNotice(const TopWindow& box) {
+    return session->Click(box.id, kBoxOkX, box.height - kBoxButtonFoot) && session->WaitForUnmapped(box.id, 10s);
   }
   // The software keyboard with a control socket outside its device folder, which stays while
   // the keyboard is unplugged.
@@ -241,6 +262,12 @@ TEST_F(KeyboardChange, ResetRightAfterAFirstStartAsksAndNoChangesNothing) {
       EXPECT_TRUE(KeyboardHolds("remap-table: tagged, 0 entries"));
       EXPECT_TRUE(XScreen::WaitUntil([&] { return ReadFile(defaultProfile) != original; }, 30s)) << "Yes saved nothing";
       EXPECT_TRUE(KeyboardHolds("polling-rate: 8"));
+      // The closing word: what the keys show now and how to light them.
+      const auto done = WaitForNotice(main->id, 60s);
+      ASSERT_TRUE(done) << "the reset ended without a word";
+      session->Screen().WaitForSettledPicture(done->id, 10s, 300ms);
+      EXPECT_FALSE(session->Screenshot(done->id, "reset-done").empty());
+      ASSERT_TRUE(CloseNotice(*done));
       EXPECT_TRUE(WaitForFirstPage(main->id));
       EXPECT_FALSE(session->Screenshot(main->id, "after-reset").empty());
       const std::vector<uint8_t> reset = ReadFile(defaultProfile);
@@ -306,22 +333,11 @@ TEST_F(KeyboardChange, UnpluggedInTheMiddleOfAProfileWriteItWritesAgainAfterTheR
   session->Note("the cable was pulled during the write");
 
   // The user is told (a box with a button), and the program runs on.
-  std::optional<TopWindow> told;
-  XScreen::WaitUntil(
-      [&] {
-        for (const auto& top : session->Screen().TopLevels()) {
-          if (!top.viewable || top.id == main->id || top.width != kBoxWidth) continue;
-          const auto button = session->Screen().Summarize(top.id, kBoxOkX - 40, kBoxButtonY - 17, 80, 35);
-          if (button && button->sampledColours > kPlainColours) told = top;
-        }
-        return told.has_value();
-      },
-      30s);
+  const auto told = WaitForNotice(main->id, 30s);
   EXPECT_TRUE(told) << "the user was not told";
   if (told) {
     EXPECT_FALSE(session->Screenshot(told->id, "write-failed").empty());
-    session->Click(told->id, kBoxOkX, kBoxButtonY);
-    session->WaitForUnmapped(told->id, 10s);
+    CloseNotice(*told);
   }
   EXPECT_TRUE(session->App().Running()) << "the program ended";
   EXPECT_EQ(ReadFile(defaultProfile), original) << "the profile's file changed";

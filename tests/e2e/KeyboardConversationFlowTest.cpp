@@ -243,6 +243,25 @@ class KeyboardConversation : public MainWindowFlow {
     return box;
   }
 
+  // A box with one button (a word to the user), its OK clicked: false when none came. The box
+  // grows with its text; its button stays 43 pixels above its foot.
+  bool CloseNotice() {
+    std::optional<TopWindow> box;
+    XScreen::WaitUntil(
+        [&] {
+          for (const auto& top : session->Screen().TopLevels()) {
+            if (!top.viewable || top.id == m_main || top.width != kBoxWidth) continue;
+            const auto button = session->Screen().Summarize(top.id, 160, top.height - 60, 80, 35);
+            if (button && button->sampledColours > 4) box = top;
+          }
+          return box.has_value();
+        },
+        60s);
+    if (!box) return false;
+    session->Screenshot(box->id, "word-to-the-user");
+    return session->Click(box->id, 200, box->height - 43) && session->WaitForUnmapped(box->id, 10s);
+  }
+
   unsigned long m_main = 0;
   std::optional<uint64_t> m_first;
 };
@@ -372,6 +391,7 @@ TEST_F(KeyboardConversation, TheLastActionWinsAndEverySeriesRunsWhole) {
              90s));
          EXPECT_TRUE(XScreen::WaitUntil(
              [&] { return ReadFile(t.Folder() / ".Default.WKD") != before; }, 90s));
+         ASSERT_TRUE(t.CloseNotice()) << "the reset ended without a word";
          ASSERT_TRUE(t.WaitForOnlyMain());
          // The lighting's defaults: static colours, every key black; the file says the same.
          const std::string state = t.State();

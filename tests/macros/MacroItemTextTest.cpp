@@ -18,7 +18,7 @@ const std::map<UINT, std::u16string> kTexts = {
     {IDS_MACRO_ERROR, u"Error"},              {IDS_MACRO_CLICK, u"Click"},
     {IDS_MACRO_SCROLL_UP, u"Scroll up"},      {IDS_MACRO_SCROLL_DOWN, u"Scroll down"},
     {IDS_MACRO_LEFT_BUTTON, u"Left Button"},  {IDS_MACRO_RIGHT_BUTTON, u"Right Button"},
-    {IDS_MACRO_MIDDLE_BUTTON, u"Middle button"}, {IDS_MACRO_ABSOLUTE, u"Absolute coordination"},
+    {IDS_MACRO_MIDDLE_BUTTON, u"Middle Button"}, {IDS_MACRO_ABSOLUTE, u"Absolute coordination"},
     {IDS_MACRO_RELATIVE, u"Relative coordination"}, {IDS_MACRO_RANDOM_DELAY, u"Random delay"},
     {IDS_MACRO_ADD, u"Add"},                  {IDS_MACRO_HOUR, u"Hour"},
     {IDS_MACRO_MINUTE, u"Minute"},            {IDS_MACRO_TILL, u"till"},
@@ -66,17 +66,17 @@ TEST_F(MacroItemTextTest, EveryKindOfItemHasItsLine) {
       {KeyItem(0x25, 0xE04B, 2), u"    {147} \u2190 {156}"},
       {KeyItem(0xFF, 0, 1), u"    {147}  {155}"},  // a key no row has: no name
       // Mouse: wheel, buttons, extra buttons, position, each when present.
-      {MouseItem(10, 20, 0xB002), u"    {148} {161}_{155} {164}(10, 20) "},
+      {MouseItem(10, 20, 0xB002), u"    {148} {161} {155} {164}(10, 20) "},
       {MouseItem(-5, 3, 0x3200), u"    {148} {165}(-5, 3) *SI"},
-      {MouseItem(7, 8, 0xB204), u"    {148} {161}_{156} {164}(7, 8) *SI"},
+      {MouseItem(7, 8, 0xB204), u"    {148} {161} {156} {164}(7, 8) *SI"},
       {MouseItem(0, 0, 0x780800), u"    {148} {159} "},
       {MouseItem(0, 0, static_cast<std::uint32_t>(0xFF880800)), u"    {148} {160} "},
       {MouseItem(0, 0, 0x800), u"    {148} {160} "},
-      {MouseItem(0, 0, 0x18), u"    {148} {162}_{158} "},
-      {MouseItem(0, 0, 0x20), u"    {148} {163}_{155} "},
-      {MouseItem(0, 0, 0x40), u"    {148} {163}_{156} "},
-      {MouseItem(0, 0, 0x10080), u"    {148} BACK_BUTTON {155} "},
-      {MouseItem(0, 0, 0x20100), u"    {148} FORWARD_BUTTON {156} "},
+      {MouseItem(0, 0, 0x18), u"    {148} {162} {158} "},
+      {MouseItem(0, 0, 0x20), u"    {148} {163} {155} "},
+      {MouseItem(0, 0, 0x40), u"    {148} {163} {156} "},
+      {MouseItem(0, 0, 0x10080), u"    {148} Back Button {155} "},
+      {MouseItem(0, 0, 0x20100), u"    {148} Forward Button {156} "},
       {MouseItem(0, 0, 0x30080), u"    {148} "},  // neither extra button
       // Plain delays, with the random spread capped at 100 %.
       {DelayItem(250), u"    {149} 250 ms "},
@@ -84,11 +84,11 @@ TEST_F(MacroItemTextTest, EveryKindOfItemHasItsLine) {
       {MacroItem{MACRO_ITEM_DELAY, 1500, 0, 3}, u"    {149} 1500 ms , {166} +- 30% {167}"},
       {MacroItem{MACRO_ITEM_DELAY, 40, 0x02, 0}, u"    {149} 40 ms "},  // mode bits outside 0xF1
       // Clock times: which parts are given.
-      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x07, 0}, u"    {149} 1{168} 2{169} 3{151} {170}"},
-      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x05, 0}, u"    {149} --{168} 2{169} 3{151} {170}"},
-      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x03, 0}, u"    {149} --{168} --{169} 3{151} {170}"},
-      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x01, 0}, u"    {149} --{168} --{169} --{151} {170}"},
-      {MacroItem{MACRO_ITEM_DELAY, 25 * 3600000 + 61000, 0x07, 0}, u"    {149} 1{168} 1{169} 1{151} {170}"},
+      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x07, 0}, u"    {149} {170} 01:02:03"},
+      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x05, 0}, u"    {149} {170} --:02:03"},
+      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x03, 0}, u"    {149} {170} --:--:03"},
+      {MacroItem{MACRO_ITEM_DELAY, kOneHourTwoMinutesThreeSeconds, 0x01, 0}, u"    {149} {170} --:--:--"},
+      {MacroItem{MACRO_ITEM_DELAY, 25 * 3600000 + 61000, 0x07, 0}, u"    {149} {170} 01:01:01"},
       // Waiting for a key.
       {MacroItem{MACRO_ITEM_DELAY, kWaitEsc, 0x10, 0}, u"    {171} ESC KEY {155}"},
       {MacroItem{MACRO_ITEM_DELAY, kWaitEsc | kRelease | kMods | kCtrl | kShift, 0x10, 0},

@@ -383,7 +383,7 @@ TEST_F(Connection, ReportsThatArriveWhileTheListenerIsPausedAreHandledWhenItResu
 }
 
 // A version report nobody asked for that carries 0.0.0, or no version bytes at all, leaves the
-// version the keyboard gave to the version query (shown as "FW 1.05", and the base of update
+// version the keyboard gave to the version query (shown as "FW 1.0.5", and the base of update
 // announcements).
 TEST_F(Connection, AVersionReportOfNothingLeavesTheQueriedVersion) {
   ScopedVirtualClock clock(1'000'000, true, 100);

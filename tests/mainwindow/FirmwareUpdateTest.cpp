@@ -191,12 +191,12 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
   // The texts in order.
   const std::vector<CString> expected = {
       Text(IDS_UPDATE_CHECKING),
-      u"The update will start after 5 seconds.",
-      u"Ldrom Booting! Update Start!",
+      Text(IDS_UPDATE_STARTS_SOON),
+      Text(IDS_UPDATE_BOOTLOADER_CAME),
       Text(IDS_UPDATE_PROGRAMMING),
       Text(IDS_UPDATE_WAIT_APPLICATION),
       Text(110),
-      u"Firmware update is done (Ver 1.06)",
+      u"Firmware update is done (version 1.0.6)",
   };
   EXPECT_EQ(run.statuses, expected);
   EXPECT_TRUE(std::any_of(boxes.texts.begin(), boxes.texts.end(),
@@ -260,7 +260,7 @@ TEST_P(FirmwareResume, AnInterruptedUpdateResumesAtStartUp) {
   EXPECT_EQ(m_nAsked, 0);  // never asked: a file was at hand
   EXPECT_EQ(server.RequestCount(), c.server ? (c.fromServer ? 2 : 1) : 0);
   EXPECT_TRUE(Shown(run, Text(IDS_UPDATE_PROGRAMMING)));
-  EXPECT_TRUE(Shown(run, u"Firmware update is done (Ver 1.06)"));
+  EXPECT_TRUE(Shown(run, u"Firmware update is done (version 1.0.6)"));
   EXPECT_EQ(c.fromServer, Shown(run, Text(IDS_UPDATE_DOWNLOADING)));
   // The downloaded file is in the profile folder under the name the server gave.
   const std::filesystem::path downloaded = std::filesystem::path(ProfileDir()) / "Q7M_106.suf";
@@ -323,7 +323,7 @@ TEST_F(FirmwareUpdate, ACancelledResumeLeavesAWayBack) {
     EXPECT_TRUE(PumpUntil([&] { return m_nAsked == 2 && run.opened && !m_main->m_pUpdateDlg; }, 120000));
     m_watch.reset();
     EXPECT_FALSE(run.deadEnd);
-    EXPECT_TRUE(Shown(run, u"Firmware update is done (Ver 1.06)"));
+    EXPECT_TRUE(Shown(run, u"Firmware update is done (version 1.0.6)"));
     EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
     EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 900), std::vector<uint8_t>(image.begin(), image.end()));
     // The keyboard is back: no word about the boot loader, and only the one question.

@@ -477,7 +477,7 @@ TEST(MacroViewerRows, AKeyMacroShowsDownUpAndTheDelays) {
   EXPECT_EQ(rows.vecRows[0].ToUtf8(), "Keyboard  A Down");
   EXPECT_EQ(rows.vecRows[1].ToUtf8(), "    Delay 20 ms ");
   EXPECT_EQ(rows.vecRows[2].ToUtf8(), "Keyboard  A Up");
-  EXPECT_EQ(rows.vecRows[4].ToUtf8(), "Mouse Left Button_Down Relative coordination(-5,3) ");
+  EXPECT_EQ(rows.vecRows[4].ToUtf8(), "Mouse Left Button Down Relative coordination(-5,3) ");
   EXPECT_EQ(rows.strSummary.ToUtf8(), "5 items saved (0.04 seconds)");
 }
 

@@ -20,6 +20,7 @@
 #include "device/KeyColorTransfer.h"
 #include "device/KeyboardTransaction.h"
 #include "platform/internal/win32/user/WindowCapture.h"
+#include "res/ResourceIds.h"
 #include "UiToolkitSupport.h"
 
 namespace {
@@ -735,10 +736,18 @@ TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWh
       m_keyboard->Release();
     });
     std::vector<int> questions;
+    std::vector<CString> closing;  // the notices after the reset, closed with OK
+    HWND hNoticeSeen = nullptr;
     QTimer answerer;
     answerer.setInterval(5);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
       CCustomMessageBox* pBox = g_pCustomMessageBox;
+      if (pBox && pBox->GetSafeHwnd() && pBox->m_nType == kMessageBoxOk && pBox->GetSafeHwnd() != hNoticeSeen) {
+        hNoticeSeen = pBox->GetSafeHwnd();
+        closing.push_back(pBox->m_strMessage);
+        pBox->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(pBox->m_btnOK.m_hWnd));
+        return;
+      }
       if (!pBox || !pBox->GetSafeHwnd() || pBox->m_nType != kMessageBoxYesNo || !questions.empty()) return;
       questions.push_back(pBox->m_nType);
       const int nAnswer = step.answer ? step.answer : IDCANCEL;
@@ -755,6 +764,10 @@ TEST_F(Lighting, TheSoftwareResetAsksUnlessTheTableIsInvalidAndShowsItsWaitBoxWh
     ASSERT_TRUE(WaitForUploads());
 
     EXPECT_EQ(questions.size(), step.answer ? 1u : 0u);
+    // After a reset, the closing word tells what the keys show and how to light them.
+    CString done;
+    done.LoadString(IDS_RESET_DONE);
+    EXPECT_EQ(closing, step.writes ? std::vector<CString>{done} : std::vector<CString>{});
     if (step.writes) {
       ASSERT_EQ(boxesWhileWriting.size(), 1u) << "no box while the keyboard was written";
       EXPECT_EQ(boxesWhileWriting[0].first, kMessageBoxWait);

@@ -679,7 +679,7 @@ TEST_F(ProfilePage, DeletingAnotherProfileKeepsTheCurrentOneByName) {
   // No: nothing happens.
   m_pDlg->m_nMenuProfile = 1;
   const CString asked = RunAnswering([&] { m_pDlg->OnProfileDelete(); }, IDCANCEL);
-  EXPECT_EQ(asked.ToUtf8(), "Are you sure to Delete a?");
+  EXPECT_EQ(asked.ToUtf8(), "Do you really want to delete the profile \"a\"?");
   EXPECT_TRUE(fs::exists(m_folder / "a.WKD"));
   EXPECT_EQ(Listed().size(), 4u);
   // Above the current one: its index moves up.
@@ -692,7 +692,7 @@ TEST_F(ProfilePage, DeletingAnotherProfileKeepsTheCurrentOneByName) {
   // Below it, and its file already gone outside the program: asked, then listed no more.
   fs::remove(m_folder / "c.WKD");
   m_pDlg->m_nMenuProfile = 2;
-  EXPECT_EQ(RunAnswering([&] { m_pDlg->OnProfileDelete(); }).ToUtf8(), "Are you sure to Delete c?");
+  EXPECT_EQ(RunAnswering([&] { m_pDlg->OnProfileDelete(); }).ToUtf8(), "Do you really want to delete the profile \"c\"?");
   EXPECT_EQ(Listed(), (std::vector<std::string>{".Default", "b"}));
   ExpectStoredCurrent(1, "b");
   EXPECT_TRUE(NoLoaderRan());
@@ -773,8 +773,9 @@ TEST_F(ProfilePage, TheSaveAfterAMacroWriteHappensOnlyWhenTheWriteSucceeded) {
   EXPECT_EQ(Get("Game"), Filled('m'));
 }
 
-// The name dialog, driven from a timer that fires inside its loop.
-TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
+// The name dialog, driven from a timer that fires inside its loop. A name it refuses greys OK
+// and says why under the field.
+TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOutAndSaysWhyNot) {
   CProfileEdit edit;
   edit.m_strName = u"Profile0";
   std::vector<std::string> steps;
@@ -796,8 +797,14 @@ TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
         ::PostMessageW(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
         break;
       case 1:
+        edit.m_editName.SetWindowText(u"..");
+        steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        steps.push_back("why: " + edit.m_strProblem.ToUtf8());
         edit.m_editName.SetWindowText(u"a/b");
         steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        steps.push_back("why: " + edit.m_strProblem.ToUtf8());
+        edit.UpdateWindow();
+        tv::test::SaveScreenshot(edit.m_hWnd, "profiles_name_dialog_refused");
         // Enter (IDOK) cannot pass an invalid name.
         edit.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         break;
@@ -809,6 +816,7 @@ TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
         steps.push_back(std::to_string(text.GetLength()) + " typed");
         edit.m_editName.SetWindowText(u"My Game");
         steps.push_back(edit.m_btnOK.IsWindowEnabled() ? "OK on" : "OK off");
+        steps.push_back("why: " + edit.m_strProblem.ToUtf8());
         edit.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(edit.m_btnOK.m_hWnd));
         break;
       default:
@@ -820,7 +828,9 @@ TEST_F(ProfilePage, TheNameDialogLetsOnlyAValidNameOut) {
   driver.stop();
   EXPECT_EQ(nResult, IDOK);
   EXPECT_EQ(edit.m_strName.ToUtf8(), "My Game");
-  EXPECT_EQ(steps, (std::vector<std::string>{"proposed Profile0", "OK on", "OK off", "19 typed", "OK on"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"proposed Profile0", "OK on", "OK off",
+                                             "why: A profile cannot be named \".\" or \"..\".", "OK off",
+                                             "why: A name cannot hold / or \\.", "19 typed", "OK on", "why: "}));
 }
 
 // Typed as a person types: the blanks reach the name, and Space on the focused OK button

@@ -18,6 +18,7 @@
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/FrontLed.h"
 #include "platform/gdiplus/ResourceImages.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -824,6 +825,8 @@ class BoxAnswerer {
       if (!pBox || pBox->m_nType == kMessageBoxWait || !pBox->GetSafeHwnd() || pBox->GetSafeHwnd() == m_hSeen) return;
       m_hSeen = pBox->GetSafeHwnd();
       texts.push_back(pBox->m_strMessage);
+      if (pBox->m_nType == kMessageBoxYesNo)
+        buttons.push_back(pBox->m_btnOK.m_strLabel.ToUtf8() + " / " + pBox->m_btnCancel.m_strLabel.ToUtf8());
       if (pBox->m_nType == kMessageBoxYesNo && m_nAnswer != 0) {
         CWnd& button = m_nAnswer == IDOK ? static_cast<CWnd&>(pBox->m_btnOK) : static_cast<CWnd&>(pBox->m_btnCancel);
         pBox->PostMessage(WM_COMMAND, MAKEWPARAM(m_nAnswer, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
@@ -839,6 +842,7 @@ class BoxAnswerer {
     return all;
   }
   std::vector<CString> texts;
+  std::vector<std::string> buttons;  // each question's two buttons
 
  private:
   int m_nAnswer;
@@ -935,7 +939,12 @@ TEST_F(ProfileChoice, TheCurrentProfileIsOneTheKeyboardHoldsAndADamagedFileIsNev
       EXPECT_EQ(shown.find("damaged") != std::string::npos && shown.find((m_folder / "Zz.WKD").string()) != std::string::npos,
                 c.damagedTold)
           << shown;
-      EXPECT_EQ(shown.find("The profile Zz differs") != std::string::npos, c.asked) << shown;
+      // The question of another keyboard, word for word, with its Write and Keep buttons.
+      CString format, question;
+      format.LoadString(IDS_KEYBOARD_DIFFERS);
+      question.Format(format.GetString(), u"Zz");
+      EXPECT_EQ(shown.find(question.ToUtf8()) != std::string::npos, c.asked) << shown;
+      EXPECT_EQ(boxes.buttons, c.asked ? std::vector<std::string>{"Write / Keep"} : std::vector<std::string>{}) << shown;
       EXPECT_EQ(boxes.texts.size(), (c.damagedTold ? 1u : 0u) + (c.asked ? 1u : 0u)) << shown;
     }
     EXPECT_EQ(w.m_nCurProfile, c.current);

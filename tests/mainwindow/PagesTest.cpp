@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -394,15 +397,16 @@ TEST(ModeCaptionTables, MenuItemsCaptionsAndSpeedAgree) {
     const int n = RgbEffectOfCommand(entry.nCommand);
     if (n == 0) continue;  // "Turn off"
     std::string menuText = Utf8(LoadModeText(entry.text));
-    ASSERT_EQ(menuText.front(), '&');
-    EXPECT_EQ(Utf8(RgbEffectCaptionText(n)), menuText.substr(1));
+    menuText.erase(menuText.find('&'), 1);
+    EXPECT_EQ(Utf8(RgbEffectCaptionText(n)), menuText);
     EXPECT_EQ(EffectHasSpeed(EFFECT_KIND_WAVE, n), n != 10);
   }
   for (const MenuEntry& entry : PresetMenuEntries()) {
     const int n = PresetOfCommand(entry.nCommand);
     if (n < 0) continue;
-    const std::string menuText = Utf8(LoadModeText(entry.text));  // "&PRESET n"
-    EXPECT_EQ(Utf8(StaticPresetCaptionText(n)), "STATIC " + menuText.substr(1));
+    std::string menuText = Utf8(LoadModeText(entry.text));  // "PRESET &n"
+    menuText.erase(menuText.find('&'), 1);
+    EXPECT_EQ(Utf8(StaticPresetCaptionText(n)), "STATIC " + menuText);
   }
   EXPECT_EQ(RgbEffectOfCommand(32809), 1);
   EXPECT_EQ(RgbEffectOfCommand(32884), 10);
@@ -516,16 +520,16 @@ TEST_F(MainWindowTest, EachMenuBuilderListsItsItemsInOrder) {
   };
   const Case cases[] = {
       {"side LED", &CBraksoWareDlg::BuildSideLedMenu, 0,
-       {{32853, "Turn off"}, {32837, "&RED"}, {32838, "&GREEN"}, {32839, "&BLUE"}, {32840, "&RED ORANGE"},
-        {32841, "&YELLOW GREEN"}, {32842, "&BLUE PURPLE"}, {32843, "&WHITE"}, {32844, "&FLOW CW"},
-        {32850, "&FLOW CCW"}, {32851, "&FLOW TOP TO DOWN"}, {32852, "&FLOW DOWN TO TOP"}}},
+       {{32853, "Turn off"}, {32837, "&RED"}, {32838, "&GREEN"}, {32839, "&BLUE"}, {32840, "RED &ORANGE"},
+        {32841, "&YELLOW GREEN"}, {32842, "BLUE &PURPLE"}, {32843, "&WHITE"}, {32844, "FLOW &CW"},
+        {32850, "&FLOW CCW"}, {32851, "FLOW &TOP TO DOWN"}, {32852, "FLOW &DOWN TO TOP"}}},
       {"preset", &CBraksoWareDlg::BuildPresetMenu, 0,
-       {{32890, "&Turn off"}, {32855, "&PRESET 1"}, {32856, "&PRESET 2"}, {32857, "&PRESET 3"}, {32858, "&PRESET 4"},
-        {32859, "&PRESET 5"}, {32860, "&PRESET 6"}, {32861, "&PRESET 7"}}},
+       {{32890, "&Turn off"}, {32855, "PRESET &1"}, {32856, "PRESET &2"}, {32857, "PRESET &3"}, {32858, "PRESET &4"},
+        {32859, "PRESET &5"}, {32860, "PRESET &6"}, {32861, "PRESET &7"}}},
       {"RGB effect", &CBraksoWareDlg::BuildRgbEffectMenu, 0,
-       {{32889, "Turn off"}, {32809, "&RGB EFFECT 1"}, {32810, "&RGB EFFECT 2"}, {32811, "&RGB EFFECT 3"},
-        {32812, "&RGB EFFECT 4"}, {32813, "&RGB EFFECT 5"}, {32814, "&RGB EFFECT 6"}, {32815, "&RGB EFFECT 7"},
-        {32882, "&RGB EFFECT 8"}, {32883, "&RGB EFFECT 9"}, {32884, "&RGB EFFECT 10"}}},
+       {{32889, "Turn off"}, {32809, "RGB EFFECT &1"}, {32810, "RGB EFFECT &2"}, {32811, "RGB EFFECT &3"},
+        {32812, "RGB EFFECT &4"}, {32813, "RGB EFFECT &5"}, {32814, "RGB EFFECT &6"}, {32815, "RGB EFFECT &7"},
+        {32882, "RGB EFFECT &8"}, {32883, "RGB EFFECT &9"}, {32884, "RGB EFFECT 1&0"}}},
       {"key touch", &CBraksoWareDlg::BuildKeyTouchMenu, 0,
        {{32823, "Turn off"}, {32817, "One key"}, {32824, "One key long"}, {32819, "Around"}, {32820, "Split"},
         {32821, "Spear"}, {32822, "Lightning"}}},
@@ -539,7 +543,7 @@ TEST_F(MainWindowTest, EachMenuBuilderListsItsItemsInOrder) {
       {"key count, UK", &CBraksoWareDlg::BuildKeyCountMenu, 1, {{32834, "88KEY"}, {32835, "85KEY"}, {32836, "87KEY"}}},
       {"key count, KR", &CBraksoWareDlg::BuildKeyCountMenu, 2, {{32834, "88KEY"}, {32835, "85KEY"}, {32836, "87KEY"}}},
       {"wave mode", &CBraksoWareDlg::BuildWaveModeMenu, 0,
-       {{32806, "&LED ON"}, {0, "WAVE MODE"}, {32806, "&KEY LED"}, {32807, "&KEY MASK"}}},
+       {{32806, "&LED ON"}, {0, "WAVE MODE"}, {32806, "&KEY LED"}, {32807, "KEY &MASK"}}},
       {"tray", &CBraksoWareDlg::BuildTrayMenu, 0,
        {{32771, "&Show"}, {32803, "Always on top"}, {32774, "&Autorun"}, {32772, "&Exit..."}, {32786, "&Factory Reset"}}},
   };
@@ -554,6 +558,14 @@ TEST_F(MainWindowTest, EachMenuBuilderListsItsItemsInOrder) {
     EXPECT_EQ(ItemsOf(pBar->GetSafeHmenu()), (MenuList{{0, "&FILE"}}));
     EXPECT_EQ(::GetSubMenu(pBar->GetSafeHmenu(), 0), g_pPopupMenu->GetSafeHmenu());
     EXPECT_EQ(ItemsOf(g_pPopupMenu->GetSafeHmenu()), c.expected);
+    // No two items of a menu answer the same key: each underlines a letter of its own.
+    std::set<char> mnemonics;
+    for (const auto& [id, text] : c.expected) {
+      const std::size_t at = text.find('&');
+      if (at == std::string::npos || at + 1 >= text.size()) continue;
+      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at + 1])));
+      EXPECT_TRUE(mnemonics.insert(key).second) << "\"" << text << "\" underlines a letter another item underlines";
+    }
     if (c.builder == &CBraksoWareDlg::BuildWaveModeMenu) {
       MenuList waves;
       for (int n = 1; n <= 7; ++n) waves.emplace_back(32808 + n, "&WAVE " + std::to_string(n));
@@ -651,7 +663,7 @@ TEST_F(MainWindowTest, ATrackedMenuIsDeletedAfterwardsAndItsCommandArrives) {
   EXPECT_EQ(g_pPopupMenuBar, nullptr);
   EXPECT_EQ(g_pPopupMenu, nullptr);
   ASSERT_TRUE(PumpUntil([&asked] { return !asked.empty() && g_pCustomMessageBox == nullptr; }));
-  EXPECT_EQ(asked, "Are you sure to Delete Gone?");
+  EXPECT_EQ(asked, "Do you really want to delete the profile \"Gone\"?");
   EXPECT_EQ(m_pDlg->m_listProfile.GetItemCount(), 1);
 }
 
@@ -827,11 +839,12 @@ TEST(LanguagePage, OffersEnglishOnlyAndKeepsTheChoiceWithEnglishTexts) {
 
 // ---- version page ----------------------------------------------------------------------------
 
-TEST(VersionLines, ProgramAndFirmwareInTheSameDecimalNotation) {
+TEST(VersionLines, ProgramAsBeforeAndFirmwareWithADotBeforeEachPart) {
   EXPECT_EQ(Utf8(ProgramVersionLine(0x10307)), "Tandrel Vrel 1.37");
-  EXPECT_EQ(Utf8(FirmwareVersionLine(0x10307)), "FW 1.37");
-  EXPECT_EQ(Utf8(FirmwareVersionLine(0x1020A)), "FW 1.210");
-  EXPECT_EQ(Utf8(FirmwareVersionLine(0)), "FW 0.00");
+  EXPECT_EQ(Utf8(FirmwareVersionLine(0x10005)), "FW 1.0.5");
+  EXPECT_EQ(Utf8(FirmwareVersionLine(0x10200)), "FW 1.2.0");
+  EXPECT_EQ(Utf8(FirmwareVersionLine(0x1020A)), "FW 1.2.10");
+  EXPECT_EQ(Utf8(FirmwareVersionLine(0)), "FW 0.0.0");
 }
 
 TEST_F(MainWindowTest, VersionPageOffersTheUpdatesThatApply) {

@@ -1,6 +1,7 @@
 // Profile files: names, the listing order, the check before a load, the atomic and serialised
 // write, the idle event held across nested writes, and the current profile kept by name.
 #include "profiles/ProfileFiles.h"
+#include "res/ResourceIds.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -46,30 +47,40 @@ TEST(ProfileNames, TheNameIsTheFileNameCutAtItsLastDot) {
   EXPECT_EQ(FormatProfilePath(u"/p/Tandrel Vrel", u".Default"), CString(u"/p/Tandrel Vrel/.Default.WKD"));
 }
 
-TEST(ProfileNames, OnlyANameThatCanNameAFileIsValid) {
+// A name that cannot name a file is refused with the reason the name dialog shows.
+TEST(ProfileNames, OnlyANameThatCanNameAFileIsValidAndEachRefusalSaysWhy) {
   const struct {
     std::u16string name;
-    bool valid;
+    UINT problem;  // 0: valid
   } cases[] = {
-      {u"Profile0", true},
-      {u"Game 2", true},                    // inner spaces are fine
-      {u".Default", true},
-      {u"\uAC8C\uC784", true},                 // not only Latin letters
-      {std::u16string(19, u'x'), true},     // the longest
-      {std::u16string(20, u'x'), false},    // one code unit too many
-      {u"", false},
-      {u".", false},
-      {u"..", false},
-      {u"a/b", false},
-      {u"a\\b", false},
-      {u"a\tb", false},
-      {u"a\nb", false},
-      {std::u16string(u"a\x7F"), false},
-      {u" a", false},
-      {u"a ", false},
+      {u"Profile0", 0},
+      {u"Game 2", 0},                 // inner spaces are fine
+      {u".Default", 0},
+      {u"...", 0},                    // only "." and ".." name folders
+      {u"\uAC8C\uC784", 0},           // not only Latin letters
+      {std::u16string(19, u'x'), 0},  // the longest
+      {std::u16string(20, u'x'), IDS_PROFILE_NAME_LONG},
+      {u"", IDS_PROFILE_NAME_EMPTY},
+      {u".", IDS_PROFILE_NAME_DOTS},
+      {u"..", IDS_PROFILE_NAME_DOTS},
+      {u"a/b", IDS_PROFILE_NAME_SLASH},
+      {u"a\\b", IDS_PROFILE_NAME_SLASH},
+      {u"/", IDS_PROFILE_NAME_SLASH},
+      {u"a\tb", IDS_PROFILE_NAME_CONTROL},
+      {u"a\nb", IDS_PROFILE_NAME_CONTROL},
+      {std::u16string(u"a\x7F"), IDS_PROFILE_NAME_CONTROL},
+      {u" a", IDS_PROFILE_NAME_SPACE},
+      {u"a ", IDS_PROFILE_NAME_SPACE},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsValidProfileName(CString(c.name.c_str())) != FALSE, c.valid) << CString(c.name.c_str()).ToUtf8();
+    const CString name(c.name.c_str());
+    EXPECT_EQ(IsValidProfileName(name) != FALSE, c.problem == 0) << name.ToUtf8();
+    EXPECT_EQ(ProfileNameProblem(name), c.problem) << name.ToUtf8();
+    if (c.problem != 0) {
+      CString text;
+      EXPECT_TRUE(text.LoadString(c.problem)) << "no text for " << c.problem;
+      EXPECT_FALSE(text.IsEmpty());
+    }
   }
 }
 
@@ -91,14 +102,16 @@ TEST(ProfileFileWrite, ANewProfileFileNeverReplacesAnExistingOne) {
 TEST(ProfileNames, ListingFindsDotFilesAndIgnoresFoldersAndTemporaryFilesInAStableOrder) {
   ScratchFolder dir;
   // Made in an order unlike the expected one; the file system's own order does not count.
-  for (const char* name : {"b.WKD", "Zeta.WKD", ".Default.WKD", "alpha.wkd", "10.WKD", "v1.2.WKD", "notes.txt"}) {
+  for (const char* name :
+       {"b.WKD", "Zeta.WKD", "....WKD", ".Default.WKD", "alpha.wkd", "10.WKD", "v1.2.WKD", "notes.txt"}) {
     dir.Put(name, Record('x'));
   }
   std::filesystem::create_directories(dir.Native("Folder.WKD"));
   // What an interrupted save leaves behind is not a profile.
   dir.Put(".Zeta.WKD.0a1b2c3d0001.tmp", Record('t'));
 
-  const std::vector<std::string> expected = {".Default", "10", "Zeta", "alpha", "b", "v1.2"};
+  // ".Default" first, also before "..." that sorts below it code unit by code unit.
+  const std::vector<std::string> expected = {".Default", "...", "10", "Zeta", "alpha", "b", "v1.2"};
   EXPECT_EQ(Utf8(FindProfileNames(dir.Folder())), expected);
   EXPECT_EQ(Utf8(FindProfileNames(dir.Folder())), expected);  // and again the same
   EXPECT_TRUE(FindProfileNames(dir.Path("missing")).empty());
