@@ -77,14 +77,6 @@ Spread SpreadOf(const std::vector<uint32_t>& pixels) {
 
 class DialogLookFlow : public MainWindowFlow {
  protected:
-  std::string State() {
-    const auto answer = session->Keyboard().Send("state");
-    return answer && answer->ok ? answer->text : std::string();
-  }
-  std::optional<std::vector<uint32_t>> Pixels(unsigned long window, const Control& area) {
-    return session->Screen().Pixels(window, area.x, area.y, area.width, area.height);
-  }
-  void Settle(unsigned long window) { session->Screen().WaitForSettledPicture(window, 10s, 300ms); }
 
   // The MACRO page with one macro, its first item selected; the item menu's Mouse entry: the
   // mouse item dialog, painted.

@@ -140,13 +140,10 @@ class KeyboardConversation : public MainWindowFlow {
   using MainWindowFlow::Hash;
   using MainWindowFlow::NewTopLevel;
   using MainWindowFlow::session;
+  using MainWindowFlow::State;
 
   fs::path Folder() const { return session->Home() / "Documents" / "Tandrel Vrel"; }
   fs::path Traffic() const { return session->Artifacts() / "traffic.log"; }
-  std::string State() {
-    const auto answer = session->Keyboard().Send("state");
-    return answer && answer->ok ? answer->text : std::string();
-  }
   std::string Registry() {
     std::ifstream in(session->Home().parent_path() / "config" / "Tandrel Vrel" / "registry.ini");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

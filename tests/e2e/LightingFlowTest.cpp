@@ -29,13 +29,7 @@ constexpr Control kWave{783, 560, 170, 40};
 constexpr Control kBrightness{355, 648, 190, 40};
 constexpr int kRgbEffectItems = 11;  // "Turn off", then RGB EFFECT 1..10
 
-class LightingFlow : public MainWindowFlow {
- protected:
-  std::string State() {
-    const auto answer = session->Keyboard().Send("state");
-    return answer && answer->ok ? answer->text : std::string();
-  }
-};
+class LightingFlow : public MainWindowFlow {};
 
 TEST_F(LightingFlow, WasdInRedAWaveAndOneBrightnessCommand) {
   auto main = OpenMainWindow();

@@ -98,14 +98,6 @@ std::vector<uint8_t> OneMacroFile(const std::u16string& name) {
 
 class LookFlow : public MainWindowFlow {
  protected:
-  std::string State() {
-    const auto answer = session->Keyboard().Send("state");
-    return answer && answer->ok ? answer->text : std::string();
-  }
-  std::optional<std::vector<uint32_t>> Pixels(unsigned long window, const Control& area) {
-    return session->Screen().Pixels(window, area.x, area.y, area.width, area.height);
-  }
-  void Settle(unsigned long window) { session->Screen().WaitForSettledPicture(window, 10s, 300ms); }
   // The mean colour of a key's face on the COLOR picture, away from its legend (0xRRGGBB).
   uint32_t KeyFace(unsigned long window, const Key& key) {
     const auto pixels = session->Screen().Pixels(window, kPictureX + key.centreX - 10, kPictureY + key.centreY - 10, 5, 5);

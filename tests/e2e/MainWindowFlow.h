@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/MainWindowControls.h"
 #include "e2e/ShellSession.h"
@@ -42,6 +43,18 @@ class MainWindowFlow : public ::testing::Test {
     }
     return session->OpenMainWindow();
   }
+
+  // The software keyboard's state, as its "state" command tells it (empty when it does not answer).
+  std::string State() {
+    const auto answer = session->Keyboard().Send("state");
+    return answer && answer->ok ? answer->text : std::string();
+  }
+  // The pixels of an area of the window, row by row (0xRRGGBB).
+  std::optional<std::vector<uint32_t>> Pixels(unsigned long window, const Control& area) {
+    return session->Screen().Pixels(window, area.x, area.y, area.width, area.height);
+  }
+  // Waits until the window's picture has stood still for 300 ms.
+  void Settle(unsigned long window) { session->Screen().WaitForSettledPicture(window, 10s, 300ms); }
 
   // The look of an area of the window (a hash of its pixels).
   std::optional<uint64_t> Hash(unsigned long window, const Control& area) {
