@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -284,6 +285,13 @@ TEST_F(Lighting, PickedColoursReachTheKeyboardTheRecordAndTheProfileAndReadBack)
   g_vecSelectedKeys = {41};
   w.SetSelectedKeysColor(kGreen);
   EXPECT_TRUE(IsKeyColorUploadRunning());
+  // The first colour's keys are on their way (a colour given before the worker takes the first
+  // job joins it: one upload).
+  const auto keysSent = [this] {
+    const auto sent = Commands();
+    return std::any_of(sent.begin(), sent.end(), [](const Bytes& p) { return p[0] == 0x11; });
+  };
+  ASSERT_TRUE(PumpUntil(keysSent));
   g_vecSelectedKeys = {42};
   w.SetSelectedKeysColor(kBlue);
   ASSERT_TRUE(WaitForUploads());
