@@ -240,7 +240,7 @@ void CBraksoWareDlg::EnableControls(BOOL bEnable) {
   };
   const auto enablePollingPage = [](BOOL bOn) {
     if (!g_pPollingrateDlg) return;
-    g_pPollingrateDlg->m_bEnabled = bOn ? 1 : 0;
+    g_pPollingrateDlg->SetEnabled(bOn);
     if (g_pPollingrateDlg->m_btnDefault.GetSafeHwnd()) g_pPollingrateDlg->m_btnDefault.EnableWindow(bOn);
   };
   const auto enableAssignPicture = [](BOOL bOn) {

@@ -255,6 +255,23 @@ void CBraksoWareDlg::OnPaint() {
   DrawMainWindow(&dc, rc);
 }
 
+namespace {
+
+// The key-assignment page's texts. They stand only over its picture: before any page is shown
+// (the keyboard in its boot loader, or not read yet) there is nothing for them to describe.
+void DrawAssignPageTexts(CDC& mem, bool bPaletteEnabled) {
+  if (!g_pAssignWnd || !g_pAssignWnd->GetSafeHwnd() || (g_pAssignWnd->GetStyle() & WS_VISIBLE) == 0) return;
+  if (!bPaletteEnabled) DrawIn(mem, LoadText(377), kSelectKeyHint);
+  if (palette::ShowsNoKeyboardMacros()) DrawIn(mem, LoadText(kIdsNoKeyboardMacros), kNoMacrosHint);
+  if (g_strKeyInfoText.IsEmpty()) {
+    CString hints;
+    hints.Format(u"%s\n%s\n", static_cast<LPCTSTR>(LoadText(385)), static_cast<LPCTSTR>(LoadText(386)));
+    DrawIn(mem, hints, kAssignHints);
+  }
+}
+
+}  // namespace
+
 void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   // Only the paint's clip box is drawn: the skin under it, the texts and pictures over it. The
   // window's pixels are composed off screen already (children paint after it, and the screen
@@ -296,13 +313,7 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   // The key-test line, while the assignment picture selects keys for assignment.
   if (g_pAssignWnd && g_pAssignWnd->m_nSelectMode == 0 && !g_strKeyTestText.IsEmpty() && m_bKeyTestShown)
     DrawIn(mem, g_strKeyTestText, kKeyTestLine);
-  if (m_nCurPage == kPageAssign && !m_bFuncButtonsEnabled) DrawIn(mem, LoadText(377), kSelectKeyHint);
-  if (m_nCurPage == kPageAssign && palette::ShowsNoKeyboardMacros()) DrawIn(mem, LoadText(kIdsNoKeyboardMacros), kNoMacrosHint);
-  if (m_nCurPage == kPageAssign && g_strKeyInfoText.IsEmpty()) {
-    CString hints;
-    hints.Format(u"%s\n%s\n", static_cast<LPCTSTR>(LoadText(385)), static_cast<LPCTSTR>(LoadText(386)));
-    DrawIn(mem, hints, kAssignHints);
-  }
+  if (m_nCurPage == kPageAssign) DrawAssignPageTexts(mem, m_bFuncButtonsEnabled != 0);
   DrawIn(mem, LoadText(353), kProfileTitle);
   if (m_nCurPage == kPageColor) {
     for (const SectionCaption& c : kColorPageCaptions) {

@@ -54,6 +54,7 @@ constexpr COLORREF kTextGrey = 0x6C6262;  // the captions the language texts set
 constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
 constexpr UINT kLeftLine = DT_VCENTER | DT_SINGLELINE;                 // 0x24
 constexpr int kLightingLabelIndent = 20;
+constexpr COLORREF kSidebar = RGB(0x14, 0x13, 0x17);  // the skin's sidebar under the page buttons
 
 constexpr LONG kCaptionHeight = 24;
 constexpr LONG kRateCaptionHeight = 32;
@@ -332,6 +333,15 @@ void SetUpButtons(CBraksoWareDlg& dlg) {
         button->SetLabel(text, rc, FittedFont(*button, text, caption, kLightingLabelIndent), kLeftLine, place.colour);
         break;
       }
+    }
+  }
+  // Without the keyboard (and while it is read) the page buttons, Reset and Add do nothing: they
+  // look faded then. The shown page's button, disabled as well, keeps its selected look.
+  for (UINT nId : {IDC_PAGE_ASSIGN, IDC_PAGE_COLOR, IDC_PAGE_MACRO, IDC_PAGE_POLLING, IDC_PAGE_SETTING, IDC_RESET,
+                   IDC_PROFILE_ADD}) {
+    if (CGdipButton* button = SkinButton(dlg, nId)) {
+      button->m_bFadeWhenDisabled = TRUE;
+      button->m_crDisabledFade = kSidebar;
     }
   }
 }

@@ -23,6 +23,8 @@ constexpr WORD kEnglishLanguageId = 0x409;
 constexpr UINT kStringMatchingGame = 356;  // "MATCHING GAME"
 constexpr RECT kMatchingGameRect = {282, 58, 460, 82};
 constexpr int kRatePictureX = 280, kRatePictureY = 30;
+constexpr COLORREF kRowsBack = RGB(0x17, 0x16, 0x1A);  // the page's panel around the rows
+constexpr COLORREF kPanelFace = RGB(0x1F, 0x1C, 0x22);  // the page's panel around Default
 
 // Row pictures: hovered, current rate, other.
 struct RowLook {
@@ -130,7 +132,18 @@ BOOL CPollingrateDlg::OnInitDialog() {
   if (m_pBackground) m_pBackground->GetHBITMAP(Gdiplus::Color(0xFF000000), &m_hBackground);
   StyleButton(m_btnOK, u"Cancel", false);
   StyleButton(m_btnDefault, u"Default", true);
+  // Without the keyboard Default does nothing, as the rows: it looks faded then.
+  m_btnDefault.m_bFadeWhenDisabled = TRUE;
+  m_btnDefault.m_crDisabledFade = kPanelFace;
   return TRUE;
+}
+
+void CPollingrateDlg::SetEnabled(BOOL bEnable) {
+  const int bNow = bEnable ? 1 : 0;
+  if (bNow == m_bEnabled) return;
+  m_bEnabled = bNow;
+  if (!bNow) SetHoverRow(-1);
+  if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 int CPollingrateDlg::RowAt(CPoint point) const {
@@ -252,6 +265,15 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
   CRect rcTitle(kMatchingGameRect);
   mem.DrawText(strTitle, &rcTitle, kCentredLine);
   mem.SelectObject(pOldFont);
+  // Rows that take no click look faded, as a disabled button does.
+  if (!m_bEnabled) {
+    Gdiplus::Graphics g(mem.GetSafeHdc());
+    Gdiplus::SolidBrush veil(Gdiplus::Color(CGdipButton::kDisabledFadeAlpha, GetRValue(kRowsBack),
+                                            GetGValue(kRowsBack), GetBValue(kRowsBack)));
+    for (const RECT& row : g_rcPollingRows)
+      g.FillRectangle(&veil, static_cast<int>(row.left), static_cast<int>(row.top),
+                      static_cast<int>(row.right - row.left), static_cast<int>(row.bottom - row.top));
+  }
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(pOld);
 }

@@ -25,6 +25,9 @@ class CPollingrateDlg : public CDialogEx {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
+  // The rows take clicks (the keyboard is there) or not; rows that take none look faded.
+  void SetEnabled(BOOL bEnable);
+
   // The row under a client point, -1 none (a point outside the client area counts as (0, 0)).
   int RowAt(CPoint point) const;
 
@@ -33,7 +36,7 @@ class CPollingrateDlg : public CDialogEx {
   Gdiplus::Bitmap* m_pBackground = nullptr;  // PNG 472
   HBITMAP m_hBackground = nullptr;
   CBrush m_brush;
-  int m_bEnabled = 0;  // set with the main window's device-dependent controls
+  int m_bEnabled = 0;  // set with the main window's device-dependent controls (SetEnabled)
   int m_nHoverRow = -1;
   int m_abRowHover[POLLING_ROW_COUNT]{};
   int m_bTrackingMouse = 0;  // a leave notice is asked for

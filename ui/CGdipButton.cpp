@@ -237,7 +237,19 @@ void CGdipButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     else look = &m_dcAltNormal;
   }
   m_pCurrentDC = look;
-  DrawButton(CDC::FromHandle(lpDrawItemStruct->hDC));
+  CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
+  DrawButton(pDC);
+  if ((state & ODS_DISABLED) && !m_bToggled) FadeDisabled(pDC);
+}
+
+void CGdipButton::FadeDisabled(CDC* pDC) {
+  if (!m_bFadeWhenDisabled || !pDC) return;
+  CRect client;
+  GetClientRect(&client);
+  Gdiplus::Graphics g(pDC->m_hDC);
+  const COLORREF cr = m_crDisabledFade;
+  Gdiplus::SolidBrush veil(Gdiplus::Color(kDisabledFadeAlpha, GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+  g.FillRectangle(&veil, 0, 0, client.Width(), client.Height());
 }
 
 void CGdipButton::DrawButton(CDC* pDC) {

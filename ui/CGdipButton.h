@@ -27,6 +27,8 @@ class CGdipButton : public CButton {
   // Rows are inputs (R, G, B, A, 1), columns outputs.
   static const Gdiplus::ColorMatrix kHoverMatrix;
   static const Gdiplus::ColorMatrix kDisabledMatrix;
+  // How much of the fade colour covers a faded disabled button (of 255).
+  static constexpr BYTE kDisabledFadeAlpha = 150;
 
   UINT m_nRepeatCount = 0;
   BOOL m_bNoHandCursor = FALSE;
@@ -41,6 +43,11 @@ class CGdipButton : public CButton {
   BOOL m_bChecked = FALSE;
   COLORREF m_crCaption = 0;
   COLORREF m_crTint = 0;
+  // The owner's choice for a button whose disabled look is as dark as its normal one: while it is
+  // disabled and not toggled, it is drawn faded toward m_crDisabledFade (the colour around it),
+  // captions and all, so that a button which does nothing reads as such.
+  BOOL m_bFadeWhenDisabled = FALSE;
+  COLORREF m_crDisabledFade = 0;
   COLORREF m_crBottomLabel = 0;
   COLORREF m_crTopRightLabel = 0;
   COLORREF m_crTopLeftLabel = 0;
@@ -131,6 +138,7 @@ class CGdipButton : public CButton {
   void MakeLook(CDC* look, CDC* pDC);
   void ComposeLook(int index, CDC* pDC);
   bool EveryLookMade() const;
+  void FadeDisabled(CDC* pDC);
   void ShowToolTip();
   void RelayToToolTip(MSG* pMsg);
   void DeleteToolTip();

@@ -1,7 +1,7 @@
 // The firmware update as a person meets it: the keyboard sits in its boot loader after an
 // interrupted update, the program is started, asks for the update file, programs it, and the
 // keyboard comes back with its new version. And a file for another keyboard: the dialog says
-// so and Close ends it.
+// so and Close ends it; an update put off leaves the window without a page and its hints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +207,36 @@ TEST_F(FirmwareUpdateFlow, TheFileQuestionAtStartStandsInFrontOfTheMainWindow) {
   const int dialogAt = session->Screen().StackIndex(dialog->id), mainAt = session->Screen().StackIndex(main->id);
   session->Note("stack: question " + std::to_string(dialogAt) + ", main window " + std::to_string(mainAt));
   EXPECT_GT(dialogAt, mainAt) << "the file question is behind the main window";
+}
+
+// The keyboard waits in its boot loader and the user puts the update off (the file question
+// cancelled, the word about the boot loader read): no page is shown, and no key-assignment hint
+// stands over the empty panel.
+TEST_F(FirmwareUpdateFlow, PuttingTheUpdateOffLeavesNoAssignmentHintsOverTheEmptyPanel) {
+  ASSERT_TRUE(session->StartKeyboard({"--bootloader"}));
+  auto main = OpenMainWindow(false);
+  ASSERT_TRUE(main);
+  const auto question = session->WaitForWindow(kFileDialogTitle, 30s);
+  ASSERT_TRUE(question) << "no file question";
+  XScreen::WaitUntil([] { return false; }, 1500ms);
+  ASSERT_TRUE(session->Focus(question->id) && session->Keys("Escape"));
+  EXPECT_TRUE(session->WaitForUnmapped(question->id, 15s)) << "the file question stayed";
+  const auto told = NewTopLevel(main->id, "the word about the boot loader");
+  ASSERT_TRUE(told);
+  session->Focus(told->id);
+  ASSERT_TRUE(session->Keys("Return") && session->WaitForUnmapped(told->id, 15s)) << "the word stayed";
+  EXPECT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 500ms));
+  EXPECT_FALSE(session->Screenshot(main->id, "boot-loader-main-window").empty());
+
+  // The hint lines (orange) and the select-a-key line (white) under the keyboard picture.
+  const auto hints = session->Screen().Pixels(main->id, 345, 429, 1040, 97);
+  ASSERT_TRUE(hints);
+  const auto lit = std::count_if(hints->begin(), hints->end(), [](uint32_t p) {
+    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    return (r > 0xC0 && g > 0x40 && g < 0xA0 && b < 0x50) || std::min({r, g, b}) > 0xD0;
+  });
+  EXPECT_EQ(lit, 0) << "hint text over the empty panel";
+  EXPECT_NE(KeyboardState().find("mode: boot-loader"), std::string::npos) << KeyboardState();
 }
 
 TEST_F(FirmwareUpdateFlow, AFileForAnotherKeyboardIsRefusedAndCloseEndsTheDialog) {

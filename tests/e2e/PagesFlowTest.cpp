@@ -1,5 +1,6 @@
 // The main window's pages as a person meets them: a click through the five page buttons and the
-// settings window's six tabs, and the keyboard leaving while another page is shown.
+// settings window's six tabs, and the keyboard leaving while another page is shown (what then
+// does nothing looks greyed).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +13,9 @@ namespace {
 // The settings window is placed at (335, 530) and its tabs at (20, 30 + 40 n) in it.
 constexpr int kSettingX = 335, kSettingY = 530;
 constexpr Control Tab(int n) { return {kSettingX + 20, kSettingY + 30 + 40 * n, 240, 40}; }
+
+// The polling page's four rate rows.
+constexpr Control kRateRows{355, 560, 240, 224};
 
 class PagesFlow : public MainWindowFlow {};
 
@@ -51,6 +55,7 @@ TEST_F(PagesFlow, UnpluggingTheKeyboardShowsThePollingPageWithEveryPageButtonDis
   // The window opens on the polling page; then another page.
   const auto pollingLook = WaitForFirstPage(main->id);
   ASSERT_TRUE(pollingLook) << "the read-back opened no page";
+  const auto rowsThere = Hash(main->id, kRateRows), assignButtonThere = Hash(main->id, kPageAssign);
   // (Clicked until it comes up: the page buttons are enabled as the read-back ends.)
   const auto settingLook = ClickUntilChanged(main->id, kPageSetting, kLowerPanel, pollingLook, "page setting");
   ASSERT_TRUE(settingLook) << "the setting page did not come up";
@@ -72,6 +77,9 @@ TEST_F(PagesFlow, UnpluggingTheKeyboardShowsThePollingPageWithEveryPageButtonDis
       15s))
       << "the polling page did not come up after the keyboard left";
   EXPECT_FALSE(session->Screenshot(main->id, "unplugged").empty());
+  // What does nothing now looks it: the rate rows and the other page buttons are greyed.
+  EXPECT_NE(Hash(main->id, kRateRows), rowsThere) << "the rate rows look as with the keyboard";
+  EXPECT_NE(Hash(main->id, kPageAssign), assignButtonThere) << "KEY ASSIGNMENT looks as with the keyboard";
 
   // Every page button is disabled: clicks on them leave the polling page where it is.
   for (const Control& button : {kPageAssign, kPageColor, kPageMacro, kPageSetting}) {
