@@ -19,6 +19,16 @@ function(tv_add_library target folder)
   endif()
 endfunction()
 
+# tv_precompile_test_headers(<target>): tests/support/PrecompiledTestHeaders.h, compiled once for
+# the target. With clang the precompiled file carries no time stamp, so that ccache (with the
+# sloppiness scripts/build sets) can keep it and the files compiled with it.
+function(tv_precompile_test_headers target)
+  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/PrecompiledTestHeaders.h)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # tv_add_test(<name> LABEL <unit|ui|integration|e2e> SOURCES ... LIBS ...)
 # One GoogleTest program; each test case becomes one ctest test carrying the label.
 # Window tests run offscreen; every test gets a private runtime and config folder.
@@ -30,13 +40,12 @@ function(tv_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_executable(${name} ${ARG_SOURCES}
-                 ${CMAKE_SOURCE_DIR}/tests/support/PrivateRuntimeFolder.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # The tests' own code is built without optimisation: it is most of what the build compiles and
   # its speed hardly matters. The program's code it tests keeps the build's optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  tv_precompile_test_headers(${name})
   if(ARG_LABEL STREQUAL "e2e")
     set_property(GLOBAL APPEND PROPERTY TV_E2E_TESTS ${name})
   endif()
