@@ -24,6 +24,7 @@
 #include "UiToolkitSupport.h"
 #include "mainwindow/BraksoWareDlg.h"
 #include "platform/mfc/AppProfile.h"
+#include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/Sync.h"
 #include "platform/win32/user/WinUser.h"
 #include "profiles/ProfileEdit.h"
@@ -76,6 +77,11 @@ std::string StoredName() { return AppProfileGetString(u"Profile", u"Name").ToUtf
 
 class MainWindowProfiles : public ::testing::Test {
  protected:
+  // No keyboard takes a profile here: the window's timers stand still (time moves only with the
+  // program's own pauses), so a switch's apply timer never starts a write that must fail and ask
+  // the user, however slow the machine.
+  tv::platform::ScopedVirtualClock m_clock{1'000'000, false};
+
   void SetUp() override {
     SetAppProfileKey(u"Tandrel Vrel", u"Tandrel Vrel");
     m_pDlg = std::make_unique<CBraksoWareDlg>(nullptr);
@@ -296,6 +302,7 @@ TEST_F(MainWindowProfiles, SwitchingToAWholeProfileAppliesItAndMakesItCurrentOnl
                                      reinterpret_cast<LPARAM>(g_pCustomMessageBox->m_btnOK.m_hWnd));
   });
   answer.start(20);
+  m_clock->Advance(1000);  // the apply timer
   ASSERT_TRUE(PumpUntil([&] { return !failure.IsEmpty() && g_pCustomMessageBox == nullptr; }, 30000));
   answer.stop();
   EXPECT_NE(failure.Find(u"could not be written"), -1) << failure.ToUtf8();

@@ -86,7 +86,7 @@ class Updates : public MainWindowDevice {
   // Runs one check to its end (download, then the check on the UI thread).
   void RunCheck(void (CBraksoWareDlg::*pfnCheck)(), std::atomic<CWinThread*>& pThread) {
     (m_main.get()->*pfnCheck)();
-    ASSERT_TRUE(PumpUntil([&] { return pThread.load() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return pThread.load() == nullptr; }, 60000));  // the first download loads libcurl
     PumpPending();
   }
   std::optional<tv::desktop::TrayIconState> Tray() { return tv::desktop::GetTrayIconState(kTrayOwner, TRAY_ICON_ID); }
