@@ -46,7 +46,7 @@ BOOL CMacroDlg::WriteDeviceMacros() {
   }
   // 1-3. Erase, image and commit word, command 07.
   const DWORD dwBase = m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
-  if (!::WriteDeviceMacros(m_DeviceUpdate, dwBase)) {
+  if (!::WriteDeviceMacros(m_DeviceUpdate, dwBase, g_vecDeviceMacros, g_MacroImage)) {
     RestoreDeviceMacros();
     if (hParent) ::PostMessageW(hParent, WM_COMMAND, IDC_UPDATE_MACRO, kMacroWriteFailed);
     // Told once the series this write belongs to (a reset's) has ended.

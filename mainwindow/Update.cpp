@@ -98,6 +98,12 @@ BOOL BootLoaderPresent() {
 
 }  // namespace
 
+std::function<void(int nPercent)> ProgressToBar(CWnd& bar) {
+  return [hBar = bar.GetSafeHwnd()](int nPercent) {
+    if (hBar) ::SendNotifyMessageW(hBar, PBM_SETPOS, static_cast<WPARAM>(nPercent), 0);
+  };
+}
+
 BEGIN_MESSAGE_MAP(CUpdate, CDialogEx)
   ON_COMMAND(IDC_UPDATE_START, &CUpdate::OnBnClickedStart)
   ON_COMMAND(IDC_UPDATE_DOWNLOAD, &CUpdate::OnBnClickedDownload)
@@ -186,7 +192,7 @@ BOOL CUpdate::OnInitDialog() {
   m_ctlProgress.SendMessage(PBM_SETRANGE32, 0, 100);
   m_ctlProgress.SendMessage(PBM_SETPOS, 0);
   // 6.
-  m_DeviceUpdate.m_pProgressCtrl = &m_ctlProgress;
+  m_DeviceUpdate.m_onProgress = ProgressToBar(m_ctlProgress);
   m_DeviceUpdate.m_usVID = m_usAppVID;
   m_DeviceUpdate.m_usPID = m_usAppPID;
   m_DeviceUpdate.m_bIdsSet = 1;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "device/WorkerRegistry.h"
@@ -146,6 +147,10 @@ class CUpdate : public CDialogEx {
   std::vector<CString> m_vecStatusShown;
   CString m_strWorkError;  // the reason of the last failed check or attempt (set by the worker)
 };
+
+// What the command object is told of the programming's progress, shown on bar: at once on the
+// UI thread, posted to it from a worker. The bar must outlive the workers that may report.
+std::function<void(int nPercent)> ProgressToBar(CWnd& bar);
 
 UINT UpdDownloadThreadProc(LPVOID pParam);
 UINT UpdCheckThreadProc(LPVOID pParam);
