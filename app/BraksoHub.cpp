@@ -246,7 +246,6 @@ void CBraksoHub::PlaceButtons(int cx) {
     const ButtonPlace& place = kButtons[i];
     CGdipButton& button = *buttons[i];
     button.m_nImageId = place.nImage;
-    button.m_pszImageType = u"PNG";
     button.MoveWindow(place.x < 0 ? cx + place.x : place.x, place.y, place.cx, place.cy);
   }
   m_btnUpdateLog.ShowWindow(SW_HIDE);

@@ -188,7 +188,6 @@ BOOL CMacroViewer::OnInitDialog() {
   }
   for (CGdipButton* pButton : {&m_btnOK, &m_btnCancel}) {
     pButton->m_nImageId = kButtonPng;
-    pButton->m_pszImageType = u"PNG";
     pButton->SetWindowPos(nullptr, 340, 600, 80, 35, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   LabelButton(m_btnOK, u"OK", 22, kText);

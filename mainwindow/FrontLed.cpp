@@ -120,7 +120,6 @@ BOOL CFrontLed::OnInitDialog() {
   LoadKeyboardBackground(0);
   if (m_btnHidden.GetSafeHwnd()) {
     m_btnHidden.m_nImageId = kHiddenButtonPng;
-    m_btnHidden.m_pszImageType = u"PNG";
     m_btnHidden.MoveWindow(&kHiddenButtonPlace);
     m_btnHidden.ShowWindow(SW_HIDE);
   }

@@ -188,10 +188,8 @@ void CMacroDlg::PlaceImageButtons() {
   for (const PlacedButton& b : kButtons) {
     CGdipButton& button = this->*b.pButton;
     button.m_nImageId = b.nImage;
-    button.m_pszImageType = u"PNG";
     if (b.nAltImage) {
       button.m_nAltImageId = b.nAltImage;
-      button.m_pszAltImageType = u"PNG";
       button.m_bHasAltImage = TRUE;
     }
     button.SetWindowPos(nullptr, b.x, b.y, b.cx, b.cy, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -171,14 +171,12 @@ BOOL CUpdate::OnInitDialog() {
   m_editStatus.m_crText = kStatusText;
   m_editStatus.Invalidate();
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.m_pszImageType = u"PNG";
   m_btnOK.m_strLabel = u"OK";
   m_btnOK.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_btnOK.m_crCaption = 0x535353;
   m_btnOK.MoveWindow(188, 92, 58, 27);
   // Close: shown only at a dead end, below the status line.
   m_btnClose.m_nImageId = kClosePng;
-  m_btnClose.m_pszImageType = u"PNG";
   m_btnClose.m_strLabel = Text(IDS_UPDATE_CLOSE);
   m_font.GetLogFont(&m_btnClose.m_lfLabel);
   m_btnClose.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;

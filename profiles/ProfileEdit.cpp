@@ -60,7 +60,6 @@ void CProfileEdit::LabelButton(CGdipButton& button, const CString& label) {
   button.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   button.m_crCaption = kLabelText;
   button.m_nImageId = kButtonPng;
-  button.m_pszImageType = u"PNG";
   button.Invalidate();
 }
 
