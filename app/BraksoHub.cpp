@@ -267,7 +267,7 @@ void CBraksoHub::SetUpInfoLink() {
 
 void CBraksoHub::AddTrayIcon() {
   g_TrayIconData = NOTIFYICONDATAW{};
-  g_TrayIconData.cbSize = 0x3BC;
+  g_TrayIconData.cbSize = sizeof g_TrayIconData;
   g_TrayIconData.hWnd = m_hWnd;
   g_TrayIconData.uID = TRAY_ICON_ID;
   g_TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

@@ -20,8 +20,6 @@ class CBraksoWareApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
 
-  // Restart-manager support flags: 1, restart only (nothing on this platform reads them).
-  DWORD m_dwRestartManagerSupport = 0;
   ULONG_PTR m_gdiplusToken = 0;
   // Set when start-up failed before the launcher (COM could not be started): the exit code is 1.
   BOOL m_bStartFailed = FALSE;

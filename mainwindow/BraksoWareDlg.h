@@ -489,8 +489,6 @@ class CBraksoWareDlg : public CDialogEx {
 
   // ==== Key remap table (mainwindow/BraksoWareDlgRemap.cpp) ====
   void SelectKeyToAssign(int nIndex);
-  void GetSelKeyRemapPos(BYTE& byByte, BYTE& byBit);
-  int FindRemapKey();
   void AddRemapEntry();
   void RemoveRemapEntry();
   void CommitRemapTable(KeyRemapTable* pTable, BOOL bWrite);

@@ -214,7 +214,6 @@ void CUpdate::OnDestroy() {
 // ---------------------------------------------------------------- status and ends
 
 void CUpdate::SetStatus(const CString& strText) {
-  m_strStatus = strText;
   m_vecStatusShown.push_back(strText);
   if (!m_editStatus.GetSafeHwnd()) return;
   // A text longer than the line wraps onto more lines (at most three; the space above Close
@@ -235,8 +234,6 @@ void CUpdate::SetStatus(const CString& strText) {
   m_editStatus.SetWindowText(strText);
   m_editStatus.Invalidate();
 }
-
-CString CUpdate::StatusText() const { return m_strStatus; }
 
 void CUpdate::StartTimer(UINT_PTR nId, UINT nElapse) {
   if (SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);

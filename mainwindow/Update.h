@@ -78,8 +78,6 @@ class CUpdate : public CDialogEx {
 
   // Whether a worker of the dialog runs.
   BOOL IsWorking();
-  // The status line's text.
-  CString StatusText() const;
   BOOL IsAtDeadEnd() const { return m_bDeadEnd; }
   // Every text the status line showed, in order.
   const std::vector<CString>& StatusHistory() const { return m_vecStatusShown; }
@@ -143,7 +141,6 @@ class CUpdate : public CDialogEx {
   HDEVNOTIFY m_hDeviceNotify = nullptr;
   BOOL m_bDeadEnd = FALSE;
   int m_nAttempts = 0;
-  CString m_strStatus;
   std::vector<CString> m_vecStatusShown;
   CString m_strWorkError;  // the reason of the last failed check or attempt (set by the worker)
 };

@@ -114,17 +114,6 @@ void CProfileEdit::ListFiles(const CString& strFolder, BOOL bFill) {
   finder.Close();
 }
 
-void CProfileEdit::SetCopyProgress(ULONGLONG nTotal, ULONGLONG nTransferred) {
-  m_nCopyTotal = static_cast<int>(nTotal);
-  m_strCopyText.Format(u"%d중 %d 바이트 복사중", static_cast<int>(nTotal), static_cast<int>(nTransferred));
-  if (nTotal != 0) m_nCopyPercent = static_cast<int>(nTransferred * 100 / nTotal);
-  m_strCopyPercent.Format(u"%3d/100", m_nCopyPercent);
-  if (m_hWnd) {
-    CRect rc(458, 192, 554, 288);
-    InvalidateRect(&rc);
-  }
-}
-
 BOOL CProfileEdit::PreTranslateMessage(MSG* pMsg) {
   if (FilterNameDialogKeys(pMsg, m_editName.GetSafeHwnd())) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
