@@ -3,8 +3,8 @@
 // show itself and ends), records where the program lives, and runs the launcher CBraksoHub
 // modally; the launcher's loop is the program's one message loop.
 //
-// The same unit holds the autorun value (the entry that starts the program with the session)
-// and the language the texts are loaded in.
+// The autorun value (the entry that starts the program with the session) and the language the
+// texts are loaded in are the program's settings (keys/ProgramSettings.h).
 #pragma once
 
 #include <optional>
