@@ -246,7 +246,6 @@ void CBraksoHub::PlaceButtons(int cx) {
     const ButtonPlace& place = kButtons[i];
     CGdipButton& button = *buttons[i];
     button.m_nImageId = place.nImage;
-    button.m_pszImageType = u"PNG";
     button.MoveWindow(place.x < 0 ? cx + place.x : place.x, place.y, place.cx, place.cy);
   }
   m_btnUpdateLog.ShowWindow(SW_HIDE);
@@ -268,7 +267,7 @@ void CBraksoHub::SetUpInfoLink() {
 
 void CBraksoHub::AddTrayIcon() {
   g_TrayIconData = NOTIFYICONDATAW{};
-  g_TrayIconData.cbSize = 0x3BC;
+  g_TrayIconData.cbSize = sizeof g_TrayIconData;
   g_TrayIconData.hWnd = m_hWnd;
   g_TrayIconData.uID = TRAY_ICON_ID;
   g_TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

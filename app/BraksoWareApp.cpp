@@ -53,7 +53,6 @@ void RemoveLeftoverTemporaryFiles() {
 // The application name is the one the Windows program's executable carries, so the settings
 // live under Software\Tandrel Vrel\Tandrel Vrel whatever the program file is called here.
 CBraksoWareApp::CBraksoWareApp() : CWinApp(kProgramName) {
-  m_dwRestartManagerSupport = 1;
   m_gdiplusToken = 0;
 }
 

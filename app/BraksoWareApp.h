@@ -3,8 +3,8 @@
 // show itself and ends), records where the program lives, and runs the launcher CBraksoHub
 // modally; the launcher's loop is the program's one message loop.
 //
-// The same unit holds the autorun value (the entry that starts the program with the session)
-// and the language the texts are loaded in.
+// The autorun value (the entry that starts the program with the session) and the language the
+// texts are loaded in are the program's settings (keys/ProgramSettings.h).
 #pragma once
 
 #include <optional>
@@ -20,8 +20,6 @@ class CBraksoWareApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
 
-  // Restart-manager support flags: 1, restart only (nothing on this platform reads them).
-  DWORD m_dwRestartManagerSupport = 0;
   ULONG_PTR m_gdiplusToken = 0;
   // Set when start-up failed before the launcher (COM could not be started): the exit code is 1.
   BOOL m_bStartFailed = FALSE;

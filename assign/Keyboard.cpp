@@ -160,9 +160,7 @@ BOOL CKeyboard::OnInitDialog() {
       for (const KeyFace& face : kWideFaces)
         if (face.nDeviceKey == nDeviceKey) nNormal = face.nNormal, nTicked = face.nTicked;
       button.m_nImageId = nNormal;
-      button.m_pszImageType = u"PNG";
       button.m_nAltImageId = nTicked;
-      button.m_pszAltImageType = u"PNG";
       button.m_bHasAltImage = TRUE;
       button.m_bCheckBox = TRUE;
       button.m_bChecked = FALSE;
@@ -181,10 +179,8 @@ BOOL CKeyboard::OnInitDialog() {
     }
   }
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.m_pszImageType = u"PNG";
   m_btnOK.SetCaption(CString(u"OK"));
   m_btnCancel.m_nImageId = kClosePng;
-  m_btnCancel.m_pszImageType = u"PNG";
 
   std::memset(m_abyTarget, 0, sizeof m_abyTarget);
   m_nTicked = 0;

@@ -1,6 +1,6 @@
 # tv_add_library(<target> <folder> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [EXCLUDE file...])
 # Builds every .cpp below <folder> into one static library, so that new files need no
-# build change. The include root is the project root (#include "platform/mfc/String.h").
+# build change. The include root is the project root (#include "platform/mfc/CWnd.h").
 function(tv_add_library target folder)
   cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS

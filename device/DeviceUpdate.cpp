@@ -6,9 +6,7 @@
 #include "protocol/FlashRequest.h"
 #include "protocol/LedColor16.h"
 #include "protocol/ReplyReport.h"
-#include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Clock.h"
-#include "platform/win32/controls/CommonControls.h"
 
 BYTE g_abyKeyColorReply[KEY_COLOR_REPLY_SIZE] = {};
 
@@ -124,21 +122,8 @@ void CDeviceUpdate::Pause(DWORD dwMilliseconds) { ::Sleep(dwMilliseconds); }
 
 void CDeviceUpdate::SetReadProgress(int nPercent) {
   m_nLastPercent = nPercent;
-  if (m_pProgressCtrl && m_pProgressCtrl->m_hWnd) m_pProgressCtrl->SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPercent));
+  if (m_onProgress) m_onProgress(nPercent);
 }
-
-void CDeviceUpdate::EndReadProgress() {
-  if (m_pProgressCtrl && m_pProgressCtrl->m_hWnd) m_pProgressCtrl->ShowWindow(SW_HIDE);
-}
-
-BOOL CDeviceUpdate::ReadMacroImage(int, int) {
-  m_eLastMacroRead = ReadMacroBlock(*this);
-  return m_eLastMacroRead == MacroBlockRead::Ok ? TRUE : FALSE;
-}
-
-BOOL CDeviceUpdate::WriteMacroImage(DWORD dwBase, int) { return ::WriteMacroImage(*this, dwBase); }
-
-BOOL CDeviceUpdate::WriteDeviceMacros(DWORD dwBase) { return ::WriteDeviceMacros(*this, dwBase); }
 
 BOOL CDeviceUpdate::ReadFlashAlt(BYTE* pPacket, BYTE* pOut) {
   const std::size_t n = pPacket[FLASHREQ_LENGTH];

@@ -1,7 +1,8 @@
 // The command object: every vendor command and query the program sends to the keyboard, each
-// one exchange (open the command collection, write the packet, read one reply, close), never
-// retried. Three windows own one each (main window, macro page, firmware update dialog) and set
-// the target ids before use.
+// one exchange (write the packet, read one reply) over the command collection's handle that the
+// device's link keeps open between exchanges (device/HidCmd.h), never retried. Three windows
+// own one each (main window, macro page, firmware update dialog) and set the target ids before
+// use.
 //
 // The reading operations give TRUE and copy their data only when the reply echoes the command
 // byte and the bytes received hold the data asked for; otherwise the outputs keep their values.
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -22,8 +24,6 @@
 #include "device/MacroFlashTransfer.h"
 #include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
-
-class CWnd;
 
 // Default ids of the keyboard and of the boot loaders.
 inline constexpr WORD KEYBOARD_VENDOR_ID = 0x5E3B;
@@ -61,8 +61,9 @@ inline constexpr DWORD APROM_ERASE_PAUSE_PER_2K_MS = 40;
 std::optional<std::span<const BYTE>> BuiltInLdromImage(WORD wVendorId, WORD wProductId);
 void TestLdromImage(std::optional<std::vector<BYTE>> image);
 
-// It is also the keyboard link of the flash and colour transfers (device/KeyboardLink.h): the
-// macro block, the remap table and the key colours go through its exchanges.
+// It is the real keyboard link (device/KeyboardLink.h): the keyboard's sequences (read-back,
+// profile write, commands, the remap, key-colour and macro-flash transfers) go through its
+// exchanges.
 class CDeviceUpdate : public IKeyboardLink {
  public:
   CDeviceUpdate() = default;
@@ -94,26 +95,9 @@ class CDeviceUpdate : public IKeyboardLink {
   BOOL ReadKeyColors(BYTE* pPacket, BYTE* pOut) override;
   // The program's clock: a pause the keyboard needs between flash operations.
   void Pause(DWORD dwMilliseconds) override;
-  // Progress of a macro block read on m_pProgressCtrl (when set): PBM_SETPOS, then hidden.
+  // Progress of a macro block read, to m_onProgress.
   void SetReadProgress(int nPercent) override;
-  void EndReadProgress() override;
 
-  // ---- The macro block (space 3 at 0x60000) over this object's exchanges ----
-  // Reads the block into g_MacroReadBuf and rebuilds g_vecDeviceMacros (the two arguments are
-  // not used). TRUE when the list was rebuilt. FALSE when the block holds no macros (the list
-  // is emptied and g_MacroReadBuf holds the header as read: an area without macros) or when a
-  // request got no answer (list and buffer keep what they held); LastMacroRead() tells which.
-  BOOL ReadMacroImage(int nUnused1 = 0, int nUnused2 = 0);
-  MacroBlockRead LastMacroRead() const { return m_eLastMacroRead; }
-  // Builds the image of g_vecDeviceMacros in g_MacroImage and writes it at dwBase + 4, then
-  // the commit word at dwBase (the second argument is not used). FALSE for an empty list, or
-  // when a chunk got no answer after MACRO_WRITE_CHUNK_ATTEMPTS sends: the write then ends
-  // before the commit word and the caller tells the user (IDS_MACRO_WRITE_FAILED).
-  BOOL WriteMacroImage(DWORD dwBase, int nUnused = 0);
-  // The whole write of g_vecDeviceMacros: erase every m_nEraseBlock-byte block that the
-  // commit word and the image occupy (one for an empty list, 40 ms after each), the image
-  // and its commit word, command 07 and its pauses. FALSE as WriteMacroImage.
-  BOOL WriteDeviceMacros(DWORD dwBase = DATAFLASH_MACRO_BLOCK);
   // As ReadFlash, to the first alternative boot loader (m_usAltVID1, m_usLdromPID).
   BOOL ReadFlashAlt(BYTE* pPacket, BYTE* pOut);
 
@@ -122,7 +106,7 @@ class CDeviceUpdate : public IKeyboardLink {
   // that fails the check changes nothing and sends nothing. Then takes the file's ids as the
   // target ids and, when the keyboard runs its application, refreshes the boot loader and asks
   // the keyboard to restart into it. FALSE with LastBootError() when the file cannot be read,
-  // fails the check (LastSufCheck()) or the refresh fails.
+  // fails the check or the refresh fails.
   BOOL LoadUpdateFile(CString strPath);
   // The 4 KiB information block of the first alternative boot loader.
   BOOL ReadInfoBlock(BYTE* pOut);
@@ -155,7 +139,6 @@ class CDeviceUpdate : public IKeyboardLink {
   // Why the last boot-loader operation failed, in the words the user sees (empty after a
   // success).
   CString LastBootError() const;
-  SufCheck LastSufCheck() const { return m_eLastSufCheck; }
   BOOL LdromRefreshSkipped() const { return m_bLdromSkipped; }
 
   // Closes the member channel and the handles the link keeps open to the command object's
@@ -179,7 +162,9 @@ class CDeviceUpdate : public IKeyboardLink {
   WORD m_usFilePID = 0;
   CHidCmd m_HidCmd;
   int m_nLastPercent = 0;
-  CWnd* m_pProgressCtrl = nullptr;
+  // Told the percentage done of the firmware programming (each time it grows) and of a macro
+  // block read, on the thread that runs them; whoever shows it posts to its own thread.
+  std::function<void(int nPercent)> m_onProgress;
   int m_bIdsSet = 1;
   int m_nEraseBlock = DATAFLASH_ERASE_BLOCK;
 
@@ -201,7 +186,5 @@ class CDeviceUpdate : public IKeyboardLink {
   std::atomic<HidFailure> m_eLastFailure{HIDFAIL_NONE};
   mutable std::mutex m_bootErrorLock;
   CString m_strBootError;
-  SufCheck m_eLastSufCheck = SufCheck::Ok;
   BOOL m_bLdromSkipped = FALSE;
-  MacroBlockRead m_eLastMacroRead = MacroBlockRead::Ok;
 };

@@ -9,9 +9,7 @@
 #include "protocol/LittleEndian.h"
 #include "protocol/ReplyReport.h"
 #include "platform/mfc/CFile.h"
-#include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Clock.h"
-#include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 
@@ -95,7 +93,6 @@ BOOL CDeviceUpdate::LoadUpdateFile(CString strPath) {
   // 1-2. The whole file.
   CFile file;
   if (!file.Open(strPath, CFile::modeRead | CFile::typeBinary)) {
-    m_eLastSufCheck = SufCheck::WrongIds;
     SetBootError(BootText(IDS_BOOT_FILE_UNREADABLE));
     return FALSE;
   }
@@ -108,10 +105,10 @@ BOOL CDeviceUpdate::LoadUpdateFile(CString strPath) {
   if (nLength > data.size()) data.resize(SUF_FILE_MAX + 1);  // counts as too large
 
   // Nothing is sent anywhere before the file is one for this keyboard and of a valid size.
-  m_eLastSufCheck = CheckSufFile(data, KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID);
+  const SufCheck eCheck = CheckSufFile(data, KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID);
   WORD wFileVendor = 0, wFileProduct = 0;
   ReadSufIds(data, wFileVendor, wFileProduct);
-  if (m_eLastSufCheck != SufCheck::Ok) {
+  if (eCheck != SufCheck::Ok) {
     CString s;
     s.Format(BootText(IDS_BOOT_FILE_REFUSED), wFileVendor, wFileProduct);
     SetBootError(s);
@@ -196,8 +193,8 @@ BOOL CDeviceUpdate::ProbeAltBootLoaders() {
 
 BOOL CDeviceUpdate::DecFirmware() {
   // 1-3. Size, magic and ids (a file of 512 bytes has no firmware and is refused too).
-  m_eLastSufCheck = CheckSufFile(std::span<const BYTE>(g_APROMBuff.data(), g_APRomSize), m_usVID, m_usPID);
-  if (m_eLastSufCheck != SufCheck::Ok) return FALSE;
+  if (CheckSufFile(std::span<const BYTE>(g_APROMBuff.data(), g_APRomSize), m_usVID, m_usPID) != SufCheck::Ok)
+    return FALSE;
   g_APRomDataSize = g_APRomSize - static_cast<DWORD>(SUF_HEADER_SIZE);
   // 4-5.
   g_pAPROMData.assign(g_APROMBuff.begin() + SUF_HEADER_SIZE, g_APROMBuff.begin() + g_APRomSize);
@@ -391,8 +388,7 @@ BOOL CDeviceUpdate::ProgramAprom() {
     const int nPercent = static_cast<int>(static_cast<ULONGLONG>(dwWritten) * 100 / dwTotal);
     if (nPercent != m_nLastPercent) {
       m_nLastPercent = nPercent;
-      if (m_pProgressCtrl && m_pProgressCtrl->m_hWnd)
-        m_pProgressCtrl->SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPercent));
+      if (m_onProgress) m_onProgress(nPercent);
     }
   }
   return TRUE;

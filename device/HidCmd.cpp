@@ -30,10 +30,6 @@ DeviceLink& LinkOf(WORD wVendorId, WORD wProductId) {
 
 }  // namespace
 
-std::unique_lock<std::mutex> LockDeviceExchange(WORD wVendorId, WORD wProductId) {
-  return std::unique_lock<std::mutex>(LinkOf(wVendorId, wProductId).exchange);
-}
-
 void CloseDeviceLink(WORD wVendorId, WORD wProductId) {
   DeviceLink& link = LinkOf(wVendorId, wProductId);
   std::lock_guard<std::mutex> lock(link.exchange);
@@ -105,11 +101,6 @@ CHidCmd::TransferEnd CHidCmd::Read(HANDLE hFile, DWORD* pnRead) {
 BOOL CHidCmd::WriteReport(const BYTE* pPacket) {
   m_eLastFailure = HIDFAIL_NONE;
   return Write(m_IO.m_hWrite, pPacket) == TransferEnd::Done;
-}
-
-BOOL CHidCmd::ReadReport(DWORD* pnRead) {
-  m_eLastFailure = HIDFAIL_NONE;
-  return Read(m_IO.m_hRead, pnRead) == TransferEnd::Done;
 }
 
 BOOL CHidCmd::Exchange(WORD wVendorId, WORD wProductId, const BYTE* pPacket, DWORD* pnRead) {

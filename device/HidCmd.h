@@ -27,9 +27,6 @@ inline constexpr std::size_t HID_REPORT_ID = 0;
 inline constexpr std::size_t HID_REPORT_PAYLOAD = 1;
 inline constexpr DWORD HID_TRANSFER_TIMEOUT_MS = 2000;
 
-// Held around one exchange with the device (vendor id, product id). Not recursive; exchanges
-// with other devices run freely.
-std::unique_lock<std::mutex> LockDeviceExchange(WORD wVendorId, WORD wProductId);
 // Closes the handle the device's link keeps open (device removed, owner window gone); the
 // next exchange opens them again. Waits for an exchange in progress.
 void CloseDeviceLink(WORD wVendorId, WORD wProductId);
@@ -45,16 +42,13 @@ class CHidCmd {
   // successfully within 2,000 ms; a write that fails at once returns FALSE at once; one that
   // times out is cancelled and its end awaited before this returns.
   BOOL WriteReport(const BYTE* pPacket);
-  // Reads one input report into m_abyReport. TRUE when at least one byte arrived within
-  // 2,000 ms; *pnRead counts the report id, so the payload is bytes 1..*pnRead - 1.
-  BOOL ReadReport(DWORD* pnRead);
 
   // One whole exchange under the device's exchange lock on the device link's handle
   // (opened when they are not): drop stale input, write, read. TRUE when a reply of at least
   // one byte arrived; it stays in m_abyReport, its length in *pnRead.
   BOOL Exchange(WORD wVendorId, WORD wProductId, const BYTE* pPacket, DWORD* pnRead);
 
-  // Why the last WriteReport, ReadReport or Exchange failed (HIDFAIL_NONE after a success).
+  // Why the last WriteReport or Exchange failed (HIDFAIL_NONE after a success).
   HidFailure LastFailure() const { return m_eLastFailure; }
 
   BYTE m_abyReport[HID_REPORT_SIZE] = {};

@@ -1,10 +1,11 @@
-// What the flash and colour transfers need of the keyboard: one exchange per call and the
-// fixed pauses the keyboard needs between operations. The device-command object
-// (CDeviceUpdate) implements it over HID; tests put the software keyboard behind it.
+// What the keyboard's sequences need of the keyboard: one exchange per call and the fixed
+// pauses the keyboard needs between operations. The device-command object (CDeviceUpdate)
+// implements it over HID; tests put the software keyboard or a scripted link behind it.
 //
-// The transfers (macro block, remap table, key colours) are written against this interface
-// only, so that their byte sequences and their handling of a missing or wrong answer are the
-// same whatever carries the packets.
+// The sequences (the read-back, the profile write, the keyboard commands, the remap,
+// key-colour and macro-flash transfers) are written against this interface only, so that their
+// byte sequences and their handling of a missing or wrong answer are the same whatever carries
+// the packets.
 #pragma once
 
 #include "platform/win32/kernel/WinTypes.h"

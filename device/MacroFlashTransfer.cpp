@@ -58,10 +58,6 @@ BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<Devi
   return WriteWithRetry(link, packet.data()) ? TRUE : FALSE;
 }
 
-BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase) {
-  return WriteMacroImage(link, dwBase, g_vecDeviceMacros, g_MacroImage);
-}
-
 MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
   CKeyboardTransaction transaction;  // the whole series, pauses included
   // The block is read into a scratch buffer: a read that is not answered to its end changes
@@ -101,13 +97,9 @@ MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& v
   return MacroBlockRead::Ok;
 }
 
-MacroBlockRead ReadMacroBlock(IMacroFlashLink& link) { return ReadMacroBlock(link, g_vecDeviceMacros, g_MacroReadBuf); }
-
 BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf) {
   return ReadMacroBlock(link, vecMacros, pReadBuf) == MacroBlockRead::Ok ? TRUE : FALSE;
 }
-
-BOOL ReadMacroImage(IMacroFlashLink& link) { return ReadMacroImage(link, g_vecDeviceMacros, g_MacroReadBuf); }
 
 BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage) {
   CKeyboardTransaction transaction;  // the whole series, pauses included
@@ -138,6 +130,3 @@ BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<De
   return bResult;
 }
 
-BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase) {
-  return WriteDeviceMacros(link, dwBase, g_vecDeviceMacros, g_MacroImage);
-}

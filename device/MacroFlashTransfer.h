@@ -27,8 +27,6 @@ constexpr DWORD MACRO_CLOSE_PAUSE2_MS = 1000;
 // commit word at dwBase. FALSE for an empty or oversized list (nothing sent), when a chunk
 // could not be sent, or when the commit word's send failed.
 BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage);
-// The same for g_vecDeviceMacros and g_MacroImage.
-BOOL WriteMacroImage(IMacroFlashLink& link, DWORD dwBase);
 
 // What a read of the macro block found.
 enum class MacroBlockRead {
@@ -43,15 +41,11 @@ enum class MacroBlockRead {
 // header (104 bytes) first, then the used bytes of the block with progress. Nothing changes
 // unless every request was answered.
 MacroBlockRead ReadMacroBlock(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
-// The same for g_vecDeviceMacros and g_MacroReadBuf.
-MacroBlockRead ReadMacroBlock(IMacroFlashLink& link);
 // TRUE when ReadMacroBlock gives Ok.
 BOOL ReadMacroImage(IMacroFlashLink& link, std::vector<DeviceMacro>& vecMacros, BYTE* pReadBuf);
-BOOL ReadMacroImage(IMacroFlashLink& link);
 
 // The whole write of the keyboard's macros: erase every 512-byte block the commit word and
 // the image occupy (one block for an empty list), write the image, close with command 07.
 // FALSE when an erase was not answered (nothing is written after it) or the image or its
 // commit word did not get through; command 07 is sent either way.
 BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase, const std::vector<DeviceMacro>& vecMacros, BYTE* pImage);
-BOOL WriteDeviceMacros(IMacroFlashLink& link, DWORD dwBase = DATAFLASH_MACRO_BLOCK);

@@ -2,8 +2,8 @@
 // The keyboard's side of the vendor command protocol, as a pure unit: HandlePacket() takes the
 // device state and one 64-byte command packet and returns the 64-byte reply, the decoded text
 // for the command log, any protocol errors or flash notes, and what the device does next
-// (re-enumerate, become busy). No I/O, no clock; the socket server (VirtualDevice) and the
-// public API (Emulator) drive it.
+// (re-enumerate, become busy). No I/O, no clock; the emulator's packet handling
+// (Emulator::Impl, EmulatorPackets.cpp) drives it.
 //
 // Reply layout: byte 0 echoes the command byte. Queries carry their value from byte 1, flash
 // reads and key-colour reads their data from byte 2. Every other command answers a status in

@@ -63,10 +63,6 @@ class CDeviceMacroCodec {
   // Appends the items of one keyboard macro to rec. The key state starts empty for each macro.
   void DecodeDeviceMacro(const DeviceMacro& macro, MacroRecord& rec);
 
-  // The key state of the last event encoded or decoded: modifier byte and five key usages.
-  BYTE GetModifiers() const { return m_byModifiers; }
-  const BYTE* GetKeys() const { return m_abyKeys; }
-
  private:
   void ResetKeyState();
   void EncodeKey(const MacroItem& item, DeviceMacroEvent& ev);

@@ -171,9 +171,7 @@ BOOL CKeyboardAdd::OnInitDialog() {
     CGdipButton& b = (*g_KeyboardAddButtons)[static_cast<size_t>(i)];
     if (b.m_hWnd) b.DestroyWindow();
     b.m_nImageId = k.nImage;
-    b.m_pszImageType = u"PNG";
     b.m_nAltImageId = k.nAltImage;
-    b.m_pszAltImageType = u"PNG";
     b.m_bHasAltImage = TRUE;
     const CRect rc(k.x, k.y, k.x + k.cx, k.y + k.cy);
     const DWORD dwStyle = WS_CHILD | BS_PUSHBUTTON | (i == KEYBOARD_ADD_ISO_INDEX ? 0 : WS_VISIBLE);
@@ -182,11 +180,9 @@ BOOL CKeyboardAdd::OnInitDialog() {
                      RGB(255, 255, 255));
   }
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.m_pszImageType = u"PNG";
   m_btnOK.SetCaptionFormat(u"OK", DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255));
   m_btnOK.MoveWindow(607, 380, 63, 24);
   m_btnClose.m_nImageId = kClosePng;
-  m_btnClose.m_pszImageType = u"PNG";
   m_btnClose.MoveWindow(733, 6, 20, 20);
   return TRUE;
 }

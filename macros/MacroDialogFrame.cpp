@@ -27,10 +27,8 @@ void MakeSkinnedMacroDialog(CDialogEx& dlg, UINT nPng, Gdiplus::Bitmap*& pBackgr
 
 void SetupMacroButton(CGdipButton& b, CFont& font, UINT nImage, UINT nAlt, const CString& strCaption) {
   b.m_nImageId = nImage;
-  b.m_pszImageType = u"PNG";
   if (nAlt) {
     b.m_nAltImageId = nAlt;
-    b.m_pszAltImageType = u"PNG";
     b.m_bHasAltImage = TRUE;
   }
   if (!strCaption.IsEmpty()) {

@@ -7,7 +7,6 @@ CMacroRec* g_pMacroRec = nullptr;
 CRecStatus* g_pRecStatus = nullptr;
 CAddKeyboard* g_pAddKeyboard = nullptr;
 CAddMouse* g_pAddMouse = nullptr;
-CKeyboardAdd* g_pKeyboardAdd = nullptr;
 CWnd* g_pRecordOwner = nullptr;
 IMacroItemTarget* g_pMacroItemTarget = nullptr;
 

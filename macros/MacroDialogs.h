@@ -11,13 +11,11 @@ class CMacroRec;
 class CRecStatus;
 class CAddKeyboard;
 class CAddMouse;
-class CKeyboardAdd;
 
 extern CMacroRec* g_pMacroRec;        // the open recorder
 extern CRecStatus* g_pRecStatus;      // the open recording status strip
 extern CAddKeyboard* g_pAddKeyboard;  // the open key item dialog
 extern CAddMouse* g_pAddMouse;        // the open mouse item dialog
-extern CKeyboardAdd* g_pKeyboardAdd;  // a key picker that physical keys operate; never set
 extern CWnd* g_pRecordOwner;          // the macro page that opened the recorder
 
 // The item side of the macro page: the page sets g_pMacroItemTarget while it exists.

@@ -39,9 +39,7 @@ void Tell(UINT nTextId) {
 
 void LabelButton(CGdipButton& button, const CString& strLabel) {
   button.m_nImageId = kButtonPng;
-  button.m_pszImageType = u"PNG";
   button.m_nAltImageId = kButtonPressedPng;
-  button.m_pszAltImageType = u"PNG";
   button.SetLabel(strLabel, CRect(0, 0, 0, 0), SkinnedDialogFont(22), DT_CENTER | DT_VCENTER | DT_SINGLELINE, kEditText);
 }
 

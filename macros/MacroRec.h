@@ -1,7 +1,8 @@
 // CMacroRec: the modal recorder "MACRO REC" (template 376). It turns the user's keyboard and
 // mouse activity into the items of one new PC macro. It never reads the devices itself: the
-// raw-input router (RawInputRouter.cpp) queues each event here and posts the recorder a
-// command, and the recorder turns the queued events into items in its own message handling.
+// macro page's raw-input handling (mainwindow/MacroDlgRawInput.cpp) queues each event here and
+// posts the recorder a command, and the recorder turns the queued events into items in its own
+// message handling.
 // Recording starts and stops with the record hot key (F9), the START/STOP button or the status
 // strip's STOP button.
 #pragma once

@@ -12,7 +12,6 @@
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
 
-CMacroViewer* g_pMacroViewer = nullptr;
 
 namespace {
 
@@ -149,11 +148,9 @@ CMacroViewer::CMacroViewer(CWnd* pParent) : CSettingPage(IDD_MACRO_VIEWER, pPare
   m_font.CreateFontIndirect(&lf);
   m_brush.CreateSolidBrush(RGB(0, 0, 0));
   m_bFirstErase = 1;
-  g_pMacroViewer = this;
 }
 
 CMacroViewer::~CMacroViewer() {
-  if (g_pMacroViewer == this) g_pMacroViewer = nullptr;
   m_font.DeleteObject();
   m_brush.DeleteObject();
 }
@@ -188,7 +185,6 @@ BOOL CMacroViewer::OnInitDialog() {
   }
   for (CGdipButton* pButton : {&m_btnOK, &m_btnCancel}) {
     pButton->m_nImageId = kButtonPng;
-    pButton->m_pszImageType = u"PNG";
     pButton->SetWindowPos(nullptr, 340, 600, 80, 35, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   LabelButton(m_btnOK, u"OK", 22, kText);

@@ -51,6 +51,3 @@ class CMacroViewer : public CSettingPage {
 
   DECLARE_MESSAGE_MAP()
 };
-
-// The viewer that is open (nullptr when none).
-extern CMacroViewer* g_pMacroViewer;

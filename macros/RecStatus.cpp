@@ -66,7 +66,6 @@ BOOL CRecStatus::OnInitDialog() {
   m_wndCounter.m_crBack = RGB(0x1A, 0x19, 0x1D);
   m_wndCounter.m_bBar = FALSE;
   m_btnStop.m_nImageId = kStopPng;
-  m_btnStop.m_pszImageType = u"PNG";
   m_btnStop.MoveWindow(262, 5, 28, 28);
   ShowElapsed();
   PostMessage(WM_COMMAND, IDC_RECSTATUS_START_CLOCK, 0);

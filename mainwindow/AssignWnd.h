@@ -62,7 +62,6 @@ class CAssignWnd : public CDialogEx {
   int m_nSelectMode = 0;     // 0 assignment, 1 colour selection
   int m_nHoverKey = -1;      // device key under the mouse, -1 none
   int m_nClickKey = -1;      // device key selected for assignment, -1 none
-  KeyAssignRecord m_Mask{};
   int m_bDragging = 0;
   CPoint m_ptDragStart;
   CPoint m_ptDragEnd;

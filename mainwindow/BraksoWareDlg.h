@@ -489,8 +489,6 @@ class CBraksoWareDlg : public CDialogEx {
 
   // ==== Key remap table (mainwindow/BraksoWareDlgRemap.cpp) ====
   void SelectKeyToAssign(int nIndex);
-  void GetSelKeyRemapPos(BYTE& byByte, BYTE& byBit);
-  int FindRemapKey();
   void AddRemapEntry();
   void RemoveRemapEntry();
   void CommitRemapTable(KeyRemapTable* pTable, BOOL bWrite);
@@ -565,17 +563,17 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   // Effect families: one handler per family over its menu commands; the effect number comes
   // from the command id through a table.
-  // OnWaveMode1..OnWaveMode10: 32809..32815, 32882..32884, RGB effect 1..10.
+  // RGB effects 1..10: commands 32809..32815, 32882..32884.
   afx_msg void OnWaveMode(UINT nID);
-  // OnKeyTouchOneKey, OnKeyTouchOneKeyLong, OnKeyTouchWave, OnKeyTouchSplit, OnKeyTouchSpear,
-  // OnKeyTouchLightening, OnKeyTouchOff: 32817, 32824, 32819..32823, key-touch mode 0..6.
+  // Key-touch modes 0..6 (one key, one key long, wave, split, spear, lightning, off): commands
+  // 32817, 32824, 32819..32823.
   afx_msg void OnKeyTouchMode(UINT nID);
-  // OnSideLedMode0..OnSideLedMode11: 32837..32844, 32850..32853, side light 0..11.
+  // Side light 0..11: commands 32837..32844, 32850..32853.
   afx_msg void OnSideLedMode(UINT nID);
-  // OnBottomLedStatic, OnBottomLedFlow, OnBottomLedBreath, OnBottomLedRandomColorMove,
-  // OnBottomLedRotateColor: 32826..32830, bottom light 0..4.
+  // Bottom light 0..4 (static, flow, breath, random colour move, rotate colour): commands
+  // 32826..32830.
   afx_msg void OnBottomLedMode(UINT nID);
-  // OnPresetMode1..OnPresetMode7: 32855..32861, static preset 0..6.
+  // Static presets 0..6: commands 32855..32861.
   afx_msg void OnPresetMode(UINT nID);
   afx_msg void OnWaveOff();     // 32889
   afx_msg void OnPresetOff();   // 32890

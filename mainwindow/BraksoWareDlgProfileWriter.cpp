@@ -178,11 +178,6 @@ BOOL IsProfileWriterRunning() {
 
 BOOL LastProfileWriteFailed() { return s_bLastWriteFailed ? TRUE : FALSE; }
 
-CString IncomingProfileName() {
-  std::scoped_lock lock(s_applyLock);
-  return s_strIncomingName;
-}
-
 // ---- File loaders ------------------------------------------------------------------------------
 
 void CBraksoWareDlg::LoadProfileFile(CString strPath) {

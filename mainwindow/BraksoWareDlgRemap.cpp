@@ -101,16 +101,6 @@ void CBraksoWareDlg::SelectKeyToAssign(int nIndex) {
   ShowKeyAssign(nIndex, strScratch);
 }
 
-void CBraksoWareDlg::GetSelKeyRemapPos(BYTE& byByte, BYTE& byBit) {
-  byByte = 0;
-  byBit = 0;
-  if (m_nSelKey < 0 || m_nSelKey >= KEY_INDEX_COUNT) return;
-  byByte = g_abyRemapKeyPos[m_nSelKey][0];
-  byBit = g_abyRemapKeyPos[m_nSelKey][1];
-}
-
-int CBraksoWareDlg::FindRemapKey() { return FindRemapSourceKey(m_KeyAssign.abySource); }
-
 void CBraksoWareDlg::AddRemapEntry() {
   m_bRemapInvalid = 0;
   RemapAddResult result;

@@ -306,10 +306,8 @@ void SetUpButtons(CBraksoWareDlg& dlg) {
     CGdipButton* button = SkinButton(dlg, place.id);
     if (!button) continue;
     button->m_nImageId = place.image;
-    button->m_pszImageType = u"PNG";
     if (place.altImage != 0) {
       button->m_nAltImageId = place.altImage;
-      button->m_pszAltImageType = u"PNG";
       button->m_bHasAltImage = TRUE;
     }
     const int x = place.x < 0 ? width + place.x : place.x;

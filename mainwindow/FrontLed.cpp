@@ -120,7 +120,6 @@ BOOL CFrontLed::OnInitDialog() {
   LoadKeyboardBackground(0);
   if (m_btnHidden.GetSafeHwnd()) {
     m_btnHidden.m_nImageId = kHiddenButtonPng;
-    m_btnHidden.m_pszImageType = u"PNG";
     m_btnHidden.MoveWindow(&kHiddenButtonPlace);
     m_btnHidden.ShowWindow(SW_HIDE);
   }
@@ -234,14 +233,13 @@ BOOL CFrontLed::OnEraseBkgnd(CDC* pDC) {
 void CFrontLed::OnLButtonDown(UINT, CPoint point) {
   m_ptDragStart = point;
   m_ptDragEnd = point;
-  m_ptDragLast = point;
   m_bDragging = 1;
 }
 
 void CFrontLed::OnMouseMove(UINT, CPoint point) {
   if (m_bDragging) {
     m_bDragMoved = 1;
-    m_ptDragEnd = m_ptDragLast = point;
+    m_ptDragEnd = point;
     const KeyRect drag = Normalised(m_ptDragStart, m_ptDragEnd);
     const KeyPictureLayout& layout = CurrentLayout();
     const auto touches = [&](const PictureKey& key) { return key.nDeviceKey >= 0 && key.rc.Intersects(drag); };

@@ -42,7 +42,6 @@ class CFrontLed : public CDialogEx {
   int m_bDragMoved = 0;
   CPoint m_ptDragStart;
   CPoint m_ptDragEnd;
-  CPoint m_ptDragLast;
 
   // Draws the picture, the key colours (scaled by the brightness), the selection, the hovered
   // key and the drag rectangle into pDC.

@@ -168,7 +168,6 @@ void CKeyboardSelect::AssignSelectedKeys() {
 }
 
 void CKeyboardSelect::OnLButtonDown(UINT nFlags, CPoint point) {
-  m_ptPress = point;
   CDialogEx::OnLButtonDown(nFlags, point);
 }
 

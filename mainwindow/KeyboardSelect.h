@@ -44,7 +44,6 @@ class CKeyboardSelect : public CDialogEx {
   KeyAssignRecord m_Scratch{};
   int m_nHoverKey = -1;
   int m_bTrackingMouse = 0;
-  CPoint m_ptPress;
 
  protected:
   afx_msg void OnPaint();

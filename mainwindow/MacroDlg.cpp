@@ -14,7 +14,6 @@
 #include "platform/win32/user/WinUser.h"
 #include "ui/CCustomMessageBox.h"
 
-CMacroDlg* g_pActiveMacroDlg = nullptr;
 
 namespace macropage {
 
@@ -90,14 +89,12 @@ CMacroDlg::CMacroDlg(CWnd* pParent)
   m_lfPage = SettingsFont(22);
   m_fontPage.CreateFontIndirect(&m_lfPage);
   m_bFirstErase = 1;
-  g_pActiveMacroDlg = this;
   g_pMacroItemTarget = this;
 }
 
 CMacroDlg::~CMacroDlg() {
   m_brBackground.DeleteObject();
   m_fontPage.DeleteObject();
-  if (g_pActiveMacroDlg == this) g_pActiveMacroDlg = nullptr;
   if (g_pMacroItemTarget == this) g_pMacroItemTarget = nullptr;
   if (g_pRecordOwner == this) g_pRecordOwner = nullptr;
 }
@@ -188,10 +185,8 @@ void CMacroDlg::PlaceImageButtons() {
   for (const PlacedButton& b : kButtons) {
     CGdipButton& button = this->*b.pButton;
     button.m_nImageId = b.nImage;
-    button.m_pszImageType = u"PNG";
     if (b.nAltImage) {
       button.m_nAltImageId = b.nAltImage;
-      button.m_pszAltImageType = u"PNG";
       button.m_bHasAltImage = TRUE;
     }
     button.SetWindowPos(nullptr, b.x, b.y, b.cx, b.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -316,11 +311,6 @@ void CMacroDlg::OnDestroy() {
   g_vecMacrosMerge.clear();
 }
 
-LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == 0x8E2) m_dwTimerTick = GetTickCount();
-  return CSettingPage::WindowProc(message, wParam, lParam);
-}
-
 // The keyboard filter: only key messages are rewritten.
 BOOL CMacroDlg::PreTranslateMessage(MSG* pMsg) {
   if (!pMsg) return FALSE;
@@ -432,7 +422,6 @@ BEGIN_MESSAGE_MAP(CMacroDlg, CSettingPage)
   ON_COMMAND(ID_MACRO_LOAD_DEVICE, &CMacroDlg::OnBnClickedLoadDevice)
   ON_NOTIFY(NM_CLICK, IDC_MACRO_LIST, &CMacroDlg::OnNMClickMacroList)
   ON_NOTIFY(NM_DBLCLK, IDC_MACRO_LIST, &CMacroDlg::OnNMDblclkMacroList)
-  ON_NOTIFY(NM_CLICK, IDC_MACRO_DEVICE_LIST, &CMacroDlg::OnNMClickDeviceList)
   ON_NOTIFY(NM_DBLCLK, IDC_MACRO_DEVICE_LIST, &CMacroDlg::OnNMDblclkDeviceList)
   ON_NOTIFY(NM_CLICK, IDC_MACRO_ITEM_LIST, &CMacroDlg::OnNMClickItemList)
   ON_NOTIFY(NM_DBLCLK, IDC_MACRO_ITEM_LIST, &CMacroDlg::OnNMDblclkItemList)

@@ -114,17 +114,13 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnInitDialog() override;
   void DrawPage(CDC& dc, Gdiplus::Graphics& g) override;
   void HandBackgroundToButtons(CDC& dc) override;
 
   // Members, in the page's order.
-  BOOL m_bRawInputActive = FALSE;
-  DWORD m_dwTimerTick = 0;
   LOGFONTW m_lfPage{};
   CBrush m_brBackground;
-  int m_nSelDeviceMacro = -1;  // keyboard macro last clicked or right-clicked, or -1
   CFont m_fontPage;
   CListCtrl m_lstMacros;         // 1471
   CListCtrlEx m_lstItems;        // 1473
@@ -154,7 +150,6 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   CString m_strMacroFile;        // the current macro file
   // A macro file that could not be read and could not be moved aside: nothing is saved over it.
   CString m_strUnreadMacroFile;
-  int m_nDragMacro = -1;
 
   // Page commands (Parts of the page that move macros around).
   afx_msg void OnBnClickedNew();             // 1496
@@ -183,7 +178,6 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   afx_msg void OnBnClickedPopupDevice();     // 1116
   afx_msg void OnNMClickMacroList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNMDblclkMacroList(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg void OnNMClickDeviceList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNMDblclkDeviceList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNMRClickMacroList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnNMRClickItemList(NMHDR* pNMHDR, LRESULT* pResult);
@@ -284,15 +278,11 @@ class CMacroDlg : public CSettingPage, public IMacroItemTarget {
   // Delay + and delay -.
   void AdjustDelays(BOOL bIncrease);
 
-  BOOL m_bFirstShow = TRUE;
-  BYTE m_byKeyModifiers = 0;  // the codec's key state
-  BYTE m_abyKeys[5] = {};
 
   DECLARE_MESSAGE_MAP()
 };
 
 // The page that item dialogs insert into (the page while it exists).
-extern CMacroDlg* g_pActiveMacroDlg;
 
 // Re-reads the PC macro file and refills the page's lists and memory bar.
 void ReloadMacroLists();

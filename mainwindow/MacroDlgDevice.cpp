@@ -46,7 +46,7 @@ BOOL CMacroDlg::WriteDeviceMacros() {
   }
   // 1-3. Erase, image and commit word, command 07.
   const DWORD dwBase = m_nModel == MACRO_PAGE_MODEL ? DATAFLASH_MACRO_BLOCK : DATAFLASH_MACRO_BLOCK_OTHER_MODELS;
-  if (!::WriteDeviceMacros(m_DeviceUpdate, dwBase)) {
+  if (!::WriteDeviceMacros(m_DeviceUpdate, dwBase, g_vecDeviceMacros, g_MacroImage)) {
     RestoreDeviceMacros();
     if (hParent) ::PostMessageW(hParent, WM_COMMAND, IDC_UPDATE_MACRO, kMacroWriteFailed);
     // Told once the series this write belongs to (a reset's) has ended.
@@ -129,7 +129,6 @@ void CMacroDlg::DeleteAllDeviceMacros(BOOL bConfirm) {
   EraseDataFlashBlocks(m_DeviceUpdate, dwBase, MacroEraseBlockCount(GetMacroImageSize()));
   g_vecDeviceMacros.clear();
   if (m_lstDeviceMacros.GetSafeHwnd()) m_lstDeviceMacros.DeleteAllItems();
-  m_nSelDeviceMacro = -1;
   std::memset(g_MacroReadBuf, 0, MACRO_BLOCK_SIZE);
   g_Settings.Write(SETTINGS_OFS_MACRO_AREA, g_MacroReadBuf, SETTINGS_MACRO_AREA_SIZE);
 }
@@ -161,8 +160,6 @@ void CMacroDlg::OnBnClickedApply() {
 BOOL CMacroDlg::EncodeDeviceMacro(const MacroRecord& rec) {
   CDeviceMacroCodec codec;
   const BOOL bPlaced = codec.EncodeDeviceMacro(rec);
-  m_byKeyModifiers = codec.GetModifiers();
-  std::memcpy(m_abyKeys, codec.GetKeys(), sizeof m_abyKeys);
   if (!bPlaced) Ask(kIdsMaxMacros, kMessageBoxOk);
   return bPlaced;
 }
@@ -171,8 +168,6 @@ void CMacroDlg::DecodeDeviceMacro(const DeviceMacro& macro, MacroRecord& rec) {
   CDeviceMacroCodec codec;
   if (g_AppIni) codec.SetScreenSize({g_AppIni->GameWidth, g_AppIni->GameHeight});
   codec.DecodeDeviceMacro(macro, rec);
-  m_byKeyModifiers = codec.GetModifiers();
-  std::memcpy(m_abyKeys, codec.GetKeys(), sizeof m_abyKeys);
 }
 
 void CMacroDlg::OnBnClickedSend() {
@@ -187,7 +182,6 @@ void CMacroDlg::OnBnClickedSend() {
     while (pos) {
       const int nRow = m_lstMacros.GetNextSelectedItem(pos);
       if (nRow < 0 || nRow >= static_cast<int>(g_vecMacros.size())) break;
-      m_nDragMacro = nRow;
       if (!EncodeDeviceMacro(g_vecMacros[static_cast<std::size_t>(nRow)])) break;
     }
     FillDeviceList();
@@ -205,7 +199,6 @@ void CMacroDlg::OnBnClickedLoadDevice() {
   POSITION pos = m_lstDeviceMacros.GetFirstSelectedItemPosition();
   const int nRow = pos ? m_lstDeviceMacros.GetNextSelectedItem(pos) : -1;
   if (nRow < 0 || nRow >= static_cast<int>(g_vecDeviceMacros.size())) return;
-  m_nSelDeviceMacro = nRow;
   const DeviceMacro source = g_vecDeviceMacros[static_cast<std::size_t>(nRow)];
   // 2.
   if (Ask(kIdsLoadAsk, kMessageBoxYesNo) != IDOK) return;
@@ -218,17 +211,10 @@ void CMacroDlg::OnBnClickedLoadDevice() {
   PostMessage(WM_COMMAND, ID_MACRO_RENAME, 0);
 }
 
-void CMacroDlg::OnNMClickDeviceList(NMHDR* pNMHDR, LRESULT* pResult) {
-  *pResult = 0;
-  const int nItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
-  m_nSelDeviceMacro = nItem >= 0 && nItem < static_cast<int>(g_vecDeviceMacros.size()) ? nItem : -1;
-}
-
 void CMacroDlg::OnNMDblclkDeviceList(NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
   const int nItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
   if (nItem < 0 || nItem >= static_cast<int>(g_vecDeviceMacros.size())) return;
-  m_nSelDeviceMacro = nItem;
   // The viewer shows a copy: a list that changes while it is open leaves it intact.
   const DeviceMacro shown = g_vecDeviceMacros[static_cast<std::size_t>(nItem)];
   CMacroViewer viewer(this);

@@ -45,7 +45,6 @@ void CMacroDlg::FillDeviceList() {
   m_lstDeviceMacros.DeleteAllItems();
   for (std::size_t i = 0; i < g_vecDeviceMacros.size(); ++i)
     m_lstDeviceMacros.InsertItem(static_cast<int>(i), ListName(g_vecDeviceMacros[i]));
-  if (m_nSelDeviceMacro >= static_cast<int>(g_vecDeviceMacros.size())) m_nSelDeviceMacro = -1;
 }
 
 void CMacroDlg::UpdateMemoryBar() {

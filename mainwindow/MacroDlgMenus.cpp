@@ -96,11 +96,9 @@ void CMacroDlg::OnNMRClickItemList(NMHDR*, LRESULT* pResult) {
   OpenMacroPopupMenu(kPopupItems, pt.x, pt.y);
 }
 
-void CMacroDlg::OnNMRClickDeviceList(NMHDR* pNMHDR, LRESULT* pResult) {
+void CMacroDlg::OnNMRClickDeviceList(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   if (m_lstDeviceMacros.GetSelectedCount() == 0) return;
-  const int nItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
-  if (nItem >= 0 && nItem < static_cast<int>(g_vecDeviceMacros.size())) m_nSelDeviceMacro = nItem;
   const POINT pt = CursorPoint();
   OpenMacroPopupMenu(kPopupDevice, pt.x, pt.y);
 }

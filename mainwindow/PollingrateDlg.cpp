@@ -82,7 +82,6 @@ void Draw(Gdiplus::Graphics& g, UINT nId, int x, int y) {
 
 void StyleButton(CGdipButton& button, const CString& strCaption, bool bShow) {
   button.m_nImageId = kButtonPng;
-  button.m_pszImageType = u"PNG";
   button.m_strLabel = strCaption;
   button.m_lfLabel = PageFont();
   button.m_rcLabel = CRect(0, 0, 0, 0);

@@ -16,6 +16,3 @@ BOOL IsProfileWriterRunning();
 // TRUE when the last profile write ended before the keyboard held the whole profile.
 BOOL LastProfileWriteFailed();
 
-// The profile name (file name without ".WKD") that the last successful ApplyProfileFile read
-// into g_SettingsIncoming; empty before the first.
-CString IncomingProfileName();

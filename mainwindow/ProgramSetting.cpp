@@ -95,7 +95,6 @@ BOOL CProgramSetting::OnInitDialog() {
   m_bAutorun = IsProgramAutorunOn() ? 1 : 0;
   // 3.
   m_btnOK.m_nImageId = kCancelPng;
-  m_btnOK.m_pszImageType = u"PNG";
   m_btnOK.SetWindowPos(nullptr, 1009, 295, 111, 35, SWP_NOZORDER | SWP_NOACTIVATE);
   LabelButton(m_btnOK, u"Cancel", kCaptionHeight, kSettingsWhite);
   m_btnOK.ShowWindow(SW_HIDE);

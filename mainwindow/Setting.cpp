@@ -90,7 +90,6 @@ BOOL CSetting::OnInitDialog() {
 
   // 4.
   m_btnOK.m_nImageId = kCancelPng;
-  m_btnOK.m_pszImageType = u"PNG";
   m_btnOK.SetWindowPos(nullptr, kCancelRect.left, kCancelRect.top, kCancelRect.Width(), kCancelRect.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
   LabelButton(m_btnOK, u"Cancel", kCancelLabelHeight, kSettingsWhite);

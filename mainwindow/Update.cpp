@@ -98,6 +98,12 @@ BOOL BootLoaderPresent() {
 
 }  // namespace
 
+std::function<void(int nPercent)> ProgressToBar(CWnd& bar) {
+  return [hBar = bar.GetSafeHwnd()](int nPercent) {
+    if (hBar) ::SendNotifyMessageW(hBar, PBM_SETPOS, static_cast<WPARAM>(nPercent), 0);
+  };
+}
+
 BEGIN_MESSAGE_MAP(CUpdate, CDialogEx)
   ON_COMMAND(IDC_UPDATE_START, &CUpdate::OnBnClickedStart)
   ON_COMMAND(IDC_UPDATE_DOWNLOAD, &CUpdate::OnBnClickedDownload)
@@ -165,14 +171,12 @@ BOOL CUpdate::OnInitDialog() {
   m_editStatus.m_crText = kStatusText;
   m_editStatus.Invalidate();
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.m_pszImageType = u"PNG";
   m_btnOK.m_strLabel = u"OK";
   m_btnOK.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_btnOK.m_crCaption = 0x535353;
   m_btnOK.MoveWindow(188, 92, 58, 27);
   // Close: shown only at a dead end, below the status line.
   m_btnClose.m_nImageId = kClosePng;
-  m_btnClose.m_pszImageType = u"PNG";
   m_btnClose.m_strLabel = Text(IDS_UPDATE_CLOSE);
   m_font.GetLogFont(&m_btnClose.m_lfLabel);
   m_btnClose.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -186,7 +190,7 @@ BOOL CUpdate::OnInitDialog() {
   m_ctlProgress.SendMessage(PBM_SETRANGE32, 0, 100);
   m_ctlProgress.SendMessage(PBM_SETPOS, 0);
   // 6.
-  m_DeviceUpdate.m_pProgressCtrl = &m_ctlProgress;
+  m_DeviceUpdate.m_onProgress = ProgressToBar(m_ctlProgress);
   m_DeviceUpdate.m_usVID = m_usAppVID;
   m_DeviceUpdate.m_usPID = m_usAppPID;
   m_DeviceUpdate.m_bIdsSet = 1;
@@ -210,7 +214,6 @@ void CUpdate::OnDestroy() {
 // ---------------------------------------------------------------- status and ends
 
 void CUpdate::SetStatus(const CString& strText) {
-  m_strStatus = strText;
   m_vecStatusShown.push_back(strText);
   if (!m_editStatus.GetSafeHwnd()) return;
   // A text longer than the line wraps onto more lines (at most three; the space above Close
@@ -231,8 +234,6 @@ void CUpdate::SetStatus(const CString& strText) {
   m_editStatus.SetWindowText(strText);
   m_editStatus.Invalidate();
 }
-
-CString CUpdate::StatusText() const { return m_strStatus; }
 
 void CUpdate::StartTimer(UINT_PTR nId, UINT nElapse) {
   if (SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);

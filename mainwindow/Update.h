@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "device/WorkerRegistry.h"
@@ -77,8 +78,6 @@ class CUpdate : public CDialogEx {
 
   // Whether a worker of the dialog runs.
   BOOL IsWorking();
-  // The status line's text.
-  CString StatusText() const;
   BOOL IsAtDeadEnd() const { return m_bDeadEnd; }
   // Every text the status line showed, in order.
   const std::vector<CString>& StatusHistory() const { return m_vecStatusShown; }
@@ -142,10 +141,13 @@ class CUpdate : public CDialogEx {
   HDEVNOTIFY m_hDeviceNotify = nullptr;
   BOOL m_bDeadEnd = FALSE;
   int m_nAttempts = 0;
-  CString m_strStatus;
   std::vector<CString> m_vecStatusShown;
   CString m_strWorkError;  // the reason of the last failed check or attempt (set by the worker)
 };
+
+// What the command object is told of the programming's progress, shown on bar: at once on the
+// UI thread, posted to it from a worker. The bar must outlive the workers that may report.
+std::function<void(int nPercent)> ProgressToBar(CWnd& bar);
 
 UINT UpdDownloadThreadProc(LPVOID pParam);
 UINT UpdCheckThreadProc(LPVOID pParam);

@@ -60,7 +60,6 @@ void CProfileEdit::LabelButton(CGdipButton& button, const CString& label) {
   button.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   button.m_crCaption = kLabelText;
   button.m_nImageId = kButtonPng;
-  button.m_pszImageType = u"PNG";
   button.Invalidate();
 }
 
@@ -113,17 +112,6 @@ void CProfileEdit::ListFiles(const CString& strFolder, BOOL bFill) {
     }
   }
   finder.Close();
-}
-
-void CProfileEdit::SetCopyProgress(ULONGLONG nTotal, ULONGLONG nTransferred) {
-  m_nCopyTotal = static_cast<int>(nTotal);
-  m_strCopyText.Format(u"%d중 %d 바이트 복사중", static_cast<int>(nTotal), static_cast<int>(nTransferred));
-  if (nTotal != 0) m_nCopyPercent = static_cast<int>(nTransferred * 100 / nTotal);
-  m_strCopyPercent.Format(u"%3d/100", m_nCopyPercent);
-  if (m_hWnd) {
-    CRect rc(458, 192, 554, 288);
-    InvalidateRect(&rc);
-  }
 }
 
 BOOL CProfileEdit::PreTranslateMessage(MSG* pMsg) {

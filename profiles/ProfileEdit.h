@@ -26,14 +26,12 @@ class CProfileEdit : public CDialogEx {
   CGdipButton m_btnOK;
   CGdipButton m_btnCancel;
   Gdiplus::Bitmap* m_pBackground = nullptr;
-  int m_nCopyTotal = 0, m_nCopyPercent = 0, m_nCopyTenths = 0, m_nCopyTenthsShown = 0;
   CColorEdit m_editName;  // 1068
   CBrush m_brush;
   CString m_strName;
   CString m_strProblem;  // shown under the field: why the name cannot be taken; empty while it can
 
   void ListFiles(const CString& strFolder, BOOL bFill);
-  void SetCopyProgress(ULONGLONG nTotal, ULONGLONG nTransferred);
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -46,7 +44,6 @@ class CProfileEdit : public CDialogEx {
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
  private:
-  CString m_strCopyText, m_strCopyPercent;
   void LabelButton(CGdipButton& button, const CString& label);
 
   DECLARE_MESSAGE_MAP()

@@ -169,7 +169,6 @@ BOOL CCustomMessageBox::OnInitDialog() {
   // 5. Both faces render over the box's painted background at their first paint.
   for (CGdipButton* b : {&m_btnOK, &m_btnCancel}) {
     b->m_nImageId = kButtonPng;
-    b->m_pszImageType = u"PNG";
   }
   AcceptCloseRequests();
   return TRUE;

@@ -363,7 +363,6 @@ void CGdipButton::SetBottomLabel(const CString& strLabel, const LOGFONTW& lf, UI
   m_nTextFormat = nFormat;
   m_crBottomLabel = cr;
   m_nIcon2Id = 0;
-  m_pszIcon2Type = nullptr;
   if (m_hWnd) Invalidate();
 }
 

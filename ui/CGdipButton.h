@@ -52,13 +52,9 @@ class CGdipButton : public CButton {
   COLORREF m_crTopRightLabel = 0;
   COLORREF m_crTopLeftLabel = 0;
   UINT m_nAltImageId = 0;
-  LPCWSTR m_pszAltImageType = nullptr;
   UINT m_nImageId = 0;
-  LPCWSTR m_pszImageType = nullptr;
   UINT m_nIconId = 0;
-  LPCWSTR m_pszIconType = nullptr;
   UINT m_nIcon2Id = 0;
-  LPCWSTR m_pszIcon2Type = nullptr;
   CString m_strToolTip;
   CToolTipCtrl* m_pToolTip = nullptr;
   CString m_strCaption;

@@ -253,7 +253,6 @@ BOOL CXColorHexagonCtrl::Create(HINSTANCE hInstance, DWORD dwStyle, const RECT* 
   m_hParent = hParent;
   m_rect = *rect;
   m_crInitial = crInitial;
-  m_crLastNotified = crInitial;
   m_nToolTipFormat = nToolTipFormat;
   SelChangeMessage();
   SelEndOkMessage();
@@ -386,7 +385,6 @@ void CXColorHexagonCtrl::DrawSelection(HDC hdc) const {
 
 void CXColorHexagonCtrl::Notify(UINT message, COLORREF colour) {
   if (!m_hParent || !IsWindow(m_hParent)) return;
-  m_crLastNotified = colour;
   SendMessageW(m_hParent, message, static_cast<WPARAM>(colour),
                static_cast<LPARAM>(GetDlgCtrlID(m_hWnd)));
 }

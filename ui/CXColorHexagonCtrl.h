@@ -69,7 +69,6 @@ class CXColorHexagonCtrl {
   HWND m_hParent = nullptr;
   COLORREF m_crInitial = CLR_INVALID;
   COLORREF m_crBackground = CLR_INVALID;
-  COLORREF m_crLastNotified = CLR_INVALID;
   CXDC m_dcPicture;
   CXDC m_dcMask;
   HBITMAP m_hPicture = nullptr;

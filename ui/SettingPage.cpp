@@ -18,9 +18,7 @@ LOGFONTW SettingsFont(LONG lHeight, LONG lWeight) {
 
 void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, int x, int y, int cx, int cy) {
   button.m_nImageId = nNormalPng;
-  button.m_pszImageType = u"PNG";
   button.m_nAltImageId = nSelectedPng;
-  button.m_pszAltImageType = u"PNG";
   button.m_bHasAltImage = TRUE;
   if (button.GetSafeHwnd()) button.SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -76,7 +76,7 @@ class TrayService : public ::testing::Test {
   void SetUp() override {
     tv::desktop::ResetTrayIcons();
     g_TrayIconData = NOTIFYICONDATAW{};
-    g_TrayIconData.cbSize = 0x3BC;
+    g_TrayIconData.cbSize = sizeof g_TrayIconData;
     g_TrayIconData.hWnd = kOwner;
     g_TrayIconData.uID = TRAY_ICON_ID;
     g_TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -153,7 +153,6 @@ TEST(ShellGlobals, TheShellsRowsAreBuiltInOrderAndReleasedAtExit) {
     CGlobalObjects globals(rows);
     EXPECT_TRUE(theApp.has_value());
     EXPECT_EQ(AfxGetApp(), &*theApp);
-    EXPECT_EQ(theApp->m_dwRestartManagerSupport, 1u);
     EXPECT_EQ(theApp->m_gdiplusToken, 0u);
     EXPECT_TRUE(g_NewMenuHook.has_value());
     EXPECT_TRUE(g_vecSelectedKeys.empty());

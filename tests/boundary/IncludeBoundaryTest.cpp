@@ -75,7 +75,7 @@ constexpr std::array<Floor, 10> kPlatformAreas = {{
 // compiled-in resources, as the system reads a program's resource section.
 constexpr std::string_view kResourceTablesInclude = "res/ResourceData.h";
 
-// The area of a path below platform/ ("platform/win32/gdi/X.h" -> "gdi"); empty when none.
+// The area of a path below platform/ ("platform/win32/gdi/WinGdi.h" -> "gdi"); empty when none.
 std::string_view PlatformArea(std::string_view path) {
   if (!path.starts_with("platform/")) return {};
   path.remove_prefix(std::string_view("platform/").size());
@@ -111,7 +111,7 @@ bool PlatformIncludeRunsDown(std::string_view from, std::string_view path) {
   return false;
 }
 
-// The folder a path inside the tree starts with ("mainwindow/X.h" -> "mainwindow").
+// The folder a path inside the tree starts with ("mainwindow/Update.h" -> "mainwindow").
 std::string_view TopFolder(std::string_view path) {
   const std::size_t slash = path.find('/');
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);

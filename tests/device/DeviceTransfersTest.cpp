@@ -117,7 +117,7 @@ TEST_F(DeviceTransfers, MacroWriteErasesTheBlocksOfCommitWordAndImageAtThe512Bou
     ASSERT_EQ(CalcMacroImageSize(g_vecDeviceMacros), c.size);
     ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(0x800, 0x00)));
 
-    EXPECT_TRUE(m_device.WriteDeviceMacros());
+    EXPECT_TRUE(WriteDeviceMacros(m_device, DATAFLASH_MACRO_BLOCK, g_vecDeviceMacros, g_MacroImage));
     const std::vector<Bytes> p = Commands();
     ASSERT_GE(p.size(), c.blocks + 1);
     for (DWORD k = 0; k < c.blocks; ++k) {
@@ -138,7 +138,7 @@ TEST_F(DeviceTransfers, MacroWriteErasesTheBlocksOfCommitWordAndImageAtThe512Bou
     EXPECT_EQ(p[p.size() - 2], commit);
     const std::vector<DeviceMacro> written = g_vecDeviceMacros;
     g_vecDeviceMacros.clear();
-    EXPECT_TRUE(m_device.ReadMacroImage());
+    EXPECT_EQ(ReadMacroBlock(m_device, g_vecDeviceMacros, g_MacroReadBuf), MacroBlockRead::Ok);
     EXPECT_EQ(g_vecDeviceMacros, written);
     EXPECT_EQ(LoadLe32(g_MacroReadBuf), MACRO_COMMIT_WORD);
   }
@@ -160,7 +160,7 @@ TEST_F(DeviceTransfers, AMacroChunkWithoutAGoodAnswerIsSentAgainThenTheWriteStop
     ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(0x200, 0xFF)));
     m_keyboard->ClearLog();
     ASSERT_TRUE(m_keyboard->AddFault(c.fault));
-    EXPECT_EQ(m_device.WriteDeviceMacros(), c.written ? TRUE : FALSE);
+    EXPECT_EQ(WriteDeviceMacros(m_device, DATAFLASH_MACRO_BLOCK, g_vecDeviceMacros, g_MacroImage), c.written ? TRUE : FALSE);
     m_keyboard->ClearFaults();
     const std::vector<Bytes> p = Commands();
     const std::size_t writes = CountCommand(0xF2);
@@ -181,7 +181,7 @@ TEST_F(DeviceTransfers, AMacroChunkWithoutAGoodAnswerIsSentAgainThenTheWriteStop
 
 TEST_F(DeviceTransfers, MacroReadWithoutAnswerKeepsTheListAndWithoutCommitWordEmptiesIt) {
   g_vecDeviceMacros = {SizedMacro(3, 10)};
-  ASSERT_TRUE(m_device.WriteDeviceMacros());
+  ASSERT_TRUE(WriteDeviceMacros(m_device, DATAFLASH_MACRO_BLOCK, g_vecDeviceMacros, g_MacroImage));
   const std::vector<DeviceMacro> before = {SizedMacro(1, 1)};
   Bytes previous(MACRO_BLOCK_SIZE, 0x3C);
 
@@ -191,9 +191,8 @@ TEST_F(DeviceTransfers, MacroReadWithoutAnswerKeepsTheListAndWithoutCommitWordEm
     g_vecDeviceMacros = before;
     std::memcpy(g_MacroReadBuf, previous.data(), MACRO_BLOCK_SIZE);
     ASSERT_TRUE(m_keyboard->AddFault(fault));
-    EXPECT_FALSE(m_device.ReadMacroImage());
+    EXPECT_EQ(ReadMacroBlock(m_device, g_vecDeviceMacros, g_MacroReadBuf), MacroBlockRead::Failed);
     m_keyboard->ClearFaults();
-    EXPECT_EQ(m_device.LastMacroRead(), MacroBlockRead::Failed);
     EXPECT_EQ(g_vecDeviceMacros, before);
     EXPECT_TRUE(std::equal(previous.begin(), previous.end(), g_MacroReadBuf));
   }
@@ -201,8 +200,7 @@ TEST_F(DeviceTransfers, MacroReadWithoutAnswerKeepsTheListAndWithoutCommitWordEm
   // No commit word: the keyboard holds no macros; the buffer is the header as read.
   ASSERT_TRUE(m_keyboard->PokeFlash(FlashSpace::Data, DATAFLASH_MACRO_BLOCK, Bytes(4, 0xFF)));
   g_vecDeviceMacros = before;
-  EXPECT_FALSE(m_device.ReadMacroImage());
-  EXPECT_EQ(m_device.LastMacroRead(), MacroBlockRead::NoMacros);
+  EXPECT_EQ(ReadMacroBlock(m_device, g_vecDeviceMacros, g_MacroReadBuf), MacroBlockRead::NoMacros);
   EXPECT_TRUE(g_vecDeviceMacros.empty());
   EXPECT_EQ(LoadLe32(g_MacroReadBuf), 0xFFFFFFFFu);
   const Bytes header = MacroBlock(MACRO_BLOCK_HEADER_SIZE);
@@ -239,7 +237,7 @@ TEST_F(DeviceTransfers, ACommandOfAnotherThreadNeverFallsInsideASeries) {
       {"key mask clear", [&](CDeviceUpdate& d) { BlackenKeys(d, vecAll); }, VCMD_FILL_KEY_COLOR},
       {"macro write", [&](CDeviceUpdate& d) {
          g_vecDeviceMacros = {SizedMacro(2, 90)};
-         d.WriteDeviceMacros();
+         WriteDeviceMacros(d, DATAFLASH_MACRO_BLOCK, g_vecDeviceMacros, g_MacroImage);
        }, VCMD_FLASH_ERASE},
       {"remap table", [&](CDeviceUpdate& d) { WriteRemapTableToFlash(d, KeyRemapTable{}); }, VCMD_FLASH_ERASE},
       {"erase", [&](CDeviceUpdate& d) { EraseDataFlashBlocks(d, DATAFLASH_MACRO_BLOCK, 3); }, VCMD_FLASH_ERASE},

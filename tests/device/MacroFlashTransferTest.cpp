@@ -265,9 +265,9 @@ TEST_F(MacroFlashTransferTest, UnansweredReadsKeepTheListAndUncommittedBlocksYie
 TEST_F(MacroFlashTransferTest, GlobalsFollowTheSameSequence) {
   g_vecDeviceMacros = {Macro("g", 2, 0x8001)};
   EXPECT_EQ(GetMacroImageSize(), 100u + 24 + 24);
-  ASSERT_TRUE(WriteDeviceMacros(m_link));
+  ASSERT_TRUE(WriteDeviceMacros(m_link, DATAFLASH_MACRO_BLOCK, g_vecDeviceMacros, g_MacroImage));
   g_vecDeviceMacros.clear();
-  ASSERT_TRUE(ReadMacroImage(m_link));
+  ASSERT_TRUE(ReadMacroImage(m_link, g_vecDeviceMacros, g_MacroReadBuf));
   ASSERT_EQ(g_vecDeviceMacros.size(), 1u);
   EXPECT_EQ(std::string(g_vecDeviceMacros[0].szName), "g");
   EXPECT_EQ(LoadLe32(g_MacroReadBuf), MACRO_COMMIT_WORD);

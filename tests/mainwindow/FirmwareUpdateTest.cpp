@@ -519,7 +519,7 @@ TEST_F(FirmwareUpdate, TheProgressShowsTheShareWrittenAndReachesAHundredAtTheLas
   ProgressNoter bar([this] { return CountCommands(0xF2, 2); });
   ASSERT_TRUE(bar.CreateEx(0, nullptr, u"progress", WS_POPUP, CRect(0, 0, 200, 20), nullptr, 0));
   CDeviceUpdate update;
-  update.m_pProgressCtrl = &bar;
+  update.m_onProgress = ProgressToBar(bar);
   EXPECT_TRUE(update.ProgramAprom());
   ASSERT_FALSE(bar.positions.empty());
   int previous = 0;

@@ -159,7 +159,8 @@ TEST_F(MacroPage, AWriteErasesTheBlocksOfCommitWordAndImageWritesTheCommitWordLa
     EXPECT_TRUE(m_main->Got(IDC_UPDATE_MACRO));
     // What was written reads back.
     g_vecDeviceMacros.clear();
-    EXPECT_EQ(m_main->m_DeviceUpdate.ReadMacroImage(), c.nEvents ? TRUE : FALSE);
+    EXPECT_EQ(ReadMacroBlock(m_main->m_DeviceUpdate, g_vecDeviceMacros, g_MacroReadBuf),
+              c.nEvents ? MacroBlockRead::Ok : MacroBlockRead::NoMacros);
     EXPECT_EQ(g_vecDeviceMacros, written);
   }
 }

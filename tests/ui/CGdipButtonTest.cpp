@@ -214,9 +214,7 @@ TEST_F(GdipButtonTest, EachStateCopiesItsLook) {
   CGdipButton b;
   Bind(b, host, 1201, CRect(10, 10, 93, 41));
   b.m_nImageId = kOptionOff;
-  b.m_pszImageType = u"PNG";
   b.m_nAltImageId = kOptionOn;
-  b.m_pszAltImageType = u"PNG";
   b.m_bHasAltImage = TRUE;
   Show(host);
   ASSERT_TRUE(b.m_bRendered);
@@ -641,9 +639,7 @@ TEST_F(GdipButtonTest, ScreenshotOfEveryLook) {
     const int x = 10 + (i % 4) * 190, y = 20 + (i / 4) * 60;
     Bind(*b, row, 1300 + static_cast<UINT>(i), CRect(x, y, x + 170, y + 40), i == 7 ? BS_AUTOCHECKBOX : BS_PUSHBUTTON);
     b->m_nImageId = kEffectOff;
-    b->m_pszImageType = u"PNG";
     b->m_nAltImageId = kEffectOn;
-    b->m_pszAltImageType = u"PNG";
     b->m_bHasAltImage = TRUE;
     b->SetLabel(names[i], CRect(0, 0, 0, 0), lf, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(0xE6, 0xE4, 0xE4));
     row.handOver.push_back(b.get());
