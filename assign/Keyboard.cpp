@@ -14,6 +14,8 @@
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
 
 CKeyboard* g_pKeyboardDlg = nullptr;
 std::unique_ptr<CGdipButton[]> g_KeyboardButtons;
@@ -82,14 +84,6 @@ void ShowKeyLimit() {
   box.DoModal();
 }
 
-LOGFONTW CaptionFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = kCaptionHeight;
-  lf.lfWeight = FW_BOLD;
-  std::memcpy(lf.lfFaceName, u"Noto Sans", sizeof(u"Noto Sans"));
-  return lf;
-}
-
 }  // namespace
 
 void FillKeyboardGlobalSlots(CGlobalObjectSlots& slots) {
@@ -151,7 +145,7 @@ BOOL CKeyboard::OnInitDialog() {
   // The buttons: captions from the legends with the mouse entries, places from the geometry.
   if (g_KeyboardButtons && g_KeyboardButtonText) {
     for (int i = 0; i < KEYBOARD_BUTTON_COUNT; ++i) g_KeyboardButtonText[i] = g_KeyLabelsUsMouse[i];
-    const LOGFONTW lf = CaptionFont();
+    const LOGFONTW lf = ProgramFont(kCaptionHeight);
     for (int i = 0; i < KEYBOARD_BUTTON_COUNT; ++i) {
       CGdipButton& button = g_KeyboardButtons[i];
       if (!button.GetSafeHwnd()) continue;
@@ -271,7 +265,7 @@ void CKeyboard::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   CMemCDC mem(&dc, FALSE, rc);
-  mem.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+  mem.FillSolidRect(&rc, kProgramBackground);
   Gdiplus::Graphics g(mem.m_hDC);
   DrawPngResource(g, 0, 0, kBackgroundPng);
 }
@@ -286,7 +280,7 @@ BOOL CKeyboard::OnEraseBkgnd(CDC* pDC) {
   CBitmap bitmap;
   bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
   CBitmap* pOld = dcBack.SelectObject(&bitmap);
-  dcBack.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+  dcBack.FillSolidRect(&rc, kProgramBackground);
   {
     Gdiplus::Graphics g(dcBack.m_hDC);
     DrawPngResource(g, 0, 0, kBackgroundPng);

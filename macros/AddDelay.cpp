@@ -155,7 +155,7 @@ void CAddDelay::DoDataExchange(CDataExchange* pDX) {
 BOOL CAddDelay::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   StyleMacroEdit(m_editDelay, m_font);
   SetupMacroButton(m_btnOK, m_font, 529, 0, u"OK");

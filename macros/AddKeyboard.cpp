@@ -198,7 +198,7 @@ BOOL CAddKeyboard::EnterPickedKey(int nUsage) {
 BOOL CAddKeyboard::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   StyleMacroEdit(m_editKey, m_font);
   StyleMacroEdit(m_editDelay, m_font);

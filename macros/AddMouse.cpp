@@ -286,7 +286,7 @@ void CAddMouse::ShowChoice() {
 BOOL CAddMouse::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   for (CColorEdit* e : {&m_editDelay, &m_editLiveX, &m_editLiveY, &m_editX, &m_editY, &m_editWidth, &m_editHeight})
     StyleMacroEdit(*e, m_font);

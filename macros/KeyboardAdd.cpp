@@ -165,7 +165,7 @@ BOOL CKeyboardAdd::OnInitDialog() {
   if (!g_KeyboardAddButtonText) g_KeyboardAddButtonText = std::make_unique<std::array<CString, KEYBOARD_ADD_KEY_COUNT>>();
   for (int i = 0; i < KEYBOARD_ADD_KEY_COUNT; ++i)
     (*g_KeyboardAddButtonText)[static_cast<size_t>(i)] = g_KeyLabelsUs.IsFilled() ? g_KeyLabelsUs[i] : CString();
-  const LOGFONTW lfKey = SkinnedDialogFont(12);
+  const LOGFONTW lfKey = ProgramFont(12);
   for (int i = 0; i < KEYBOARD_ADD_KEY_COUNT; ++i) {
     const KeyboardAddKey& k = g_KeyboardAddKeys[static_cast<size_t>(i)];
     CGdipButton& b = (*g_KeyboardAddButtons)[static_cast<size_t>(i)];

@@ -108,7 +108,7 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
   CFont* pOld = nullptr;
   // A box tall enough for two lines takes a long text on two lines at its own size.
   if (rc.Height() >= 2 * (nHeight + nHeight / 3)) {
-    const LOGFONTW lf = SkinnedDialogFont(nHeight);
+    const LOGFONTW lf = ProgramFont(nHeight);
     font.CreateFontIndirect(&lf);
     pOld = dc.SelectObject(&font);
     if (dc.GetTextExtent(strText).cx > rc.Width()) {
@@ -126,7 +126,7 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
     }
   }
   for (int h = nHeight;; --h) {
-    const LOGFONTW lf = SkinnedDialogFont(h);
+    const LOGFONTW lf = ProgramFont(h);
     font.DeleteObject();
     font.CreateFontIndirect(&lf);
     CFont* pPrev = dc.SelectObject(&font);

@@ -11,9 +11,10 @@
 #include "ui/CColorEdit.h"
 #include "ui/CGdipButton.h"
 #include "ui/SkinnedDialogPaint.h"  // SkinnedDialogFont, the captions' font
+#include "ui/ProgramColours.h"
 
 inline constexpr COLORREF MACRO_DIALOG_CAPTION = RGB(0xE6, 0xE4, 0xE4);
-inline constexpr COLORREF MACRO_DIALOG_EDIT_BACK = RGB(0x1A, 0x19, 0x1D);
+inline constexpr COLORREF MACRO_DIALOG_EDIT_BACK = kProgramBackground;
 
 // Removes the caption, makes the window layered with black transparent and sizes it to the
 // picture nPng (decoded into pBackground when it is still empty).

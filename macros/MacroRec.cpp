@@ -453,7 +453,7 @@ void CMacroRec::ShowOptionChecks() {
 BOOL CMacroRec::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   m_bGlobalInput = tv::desktop::IsSystemWideCaptureActive() ? TRUE : FALSE;
 

@@ -7,6 +7,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/kernel/Clock.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ BOOL CRecStatus::OnInitDialog() {
   const int cy = m_pBackground ? static_cast<int>(m_pBackground->GetHeight()) : 38;
   SetWindowPos(&CWnd::wndTopMost, rcWork.left, rcWork.top, cx, cy, SWP_NOACTIVATE);
   m_wndCounter.MoveWindow(68, 3, 192, 32);
-  m_wndCounter.m_crBack = RGB(0x1A, 0x19, 0x1D);
+  m_wndCounter.m_crBack = kProgramBackground;
   m_wndCounter.m_bBar = FALSE;
   m_btnStop.m_nImageId = kStopPng;
   m_btnStop.m_pszImageType = u"PNG";

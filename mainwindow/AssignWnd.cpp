@@ -18,6 +18,8 @@
 #include "ui/CMemCDC.h"
 #include "ui/CMenuXP.h"
 #include "ui/CMenuXPText.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
 
 KeyRect g_rcAssignWndRects[KEY_INDEX_COUNT];
 CMenuXP* g_pKnobMenuBar = nullptr;
@@ -454,7 +456,7 @@ void CAssignWnd::PaintKeys(Gdiplus::Graphics& g) {
     if (m_nFnHighlight >= 0 && m_nFnHighlight < KEY_INDEX_COUNT && !g_rcAssignWndRects[m_nFnHighlight].IsEmpty()) {
       FillKey(g, m_nFnHighlight, kFnFill);
       const KeyRect& rc = g_rcAssignWndRects[m_nFnHighlight];
-      Gdiplus::Font font(u"Noto Sans", 12.0f, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
+      Gdiplus::Font font(kProgramFontFace, 12.0f, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
       Gdiplus::SolidBrush text{Gdiplus::Color(kFnText)};
       Gdiplus::StringFormat format;
       format.SetAlignment(Gdiplus::StringAlignmentCenter);
@@ -488,7 +490,7 @@ void CAssignWnd::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   CMemCDC mem(&dc, FALSE, rc);
-  mem.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+  mem.FillSolidRect(&rc, kProgramBackground);
   Gdiplus::Graphics g(mem.m_hDC);
   g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   Gdiplus::Bitmap* pPicture = m_nSelectMode == 1 ? m_pPictureMode1 : m_pPictureMode0;
@@ -502,7 +504,7 @@ BOOL CAssignWnd::OnEraseBkgnd(CDC* pDC) {
     CRect rc;
     GetClientRect(&rc);
     CMemCDC mem(pDC, FALSE, rc);
-    mem.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+    mem.FillSolidRect(&rc, kProgramBackground);
     if (m_pPictureMode0) {
       Gdiplus::Graphics g(mem.m_hDC);
       g.DrawImage(m_pPictureMode0, 0, 0);

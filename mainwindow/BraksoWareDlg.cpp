@@ -29,6 +29,7 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CCustomMessageBox.h"
+#include "ui/ProgramFont.h"
 
 CBraksoWareDlg* g_pMainDlg = nullptr;
 CFrontLed* g_pFrontLed = nullptr;
@@ -51,7 +52,6 @@ constexpr char16_t kProfileEntry[] = u"Profile";
 
 // The two caption fonts.
 constexpr LONG kCaptionFontHeight = 24;
-constexpr char16_t kCaptionFontFace[] = u"Noto Sans";
 
 // OnDestroy waits this long, in real time, for the window's workers to end: longer than one
 // device exchange can take (a write and a read of at most 2,000 ms each), so a worker that
@@ -59,14 +59,6 @@ constexpr char16_t kCaptionFontFace[] = u"Noto Sans";
 constexpr DWORD kWorkerJoinBoundMs = 6000;
 // After posting IDOK to an open message box, the box gets this long to close.
 constexpr DWORD kMessageBoxCloseWaitMs = 20;
-
-LOGFONTW CaptionFont(LONG lWeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = kCaptionFontHeight;
-  lf.lfWeight = lWeight;
-  std::memcpy(lf.lfFaceName, kCaptionFontFace, sizeof(kCaptionFontFace));
-  return lf;
-}
 
 // Destroys a page's window and deletes the page; the global pointer becomes nullptr.
 template <class Page>
@@ -107,8 +99,8 @@ CBraksoWareDlg::CBraksoWareDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
   m_RemapTableDefault = m_RemapTableDev;
 
   // 6. Caption fonts and the factory record.
-  m_lfCaption = CaptionFont(FW_NORMAL);
-  m_lfCaptionBold = CaptionFont(FW_BOLD);
+  m_lfCaption = ProgramFont(kCaptionFontHeight, FW_NORMAL);
+  m_lfCaptionBold = ProgramFont(kCaptionFontHeight, FW_BOLD);
   {
     auto pDefault = std::make_unique<SettingsImage>();
     BuildDefaultSettings(*pDefault);

@@ -34,6 +34,7 @@
 #include "profiles/SettingsImages.h"
 #include "protocol/FwVersion.h"
 #include "res/ResourceIds.h"
+#include "ui/ProgramFont.h"
 
 namespace {
 
@@ -59,15 +60,6 @@ constexpr char16_t kContactPagePath[] = u"pages/contact-us";
 constexpr int kPaletteCategoryCount = 5;
 
 constexpr char16_t kModelName[] = u"QX4410ZT";
-
-LOGFONTW NotoSansBold(LONG height) {
-  LOGFONTW lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = FW_BOLD;
-  constexpr char16_t kFace[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
-  return lf;
-}
 
 CString LoadText(UINT id) {
   CString s;
@@ -129,7 +121,7 @@ void DrawIn(CDC& dc, const CString& text, const PaintedText& where) {
 void DrawFitted(CDC& dc, const CString& text, const PaintedText& where, LONG lHeight) {
   constexpr LONG kSmallestHeight = 12;
   const int width = where.right - where.left;
-  LOGFONTW lf = NotoSansBold(lHeight);
+  LOGFONTW lf = ProgramFont(lHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* old = dc.SelectObject(&font);
@@ -297,7 +289,7 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   mem.SetBkMode(TRANSPARENT);
 
-  const LOGFONTW lfText = NotoSansBold(kTextFont), lfSmall = NotoSansBold(kSmallFont), lfBig = NotoSansBold(kBigFont);
+  const LOGFONTW lfText = ProgramFont(kTextFont), lfSmall = ProgramFont(kSmallFont), lfBig = ProgramFont(kBigFont);
   CFont textFont, smallFont, bigFont;
   textFont.CreateFontIndirect(&lfText);
   smallFont.CreateFontIndirect(&lfSmall);

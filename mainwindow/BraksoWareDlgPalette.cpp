@@ -8,6 +8,7 @@
 #include "mainwindow/KeyboardSelect.h"
 #include "mainwindow/PaletteLook.h"
 #include "protocol/DeviceMacro.h"
+#include "ui/ProgramFont.h"
 
 namespace {
 bool s_bNoKeyboardMacros = false;  // the Macro category is shown, without a button
@@ -53,15 +54,6 @@ constexpr UINT kCategoryIds[] = {IDC_CATEGORY_DEFAULT, IDC_CATEGORY_KEYBOARD, ID
 constexpr int kMacroCaptionHeight = 20;
 constexpr UINT kCentredLine = 37;  // DT_CENTER | DT_VCENTER | DT_SINGLELINE
 
-LOGFONTW MacroCaptionFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = kMacroCaptionHeight;
-  lf.lfWeight = FW_BOLD;
-  constexpr char16_t kFace[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
-  return lf;
-}
-
 bool Contains(std::span<const UINT> group, UINT nId) { return std::find(group.begin(), group.end(), nId) != group.end(); }
 
 // What a category press shows: the category lit, its group shown and every other function
@@ -97,7 +89,7 @@ void ShowCategory(CBraksoWareDlg& dlg, Category category) {
     if (!button.GetSafeHwnd()) continue;
     if (bShow && category == Category::Macro) {
       button.m_strLabel = GetKeyboardMacroName(static_cast<int>(nId - palette::kMacro0));
-      button.m_lfLabel = MacroCaptionFont();
+      button.m_lfLabel = ProgramFont(kMacroCaptionHeight);
       button.m_rcLabel = CRect(0, 0, 0, 0);
       button.m_nTextFormat = kCentredLine;
       button.Invalidate();

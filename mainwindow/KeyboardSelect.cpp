@@ -15,6 +15,7 @@
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr Gdiplus::ARGB kSelectedOutline = 0xFFFF0000;
 constexpr Gdiplus::ARGB kHoverFill = 0x64FF0000;
 constexpr Gdiplus::REAL kOutlineWidth = 3.0f;
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
-constexpr COLORREF kPanel = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kPanel = kProgramBackground;
 
 const KeyPictureLayout& PickerLayout() { return LayoutOf(KeyPicture::Combination); }
 

@@ -7,6 +7,8 @@
 #include "platform/mfc/CWinApp.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr UINT kButtonPng = 433;
 constexpr int kButtonX = 1009, kButtonY = 295, kButtonCx = 111, kButtonCy = 35;
 constexpr LONG kFontHeight = 24;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kPanel = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A
+constexpr COLORREF kPanel = kProgramBackground;  // 0x1D191A
 constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr WORD kEnglishLanguageId = 0x409;
 constexpr UINT kStringMatchingGame = 356;  // "MATCHING GAME"
@@ -50,15 +52,6 @@ UINT RatePicture(BYTE byCode) {
   }
 }
 
-LOGFONTW PageFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = kFontHeight;
-  lf.lfWeight = FW_BOLD;
-  constexpr char16_t kFace[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
-  return lf;
-}
-
 // The page's pictures, decoded once per process.
 Gdiplus::Bitmap* Picture(UINT nId) {
   struct Entry {
@@ -84,7 +77,7 @@ void StyleButton(CGdipButton& button, const CString& strCaption, bool bShow) {
   button.m_nImageId = kButtonPng;
   button.m_pszImageType = u"PNG";
   button.m_strLabel = strCaption;
-  button.m_lfLabel = PageFont();
+  button.m_lfLabel = ProgramFont(kFontHeight);
   button.m_rcLabel = CRect(0, 0, 0, 0);
   button.m_nTextFormat = kCentredLine;
   button.m_crCaption = kWhite;
@@ -250,7 +243,7 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
     }
     Draw(g, RatePicture(byCurrent), kRatePictureX, kRatePictureY);
   }
-  const LOGFONTW lf = PageFont();
+  const LOGFONTW lf = ProgramFont(kFontHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* pOldFont = mem.SelectObject(&font);

@@ -114,7 +114,7 @@ BOOL CProgramSetting::OnInitDialog() {
 
 void CProgramSetting::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
   for (int y : kRowBandY) DrawPngResource(g, 0, y, kRowPng);
-  const LOGFONTW lf = SettingsFont(kCaptionHeight);
+  const LOGFONTW lf = ProgramFont(kCaptionHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* pOldFont = dc.SelectObject(&font);

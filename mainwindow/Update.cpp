@@ -115,7 +115,7 @@ END_MESSAGE_MAP()
 
 CUpdate::CUpdate(CWnd* pParent) : CDialogEx(IDD_UPDATE, pParent) {
   m_brBack.CreateSolidBrush(RGB(0, 0, 0));
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
 }
 
@@ -563,7 +563,7 @@ constexpr RECT kTitleRect{0, 8, 400, 46};
 
 void CUpdate::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,
-                     {Text(kIdsTitle), SkinnedDialogFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
+                     {Text(kIdsTitle), ProgramFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 

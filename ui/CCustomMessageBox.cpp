@@ -9,6 +9,8 @@
 #include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
 
 CCustomMessageBox* g_pCustomMessageBox = nullptr;
 
@@ -33,7 +35,7 @@ constexpr int kStretchRow = 105;
 // Lines break between words; a word wider than a line (a long path) breaks where it must, so
 // every character shows. "&" is a character, not a mnemonic.
 constexpr UINT kTextFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
-constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A as COLORREF
+constexpr COLORREF kEditBack = kProgramBackground;  // 0x1D191A as COLORREF
 constexpr COLORREF kLabelText = RGB(0xE4, 0xE4, 0xE6);  // 0xE6E4E4
 constexpr COLORREF kMessageText = RGB(0xFF, 0xFF, 0xFF);
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
@@ -50,14 +52,7 @@ void Forget(CCustomMessageBox* box) {
   g_pCustomMessageBox = boxes.empty() ? nullptr : boxes.back();
 }
 
-LOGFONTW MessageFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = 24;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
+LOGFONTW MessageFont() { return ProgramFont(24); }
 
 // The height the text takes at the box's font when wrapped to this width.
 int MessageTextHeight(const CString& text, int width) {

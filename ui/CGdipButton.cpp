@@ -6,6 +6,7 @@
 
 #include "platform/mfc/CToolTipCtrl.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/ProgramFont.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ constexpr UINT kMouseLast = 0x020E;
 constexpr DWORD kCheckBit = 0x2;  // BS_CHECKBOX and BS_AUTOCHECKBOX carry it
 constexpr BYTE kTintAlpha = 50;
 constexpr Gdiplus::ARGB kCheckFrame = 0xFFFF0000;
-
-void SetFace(LOGFONTW& lf, const char16_t* face) {
-  size_t i = 0;
-  for (; face[i] && i + 1 < LF_FACESIZE; ++i) lf.lfFaceName[i] = face[i];
-  lf.lfFaceName[i] = 0;
-}
 
 // The bitmap goes with its surface: both are released together.
 void ReleaseSurface(CDC& dc, CBitmap& bitmap) {
@@ -263,10 +258,7 @@ void CGdipButton::DrawButton(CDC* pDC) {
   if (m_pCurrentDC && m_pCurrentDC->m_hDC) pDC->BitBlt(0, 0, w, h, m_pCurrentDC, 0, 0, SRCCOPY);
 
   // 2. The default font and a GDI+ surface.
-  LOGFONTW lf{};
-  lf.lfHeight = 12;
-  lf.lfWeight = FW_BOLD;
-  SetFace(lf, u"Noto Sans");
+  const LOGFONTW lf = ProgramFont(12);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* oldFont = pDC->SelectObject(&font);

@@ -4,14 +4,9 @@
 
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CWinApp.h"
+#include "ui/ProgramFont.h"
 
 namespace {
-
-constexpr char16_t kMenuFace[] = u"Noto Sans";
-
-void SetFace(LOGFONTW& lf) {
-  std::copy(std::begin(kMenuFace), std::end(kMenuFace), lf.lfFaceName);
-}
 
 COLORREF Blend(COLORREF a, COLORREF b, int num, int den) {
   auto mix = [&](int ca, int cb) { return static_cast<BYTE>(ca + (cb - ca) * num / std::max(den, 1)); };
@@ -27,7 +22,7 @@ CMenuXP::CMenuXP() : m_clrGrayedText(::GetSysColor(COLOR_GRAYTEXT)) {
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = ANTIALIASED_QUALITY;
-  SetFace(lf);
+  SetProgramFace(lf);
   m_fontMenu.CreateFontIndirect(&lf);
 }
 
@@ -85,7 +80,7 @@ void CMenuXP::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
     LOGFONTW lf{};
     lf.lfHeight = 20;
     lf.lfCharSet = DEFAULT_CHARSET;
-    SetFace(lf);
+    SetProgramFace(lf);
     CFont font;
     font.CreateFontIndirect(&lf);
     CWnd* main = AfxGetMainWnd();

@@ -11,6 +11,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
 #include "ui/CMenuXPItem.h"
+#include "ui/ProgramColours.h"
 
 class CMenuXP : public CMenu {
  public:
@@ -44,14 +45,14 @@ class CMenuXP : public CMenu {
   // check-mark room is taken off.
   static CSize TextItemSize(CSize textSize, float sx, float sy, int nSize);
 
-  COLORREF m_clrBackground = RGB(0x1A, 0x19, 0x1D);
+  COLORREF m_clrBackground = kProgramBackground;
   COLORREF m_clrSelected = RGB(0x10, 0x10, 0x10);
   COLORREF m_clrText = RGB(0xFF, 0xFF, 0xFF);
   COLORREF m_clrSelectedText = RGB(0xE4, 0xE4, 0xE4);
   COLORREF m_clrGrayedText;
   COLORREF m_clrGradientStart = RGB(0x00, 0x00, 0xC0);
   COLORREF m_clrGradientEnd = 0;
-  COLORREF m_clrFramedBackground = RGB(0x1A, 0x19, 0x1D);
+  COLORREF m_clrFramedBackground = kProgramBackground;
   BOOL m_bColumnBreak = FALSE;     // one-shot: the next append starts a new column
   BOOL m_bColumnBarBreak = FALSE;  // one-shot: the same, with a bar
   int m_nStyle = 0;                // 2: framed selection and a filled icon column

@@ -2,11 +2,12 @@
 
 #include "platform/win32/gdi/WinGdi.h"
 #include "ui/EraseClientBackground.h"
+#include "ui/ProgramColours.h"
 
 int g_nMultiLineLastSel = -1;
 
 namespace {
-constexpr COLORREF kListBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kListBack = kProgramBackground;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMultiLineListBox, CListBox)

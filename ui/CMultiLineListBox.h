@@ -9,6 +9,7 @@
 
 #include "platform/mfc/CListBox.h"
 #include "platform/string/CString.h"
+#include "ui/ProgramColours.h"
 
 // The list box posts this to itself when the user moves the selection: wParam the previous
 // selection (-1 for none), lParam the new one.
@@ -23,7 +24,7 @@ struct MultiLineItem {
   std::vector<std::unique_ptr<MultiLineSubLine>> subLines;
   CString strText;
   COLORREF crText = RGB(0x62, 0x62, 0x6C);
-  COLORREF crBack = RGB(0x1A, 0x19, 0x1D);
+  COLORREF crBack = kProgramBackground;
   COLORREF crSelText = RGB(0xE4, 0xE4, 0xE4);
   COLORREF crSelBack = RGB(0x10, 0x10, 0x10);
 };

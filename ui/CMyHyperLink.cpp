@@ -1,6 +1,7 @@
 #include "ui/CMyHyperLink.h"
 
 #include "platform/desktop/Shell.h"
+#include "ui/ProgramFont.h"
 
 namespace {
 constexpr DWORD kStaticNotifyStyle = 0x0100;  // SS_NOTIFY
@@ -32,9 +33,7 @@ void CMyHyperLink::PreSubclassWindow() {
   CFont* current = GetFont();
   if (current && current->m_hObject) current->GetLogFont(&lf);
   lf.lfHeight = 18;
-  const char16_t face[] = u"Noto Sans";
-  static_assert(sizeof(face) <= sizeof(lf.lfFaceName));
-  for (size_t i = 0; i < sizeof(face) / sizeof(face[0]); ++i) lf.lfFaceName[i] = face[i];
+  SetProgramFace(lf);
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
   SetFont(&m_font, TRUE);

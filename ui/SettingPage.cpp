@@ -3,18 +3,11 @@
 #include <cstring>
 
 #include "platform/mfc/CGdiObject.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
 }  // namespace
-
-LOGFONTW SettingsFont(LONG lHeight, LONG lWeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = lHeight;
-  lf.lfWeight = lWeight;
-  std::memcpy(lf.lfFaceName, kSettingsFontFace, sizeof(kSettingsFontFace));
-  return lf;
-}
 
 void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, int x, int y, int cx, int cy) {
   button.m_nImageId = nNormalPng;
@@ -26,7 +19,7 @@ void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, i
 }
 
 void LabelButton(CGdipButton& button, const CString& strLabel, LONG lHeight, COLORREF cr) {
-  button.SetLabel(strLabel, CRect(0, 0, 0, 0), SettingsFont(lHeight), kCenteredLine, cr);
+  button.SetLabel(strLabel, CRect(0, 0, 0, 0), ProgramFont(lHeight), kCenteredLine, cr);
 }
 
 BEGIN_MESSAGE_MAP(CSettingPage, CDialogEx)
@@ -79,7 +72,7 @@ void CSettingPage::Render(CDC& dc, const CRect& rc) {
     mem.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
     src.SelectObject(hOld);
   } else {
-    mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), RGB(0x1A, 0x19, 0x1D));
+    mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kProgramBackground);
   }
   {
     Gdiplus::Graphics g(mem.GetSafeHdc());

@@ -14,14 +14,11 @@
 #include "platform/string/CString.h"
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CGdipButton.h"
+#include "ui/ProgramFont.h"
 
 // The settings window and its pages share these.
-inline constexpr char16_t kSettingsFontFace[] = u"Noto Sans";
 inline constexpr COLORREF kSettingsWhite = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 0x25
-
-// A bold "Noto Sans" font of the given pixel height.
-LOGFONTW SettingsFont(LONG lHeight, LONG lWeight = FW_BOLD);
 
 // Gives a button its normal and selected PNG images and its place.
 void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, int x, int y, int cx, int cy);
