@@ -94,8 +94,8 @@ CBraksoWareDlg::CBraksoWareDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
 
   // 5. Empty tagged remap tables (the members start zeroed).
   m_nRemapCount = 0;
-  std::memcpy(m_RemapTableDev.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
-  std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+  TagRemapTable(m_RemapTableDev);
+  TagRemapTable(m_RemapTable);
   m_RemapTableDefault = m_RemapTableDev;
 
   // 6. Caption fonts and the factory record.

@@ -258,7 +258,7 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
     CDeviceLockGuard lock;
     m_nRemapCount = 0;
     m_RemapTable = KeyRemapTable{};
-    std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+    TagRemapTable(m_RemapTable);
     m_RemapTableRead = m_RemapTable;
     m_RemapTableDev = m_RemapTable;
     m_KeyAssign = KeyAssignRecord{};
@@ -614,7 +614,7 @@ class CProfileWriteView : public IProfileWriteHooks {
     }
     if (eStep != ProfileWriteStep::RemapTable) return;
     OnUi([this] {
-      std::memcpy(d.m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+      TagRemapTable(d.m_RemapTable);
       d.m_RemapTableDev = d.m_RemapTable;
       m_table = d.m_RemapTable;
     });

@@ -49,12 +49,6 @@ void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
 }
 
-bool HasRemapTag(const KeyRemapTable& table) {
-  return std::memcmp(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE) == 0;
-}
-
-void SetRemapTag(KeyRemapTable& table) { std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE); }
-
 // The key-count button's text for the layout and the size variant; empty for another variant.
 const char16_t* KeyCountText(int nLayout, int nSizeVariant) {
   static const char16_t* const kUs[] = {u"87KEY", u"84KEY", u"86KEY"};
@@ -357,7 +351,7 @@ enum class TableVerdict {
 
 TableVerdict JudgeTable(const ReadBackResult& result, bool bRewritePending) {
   if (!result.bRemapTableWhole) return TableVerdict::NotRead;
-  const bool bTagged = HasRemapTag(result.remapTable);
+  const bool bTagged = IsRemapTableTagged(result.remapTable) != FALSE;
   if (!bTagged && bRewritePending) return TableVerdict::Rewrite;
   if (bTagged && result.remapTable.wCount > KEY_REMAP_MAX_ENTRIES) return TableVerdict::CountBad;
   return TableVerdict::Take;
@@ -379,8 +373,8 @@ void StartEmptyTable(CBraksoWareDlg& dlg) {
   dlg.m_RemapTableRead = KeyRemapTable{};
   dlg.m_KeyAssign = KeyAssignRecord{};
   dlg.m_nRemapCount = 0;
-  SetRemapTag(dlg.m_RemapTableDev);
-  SetRemapTag(dlg.m_RemapTable);
+  TagRemapTable(dlg.m_RemapTableDev);
+  TagRemapTable(dlg.m_RemapTable);
   g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &dlg.m_RemapTable, KEY_REMAP_TABLE_SIZE);
 }
 
@@ -404,7 +398,7 @@ void TakeTables(CBraksoWareDlg& dlg, const ReadBackResult& result) {
       dlg.m_bRemapInvalid = 1;
       break;
     case TableVerdict::Take:
-      if (!HasRemapTag(dlg.m_RemapTableDev)) {
+      if (!IsRemapTableTagged(dlg.m_RemapTableDev)) {
         StartEmptyTable(dlg);
       } else {
         g_Settings.Write(SETTINGS_OFS_REMAP_TABLE, &dlg.m_RemapTableDev, KEY_REMAP_TABLE_SIZE);
