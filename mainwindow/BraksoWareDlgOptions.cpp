@@ -2,6 +2,7 @@
 #include "mainwindow/BraksoWareDlg.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "mainwindow/PopupMenus.h"
 #include "ui/TrayIcon.h"
@@ -23,8 +24,7 @@ namespace {
 
 constexpr WORD kEnglishLanguageId = 0x409;
 constexpr COLORREF kCaptionWhite = RGB(0xFF, 0xFF, 0xFF);
-// Rate codes of the buttons 1059..1062: 1,000 / 2,000 / 4,000 / 8,000 Hz.
-constexpr BYTE kRateCodes[RATE_BUTTON_COUNT] = {1, 2, 4, 8};
+static_assert(std::size(POLLING_RATE_CODES) == RATE_BUTTON_COUNT);  // the buttons 1059..1062
 constexpr UINT kStringRateTitle = 332;    // "POLLING RATE"
 constexpr UINT kStringRateChanged = 333;  // "Polling rate changed to %d,000 Hz"
 constexpr UINT kStringRateWait = 380;     // "Polling rate is being changed."
@@ -91,7 +91,7 @@ void RateWaitAbsenceTick(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD) {
 
 // The rate buttons 1059..1062 (nButton 0..3), also posted by the polling-rate page.
 void ChangePollingRate(CBraksoWareDlg& dlg, int nButton) {
-  const BYTE byCode = kRateCodes[nButton];
+  const BYTE byCode = POLLING_RATE_CODES[nButton];
   // 1. Only with a keyboard.
   if (!dlg.m_bConnected) return;
 
