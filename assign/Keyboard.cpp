@@ -16,6 +16,7 @@
 #include "ui/CMemCDC.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
+#include "ui/ShellKeys.h"
 
 CKeyboard* g_pKeyboardDlg = nullptr;
 std::unique_ptr<CGdipButton[]> g_KeyboardButtons;
@@ -196,23 +197,8 @@ BOOL CKeyboard::OnInitDialog() {
 }
 
 BOOL CKeyboard::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-      case VK_MENU:
-      case VK_ESCAPE:
-      case VK_SPACE:
-      case VK_LWIN:
-      case VK_RWIN:
-        pMsg->wParam = 0;
-        break;
-      case VK_F1:
-        pMsg->wParam = 0;
-        return FALSE;
-      default:
-        break;
-    }
-  }
+  // F1 goes on untranslated; Alt, with its code gone, goes on like any other key.
+  if (NeutralisePageKeys(pMsg) == PageKey::F1) return FALSE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 

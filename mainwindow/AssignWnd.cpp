@@ -20,6 +20,7 @@
 #include "ui/CMenuXPText.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
+#include "ui/ShellKeys.h"
 
 KeyRect g_rcAssignWndRects[KEY_INDEX_COUNT];
 CMenuXP* g_pKnobMenuBar = nullptr;
@@ -111,28 +112,13 @@ BOOL CAssignWnd::OnInitDialog() {
 }
 
 BOOL CAssignWnd::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-      case VK_ESCAPE:
-      case VK_SPACE:
-      case VK_LWIN:
-      case VK_RWIN:
-        pMsg->wParam = 0;
-        break;
-      case VK_F1:
-        // Swallowed, and never translated into a help request.
-        pMsg->wParam = 0;
-        return TRUE;
-      case VK_MENU:
-        pMsg->wParam = 0;
-        SetFocus();
-        return TRUE;
-      default:
-        break;
-    }
+  switch (NeutralisePageKeys(pMsg)) {
+    case PageKey::F1: return TRUE;  // swallowed, and never translated into a help request
+    case PageKey::Alt:
+      SetFocus();
+      return TRUE;
+    default: return CDialogEx::PreTranslateMessage(pMsg);
   }
-  return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 // ---------------------------------------------------------------- picture and key rectangles

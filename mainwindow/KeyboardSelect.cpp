@@ -16,6 +16,7 @@
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/CMemCDC.h"
 #include "ui/ProgramColours.h"
+#include "ui/ShellKeys.h"
 
 namespace {
 
@@ -97,23 +98,8 @@ BOOL CKeyboardSelect::OnInitDialog() {
 }
 
 BOOL CKeyboardSelect::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-      case VK_ESCAPE:
-      case VK_SPACE:
-      case VK_LWIN:
-      case VK_RWIN:
-        pMsg->wParam = 0;
-        break;
-      case VK_F1:
-      case VK_MENU:
-        pMsg->wParam = 0;
-        return TRUE;
-      default:
-        break;
-    }
-  }
+  const PageKey key = NeutralisePageKeys(pMsg);
+  if (key == PageKey::F1 || key == PageKey::Alt) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 
