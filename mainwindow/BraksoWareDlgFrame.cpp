@@ -398,24 +398,7 @@ void CBraksoWareDlg::OnTrayShow() {
 }
 
 void CBraksoWareDlg::OnTrayAutorun() {
-  // As the launcher's: the value is read afresh before the toggle, and afterwards the flag
-  // says what is really stored.
-  WCHAR szValue[kPathChars] = {};
-  if (IsAutorunEnabled(szValue)) {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyW(HKEY_CURRENT_USER, kAutorunKey, &hKey) == ERROR_SUCCESS) {
-      RegDeleteValueW(hKey, kProgramName);
-      RegCloseKey(hKey);
-    }
-  } else {
-    WCHAR szPath[kPathChars] = {};
-    GetModuleFileNameW(nullptr, szPath, kPathChars);
-    CString strValue;
-    strValue.Format(u"\"%s\" /hide", szPath);
-    WriteAutorunValue(strValue);
-  }
-  WCHAR szNow[kPathChars] = {};
-  m_bAutorun = IsAutorunEnabled(szNow) ? 1 : 0;
+  m_bAutorun = ToggleAutorun() ? 1 : 0;
 }
 
 void CBraksoWareDlg::OnTrayTopmost() {
