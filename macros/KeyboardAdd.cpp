@@ -129,20 +129,15 @@ int FindKeyboardAddKey(UINT nCtrlId) {
   return -1;
 }
 
-BEGIN_MESSAGE_MAP(CKeyboardAdd, CDialogEx)
+BEGIN_MESSAGE_MAP(CKeyboardAdd, CMacroDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CKeyboardAdd::CKeyboardAdd(CWnd* pParent) : CDialogEx(IDD, pParent) { m_brush.CreateSolidBrush(RGB(0, 0, 0)); }
+CKeyboardAdd::CKeyboardAdd(CWnd* pParent) : CMacroDialog(IDD, pParent) {}
 
-CKeyboardAdd::~CKeyboardAdd() {
-  delete m_pBackground;
-  m_brush.DeleteObject();
-}
+CKeyboardAdd::~CKeyboardAdd() = default;
 
 void CKeyboardAdd::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -227,16 +222,6 @@ void CKeyboardAdd::OnPaint() {
 }
 
 BOOL CKeyboardAdd::OnEraseBkgnd(CDC*) { return TRUE; }
-
-HBRUSH CKeyboardAdd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CKeyboardAdd::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
-}
 
 void CKeyboardAdd::OnDestroy() {
   if (g_KeyboardAddButtons)

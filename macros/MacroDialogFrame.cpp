@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/mfc/AfxMsg.h"
 #include "platform/win32/kernel/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
@@ -138,4 +139,28 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
   dc.DrawText(strText, &r, nAlign | DT_VCENTER | DT_SINGLELINE);
   dc.SelectObject(pOld);
   font.DeleteObject();
+}
+
+BEGIN_MESSAGE_MAP(CMacroDialog, CDialogEx)
+  ON_WM_CTLCOLOR()
+  ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
+CMacroDialog::CMacroDialog(UINT nIDTemplate, CWnd* pParent) : CDialogEx(nIDTemplate, pParent) {
+  m_brush.CreateSolidBrush(RGB(0, 0, 0));
+}
+
+CMacroDialog::~CMacroDialog() {
+  delete m_pBackground;
+  m_brush.DeleteObject();
+}
+
+HBRUSH CMacroDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
+  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+LRESULT CMacroDialog::OnNcHitTest(CPoint point) {
+  const LRESULT hit = CDialogEx::OnNcHitTest(point);
+  return hit == HTCLIENT ? HTCAPTION : hit;
 }

@@ -30,6 +30,22 @@ void ShowMacroDialogMessage(UINT nTextId);
 // Replaceable for tests, which must not block on a modal box: receives the text id.
 void SetMacroDialogMessageSink(void (*pfnSink)(UINT));
 
+// What every macro dialog is built on: the black brush of its body, its picture (deleted with
+// it), and a body that drags the window like a caption.
+class CMacroDialog : public CDialogEx {
+ public:
+  CMacroDialog(UINT nIDTemplate, CWnd* pParent);
+  ~CMacroDialog() override;
+
+  CBrush m_brush;
+  Gdiplus::Bitmap* m_pBackground = nullptr;
+
+ protected:
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  DECLARE_MESSAGE_MAP()
+};
+
 // Paints into a memory copy of the picture; copied to the window when it goes.
 class MacroDialogPaint {
  public:
