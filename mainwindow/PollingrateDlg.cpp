@@ -9,6 +9,7 @@
 #include "ui/CGdiPlusBitmap.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
+#include "ui/SettingPage.h"
 
 namespace {
 
@@ -220,20 +221,10 @@ void CPollingrateDlg::OnOK() { OnBnClickedOk(); }
 void CPollingrateDlg::OnCancel() { OnBnClickedOk(); }
 
 void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* pOld = mem.SelectObject(&surface);
-  if (m_hBackground) {
-    CDC src;
-    src.CreateCompatibleDC(&dc);
-    HGDIOBJ hOld = src.SelectObject(m_hBackground);
-    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
-    src.SelectObject(hOld);
-  } else {
-    mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kPanel);
-  }
+  PaintOverBackground(dc, rc, m_hBackground, [this](CDC& mem) { DrawPage(mem); });
+}
+
+void CPollingrateDlg::DrawPage(CDC& mem) {
   const BYTE byCurrent = g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; });
   {
     Gdiplus::Graphics g(mem.GetSafeHdc());
@@ -267,8 +258,6 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
       g.FillRectangle(&veil, static_cast<int>(row.left), static_cast<int>(row.top),
                       static_cast<int>(row.right - row.left), static_cast<int>(row.bottom - row.top));
   }
-  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOld);
 }
 
 void CPollingrateDlg::OnPaint() {
@@ -281,16 +270,9 @@ void CPollingrateDlg::OnPaint() {
 BOOL CPollingrateDlg::OnEraseBkgnd(CDC* pDC) {
   if (m_bFirstErase && pDC) {
     m_bFirstErase = FALSE;
-    CRect rc;
-    GetClientRect(&rc);
-    CDC mem;
-    mem.CreateCompatibleDC(pDC);
-    CBitmap surface;
-    surface.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-    CBitmap* pOld = mem.SelectObject(&surface);
-    Render(mem, rc);
-    m_btnDefault.CopyParentBackground(&mem);
-    mem.SelectObject(pOld);
+    HandPageToButtons(
+        *this, *pDC, [this](CDC& mem, const CRect& rc) { Render(mem, rc); },
+        [this](CDC& mem) { m_btnDefault.CopyParentBackground(&mem); });
   }
   return CDialogEx::OnEraseBkgnd(pDC);
 }

@@ -8,6 +8,8 @@
 // version lines) never leave their old text behind.
 #pragma once
 
+#include <functional>
+
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
@@ -24,6 +26,15 @@ inline constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  /
 void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, int x, int y, int cx, int cy);
 // A button's label over its whole face, in a bold font of nHeight pixels.
 void LabelButton(CGdipButton& button, const CString& strLabel, LONG lHeight, COLORREF cr);
+
+// Paints a page in one copy: a memory surface of rc's size gets the background picture
+// hBackground (the program's background colour without one), draw paints over it, and the
+// surface goes to rc of dc.
+void PaintOverBackground(CDC& dc, const CRect& rc, HBITMAP hBackground, const std::function<void(CDC& mem)>& draw);
+// A page's first erase: render paints the whole client area of wnd on a surface compatible with
+// dc, which handOver gives to the buttons that take their transparent parts from it.
+void HandPageToButtons(CWnd& wnd, CDC& dc, const std::function<void(CDC& mem, const CRect& rc)>& render,
+                       const std::function<void(CDC& mem)>& handOver);
 
 class CSettingPage : public CDialogEx {
  public:
