@@ -469,11 +469,6 @@ void CBraksoWareDlg::OnBnClickedKnobHide() {
   for (int i = 0; i < kPaletteCategoryCount; ++i) m_btnFunction[i].ShowWindow(SW_SHOW);
 }
 
-LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM wParam, LPARAM) {
-  if (wParam == 1) SetSelectedKeysColor(m_wndSpectrum.m_crSelected);
-  return 1;
-}
-
 void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutDlg about;
