@@ -21,8 +21,8 @@
 #include "platform/win32/files/Registry.h"
 #include "platform/win32/files/RegistryStore.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CMenuXPText.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/MenuXPText.h"
 
 CBraksoWareDlg* g_pOpenMainDlg = nullptr;
 CMenuXP* g_pTrayMenuBar = nullptr;

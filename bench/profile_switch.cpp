@@ -37,7 +37,7 @@
 #include "protocol/RemapTable.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 inline constexpr UINT IDS_DELAY_RANGE = 394;  // "Enter a delay time value between 10 and 65535."
 inline constexpr UINT IDC_ITEM_DELAY_EDIT = 1006;

@@ -16,8 +16,8 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 inline constexpr int ADD_KEYBOARD_MAX_HELD = 6;
 

@@ -3,7 +3,7 @@
 #include "keys/KeyLabels.h"
 #include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDataExchange.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 std::unique_ptr<KeyboardAddButtonArray> g_KeyboardAddButtons;
 std::unique_ptr<std::array<CString, KEYBOARD_ADD_KEY_COUNT>> g_KeyboardAddButtonText;

@@ -12,7 +12,7 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 // One key of the picker, in picker key order.
 struct KeyboardAddKey {

@@ -4,8 +4,8 @@
 
 #include "platform/mfc/AfxMsg.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 #include "ui/SkinnedDialogPaint.h"  // SkinnedDialogFont, the captions' font
 #include "ui/ProgramColours.h"
 

@@ -18,7 +18,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 std::vector<DWORD> g_vecRecHeldKeys;
 POINT g_ptRecLast{0, 0};

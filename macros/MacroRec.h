@@ -19,9 +19,9 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
-#include "ui/CMultiLineListBox.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
+#include "ui/MultiLineListBox.h"
 
 // RecOptions bits.
 inline constexpr DWORD REC_OPT_KEYS = 0x01;

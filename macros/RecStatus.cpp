@@ -6,7 +6,7 @@
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/ProgramColours.h"
 
 namespace {

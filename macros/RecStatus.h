@@ -9,8 +9,8 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CGdipButton.h"
-#include "ui/CStaticCounter.h"
+#include "ui/GdipButton.h"
+#include "ui/StaticCounter.h"
 
 inline constexpr UINT IDC_RECSTATUS_STOP = 3;
 inline constexpr UINT IDC_RECSTATUS_START_CLOCK = 4;

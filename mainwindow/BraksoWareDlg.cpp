@@ -28,7 +28,7 @@
 #include "platform/win32/gdi/WinGdi.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "ui/ProgramFont.h"
 
 CBraksoWareDlg* g_pMainDlg = nullptr;

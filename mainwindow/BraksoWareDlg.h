@@ -60,11 +60,11 @@
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/string/CString.h"
-#include "ui/CBitmapSlider.h"
-#include "ui/CGdipButton.h"
-#include "ui/CMenuXP.h"
-#include "ui/CTextProgressCtrl.h"
-#include "ui/CXColorHexagonCtrl.h"
+#include "ui/BitmapSlider.h"
+#include "ui/GdipButton.h"
+#include "ui/MenuXP.h"
+#include "ui/TextProgressCtrl.h"
+#include "ui/XColorHexagonCtrl.h"
 #include "ui/ColourFieldWnd.h"
 
 struct SettingsImage;

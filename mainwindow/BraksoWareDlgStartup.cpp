@@ -24,8 +24,8 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/files/Resources.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CTextProgressCtrl.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/TextProgressCtrl.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
 

@@ -33,7 +33,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/kernel/Sync.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/files/Paths.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
 #include "ui/ProgramColours.h"
 

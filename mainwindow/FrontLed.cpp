@@ -9,8 +9,8 @@
 #include "device/KeyColorTransfer.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
 #include "ui/ProgramColours.h"
 
 namespace {

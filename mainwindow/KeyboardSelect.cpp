@@ -12,9 +12,9 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
 #include "ui/ProgramColours.h"
 #include "ui/ShellKeys.h"
 

@@ -12,7 +12,7 @@
 #include "profiles/ProfileFiles.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "ui/ProgramColours.h"
 
 CMacroDlg* g_pActiveMacroDlg = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
 #include "ui/SettingPage.h"

@@ -7,7 +7,7 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 inline constexpr int POLLING_ROW_COUNT = 4;
 

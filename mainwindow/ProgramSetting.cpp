@@ -5,7 +5,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 CProgramSetting* g_pProgramSetting = nullptr;
 

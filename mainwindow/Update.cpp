@@ -21,7 +21,7 @@
 #include "platform/win32/controls/CommonControls.h"
 #include "protocol/FwVersion.h"
 #include "res/ResourceIds.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
 
 std::atomic<CWinThread*> g_pUpdDownloadThread{nullptr};

@@ -4,7 +4,7 @@
 #include "protocol/FwVersion.h"
 #include "device/HidCmd.h"
 #include "platform/mfc/CDataExchange.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 CVersionInfoDlg* g_pVersionInfoDlg = nullptr;
 

@@ -9,7 +9,7 @@
 #include "platform/win32/files/Resources.h"
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
 #include "ui/ProgramColours.h"

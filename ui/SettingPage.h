@@ -14,8 +14,8 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/string/CString.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/GdipButton.h"
 #include "ui/ProgramFont.h"
 
 // The settings window and its pages share these.
