@@ -27,7 +27,7 @@
 //   mainwindow/BraksoWareDlgProfilePage.cpp   the profile list and its buttons
 //   mainwindow/BraksoWareDlgRemap.cpp         the key remap table
 //   mainwindow/BraksoWareDlgAssignText.cpp    assignment texts and palette state
-//   mainwindow/BraksoWareDlgPalette.cpp       the function palette
+//   mainwindow/BraksoWareDlgKeyFunctionPalette.cpp  the key-function palette
 //   mainwindow/BraksoWareDlgOptions.cpp       layout, key count, knob function
 //   mainwindow/BraksoWareDlgPollingRate.cpp   the polling rate and the wait for the keyboard's return
 //   mainwindow/BraksoWareDlgLighting.cpp      LED effects, sliders, layers, LED test and reset
@@ -508,7 +508,7 @@ class CBraksoWareDlg : public CDialogEx {
   BOOL GetRemapText(int nIndex, CString& strText);
   BOOL ShowKeyAssign(int nIndex, CString& strText);
 
-  // ==== Function palette (mainwindow/BraksoWareDlgPalette.cpp) ====
+  // ==== Key-function palette (mainwindow/BraksoWareDlgKeyFunctionPalette.cpp) ====
   afx_msg void OnBnClickedCategoryDefault();     // 1107
   afx_msg void OnBnClickedCategoryKeyboard();    // 1106
   afx_msg void OnBnClickedCategoryMouse();       // 1108
