@@ -21,8 +21,8 @@
 #include "platform/win32/files/Registry.h"
 #include "platform/win32/files/RegistryStore.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CMenuXPText.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/MenuXPText.h"
 
 CBraksoWareDlg* g_pOpenMainDlg = nullptr;
 CMenuXP* g_pTrayMenuBar = nullptr;
@@ -453,26 +453,7 @@ void CBraksoHub::OnTrayTopmost() {
 }
 
 void CBraksoHub::OnTrayAutorun() {
-  // The value is read afresh: another program or the settings page may have changed it since
-  // the menu was built. Afterwards the flag says what is really stored.
-  WCHAR szValue[kPathChars];
-  std::memset(szValue, 0, sizeof(szValue));
-  if (IsAutorunEnabled(szValue)) {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyW(HKEY_CURRENT_USER, kAutorunKey, &hKey) == ERROR_SUCCESS) {
-      RegDeleteValueW(hKey, kProgramName);
-      RegCloseKey(hKey);
-    }
-  } else {
-    WCHAR szPath[kPathChars];
-    std::memset(szPath, 0, sizeof(szPath));
-    GetModuleFileNameW(nullptr, szPath, kPathChars);
-    CString strValue;
-    strValue.Format(u"\"%s\" /hide", szPath);
-    WriteAutorunValue(strValue);
-  }
-  std::memset(szValue, 0, sizeof(szValue));
-  m_bAutorun = IsAutorunEnabled(szValue) ? 1 : 0;
+  m_bAutorun = ToggleAutorun() ? 1 : 0;
 }
 
 CMenuXP* CBraksoHub::BuildTrayMenu() {

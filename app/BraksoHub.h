@@ -7,10 +7,10 @@
 #include "platform/desktop/RawInput.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/string/CString.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CGdipButton.h"
-#include "ui/CMenuXP.h"
-#include "ui/CMyHyperLink.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/GdipButton.h"
+#include "ui/MenuXP.h"
+#include "ui/MyHyperLink.h"
 #include "ui/ShellKeys.h"
 
 class CBraksoWareDlg;

@@ -4,7 +4,7 @@
 #include "mainwindow/MainWindowGlobals.h"
 #include "assign/Keyboard.h"
 #include "platform/gdiplus/GdiPlus.h"
-#include "ui/CNewMenuHook.h"
+#include "ui/NewMenuHook.h"
 
 ULONG_PTR g_gdiplusToken = 0;
 

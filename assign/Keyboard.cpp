@@ -11,9 +11,12 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
+#include "ui/ShellKeys.h"
 
 CKeyboard* g_pKeyboardDlg = nullptr;
 std::unique_ptr<CGdipButton[]> g_KeyboardButtons;
@@ -82,14 +85,6 @@ void ShowKeyLimit() {
   box.DoModal();
 }
 
-LOGFONTW CaptionFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = kCaptionHeight;
-  lf.lfWeight = FW_BOLD;
-  std::memcpy(lf.lfFaceName, u"Noto Sans", sizeof(u"Noto Sans"));
-  return lf;
-}
-
 }  // namespace
 
 void FillKeyboardGlobalSlots(CGlobalObjectSlots& slots) {
@@ -151,7 +146,7 @@ BOOL CKeyboard::OnInitDialog() {
   // The buttons: captions from the legends with the mouse entries, places from the geometry.
   if (g_KeyboardButtons && g_KeyboardButtonText) {
     for (int i = 0; i < KEYBOARD_BUTTON_COUNT; ++i) g_KeyboardButtonText[i] = g_KeyLabelsUsMouse[i];
-    const LOGFONTW lf = CaptionFont();
+    const LOGFONTW lf = ProgramFont(kCaptionHeight);
     for (int i = 0; i < KEYBOARD_BUTTON_COUNT; ++i) {
       CGdipButton& button = g_KeyboardButtons[i];
       if (!button.GetSafeHwnd()) continue;
@@ -198,23 +193,8 @@ BOOL CKeyboard::OnInitDialog() {
 }
 
 BOOL CKeyboard::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-      case VK_MENU:
-      case VK_ESCAPE:
-      case VK_SPACE:
-      case VK_LWIN:
-      case VK_RWIN:
-        pMsg->wParam = 0;
-        break;
-      case VK_F1:
-        pMsg->wParam = 0;
-        return FALSE;
-      default:
-        break;
-    }
-  }
+  // F1 goes on untranslated; Alt, with its code gone, goes on like any other key.
+  if (NeutralisePageKeys(pMsg) == PageKey::F1) return FALSE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 
@@ -267,7 +247,7 @@ void CKeyboard::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   CMemCDC mem(&dc, FALSE, rc);
-  mem.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+  mem.FillSolidRect(&rc, kProgramBackground);
   Gdiplus::Graphics g(mem.m_hDC);
   DrawPngResource(g, 0, 0, kBackgroundPng);
 }
@@ -282,7 +262,7 @@ BOOL CKeyboard::OnEraseBkgnd(CDC* pDC) {
   CBitmap bitmap;
   bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
   CBitmap* pOld = dcBack.SelectObject(&bitmap);
-  dcBack.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+  dcBack.FillSolidRect(&rc, kProgramBackground);
   {
     Gdiplus::Graphics g(dcBack.m_hDC);
     DrawPngResource(g, 0, 0, kBackgroundPng);

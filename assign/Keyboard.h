@@ -17,7 +17,7 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/string/CString.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 inline constexpr int KEYBOARD_BUTTON_COUNT = KEY_PICKER_COUNT;  // 110
 inline constexpr int KEYBOARD_TICK_MAX = 6;

@@ -160,7 +160,7 @@ void RunSteps(benchmark::State& state, const char* error, Step step) {
 void BM_ExchangeWithEnumeration(benchmark::State& state) {
   TheKeyboard();
   RunSteps(state, "exchange failed", [] {
-    const std::u16string path = FindCommandCollection(0x5E3B, 0xA417);
+    const std::u16string path = FindCommandCollection(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID);
     return !path.empty() && Exchange(path);
   });
 }
@@ -168,7 +168,7 @@ BENCHMARK(BM_ExchangeWithEnumeration)->Apply(NineRuns);
 
 void BM_ExchangeOnOpenHandle(benchmark::State& state) {
   TheKeyboard();
-  const std::u16string path = FindCommandCollection(0x5E3B, 0xA417);
+  const std::u16string path = FindCommandCollection(KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID);
   HANDLE handle = path.empty() ? INVALID_HANDLE_VALUE : OpenHidInterface(path, GENERIC_READ | GENERIC_WRITE);
   if (handle == INVALID_HANDLE_VALUE) {
     state.SkipWithError("keyboard not found");

@@ -37,7 +37,7 @@
 #include "protocol/RemapTable.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ std::vector<DeviceMacro> Macros(int nMacros, int nEvents, WORD wCode) {
 // A tagged table of n entries, from key nFirst on, each with a target.
 void PutRemapTable(SettingsImage& rec, int nFirst, int nEntries) {
   KeyRemapTable table{};
-  std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+  TagRemapTable(table);
   table.wCount = static_cast<WORD>(nEntries);
   for (int i = 0; i < nEntries; ++i) {
     const int k = nFirst + i;

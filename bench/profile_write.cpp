@@ -25,7 +25,7 @@ void Reference(SettingsImage& rec, std::vector<DeviceMacro>& macros) {
   rec.byLedBrightness = 25;
   rec.bySideLedMode = 5;
   KeyRemapTable table{};
-  std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+  TagRemapTable(table);
   table.wCount = 3;
   for (int i = 0; i < 3; ++i) table.aEntry[i].abySource[g_abyRemapKeyPos[i][0]] = static_cast<BYTE>(1u << g_abyRemapKeyPos[i][1]);
   std::memcpy(rec.abyRemapTable, &table, sizeof table);

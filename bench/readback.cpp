@@ -19,7 +19,7 @@ constexpr double kSettlePauseMs = 100.0;
 
 void Prepare(tv::emu::Emulator& keyboard) {
   KeyRemapTable table{};
-  std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+  TagRemapTable(table);
   table.wCount = 2;
   for (int i = 0; i < 2; ++i) table.aEntry[i].abySource[g_abyRemapKeyPos[i][0]] = static_cast<BYTE>(1u << g_abyRemapKeyPos[i][1]);
   keyboard.PokeFlash(tv::emu::FlashSpace::Data, DATAFLASH_REMAP_TABLE,

@@ -21,18 +21,11 @@
 #include "device/HidCmd.h"
 #include "device/KeyboardLink.h"
 #include "protocol/SufFile.h"
+#include "protocol/UsbIds.h"
 #include "device/MacroFlashTransfer.h"
 #include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
 
-// Default ids of the keyboard and of the boot loaders.
-inline constexpr WORD KEYBOARD_VENDOR_ID = 0x5E3B;
-inline constexpr WORD KEYBOARD_PRODUCT_ID = 0xA417;
-inline constexpr WORD BOOTLOADER_VENDOR_ID = 0x5E3B;
-inline constexpr WORD BOOTLOADER_PRODUCT_ID = 0x6D58;
-inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID1 = 0x060B;
-inline constexpr WORD ALT_BOOTLOADER_VENDOR_ID2 = 0x0483;
-inline constexpr WORD ALT_BOOTLOADER_PRODUCT_ID = 0xE000;
 
 inline constexpr std::size_t KEY_COLOR_REPLY_SIZE = 64;
 // The colours the last CDeviceUpdate::ReadKeyColors read: n LedKeyEntry from byte 0.

@@ -12,6 +12,15 @@ namespace {
 
 BOOL Send(IKeyboardLink& link, const CommandPacket& packet) { return link.SendCommand(packet.data()); }
 
+// Sends packet through one of the link's queries; the byte read goes into byValue only with an
+// answer.
+BOOL AskOneByte(IKeyboardLink& link, BOOL (IKeyboardLink::*pfnQuery)(BYTE*, BYTE*), CommandPacket packet, BYTE& byValue) {
+  BYTE byRead = byValue;
+  if (!(link.*pfnQuery)(packet.data(), &byRead)) return FALSE;
+  byValue = byRead;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL SetLedMode(IKeyboardLink& link, BYTE bySub, BYTE byValue) {
@@ -62,11 +71,15 @@ BOOL BlackenKeys(IKeyboardLink& link, const std::vector<unsigned int>& vecKeys) 
 BOOL SetPollingRate(IKeyboardLink& link, BYTE byCode) { return Send(link, MakeCommand(VCMD_POLLING_RATE, byCode)); }
 
 BOOL QueryOneValue(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
-  CommandPacket packet = MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE);
-  BYTE byRead = byValue;
-  if (!link.QueryValue(packet.data(), &byRead)) return FALSE;
-  byValue = byRead;
-  return TRUE;
+  return AskOneByte(link, &IKeyboardLink::QueryValue, MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE), byValue);
+}
+
+BOOL QueryOneByte(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
+  return AskOneByte(link, &IKeyboardLink::Query, MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE), byValue);
+}
+
+BOOL QueryLightSpeed(IKeyboardLink& link, BYTE byLight, BYTE& bySpeed) {
+  return AskOneByte(link, &IKeyboardLink::QuerySub, MakeCommand(VCMD_GET_SPEED, byLight, QUERY_LENGTH_ONE_BYTE), bySpeed);
 }
 
 BOOL SetLayout(IKeyboardLink& link, BYTE byLayout) { return Send(link, MakeCommand(VCMD_SET_LAYOUT, byLayout)); }

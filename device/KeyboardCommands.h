@@ -47,6 +47,10 @@ BOOL SetPollingRate(IKeyboardLink& link, BYTE byCode);
 // A one-byte value query (23 00, 26 00, 28 00: byCommand with length 1): the value into
 // byValue; FALSE, byValue untouched, without an answer.
 BOOL QueryOneValue(IKeyboardLink& link, BYTE byCommand, BYTE& byValue);
+// A one-byte query that says its length (15 01, 21 01); as QueryOneValue otherwise.
+BOOL QueryOneByte(IKeyboardLink& link, BYTE byCommand, BYTE& byValue);
+// 17 s 01: the speed of light s (SPEED_KEY_LIGHT, SPEED_SIDE_LIGHT); as QueryOneValue otherwise.
+BOOL QueryLightSpeed(IKeyboardLink& link, BYTE byLight, BYTE& bySpeed);
 // 23 00: the rate code the keyboard runs at, as QueryOneValue gives it.
 inline BOOL QueryPollingRate(IKeyboardLink& link, BYTE& byCode) { return QueryOneValue(link, VCMD_POLLING_RATE, byCode); }
 // 22 layout (0 US, 1 UK, 2 KR).

@@ -133,7 +133,7 @@ class CProfileWrite {
     std::scoped_lock flashLock(RemapFlashWriteLock());
     KeyRemapTable table;
     std::memcpy(&table, m_rec.abyRemapTable, sizeof table);
-    std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+    TagRemapTable(table);
     m_hooks.TakeRemapTable(table);
     m_result.bRemapTableWritten = WriteRemapTableToFlash(m_link, table) != FALSE;
     NoteStop();

@@ -42,24 +42,6 @@ bool ReadTable(IKeyboardLink& link, const KeyRemapTable& heldTable, ReadBackResu
   return true;
 }
 
-// A one-byte query (15 01, 21 01).
-bool AskByte(IKeyboardLink& link, BYTE byCommand, BYTE& byValue) {
-  CommandPacket packet = MakeCommand(byCommand, QUERY_LENGTH_ONE_BYTE);
-  BYTE byRead = byValue;
-  if (!link.Query(packet.data(), &byRead)) return false;
-  byValue = byRead;
-  return true;
-}
-
-// 17 s 01: the speed of one light.
-bool AskSpeed(IKeyboardLink& link, BYTE byLight, BYTE& bySpeed) {
-  CommandPacket packet = MakeCommand(VCMD_GET_SPEED, byLight, QUERY_LENGTH_ONE_BYTE);
-  BYTE byRead = bySpeed;
-  if (!link.QuerySub(packet.data(), &byRead)) return false;
-  bySpeed = byRead;
-  return true;
-}
-
 // 1F 04: the side light's values A and B.
 bool AskSideValues(IKeyboardLink& link, ReadBackSettings& s) {
   CommandPacket packet = MakeCommand(VCMD_GET_SIDE_BRIGHTNESS, QUERY_LENGTH_SIDE_VALUES);
@@ -90,11 +72,11 @@ void AskSettings(IKeyboardLink& link, ReadBackSettings& s, StepRunner& steps) {
   steps.Done(ReadBackStep::PollingRate, QueryOneValue(link, VCMD_POLLING_RATE, s.byPollingRate));
   steps.Done(ReadBackStep::Knob, QueryOneValue(link, VCMD_GET_KNOB, s.byKnobFunction));
   steps.Done(ReadBackStep::Breath, QueryOneValue(link, VCMD_GET_BREATH, s.byBreath));
-  steps.Done(ReadBackStep::Layout, AskByte(link, VCMD_GET_LAYOUT, s.byLayout));
+  steps.Done(ReadBackStep::Layout, QueryOneByte(link, VCMD_GET_LAYOUT, s.byLayout));
   steps.Done(ReadBackStep::SideValues, AskSideValues(link, s));
-  steps.Done(ReadBackStep::Brightness, AskByte(link, VCMD_GET_BRIGHTNESS, s.byLedBrightness));
-  steps.Done(ReadBackStep::LedSpeed, AskSpeed(link, SPEED_KEY_LIGHT, s.byLedSpeed));
-  steps.Done(ReadBackStep::SideLedSpeed, AskSpeed(link, SPEED_SIDE_LIGHT, s.bySideLedSpeed));
+  steps.Done(ReadBackStep::Brightness, QueryOneByte(link, VCMD_GET_BRIGHTNESS, s.byLedBrightness));
+  steps.Done(ReadBackStep::LedSpeed, QueryLightSpeed(link, SPEED_KEY_LIGHT, s.byLedSpeed));
+  steps.Done(ReadBackStep::SideLedSpeed, QueryLightSpeed(link, SPEED_SIDE_LIGHT, s.bySideLedSpeed));
   steps.Done(ReadBackStep::LedState, AskLedState(link, s));
   steps.Done(ReadBackStep::KeyMask, AskKeyMask(link, s));
 }

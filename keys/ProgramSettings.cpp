@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/string/CString.h"
+#include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
 
 namespace {
@@ -39,6 +41,28 @@ BOOL WriteAutorunValue(LPCWSTR pszText) {
       RegSetValueExW(hKey, kProgramName, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszText), cbData);
   RegCloseKey(hKey);
   return status == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+BOOL SetAutorun(bool bOn) {
+  if (bOn) {
+    WCHAR szPath[kPathChars] = {};
+    if (GetModuleFileNameW(nullptr, szPath, kPathChars) == 0) return FALSE;
+    CString strCommand;
+    strCommand.Format(u"\"%s\" %s", szPath, kHideSwitch);
+    return WriteAutorunValue(strCommand);
+  }
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS) return FALSE;
+  const LSTATUS status = RegDeleteValueW(hKey, kProgramName);
+  RegCloseKey(hKey);
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+bool ToggleAutorun() {
+  WCHAR szValue[kPathChars] = {};
+  SetAutorun(!IsAutorunEnabled(szValue));
+  WCHAR szNow[kPathChars] = {};
+  return IsAutorunEnabled(szNow) != FALSE;
 }
 
 WORD GetUiLanguageId() { return kLanguageEnglish; }

@@ -21,6 +21,14 @@ inline constexpr DWORD kPathChars = 260;
 BOOL IsAutorunEnabled(LPWSTR pszBuffer);
 // Writes pszText as the autorun value; FALSE when it cannot be written.
 BOOL WriteAutorunValue(LPCWSTR pszText);
+// Writes the autorun value that starts the program in the tray (its path in double quotes, then
+// /hide), or removes it. FALSE when that cannot be done; removing a value that is not there
+// succeeds.
+BOOL SetAutorun(bool bOn);
+// The tray menus' toggle: removes the autorun value when there is one, writes it otherwise. The
+// value is read afresh (another program or the settings page may have changed it since the menu
+// was built), and the answer is whether there is one afterwards.
+bool ToggleAutorun();
 
 // The language the string-table texts are loaded in: always English (1033).
 WORD GetUiLanguageId();

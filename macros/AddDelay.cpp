@@ -130,18 +130,14 @@ DWORD ClampItemDelay(const CString& strText) {
   return v < 10 ? 10 : static_cast<DWORD>(v);
 }
 
-BEGIN_MESSAGE_MAP(CAddDelay, CDialogEx)
+BEGIN_MESSAGE_MAP(CAddDelay, CMacroDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-CAddDelay::CAddDelay() : CDialogEx(IDD, nullptr) { m_brush.CreateSolidBrush(RGB(0, 0, 0)); }
+CAddDelay::CAddDelay() : CMacroDialog(IDD, nullptr) {}
 
 CAddDelay::~CAddDelay() {
-  delete m_pBackground;
-  m_brush.DeleteObject();
   m_font.DeleteObject();
 }
 
@@ -155,7 +151,7 @@ void CAddDelay::DoDataExchange(CDataExchange* pDX) {
 BOOL CAddDelay::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   StyleMacroEdit(m_editDelay, m_font);
   SetupMacroButton(m_btnOK, m_font, 529, 0, u"OK");
@@ -256,12 +252,3 @@ void CAddDelay::OnPaint() {
 
 BOOL CAddDelay::OnEraseBkgnd(CDC*) { return TRUE; }
 
-HBRUSH CAddDelay::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CAddDelay::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
-}

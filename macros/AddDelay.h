@@ -6,11 +6,12 @@
 
 #include "macros/MacroModel.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 inline constexpr UINT IDS_DELAY_RANGE = 394;  // "Enter a delay time value between 10 and 65535."
 inline constexpr UINT IDC_ITEM_DELAY_EDIT = 1006;
@@ -48,7 +49,7 @@ CString DelayEditText(const MacroItem& item);
 // time (which may be changed), a wait-for-key delay its key (read only: this dialog has no way
 // to pick a key; such items come in with macro files). OK with the text as it was shown returns
 // the item unchanged.
-class CAddDelay : public CDialogEx {
+class CAddDelay : public CMacroDialog {
  public:
   enum { IDD = 130 };
   CAddDelay();
@@ -60,8 +61,6 @@ class CAddDelay : public CDialogEx {
   CColorEdit m_editDelay;
   CGdipButton m_btnOK, m_btnCancel;
   CFont m_font;
-  CBrush m_brush;
-  Gdiplus::Bitmap* m_pBackground = nullptr;
   CString m_strTitle;
   BOOL m_bEditMode = FALSE;
   DelayItemKind m_kind = DelayItemKind::Plain;
@@ -75,8 +74,6 @@ class CAddDelay : public CDialogEx {
 
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg LRESULT OnNcHitTest(CPoint point);
 
   DECLARE_MESSAGE_MAP()
 };

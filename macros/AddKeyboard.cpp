@@ -22,24 +22,19 @@ constexpr COLORREF kLabelGrey = RGB(0x6C, 0x62, 0x62);
 DWORD KeyDelay() { return g_AppIni ? g_AppIni->KeyDelayTime : APPINI_DEFAULT_DELAY_MS; }
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CAddKeyboard, CDialogEx)
+BEGIN_MESSAGE_MAP(CAddKeyboard, CMacroDialog)
   ON_BN_CLICKED(kIdKeyButton, &CAddKeyboard::OnKeyButton)
   ON_COMMAND(kIdFocusKey, &CAddKeyboard::OnFocusKeyEdit)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-CAddKeyboard::CAddKeyboard() : CDialogEx(IDD, nullptr) {
+CAddKeyboard::CAddKeyboard() : CMacroDialog(IDD, nullptr) {
   g_pAddKeyboard = this;
-  m_brush.CreateSolidBrush(RGB(0, 0, 0));
 }
 
 CAddKeyboard::~CAddKeyboard() {
   if (g_pAddKeyboard == this) g_pAddKeyboard = nullptr;
-  delete m_pBackground;
-  m_brush.DeleteObject();
   m_font.DeleteObject();
 }
 
@@ -198,7 +193,7 @@ BOOL CAddKeyboard::EnterPickedKey(int nUsage) {
 BOOL CAddKeyboard::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   StyleMacroEdit(m_editKey, m_font);
   StyleMacroEdit(m_editDelay, m_font);
@@ -285,12 +280,3 @@ void CAddKeyboard::OnPaint() {
 
 BOOL CAddKeyboard::OnEraseBkgnd(CDC*) { return TRUE; }
 
-HBRUSH CAddKeyboard::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CAddKeyboard::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
-}

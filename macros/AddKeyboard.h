@@ -12,15 +12,16 @@
 #include "macros/MacroModel.h"
 #include "platform/desktop/RawInput.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 inline constexpr int ADD_KEYBOARD_MAX_HELD = 6;
 
-class CAddKeyboard : public CDialogEx {
+class CAddKeyboard : public CMacroDialog {
  public:
   enum { IDD = 847 };
   CAddKeyboard();
@@ -60,8 +61,6 @@ class CAddKeyboard : public CDialogEx {
   CGdipButton m_btnKey;    // 1097
   CGdipButton m_btnOK, m_btnCancel;
   CFont m_font;
-  CBrush m_brush;
-  Gdiplus::Bitmap* m_pBackground = nullptr;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -72,8 +71,6 @@ class CAddKeyboard : public CDialogEx {
   afx_msg void OnFocusKeyEdit();
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg LRESULT OnNcHitTest(CPoint point);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -113,7 +113,7 @@ MouseItemChoice MouseChoiceFromItem(const MacroItem& item) {
   return c;
 }
 
-BEGIN_MESSAGE_MAP(CAddMouse, CDialogEx)
+BEGIN_MESSAGE_MAP(CAddMouse, CMacroDialog)
   ON_CBN_SELCHANGE(kIdBox, &CAddMouse::OnButtonBox)
   ON_BN_CLICKED(kIdWheel, &CAddMouse::OnWheelCheck)
   ON_BN_CLICKED(kIdIncludePos, &CAddMouse::OnIncludePos)
@@ -122,19 +122,14 @@ BEGIN_MESSAGE_MAP(CAddMouse, CDialogEx)
   ON_COMMAND(kIdSetFocus, &CAddMouse::OnSetFocusCmd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-CAddMouse::CAddMouse() : CDialogEx(IDD, nullptr) {
+CAddMouse::CAddMouse() : CMacroDialog(IDD, nullptr) {
   g_pAddMouse = this;
-  m_brush.CreateSolidBrush(RGB(0, 0, 0));
 }
 
 CAddMouse::~CAddMouse() {
   if (g_pAddMouse == this) g_pAddMouse = nullptr;
-  delete m_pBackground;
-  m_brush.DeleteObject();
   m_font.DeleteObject();
 }
 
@@ -286,7 +281,7 @@ void CAddMouse::ShowChoice() {
 BOOL CAddMouse::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   for (CColorEdit* e : {&m_editDelay, &m_editLiveX, &m_editLiveY, &m_editX, &m_editY, &m_editWidth, &m_editHeight})
     StyleMacroEdit(*e, m_font);
@@ -468,12 +463,3 @@ void CAddMouse::OnPaint() {
 
 BOOL CAddMouse::OnEraseBkgnd(CDC*) { return TRUE; }
 
-HBRUSH CAddMouse::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CAddMouse::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
-}

@@ -7,11 +7,12 @@
 #include "macros/MacroModel.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/CComboBox.h"
+#include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 // What the dialog's controls say.
 struct MouseItemChoice {
@@ -31,7 +32,7 @@ BOOL IsMeaningfulMouseItem(const MacroItem& item);
 // The controls that show an item.
 MouseItemChoice MouseChoiceFromItem(const MacroItem& item);
 
-class CAddMouse : public CDialogEx {
+class CAddMouse : public CMacroDialog {
  public:
   enum { IDD = 131 };
   CAddMouse();
@@ -64,8 +65,6 @@ class CAddMouse : public CDialogEx {
   CColorEdit m_editDelay, m_editLiveX, m_editLiveY, m_editX, m_editY, m_editWidth, m_editHeight;
   CGdipButton m_btnAdd, m_btnOK, m_btnCancel;
   CFont m_font;
-  CBrush m_brush;
-  Gdiplus::Bitmap* m_pBackground = nullptr;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -84,8 +83,6 @@ class CAddMouse : public CDialogEx {
   afx_msg void OnSetFocusCmd();
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg LRESULT OnNcHitTest(CPoint point);
 
  private:
   void ShowChoice();

@@ -3,7 +3,7 @@
 #include "keys/KeyLabels.h"
 #include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDataExchange.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 std::unique_ptr<KeyboardAddButtonArray> g_KeyboardAddButtons;
 std::unique_ptr<std::array<CString, KEYBOARD_ADD_KEY_COUNT>> g_KeyboardAddButtonText;
@@ -129,20 +129,15 @@ int FindKeyboardAddKey(UINT nCtrlId) {
   return -1;
 }
 
-BEGIN_MESSAGE_MAP(CKeyboardAdd, CDialogEx)
+BEGIN_MESSAGE_MAP(CKeyboardAdd, CMacroDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CKeyboardAdd::CKeyboardAdd(CWnd* pParent) : CDialogEx(IDD, pParent) { m_brush.CreateSolidBrush(RGB(0, 0, 0)); }
+CKeyboardAdd::CKeyboardAdd(CWnd* pParent) : CMacroDialog(IDD, pParent) {}
 
-CKeyboardAdd::~CKeyboardAdd() {
-  delete m_pBackground;
-  m_brush.DeleteObject();
-}
+CKeyboardAdd::~CKeyboardAdd() = default;
 
 void CKeyboardAdd::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -165,7 +160,7 @@ BOOL CKeyboardAdd::OnInitDialog() {
   if (!g_KeyboardAddButtonText) g_KeyboardAddButtonText = std::make_unique<std::array<CString, KEYBOARD_ADD_KEY_COUNT>>();
   for (int i = 0; i < KEYBOARD_ADD_KEY_COUNT; ++i)
     (*g_KeyboardAddButtonText)[static_cast<size_t>(i)] = g_KeyLabelsUs.IsFilled() ? g_KeyLabelsUs[i] : CString();
-  const LOGFONTW lfKey = SkinnedDialogFont(12);
+  const LOGFONTW lfKey = ProgramFont(12);
   for (int i = 0; i < KEYBOARD_ADD_KEY_COUNT; ++i) {
     const KeyboardAddKey& k = g_KeyboardAddKeys[static_cast<size_t>(i)];
     CGdipButton& b = (*g_KeyboardAddButtons)[static_cast<size_t>(i)];
@@ -223,16 +218,6 @@ void CKeyboardAdd::OnPaint() {
 }
 
 BOOL CKeyboardAdd::OnEraseBkgnd(CDC*) { return TRUE; }
-
-HBRUSH CKeyboardAdd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CKeyboardAdd::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
-}
 
 void CKeyboardAdd::OnDestroy() {
   if (g_KeyboardAddButtons)

@@ -8,10 +8,11 @@
 
 #include "keys/KeyOrder.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 // One key of the picker, in picker key order.
 struct KeyboardAddKey {
@@ -31,7 +32,7 @@ using KeyboardAddButtonArray = std::array<CGdipButton, KEYBOARD_ADD_KEY_COUNT>;
 extern std::unique_ptr<KeyboardAddButtonArray> g_KeyboardAddButtons;
 extern std::unique_ptr<std::array<CString, KEYBOARD_ADD_KEY_COUNT>> g_KeyboardAddButtonText;
 
-class CKeyboardAdd : public CDialogEx {
+class CKeyboardAdd : public CMacroDialog {
  public:
   enum { IDD = 789 };
   explicit CKeyboardAdd(CWnd* pParent = nullptr);
@@ -39,8 +40,6 @@ class CKeyboardAdd : public CDialogEx {
 
   int m_nSelUsage = 0;
   CGdipButton m_btnOK, m_btnClose;
-  Gdiplus::Bitmap* m_pBackground = nullptr;
-  CBrush m_brush;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -49,8 +48,6 @@ class CKeyboardAdd : public CDialogEx {
 
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg void OnDestroy();
 
   DECLARE_MESSAGE_MAP()

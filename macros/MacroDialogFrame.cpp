@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "platform/mfc/AfxMsg.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
   CFont* pOld = nullptr;
   // A box tall enough for two lines takes a long text on two lines at its own size.
   if (rc.Height() >= 2 * (nHeight + nHeight / 3)) {
-    const LOGFONTW lf = SkinnedDialogFont(nHeight);
+    const LOGFONTW lf = ProgramFont(nHeight);
     font.CreateFontIndirect(&lf);
     pOld = dc.SelectObject(&font);
     if (dc.GetTextExtent(strText).cx > rc.Width()) {
@@ -124,7 +125,7 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
     }
   }
   for (int h = nHeight;; --h) {
-    const LOGFONTW lf = SkinnedDialogFont(h);
+    const LOGFONTW lf = ProgramFont(h);
     font.DeleteObject();
     font.CreateFontIndirect(&lf);
     CFont* pPrev = dc.SelectObject(&font);
@@ -136,4 +137,28 @@ void DrawMacroLabel(CDC& dc, const CString& strText, const CRect& rc, int nHeigh
   dc.DrawText(strText, &r, nAlign | DT_VCENTER | DT_SINGLELINE);
   dc.SelectObject(pOld);
   font.DeleteObject();
+}
+
+BEGIN_MESSAGE_MAP(CMacroDialog, CDialogEx)
+  ON_WM_CTLCOLOR()
+  ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
+CMacroDialog::CMacroDialog(UINT nIDTemplate, CWnd* pParent) : CDialogEx(nIDTemplate, pParent) {
+  m_brush.CreateSolidBrush(RGB(0, 0, 0));
+}
+
+CMacroDialog::~CMacroDialog() {
+  delete m_pBackground;
+  m_brush.DeleteObject();
+}
+
+HBRUSH CMacroDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
+  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+LRESULT CMacroDialog::OnNcHitTest(CPoint point) {
+  const LRESULT hit = CDialogEx::OnNcHitTest(point);
+  return hit == HTCLIENT ? HTCAPTION : hit;
 }

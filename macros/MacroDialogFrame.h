@@ -8,12 +8,13 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 #include "ui/SkinnedDialogPaint.h"  // SkinnedDialogFont, the captions' font
+#include "ui/ProgramColours.h"
 
 inline constexpr COLORREF MACRO_DIALOG_CAPTION = RGB(0xE6, 0xE4, 0xE4);
-inline constexpr COLORREF MACRO_DIALOG_EDIT_BACK = RGB(0x1A, 0x19, 0x1D);
+inline constexpr COLORREF MACRO_DIALOG_EDIT_BACK = kProgramBackground;
 
 // Removes the caption, makes the window layered with black transparent and sizes it to the
 // picture nPng (decoded into pBackground when it is still empty).
@@ -28,6 +29,22 @@ BOOL FilterMacroDialogKeys(MSG* pMsg);
 void ShowMacroDialogMessage(UINT nTextId);
 // Replaceable for tests, which must not block on a modal box: receives the text id.
 void SetMacroDialogMessageSink(void (*pfnSink)(UINT));
+
+// What every macro dialog is built on: the black brush of its body, its picture (deleted with
+// it), and a body that drags the window like a caption.
+class CMacroDialog : public CDialogEx {
+ public:
+  CMacroDialog(UINT nIDTemplate, CWnd* pParent);
+  ~CMacroDialog() override;
+
+  CBrush m_brush;
+  Gdiplus::Bitmap* m_pBackground = nullptr;
+
+ protected:
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  DECLARE_MESSAGE_MAP()
+};
 
 // Paints into a memory copy of the picture; copied to the window when it goes.
 class MacroDialogPaint {

@@ -7,10 +7,11 @@
 #include "platform/mfc/CDataExchange.h"
 #include "protocol/DeviceMacro.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr UINT kButtonPng = 529, kButtonPressedPng = 530;
 constexpr UINT kIdsNewMacro = 142, kIdsEditMacro = 144, kIdsRenameMacro = 378;
 constexpr UINT kIdsNameEmpty = 153, kIdsNameTaken = 154;
 constexpr UINT kIdsNameNotStorable = 501;
-constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kEditBack = kProgramBackground;
 constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
@@ -40,7 +41,7 @@ void Tell(UINT nTextId) {
 void LabelButton(CGdipButton& button, const CString& strLabel) {
   button.m_nImageId = kButtonPng;
   button.m_nAltImageId = kButtonPressedPng;
-  button.SetLabel(strLabel, CRect(0, 0, 0, 0), SkinnedDialogFont(22), DT_CENTER | DT_VCENTER | DT_SINGLELINE, kEditText);
+  button.SetLabel(strLabel, CRect(0, 0, 0, 0), ProgramFont(22), DT_CENTER | DT_VCENTER | DT_SINGLELINE, kEditText);
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ BOOL CMacroName::OnInitDialog() {
   MakeSkinnedDialog(*this, m_pBackground);
 
   // 3. The name edit.
-  const LOGFONTW lf = SkinnedDialogFont(24);
+  const LOGFONTW lf = ProgramFont(24);
   m_font.CreateFontIndirect(&lf);
   m_editName.SetLimitText(MACRO_NAME_MAX_CHARS);
   m_editName.SetFont(&m_font);
@@ -153,7 +154,7 @@ void CMacroName::OnBnClickedCancel() {
 
 void CMacroName::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackground, kEditBack,
-                     {LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro), SkinnedDialogFont(30), kWhite, {30, 30, 400, 80},
+                     {LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro), ProgramFont(30), kWhite, {30, 30, 400, 80},
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 

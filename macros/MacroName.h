@@ -10,8 +10,8 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 #include "res/ResourceIds.h"
 inline constexpr UINT IDC_MACRO_NAME_EDIT = 1019;

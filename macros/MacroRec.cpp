@@ -18,7 +18,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 std::vector<DWORD> g_vecRecHeldKeys;
 POINT g_ptRecLast{0, 0};
@@ -125,7 +125,7 @@ UINT RecVkToHidUsage(UINT nVk, UINT nFlags, UINT nMakeCode) {
   }
 }
 
-BEGIN_MESSAGE_MAP(CMacroRec, CDialogEx)
+BEGIN_MESSAGE_MAP(CMacroRec, CMacroDialog)
   ON_COMMAND(IDC_REC_KEY_EVENT, &CMacroRec::OnRecEvent)
   ON_COMMAND(IDC_REC_MOUSE_EVENT, &CMacroRec::OnRecEvent)
   ON_BN_CLICKED(IDC_REC_STARTSTOP, &CMacroRec::OnStartStop)
@@ -136,14 +136,11 @@ BEGIN_MESSAGE_MAP(CMacroRec, CDialogEx)
   ON_WM_TIMER()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CMacroRec::CMacroRec(CWnd* pParent) : CDialogEx(IDD, pParent) {
+CMacroRec::CMacroRec(CWnd* pParent) : CMacroDialog(IDD, pParent) {
   g_pMacroRec = this;
-  m_brush.CreateSolidBrush(RGB(0, 0, 0));
   m_fnLimitMessage = [] {
     CString str;
     str.LoadString(IDS_MACRO_ITEM_LIMIT);
@@ -154,8 +151,6 @@ CMacroRec::CMacroRec(CWnd* pParent) : CDialogEx(IDD, pParent) {
 CMacroRec::~CMacroRec() {
   if (g_pRecStatus) DestroyRecStatus();
   if (g_pMacroRec == this) g_pMacroRec = nullptr;
-  delete m_pBackground;
-  m_brush.DeleteObject();
   m_font.DeleteObject();
 }
 
@@ -453,7 +448,7 @@ void CMacroRec::ShowOptionChecks() {
 BOOL CMacroRec::OnInitDialog() {
   CDialogEx::OnInitDialog();
   MakeSkinnedMacroDialog(*this, kBackgroundPng, m_pBackground);
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   m_bGlobalInput = tv::desktop::IsSystemWideCaptureActive() ? TRUE : FALSE;
 
@@ -616,16 +611,6 @@ BOOL CMacroRec::OnEraseBkgnd(CDC* pDC) {
   (void)pDC;
   m_bFirstErase = FALSE;
   return TRUE;
-}
-
-HBRUSH CMacroRec::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CMacroRec::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
 }
 
 void CMacroRec::OnDestroy() {

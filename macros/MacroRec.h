@@ -14,14 +14,15 @@
 #include "macros/MacroModel.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/CButton.h"
+#include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
-#include "ui/CMultiLineListBox.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
+#include "ui/MultiLineListBox.h"
 
 // RecOptions bits.
 inline constexpr DWORD REC_OPT_KEYS = 0x01;
@@ -52,7 +53,7 @@ extern std::vector<DWORD> g_vecRecHeldKeys;
 // The reference point of relative positions.
 extern POINT g_ptRecLast;
 
-class CMacroRec : public CDialogEx {
+class CMacroRec : public CMacroDialog {
  public:
   enum { IDD = 376 };
 
@@ -116,8 +117,6 @@ class CMacroRec : public CDialogEx {
   CGdipButton m_btnOK, m_btnCancel;
   CStatic m_staticNote;        // 1061: why only the program's own windows are recorded
   CFont m_font;
-  CBrush m_brush;
-  Gdiplus::Bitmap* m_pBackground = nullptr;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -134,8 +133,6 @@ class CMacroRec : public CDialogEx {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg void OnDestroy();
 
  private:

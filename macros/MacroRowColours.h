@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/kernel/WinTypes.h"
+#include "ui/ProgramColours.h"
 
 struct MacroRowColours {
   COLORREF crText;
@@ -11,7 +12,7 @@ struct MacroRowColours {
 };
 
 inline constexpr COLORREF kMacroRowText = RGB(0x62, 0x62, 0x6C);        // 0x6C6262
-inline constexpr COLORREF kMacroRowBack = RGB(0x1A, 0x19, 0x1D);        // 0x1D191A
+inline constexpr COLORREF kMacroRowBack = kProgramBackground;        // 0x1D191A
 inline constexpr COLORREF kMacroSelText = RGB(0xE4, 0xE4, 0xE4);
 inline constexpr COLORREF kMacroSelBack = RGB(0x10, 0x10, 0x10);
 inline constexpr COLORREF kMacroSelNoFocusBack = RGB(0x26, 0x25, 0x2B);  // 0x2B2526

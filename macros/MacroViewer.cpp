@@ -11,6 +11,7 @@
 #include "macros/MacroRowColours.h"
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
+#include "ui/ProgramColours.h"
 
 
 namespace {
@@ -25,7 +26,7 @@ constexpr UINT kIdsAbsolute = 164, kIdsRelative = 165, kIdsMacroName = 188;
 constexpr UINT kIdsInfinite = 220, kIdsWhilePressed = 221, kIdsRepetition = 222, kIdsReview = 239;
 constexpr COLORREF kText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kLabel = RGB(157, 156, 162);
-constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kEditBack = kProgramBackground;
 constexpr double kAbsoluteScale = 10000.0;
 
 CString LoadText(UINT nId) {
@@ -144,7 +145,7 @@ BEGIN_MESSAGE_MAP(CMacroViewer, CSettingPage)
 END_MESSAGE_MAP()
 
 CMacroViewer::CMacroViewer(CWnd* pParent) : CSettingPage(IDD_MACRO_VIEWER, pParent, kBackgroundPng) {
-  const LOGFONTW lf = SettingsFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
   m_brush.CreateSolidBrush(RGB(0, 0, 0));
   m_bFirstErase = 1;
@@ -243,7 +244,7 @@ BOOL CMacroViewer::PreTranslateMessage(MSG* pMsg) {
 void CMacroViewer::DrawPage(CDC& dc, Gdiplus::Graphics&) {
   dc.SetBkMode(TRANSPARENT);
   CFont title;
-  const LOGFONTW lfTitle = SettingsFont(30);
+  const LOGFONTW lfTitle = ProgramFont(30);
   title.CreateFontIndirect(&lfTitle);
   CFont* pOld = dc.SelectObject(&title);
   dc.SetTextColor(kText);

@@ -6,7 +6,8 @@
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/kernel/Clock.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -18,23 +19,19 @@ constexpr UINT kIdsRecord = 180;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CRecStatus, CDialogEx)
+BEGIN_MESSAGE_MAP(CRecStatus, CMacroDialog)
   ON_COMMAND(IDC_RECSTATUS_START_CLOCK, &CRecStatus::OnStartClock)
   ON_COMMAND(IDC_RECSTATUS_RESET_CLOCK, &CRecStatus::OnResetClock)
   ON_BN_CLICKED(IDC_RECSTATUS_STOP, &CRecStatus::OnStop)
   ON_WM_TIMER()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_CTLCOLOR()
-  ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-CRecStatus::CRecStatus(CWnd* pParent) : CDialogEx(IDD, pParent) { m_brush.CreateSolidBrush(RGB(0, 0, 0)); }
+CRecStatus::CRecStatus(CWnd* pParent) : CMacroDialog(IDD, pParent) {}
 
 CRecStatus::~CRecStatus() {
   if (g_pRecStatus == this) g_pRecStatus = nullptr;
-  delete m_pBackground;
-  m_brush.DeleteObject();
 }
 
 void CRecStatus::DoDataExchange(CDataExchange* pDX) {
@@ -63,7 +60,7 @@ BOOL CRecStatus::OnInitDialog() {
   const int cy = m_pBackground ? static_cast<int>(m_pBackground->GetHeight()) : 38;
   SetWindowPos(&CWnd::wndTopMost, rcWork.left, rcWork.top, cx, cy, SWP_NOACTIVATE);
   m_wndCounter.MoveWindow(68, 3, 192, 32);
-  m_wndCounter.m_crBack = RGB(0x1A, 0x19, 0x1D);
+  m_wndCounter.m_crBack = kProgramBackground;
   m_wndCounter.m_bBar = FALSE;
   m_btnStop.m_nImageId = kStopPng;
   m_btnStop.MoveWindow(262, 5, 28, 28);
@@ -130,16 +127,6 @@ void CRecStatus::OnPaint() {
 }
 
 BOOL CRecStatus::OnEraseBkgnd(CDC*) { return TRUE; }
-
-HBRUSH CRecStatus::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (nCtlColor == CTLCOLOR_DLG) return m_brush;
-  return CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-LRESULT CRecStatus::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CDialogEx::OnNcHitTest(point);
-  return hit == HTCLIENT ? HTCAPTION : hit;
-}
 
 
 void CreateRecStatus(CWnd* pParent) {

@@ -5,17 +5,18 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlus.h"
+#include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CGdipButton.h"
-#include "ui/CStaticCounter.h"
+#include "ui/GdipButton.h"
+#include "ui/StaticCounter.h"
 
 inline constexpr UINT IDC_RECSTATUS_STOP = 3;
 inline constexpr UINT IDC_RECSTATUS_START_CLOCK = 4;
 inline constexpr UINT IDC_RECSTATUS_RESET_CLOCK = 5;
 
-class CRecStatus : public CDialogEx {
+class CRecStatus : public CMacroDialog {
  public:
   enum { IDD = 274 };
   explicit CRecStatus(CWnd* pParent = nullptr);
@@ -23,8 +24,6 @@ class CRecStatus : public CDialogEx {
 
   CStaticCounter m_wndCounter;  // 1537
   CGdipButton m_btnStop;        // 3
-  Gdiplus::Bitmap* m_pBackground = nullptr;
-  CBrush m_brush;
   DWORD m_dwLastTick = 0;             // clock time of the previous tick
   unsigned long long m_ullElapsedMs = 0;  // the elapsed recording time
   BOOL m_bRunning = FALSE;
@@ -47,8 +46,6 @@ class CRecStatus : public CDialogEx {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg LRESULT OnNcHitTest(CPoint point);
 
  private:
   void ShowElapsed();

@@ -9,10 +9,11 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/controls/Controls.h"
 #include "res/ResourceIds.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
-constexpr COLORREF kBack = RGB(0x1A, 0x19, 0x1D);  // the program's background
+constexpr COLORREF kBack = kProgramBackground;  // the program's background
 constexpr COLORREF kText = RGB(0xE4, 0xE4, 0xE4);
 
 // The box's client size and its parts: the icon on the left, the two lines beside it, OK at

@@ -13,11 +13,14 @@
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/user/Menus.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
-#include "ui/CMenuXP.h"
-#include "ui/CMenuXPText.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
+#include "ui/MenuXP.h"
+#include "ui/MenuXPText.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
+#include "ui/ShellKeys.h"
 
 KeyRect g_rcAssignWndRects[KEY_INDEX_COUNT];
 CMenuXP* g_pKnobMenuBar = nullptr;
@@ -109,28 +112,13 @@ BOOL CAssignWnd::OnInitDialog() {
 }
 
 BOOL CAssignWnd::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-      case VK_ESCAPE:
-      case VK_SPACE:
-      case VK_LWIN:
-      case VK_RWIN:
-        pMsg->wParam = 0;
-        break;
-      case VK_F1:
-        // Swallowed, and never translated into a help request.
-        pMsg->wParam = 0;
-        return TRUE;
-      case VK_MENU:
-        pMsg->wParam = 0;
-        SetFocus();
-        return TRUE;
-      default:
-        break;
-    }
+  switch (NeutralisePageKeys(pMsg)) {
+    case PageKey::F1: return TRUE;  // swallowed, and never translated into a help request
+    case PageKey::Alt:
+      SetFocus();
+      return TRUE;
+    default: return CDialogEx::PreTranslateMessage(pMsg);
   }
-  return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 // ---------------------------------------------------------------- picture and key rectangles
@@ -454,7 +442,7 @@ void CAssignWnd::PaintKeys(Gdiplus::Graphics& g) {
     if (m_nFnHighlight >= 0 && m_nFnHighlight < KEY_INDEX_COUNT && !g_rcAssignWndRects[m_nFnHighlight].IsEmpty()) {
       FillKey(g, m_nFnHighlight, kFnFill);
       const KeyRect& rc = g_rcAssignWndRects[m_nFnHighlight];
-      Gdiplus::Font font(u"Noto Sans", 12.0f, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
+      Gdiplus::Font font(kProgramFontFace, 12.0f, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
       Gdiplus::SolidBrush text{Gdiplus::Color(kFnText)};
       Gdiplus::StringFormat format;
       format.SetAlignment(Gdiplus::StringAlignmentCenter);
@@ -488,7 +476,7 @@ void CAssignWnd::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   CMemCDC mem(&dc, FALSE, rc);
-  mem.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+  mem.FillSolidRect(&rc, kProgramBackground);
   Gdiplus::Graphics g(mem.m_hDC);
   g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   Gdiplus::Bitmap* pPicture = m_nSelectMode == 1 ? m_pPictureMode1 : m_pPictureMode0;
@@ -502,7 +490,7 @@ BOOL CAssignWnd::OnEraseBkgnd(CDC* pDC) {
     CRect rc;
     GetClientRect(&rc);
     CMemCDC mem(pDC, FALSE, rc);
-    mem.FillSolidRect(&rc, RGB(0x1A, 0x19, 0x1D));
+    mem.FillSolidRect(&rc, kProgramBackground);
     if (m_pPictureMode0) {
       Gdiplus::Graphics g(mem.m_hDC);
       g.DrawImage(m_pPictureMode0, 0, 0);

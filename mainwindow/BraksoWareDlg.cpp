@@ -28,7 +28,8 @@
 #include "platform/win32/gdi/WinGdi.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/ProgramFont.h"
 
 CBraksoWareDlg* g_pMainDlg = nullptr;
 CFrontLed* g_pFrontLed = nullptr;
@@ -51,7 +52,6 @@ constexpr char16_t kProfileEntry[] = u"Profile";
 
 // The two caption fonts.
 constexpr LONG kCaptionFontHeight = 24;
-constexpr char16_t kCaptionFontFace[] = u"Noto Sans";
 
 // OnDestroy waits this long, in real time, for the window's workers to end: longer than one
 // device exchange can take (a write and a read of at most 2,000 ms each), so a worker that
@@ -59,14 +59,6 @@ constexpr char16_t kCaptionFontFace[] = u"Noto Sans";
 constexpr DWORD kWorkerJoinBoundMs = 6000;
 // After posting IDOK to an open message box, the box gets this long to close.
 constexpr DWORD kMessageBoxCloseWaitMs = 20;
-
-LOGFONTW CaptionFont(LONG lWeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = kCaptionFontHeight;
-  lf.lfWeight = lWeight;
-  std::memcpy(lf.lfFaceName, kCaptionFontFace, sizeof(kCaptionFontFace));
-  return lf;
-}
 
 // Destroys a page's window and deletes the page; the global pointer becomes nullptr.
 template <class Page>
@@ -102,13 +94,13 @@ CBraksoWareDlg::CBraksoWareDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
 
   // 5. Empty tagged remap tables (the members start zeroed).
   m_nRemapCount = 0;
-  std::memcpy(m_RemapTableDev.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
-  std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+  TagRemapTable(m_RemapTableDev);
+  TagRemapTable(m_RemapTable);
   m_RemapTableDefault = m_RemapTableDev;
 
   // 6. Caption fonts and the factory record.
-  m_lfCaption = CaptionFont(FW_NORMAL);
-  m_lfCaptionBold = CaptionFont(FW_BOLD);
+  m_lfCaption = ProgramFont(kCaptionFontHeight, FW_NORMAL);
+  m_lfCaptionBold = ProgramFont(kCaptionFontHeight, FW_BOLD);
   {
     auto pDefault = std::make_unique<SettingsImage>();
     BuildDefaultSettings(*pDefault);

@@ -14,7 +14,7 @@
 //                                             the message map
 //   mainwindow/BraksoWareDlgStartup.cpp       OnInitDialog and the texts of the current language
 //   mainwindow/BraksoWareDlgFrame.cpp         painting, close / minimise / Back / Default, tray commands,
-//                                             raw-input relays, spectrum pick, menu forwarders
+//                                             raw-input relays, menu forwarders
 //   mainwindow/BraksoWareDlgPages.cpp         page switching and the palette's show / enable
 //   mainwindow/BraksoWareDlgMenus.cpp         the effect captions and the popup menu builders
 //   mainwindow/BraksoWareDlgConnection.cpp    hot-plug, reopen, input listener, the timer dispatcher
@@ -27,10 +27,11 @@
 //   mainwindow/BraksoWareDlgProfilePage.cpp   the profile list and its buttons
 //   mainwindow/BraksoWareDlgRemap.cpp         the key remap table
 //   mainwindow/BraksoWareDlgAssignText.cpp    assignment texts and palette state
-//   mainwindow/BraksoWareDlgPalette.cpp       the function palette
-//   mainwindow/BraksoWareDlgOptions.cpp       layout, key count, knob function, polling rate
+//   mainwindow/BraksoWareDlgKeyFunctionPalette.cpp  the key-function palette
+//   mainwindow/BraksoWareDlgOptions.cpp       layout, key count, knob function
+//   mainwindow/BraksoWareDlgPollingRate.cpp   the polling rate and the wait for the keyboard's return
 //   mainwindow/BraksoWareDlgLighting.cpp      LED effects, sliders, layers, LED test and reset
-//   mainwindow/BraksoWareDlgKeyColors.cpp     per-key colours, selection, colour pickers
+//   mainwindow/BraksoWareDlgKeyColors.cpp     per-key colours, selection, colour pickers, spectrum pick
 //   mainwindow/BraksoWareDlgColorView.cpp     colour view switch and image load
 //
 // Threads: the window belongs to the UI thread. Device workers read and write its members
@@ -59,11 +60,11 @@
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/string/CString.h"
-#include "ui/CBitmapSlider.h"
-#include "ui/CGdipButton.h"
-#include "ui/CMenuXP.h"
-#include "ui/CTextProgressCtrl.h"
-#include "ui/CXColorHexagonCtrl.h"
+#include "ui/BitmapSlider.h"
+#include "ui/GdipButton.h"
+#include "ui/MenuXP.h"
+#include "ui/TextProgressCtrl.h"
+#include "ui/XColorHexagonCtrl.h"
 #include "ui/ColourFieldWnd.h"
 
 struct SettingsImage;
@@ -287,7 +288,6 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   afx_msg void OnRawInput(UINT nInputcode, HRAWINPUT hRawInput);
-  afx_msg LRESULT OnSpectrumColor(WPARAM wParam, LPARAM lParam);
   afx_msg void OnBnClickedOk();      // 1 "Cancel"
   afx_msg void OnBnClickedCancel();  // 2 close
   afx_msg void OnBnClickedMin();     // 1103
@@ -506,7 +506,7 @@ class CBraksoWareDlg : public CDialogEx {
   BOOL GetRemapText(int nIndex, CString& strText);
   BOOL ShowKeyAssign(int nIndex, CString& strText);
 
-  // ==== Function palette (mainwindow/BraksoWareDlgPalette.cpp) ====
+  // ==== Key-function palette (mainwindow/BraksoWareDlgKeyFunctionPalette.cpp) ====
   afx_msg void OnBnClickedCategoryDefault();     // 1107
   afx_msg void OnBnClickedCategoryKeyboard();    // 1106
   afx_msg void OnBnClickedCategoryMouse();       // 1108
@@ -514,7 +514,7 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnBnClickedCategoryMacro();       // 1110
   afx_msg void OnBnClickedFunction(UINT nID);    // 1111..1130
 
-  // ==== Layout, key count, knob, polling rate (mainwindow/BraksoWareDlgOptions.cpp) ====
+  // ==== Layout, key count, knob (mainwindow/BraksoWareDlgOptions.cpp) ====
   afx_msg void OnBnClickedUs();           // 1025
   afx_msg void OnBnClickedUk();           // 1026
   afx_msg void OnBnClickedKr();           // 1027
@@ -530,6 +530,8 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnKnobKeyboard();          // 32879
   afx_msg void OnKnobScroll();            // 32880
   afx_msg void OnBnClickedKnobButton(UINT nID);  // 1138..1142
+
+  // ==== Polling rate (mainwindow/BraksoWareDlgPollingRate.cpp) ====
   afx_msg void OnBnClickedRate1000();     // 1059
   afx_msg void OnBnClickedRate2000();     // 1060
   afx_msg void OnBnClickedRate4000();     // 1061
@@ -596,6 +598,7 @@ class CBraksoWareDlg : public CDialogEx {
   afx_msg void OnBnClickedSelectAll();  // 1008
   afx_msg LRESULT OnColorPickerSelChange(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorPickerSelEndOk(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSpectrumColor(WPARAM wParam, LPARAM lParam);  // WM_SPECTRUM_PICK
 
   // ==== Colour view and image load (mainwindow/BraksoWareDlgColorView.cpp) ====
   afx_msg void OnBnClickedTable();  // 1028

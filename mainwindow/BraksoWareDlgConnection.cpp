@@ -31,7 +31,7 @@
 #include "platform/win32/kernel/Threads.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 std::atomic<CWinThread*> g_pHidListenThread{nullptr};
 BYTE g_InputReport[INPUT_REPORT_BUFFER_SIZE] = {};

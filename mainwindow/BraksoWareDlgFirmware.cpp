@@ -11,7 +11,7 @@
 #include "platform/mfc/CFile.h"
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

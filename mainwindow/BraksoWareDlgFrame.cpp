@@ -29,11 +29,12 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
 #include "profiles/SettingsImages.h"
 #include "protocol/FwVersion.h"
 #include "res/ResourceIds.h"
+#include "ui/ProgramFont.h"
 
 namespace {
 
@@ -59,15 +60,6 @@ constexpr char16_t kContactPagePath[] = u"pages/contact-us";
 constexpr int kPaletteCategoryCount = 5;
 
 constexpr char16_t kModelName[] = u"QX4410ZT";
-
-LOGFONTW NotoSansBold(LONG height) {
-  LOGFONTW lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = FW_BOLD;
-  constexpr char16_t kFace[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
-  return lf;
-}
 
 CString LoadText(UINT id) {
   CString s;
@@ -129,7 +121,7 @@ void DrawIn(CDC& dc, const CString& text, const PaintedText& where) {
 void DrawFitted(CDC& dc, const CString& text, const PaintedText& where, LONG lHeight) {
   constexpr LONG kSmallestHeight = 12;
   const int width = where.right - where.left;
-  LOGFONTW lf = NotoSansBold(lHeight);
+  LOGFONTW lf = ProgramFont(lHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* old = dc.SelectObject(&font);
@@ -297,7 +289,7 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   mem.SetBkMode(TRANSPARENT);
 
-  const LOGFONTW lfText = NotoSansBold(kTextFont), lfSmall = NotoSansBold(kSmallFont), lfBig = NotoSansBold(kBigFont);
+  const LOGFONTW lfText = ProgramFont(kTextFont), lfSmall = ProgramFont(kSmallFont), lfBig = ProgramFont(kBigFont);
   CFont textFont, smallFont, bigFont;
   textFont.CreateFontIndirect(&lfText);
   smallFont.CreateFontIndirect(&lfSmall);
@@ -406,24 +398,7 @@ void CBraksoWareDlg::OnTrayShow() {
 }
 
 void CBraksoWareDlg::OnTrayAutorun() {
-  // As the launcher's: the value is read afresh before the toggle, and afterwards the flag
-  // says what is really stored.
-  WCHAR szValue[kPathChars] = {};
-  if (IsAutorunEnabled(szValue)) {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyW(HKEY_CURRENT_USER, kAutorunKey, &hKey) == ERROR_SUCCESS) {
-      RegDeleteValueW(hKey, kProgramName);
-      RegCloseKey(hKey);
-    }
-  } else {
-    WCHAR szPath[kPathChars] = {};
-    GetModuleFileNameW(nullptr, szPath, kPathChars);
-    CString strValue;
-    strValue.Format(u"\"%s\" /hide", szPath);
-    WriteAutorunValue(strValue);
-  }
-  WCHAR szNow[kPathChars] = {};
-  m_bAutorun = IsAutorunEnabled(szNow) ? 1 : 0;
+  m_bAutorun = ToggleAutorun() ? 1 : 0;
 }
 
 void CBraksoWareDlg::OnTrayTopmost() {
@@ -492,11 +467,6 @@ void CBraksoWareDlg::OnBnClickedKnobHide() {
   for (CGdipButton& b : m_btnKnob) b.ShowWindow(SW_HIDE);
   // The five categories lead the palette.
   for (int i = 0; i < kPaletteCategoryCount; ++i) m_btnFunction[i].ShowWindow(SW_SHOW);
-}
-
-LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM wParam, LPARAM) {
-  if (wParam == 1) SetSelectedKeysColor(m_wndSpectrum.m_crSelected);
-  return 1;
 }
 
 void CBraksoWareDlg::OnSysCommand(UINT nID, LPARAM lParam) {

@@ -14,7 +14,7 @@
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/user/WinUser.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

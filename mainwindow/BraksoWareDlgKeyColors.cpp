@@ -479,3 +479,9 @@ LRESULT CBraksoWareDlg::OnColorPickerSelEndOk(WPARAM wParam, LPARAM) {
   strTrace.Format(u"WM_XCOLORPICKER_SELENDOK       RGB(%d,%d,%d)", GetRValue(clr), GetGValue(clr), GetBValue(clr));
   return 0;
 }
+
+// The spectrum's pick (wParam 1) colours the selected keys.
+LRESULT CBraksoWareDlg::OnSpectrumColor(WPARAM wParam, LPARAM) {
+  if (wParam == 1) SetSelectedKeysColor(m_wndSpectrum.m_crSelected);
+  return 1;
+}

@@ -13,7 +13,7 @@
 #include "protocol/CommandPacket.h"
 #include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CMenuXPText.h"
+#include "ui/MenuXPText.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

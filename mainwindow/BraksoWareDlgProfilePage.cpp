@@ -22,7 +22,7 @@
 #include "profiles/ProfileFiles.h"
 #include "mainwindow/ProfilePage.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
     CDeviceLockGuard lock;
     m_nRemapCount = 0;
     m_RemapTable = KeyRemapTable{};
-    std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+    TagRemapTable(m_RemapTable);
     m_RemapTableRead = m_RemapTable;
     m_RemapTableDev = m_RemapTable;
     m_KeyAssign = KeyAssignRecord{};
@@ -609,7 +609,7 @@ class CProfileWriteView : public IProfileWriteHooks {
     }
     if (eStep != ProfileWriteStep::RemapTable) return;
     OnUi([this] {
-      std::memcpy(d.m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+      TagRemapTable(d.m_RemapTable);
       d.m_RemapTableDev = d.m_RemapTable;
       m_table = d.m_RemapTable;
     });

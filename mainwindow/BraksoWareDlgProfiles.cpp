@@ -30,7 +30,7 @@
 #include "profiles/ProfileRecordCheck.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

@@ -182,7 +182,7 @@ void CBraksoWareDlg::WriteRemapTable() {
   KeyRemapTable table;
   {
     CDeviceLockGuard lock;
-    std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+    TagRemapTable(m_RemapTable);
     m_RemapTableDev = m_RemapTable;
     table = m_RemapTable;
   }
@@ -283,7 +283,7 @@ void CBraksoWareDlg::OnBnClickedApply() {
   pJob->pDlg = this;
   {
     CDeviceLockGuard deviceLock;
-    std::memcpy(m_RemapTable.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+    TagRemapTable(m_RemapTable);
     m_RemapTableDev = m_RemapTable;
     pJob->table = m_RemapTable;
   }

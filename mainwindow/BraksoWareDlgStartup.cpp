@@ -24,8 +24,10 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/files/Resources.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CTextProgressCtrl.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/TextProgressCtrl.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -235,15 +237,6 @@ constexpr auto kDevicePathFormats = std::to_array<const char16_t*>({
     u"VID_%04X&PID_%04X&MI_03",
 });
 
-LOGFONTW NotoSans(LONG height, LONG weight) {
-  LOGFONTW lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  constexpr char16_t kFace[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
-  return lf;
-}
-
 CString LoadText(UINT id) {
   CString s;
   s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
@@ -300,8 +293,8 @@ void SetUpButtons(CBraksoWareDlg& dlg) {
   CRect client;
   dlg.GetClientRect(&client);
   const int width = client.Width();
-  const LOGFONTW caption = NotoSans(kCaptionHeight, FW_NORMAL);
-  const LOGFONTW rate = NotoSans(kRateCaptionHeight, FW_BOLD);
+  const LOGFONTW caption = ProgramFont(kCaptionHeight, FW_NORMAL);
+  const LOGFONTW rate = ProgramFont(kRateCaptionHeight, FW_BOLD);
   for (const ButtonSpec& place : kButtons) {
     CGdipButton* button = SkinButton(dlg, place.id);
     if (!button) continue;
@@ -351,7 +344,7 @@ void SetUpProfileList(CBraksoWareDlg& dlg) {
   list.InsertColumn(1, u"", LVCFMT_LEFT, 20);
   list.SetBkColor(kProfileListBack);
   list.SetTextBkColor(kProfileListTextBack);
-  const LOGFONTW lf = NotoSans(kProfileListFontHeight, FW_BOLD);
+  const LOGFONTW lf = ProgramFont(kProfileListFontHeight, FW_BOLD);
   dlg.m_fontProfileList.DeleteObject();
   dlg.m_fontProfileList.CreateFontIndirect(&lf);
   list.SetFont(&dlg.m_fontProfileList);
@@ -389,7 +382,7 @@ void HideAllButStartControls(CBraksoWareDlg& dlg) {
 
 // Creates a page from its template as a child of the main window, hidden.
 // What a page shows where it draws nothing of its own: the window's dark panel colour.
-constexpr COLORREF kPageBackground = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kPageBackground = kProgramBackground;
 
 template <class Page>
 Page* CreatePage(CBraksoWareDlg& dlg, const CRect* pPlace) {
@@ -537,7 +530,7 @@ BOOL CBraksoWareDlg::OnInitDialog() {
 
 void CBraksoWareDlg::UpdateLanguageTexts() {
   // 1-2. Bold 24-pixel captions, always English.
-  const LOGFONTW lf = NotoSans(kCaptionHeight, FW_BOLD);
+  const LOGFONTW lf = ProgramFont(kCaptionHeight, FW_BOLD);
   for (const TextSpec& entry : kLanguageTexts) {
     CGdipButton* button = SkinButton(*this, entry.id);
     if (!button) continue;

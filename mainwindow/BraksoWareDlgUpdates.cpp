@@ -29,7 +29,7 @@
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/files/KnownFolders.h"
 #include "platform/win32/files/Paths.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 std::atomic<CWinThread*> g_pSwInfoThread{nullptr};
 std::atomic<CWinThread*> g_pFwInfoThread{nullptr};

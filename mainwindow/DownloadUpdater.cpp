@@ -12,8 +12,9 @@
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/files/Paths.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
+#include "ui/ProgramColours.h"
 
 std::atomic<CWinThread*> g_pDownloadUpdaterThread{nullptr};
 CDownloadUpdater* g_pDownloadUpdater = nullptr;
@@ -25,7 +26,7 @@ namespace {
 std::mutex g_downloadThreadLock;
 
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
-constexpr COLORREF kPanel = RGB(0x1A, 0x19, 0x1D);  // the panel of PNG 340 (0x1D191A)
+constexpr COLORREF kPanel = kProgramBackground;  // the panel of PNG 340 (0x1D191A)
 constexpr COLORREF kTitleText = RGB(0xE4, 0xE4, 0xE4);
 constexpr COLORREF kUnlitSegment = RGB(0x24, 0x33, 0x24);
 constexpr COLORREF kBar = 0x7F4E1F;
@@ -36,15 +37,7 @@ constexpr int kMaxNameTries = 999;
 const CRect kCounterRect(24, 51, 24 + 198, 51 + 32);
 const CRect kProgressRect(24, 85, 24 + 348, 85 + 26);
 const CRect kTitleRect(24, 14, 376, 44);
-
-LOGFONTW TitleFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = 20;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
+constexpr LONG kTitleFontHeight = 20;
 
 // The callback of the dialog's download: CCallback's 60-second rule, the user's stop, and the
 // share received for the progress bar.
@@ -261,7 +254,7 @@ void CDownloadUpdater::OnTimer(UINT_PTR nIDEvent) {
 
 void CDownloadUpdater::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kPanel,
-                     {m_strTitleText, TitleFont(), kTitleText, kTitleRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE});
+                     {m_strTitleText, ProgramFont(kTitleFontHeight), kTitleText, kTitleRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 
 BOOL CDownloadUpdater::OnEraseBkgnd(CDC*) { return TRUE; }

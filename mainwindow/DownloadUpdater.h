@@ -23,8 +23,8 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CStaticCounter.h"
-#include "ui/CTextProgressCtrl.h"
+#include "ui/StaticCounter.h"
+#include "ui/TextProgressCtrl.h"
 
 class CWinThread;
 

@@ -9,8 +9,9 @@
 #include "device/KeyColorTransfer.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -172,7 +173,9 @@ BOOL CFrontLed::PreTranslateMessage(MSG* pMsg) {
 void CFrontLed::DrawKeyboard(CDC* pDC, const CRect& rcClient) {
   Gdiplus::Graphics g(pDC->GetSafeHdc());
   g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  Gdiplus::SolidBrush background(Gdiplus::Color(0xFF, 0x1A, 0x19, 0x1D));
+  Gdiplus::Color backgroundColour;
+  backgroundColour.SetFromCOLORREF(kProgramBackground);
+  Gdiplus::SolidBrush background(backgroundColour);
   g.FillRectangle(&background, 0, 0, rcClient.Width(), rcClient.Height());
   if (m_pPicture) g.DrawImage(m_pPicture, 0, 0, static_cast<INT>(m_pPicture->GetWidth()), static_cast<INT>(m_pPicture->GetHeight()));
 

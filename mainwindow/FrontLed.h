@@ -6,7 +6,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 class CFrontLed : public CDialogEx {
  public:

@@ -12,9 +12,11 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/controls/CommonControls.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
+#include "ui/ProgramColours.h"
+#include "ui/ShellKeys.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr Gdiplus::ARGB kSelectedOutline = 0xFFFF0000;
 constexpr Gdiplus::ARGB kHoverFill = 0x64FF0000;
 constexpr Gdiplus::REAL kOutlineWidth = 3.0f;
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
-constexpr COLORREF kPanel = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kPanel = kProgramBackground;
 
 const KeyPictureLayout& PickerLayout() { return LayoutOf(KeyPicture::Combination); }
 
@@ -96,23 +98,8 @@ BOOL CKeyboardSelect::OnInitDialog() {
 }
 
 BOOL CKeyboardSelect::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-      case VK_ESCAPE:
-      case VK_SPACE:
-      case VK_LWIN:
-      case VK_RWIN:
-        pMsg->wParam = 0;
-        break;
-      case VK_F1:
-      case VK_MENU:
-        pMsg->wParam = 0;
-        return TRUE;
-      default:
-        break;
-    }
-  }
+  const PageKey key = NeutralisePageKeys(pMsg);
+  if (key == PageKey::F1 || key == PageKey::Alt) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }
 

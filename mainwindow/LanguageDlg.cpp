@@ -4,7 +4,7 @@
 #include "mainwindow/BraksoWareDlg.h"
 #include "platform/mfc/AppProfile.h"
 #include "platform/mfc/CDataExchange.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 CLanguageDlg* g_pLanguageDlg = nullptr;
 

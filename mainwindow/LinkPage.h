@@ -5,7 +5,7 @@
 
 #include "ui/SettingPage.h"
 #include "mainwindow/WebPages.h"
-#include "ui/CMyHyperLink.h"
+#include "ui/MyHyperLink.h"
 
 // What differs between the three pages.
 struct LinkPageLayout {

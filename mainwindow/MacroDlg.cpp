@@ -12,7 +12,8 @@
 #include "profiles/ProfileFiles.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/ProgramColours.h"
 
 
 namespace macropage {
@@ -65,9 +66,9 @@ constexpr UINT kHelpPng = 244;
 
 constexpr COLORREF kPanel = RGB(0x1F, 0x1C, 0x22);  // the main window's lower panel
 constexpr COLORREF kGreyText = RGB(0x9D, 0x9B, 0xA2);  // 0xA29B9D
-constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A
+constexpr COLORREF kEditBack = kProgramBackground;  // 0x1D191A
 constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);  // 0xE6E4E4
-constexpr COLORREF kSendLabel = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kSendLabel = kProgramBackground;
 constexpr COLORREF kBarColour = RGB(0x1F, 0x4E, 0x7F);  // 0x7F4E1F
 constexpr COLORREF kBarBack = RGB(0x17, 0x17, 0x17);
 
@@ -86,7 +87,7 @@ CMacroDlg::CMacroDlg(CWnd* pParent)
   m_DeviceUpdate.m_usVID = KEYBOARD_VENDOR_ID;
   m_DeviceUpdate.m_usPID = KEYBOARD_PRODUCT_ID;
   m_brBackground.CreateSolidBrush(RGB(0, 0, 0));
-  m_lfPage = SettingsFont(22);
+  m_lfPage = ProgramFont(22);
   m_fontPage.CreateFontIndirect(&m_lfPage);
   m_bFirstErase = 1;
   g_pMacroItemTarget = this;

@@ -25,11 +25,11 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
-#include "macros/CListCtrlEx.h"
-#include "ui/CMenuXP.h"
-#include "ui/CTextProgressCtrl.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
+#include "macros/ListCtrlEx.h"
+#include "ui/MenuXP.h"
+#include "ui/TextProgressCtrl.h"
 
 // CMacroDlg::m_nModel 5 places the keyboard's macro block at 0x60000.
 inline constexpr int MACRO_PAGE_MODEL = 5;

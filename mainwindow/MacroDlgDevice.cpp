@@ -22,7 +22,7 @@
 #include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "ui/FailureMessage.h"
 
 using namespace macropage;

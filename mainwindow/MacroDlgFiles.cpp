@@ -12,7 +12,7 @@
 #include "platform/mfc/AppProfile.h"
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/files/KnownFolders.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 using namespace macropage;
 

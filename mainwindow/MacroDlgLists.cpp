@@ -12,7 +12,7 @@
 #include "protocol/MacroFlashImage.h"
 #include "platform/mfc/AnsiText.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 using namespace macropage;
 

@@ -5,7 +5,7 @@
 #include "mainwindow/MacroDlgShared.h"
 #include "mainwindow/PopupMenus.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CMenuXPText.h"
+#include "ui/MenuXPText.h"
 
 using namespace macropage;
 

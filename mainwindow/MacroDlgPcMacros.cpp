@@ -9,7 +9,7 @@
 #include "macros/MacroName.h"
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 using namespace macropage;
 

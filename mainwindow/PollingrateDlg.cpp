@@ -6,7 +6,10 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
 #include "profiles/SettingsImages.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/ProgramFont.h"
+#include "ui/ProgramColours.h"
+#include "ui/SettingPage.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ constexpr UINT kButtonPng = 433;
 constexpr int kButtonX = 1009, kButtonY = 295, kButtonCx = 111, kButtonCy = 35;
 constexpr LONG kFontHeight = 24;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kPanel = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A
+constexpr COLORREF kPanel = kProgramBackground;  // 0x1D191A
 constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr WORD kEnglishLanguageId = 0x409;
 constexpr UINT kStringMatchingGame = 356;  // "MATCHING GAME"
@@ -50,15 +53,6 @@ UINT RatePicture(BYTE byCode) {
   }
 }
 
-LOGFONTW PageFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = kFontHeight;
-  lf.lfWeight = FW_BOLD;
-  constexpr char16_t kFace[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, kFace, sizeof kFace);
-  return lf;
-}
-
 // The page's pictures, decoded once per process.
 Gdiplus::Bitmap* Picture(UINT nId) {
   struct Entry {
@@ -83,7 +77,7 @@ void Draw(Gdiplus::Graphics& g, UINT nId, int x, int y) {
 void StyleButton(CGdipButton& button, const CString& strCaption, bool bShow) {
   button.m_nImageId = kButtonPng;
   button.m_strLabel = strCaption;
-  button.m_lfLabel = PageFont();
+  button.m_lfLabel = ProgramFont(kFontHeight);
   button.m_rcLabel = CRect(0, 0, 0, 0);
   button.m_nTextFormat = kCentredLine;
   button.m_crCaption = kWhite;
@@ -226,20 +220,10 @@ void CPollingrateDlg::OnOK() { OnBnClickedOk(); }
 void CPollingrateDlg::OnCancel() { OnBnClickedOk(); }
 
 void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap surface;
-  surface.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* pOld = mem.SelectObject(&surface);
-  if (m_hBackground) {
-    CDC src;
-    src.CreateCompatibleDC(&dc);
-    HGDIOBJ hOld = src.SelectObject(m_hBackground);
-    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
-    src.SelectObject(hOld);
-  } else {
-    mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kPanel);
-  }
+  PaintOverBackground(dc, rc, m_hBackground, [this](CDC& mem) { DrawPage(mem); });
+}
+
+void CPollingrateDlg::DrawPage(CDC& mem) {
   const BYTE byCurrent = g_Settings.Inspect([](const SettingsImage& r) { return r.byPollingRate; });
   {
     Gdiplus::Graphics g(mem.GetSafeHdc());
@@ -249,7 +233,7 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
     }
     Draw(g, RatePicture(byCurrent), kRatePictureX, kRatePictureY);
   }
-  const LOGFONTW lf = PageFont();
+  const LOGFONTW lf = ProgramFont(kFontHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* pOldFont = mem.SelectObject(&font);
@@ -273,8 +257,6 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
       g.FillRectangle(&veil, static_cast<int>(row.left), static_cast<int>(row.top),
                       static_cast<int>(row.right - row.left), static_cast<int>(row.bottom - row.top));
   }
-  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOld);
 }
 
 void CPollingrateDlg::OnPaint() {
@@ -287,16 +269,9 @@ void CPollingrateDlg::OnPaint() {
 BOOL CPollingrateDlg::OnEraseBkgnd(CDC* pDC) {
   if (m_bFirstErase && pDC) {
     m_bFirstErase = FALSE;
-    CRect rc;
-    GetClientRect(&rc);
-    CDC mem;
-    mem.CreateCompatibleDC(pDC);
-    CBitmap surface;
-    surface.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-    CBitmap* pOld = mem.SelectObject(&surface);
-    Render(mem, rc);
-    m_btnDefault.CopyParentBackground(&mem);
-    mem.SelectObject(pOld);
+    HandPageToButtons(
+        *this, *pDC, [this](CDC& mem, const CRect& rc) { Render(mem, rc); },
+        [this](CDC& mem) { m_btnDefault.CopyParentBackground(&mem); });
   }
   return CDialogEx::OnEraseBkgnd(pDC);
 }

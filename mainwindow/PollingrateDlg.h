@@ -7,7 +7,7 @@
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 inline constexpr int POLLING_ROW_COUNT = 4;
 
@@ -63,6 +63,8 @@ class CPollingrateDlg : public CDialogEx {
  private:
   // The page as it looks now, into dc over rc.
   void Render(CDC& dc, const CRect& rc);
+  // The rows, the rate picture and the texts over the background.
+  void DrawPage(CDC& mem);
   void SetHoverRow(int nRow);
   BOOL m_bFirstErase = TRUE;
 

@@ -1,6 +1,6 @@
 #include "mainwindow/PopupMenus.h"
 
-#include "ui/CMenuXPText.h"
+#include "ui/MenuXPText.h"
 
 CMenuXP* g_pPopupMenuBar = nullptr;
 CMenuXP* g_pPopupMenu = nullptr;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/mfc/CWnd.h"
-#include "ui/CMenuXP.h"
+#include "ui/MenuXP.h"
 
 // The outer menu, whose only entry is the owner-drawn "&FILE" popup.
 extern CMenuXP* g_pPopupMenuBar;

@@ -5,7 +5,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 CProgramSetting* g_pProgramSetting = nullptr;
 
@@ -42,27 +42,10 @@ void MarkSwitch(CGdipButton& button, int bOn) {
   button.SetToggle(bOn ? TRUE : FALSE, button.m_crCaption);
 }
 
-// The autorun entry: whether it exists, and writing or removing it. The entry holds the
-// program's path in double quotes followed by " /hide", so a start with the session goes to the
-// tray.
+// Whether the autorun entry exists and holds a command (SetAutorun writes and removes it).
 bool IsProgramAutorunOn() {
   WCHAR szValue[kPathChars] = {};
   return IsAutorunEnabled(szValue) && szValue[0] != 0;
-}
-
-BOOL SetProgramAutorun(bool bOn) {
-  if (bOn) {
-    WCHAR szPath[kPathChars] = {};
-    if (GetModuleFileNameW(nullptr, szPath, kPathChars) == 0) return FALSE;
-    CString strCommand;
-    strCommand.Format(u"\"%s\" %s", szPath, kHideSwitch);
-    return WriteAutorunValue(strCommand);
-  }
-  HKEY hKey = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS) return FALSE;
-  const LSTATUS status = RegDeleteValueW(hKey, kProgramName);
-  RegCloseKey(hKey);
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
@@ -113,7 +96,7 @@ BOOL CProgramSetting::OnInitDialog() {
 
 void CProgramSetting::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
   for (int y : kRowBandY) DrawPngResource(g, 0, y, kRowPng);
-  const LOGFONTW lf = SettingsFont(kCaptionHeight);
+  const LOGFONTW lf = ProgramFont(kCaptionHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* pOldFont = dc.SelectObject(&font);
@@ -134,12 +117,12 @@ void CProgramSetting::RefreshAutorun() {
 
 void CProgramSetting::OnBnClickedAutorunOn() {
   // The switch follows the entry as it is after the write, not the wish.
-  SetProgramAutorun(!m_bAutorun);
+  SetAutorun(!m_bAutorun);
   RefreshAutorun();
 }
 
 void CProgramSetting::OnBnClickedAutorunOff() {
-  if (m_bAutorun) SetProgramAutorun(false);
+  if (m_bAutorun) SetAutorun(false);
   RefreshAutorun();
 }
 

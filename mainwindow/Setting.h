@@ -17,7 +17,7 @@
 #include <array>
 
 #include "ui/SettingPage.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdipButton.h"
 
 inline constexpr int SETTING_TAB_COUNT = 6;
 

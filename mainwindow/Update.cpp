@@ -21,7 +21,7 @@
 #include "platform/win32/controls/CommonControls.h"
 #include "protocol/FwVersion.h"
 #include "res/ResourceIds.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
 
 std::atomic<CWinThread*> g_pUpdDownloadThread{nullptr};
@@ -121,7 +121,7 @@ END_MESSAGE_MAP()
 
 CUpdate::CUpdate(CWnd* pParent) : CDialogEx(IDD_UPDATE, pParent) {
   m_brBack.CreateSolidBrush(RGB(0, 0, 0));
-  const LOGFONTW lf = SkinnedDialogFont(22);
+  const LOGFONTW lf = ProgramFont(22);
   m_font.CreateFontIndirect(&lf);
 }
 
@@ -564,7 +564,7 @@ constexpr RECT kTitleRect{0, 8, 400, 46};
 
 void CUpdate::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,
-                     {Text(kIdsTitle), SkinnedDialogFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
+                     {Text(kIdsTitle), ProgramFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 

@@ -20,9 +20,9 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
-#include "ui/CTextProgressCtrl.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
+#include "ui/TextProgressCtrl.h"
 
 inline constexpr UINT IDD_UPDATE = 158;
 inline constexpr UINT IDC_UPDATE_STATUS = 1001;

@@ -4,7 +4,7 @@
 #include "protocol/FwVersion.h"
 #include "device/HidCmd.h"
 #include "platform/mfc/CDataExchange.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 
 CVersionInfoDlg* g_pVersionInfoDlg = nullptr;
 
@@ -87,7 +87,7 @@ void CVersionInfoDlg::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
   for (int y : kRowBandY) DrawPngResource(g, 0, y, kRowPng);
   const DWORD dwSw = g_pMainDlg ? g_pMainDlg->m_dwSwVersion : PROGRAM_VERSION;
   const DWORD dwFw = g_pMainDlg ? g_pMainDlg->m_dwFwVersion : 0;
-  const LOGFONTW lf = SettingsFont(kTextHeight);
+  const LOGFONTW lf = ProgramFont(kTextHeight);
   CFont font;
   font.CreateFontIndirect(&lf);
   CFont* pOldFont = dc.SelectObject(&font);

@@ -4,7 +4,7 @@
 #include "platform/desktop/Shell.h"
 #include "platform/win32/user/WinUser.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

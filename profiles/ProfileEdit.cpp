@@ -9,9 +9,10 @@
 #include "platform/win32/files/Resources.h"
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr UINT kButtonPng = 529;      // 80 x 35
 constexpr UINT kFileListId = 1066;
 constexpr UINT kNameEditId = 1068;
 constexpr UINT kIdsProfileTitle = 353;  // "PROFILE"
-constexpr COLORREF kEditBack = RGB(0x1A, 0x19, 0x1D);
+constexpr COLORREF kEditBack = kProgramBackground;
 constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kNameText = RGB(0xE4, 0xE4, 0xE4);
 // Why OK is greyed, under the field: a light red on the dark picture.
@@ -70,7 +71,7 @@ BOOL CProfileEdit::OnInitDialog() {
   MakeSkinnedDialog(*this, m_pBackground);
 
   // 3. The name edit.
-  const LOGFONTW lf = SkinnedDialogFont(24);
+  const LOGFONTW lf = ProgramFont(24);
   m_font.CreateFontIndirect(&lf);
   m_editName.SetLimitText(kMaxProfileNameLength);
   m_editName.SetFont(&m_font);
@@ -153,8 +154,8 @@ void CProfileEdit::OnPaint() {
   CString strTitle;
   strTitle.LoadString(kIdsProfileTitle);
   const DialogTitle texts[] = {
-      {strTitle, SkinnedDialogFont(32), kLabelText, kTitleRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP},
-      {m_strProblem, SkinnedDialogFont(15), kProblemText, kProblemRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE},
+      {strTitle, ProgramFont(32), kLabelText, kTitleRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP},
+      {m_strProblem, ProgramFont(15), kProblemText, kProblemRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE},
   };
   PaintSkinnedDialog(*this, m_pBackground, kEditBack, texts);
 }

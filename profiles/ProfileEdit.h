@@ -13,8 +13,8 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CListBox.h"
 #include "platform/string/CString.h"
-#include "ui/CColorEdit.h"
-#include "ui/CGdipButton.h"
+#include "ui/ColorEdit.h"
+#include "ui/GdipButton.h"
 
 class CProfileEdit : public CDialogEx {
  public:

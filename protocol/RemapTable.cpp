@@ -4,8 +4,10 @@
 
 void InitRemapTable(KeyRemapTable& table) {
   std::memset(&table, 0, sizeof(table));
-  std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE);
+  TagRemapTable(table);
 }
+
+void TagRemapTable(KeyRemapTable& table) { std::memcpy(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE); }
 
 BOOL IsRemapTableTagged(const KeyRemapTable& table) {
   return std::memcmp(table.szTag, KEY_REMAP_TAG, KEY_REMAP_TAG_SIZE) == 0 ? TRUE : FALSE;

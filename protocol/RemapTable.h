@@ -178,6 +178,9 @@ inline constexpr BYTE LED_KEY_MASK_KNOB_BYTE = 1;
 // Makes the empty valid table: every byte zero but the tag.
 void InitRemapTable(KeyRemapTable& table);
 
+// Writes the tag into the first 11 bytes and leaves the rest of the table as it is.
+void TagRemapTable(KeyRemapTable& table);
+
 // TRUE when the first 11 bytes are the tag.
 BOOL IsRemapTableTagged(const KeyRemapTable& table);
 

@@ -65,6 +65,8 @@ inline constexpr BYTE POLLING_RATE_1000HZ = 1;
 inline constexpr BYTE POLLING_RATE_2000HZ = 2;
 inline constexpr BYTE POLLING_RATE_4000HZ = 4;
 inline constexpr BYTE POLLING_RATE_8000HZ = 8;
+// The codes from the slowest rate to the fastest, in the order the rate buttons show them.
+inline constexpr BYTE POLLING_RATE_CODES[] = {POLLING_RATE_1000HZ, POLLING_RATE_2000HZ, POLLING_RATE_4000HZ, POLLING_RATE_8000HZ};
 
 // Defaults of the factory record.
 inline constexpr BYTE SETTINGS_DEFAULT_POLLING_RATE = POLLING_RATE_8000HZ;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/SufFile.h"
+#include "protocol/UsbIds.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool ParseId(const char* text, WORD& out) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
-  WORD wVendorId = 0x5E3B, wProductId = 0xA417;
+  WORD wVendorId = KEYBOARD_VENDOR_ID, wProductId = KEYBOARD_PRODUCT_ID;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--vid" || arg == "--pid") && i + 1 < argc) {

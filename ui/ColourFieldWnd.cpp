@@ -1,7 +1,7 @@
 #include "ui/ColourFieldWnd.h"
 
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CMemCDC.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/MemCDC.h"
 
 BEGIN_MESSAGE_MAP(CSpectrumWnd, CWnd)
   ON_WM_CREATE()

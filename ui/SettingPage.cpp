@@ -3,18 +3,11 @@
 #include <cstring>
 
 #include "platform/mfc/CGdiObject.h"
+#include "ui/ProgramColours.h"
 
 namespace {
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
 }  // namespace
-
-LOGFONTW SettingsFont(LONG lHeight, LONG lWeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = lHeight;
-  lf.lfWeight = lWeight;
-  std::memcpy(lf.lfFaceName, kSettingsFontFace, sizeof(kSettingsFontFace));
-  return lf;
-}
 
 void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, int x, int y, int cx, int cy) {
   button.m_nImageId = nNormalPng;
@@ -24,7 +17,7 @@ void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, i
 }
 
 void LabelButton(CGdipButton& button, const CString& strLabel, LONG lHeight, COLORREF cr) {
-  button.SetLabel(strLabel, CRect(0, 0, 0, 0), SettingsFont(lHeight), kCenteredLine, cr);
+  button.SetLabel(strLabel, CRect(0, 0, 0, 0), ProgramFont(lHeight), kCenteredLine, cr);
 }
 
 BEGIN_MESSAGE_MAP(CSettingPage, CDialogEx)
@@ -64,29 +57,47 @@ void CSettingPage::DrawPage(CDC&, Gdiplus::Graphics&) {}
 
 void CSettingPage::HandBackgroundToButtons(CDC&) {}
 
-void CSettingPage::Render(CDC& dc, const CRect& rc) {
+void PaintOverBackground(CDC& dc, const CRect& rc, HBITMAP hBackground, const std::function<void(CDC& mem)>& draw) {
   CDC mem;
   mem.CreateCompatibleDC(&dc);
   CBitmap surface;
   surface.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
   CBitmap* pOld = mem.SelectObject(&surface);
-  if (m_hBackground) {
+  if (hBackground) {
     CDC src;
     src.CreateCompatibleDC(&dc);
-    HGDIOBJ hOld = src.SelectObject(m_hBackground);
+    HGDIOBJ hOld = src.SelectObject(hBackground);
     mem.BitBlt(0, 0, rc.Width(), rc.Height(), &src, 0, 0, SRCCOPY);
     src.SelectObject(hOld);
   } else {
-    mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), RGB(0x1A, 0x19, 0x1D));
+    mem.FillSolidRect(0, 0, rc.Width(), rc.Height(), kProgramBackground);
   }
-  {
+  draw(mem);
+  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(pOld);
+}
+
+void HandPageToButtons(CWnd& wnd, CDC& dc, const std::function<void(CDC& mem, const CRect& rc)>& render,
+                       const std::function<void(CDC& mem)>& handOver) {
+  CRect rc;
+  wnd.GetClientRect(&rc);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap surface;
+  surface.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+  CBitmap* pOld = mem.SelectObject(&surface);
+  render(mem, rc);
+  handOver(mem);
+  mem.SelectObject(pOld);
+}
+
+void CSettingPage::Render(CDC& dc, const CRect& rc) {
+  PaintOverBackground(dc, rc, m_hBackground, [this](CDC& mem) {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     mem.SetBkMode(TRANSPARENT);
     DrawPage(mem, g);
-  }
-  dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOld);
+  });
 }
 
 void CSettingPage::OnPaint() {
@@ -98,16 +109,9 @@ void CSettingPage::OnPaint() {
 
 BOOL CSettingPage::OnEraseBkgnd(CDC* pDC) {
   if (m_bFirstErase && pDC) {
-    CRect rc;
-    GetClientRect(&rc);
-    CDC mem;
-    mem.CreateCompatibleDC(pDC);
-    CBitmap surface;
-    surface.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-    CBitmap* pOld = mem.SelectObject(&surface);
-    Render(mem, rc);
-    HandBackgroundToButtons(mem);
-    mem.SelectObject(pOld);
+    HandPageToButtons(
+        *this, *pDC, [this](CDC& mem, const CRect& rc) { Render(mem, rc); },
+        [this](CDC& mem) { HandBackgroundToButtons(mem); });
     m_bFirstErase = 0;
     return CDialogEx::OnEraseBkgnd(pDC);
   }

@@ -8,25 +8,33 @@
 // version lines) never leave their old text behind.
 #pragma once
 
+#include <functional>
+
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/mfc/AfxMsg.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/string/CString.h"
-#include "ui/CGdiPlusBitmap.h"
-#include "ui/CGdipButton.h"
+#include "ui/GdiPlusBitmap.h"
+#include "ui/GdipButton.h"
+#include "ui/ProgramFont.h"
 
 // The settings window and its pages share these.
-inline constexpr char16_t kSettingsFontFace[] = u"Noto Sans";
 inline constexpr COLORREF kSettingsWhite = RGB(0xFF, 0xFF, 0xFF);
 inline constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 0x25
-
-// A bold "Noto Sans" font of the given pixel height.
-LOGFONTW SettingsFont(LONG lHeight, LONG lWeight = FW_BOLD);
 
 // Gives a button its normal and selected PNG images and its place.
 void PlaceImageButton(CGdipButton& button, UINT nNormalPng, UINT nSelectedPng, int x, int y, int cx, int cy);
 // A button's label over its whole face, in a bold font of nHeight pixels.
 void LabelButton(CGdipButton& button, const CString& strLabel, LONG lHeight, COLORREF cr);
+
+// Paints a page in one copy: a memory surface of rc's size gets the background picture
+// hBackground (the program's background colour without one), draw paints over it, and the
+// surface goes to rc of dc.
+void PaintOverBackground(CDC& dc, const CRect& rc, HBITMAP hBackground, const std::function<void(CDC& mem)>& draw);
+// A page's first erase: render paints the whole client area of wnd on a surface compatible with
+// dc, which handOver gives to the buttons that take their transparent parts from it.
+void HandPageToButtons(CWnd& wnd, CDC& dc, const std::function<void(CDC& mem, const CRect& rc)>& render,
+                       const std::function<void(CDC& mem)>& handOver);
 
 class CSettingPage : public CDialogEx {
  public:

@@ -22,6 +22,23 @@ ShellKeyFilter FilterShellKeys(CWnd* pWnd, MSG* pMsg) {
   return ShellKeyFilter::Translate;
 }
 
+PageKey NeutralisePageKeys(MSG* pMsg) {
+  if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)) return PageKey::Other;
+  PageKey key = PageKey::Other;
+  switch (pMsg->wParam) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_SPACE:
+    case VK_LWIN:
+    case VK_RWIN: key = PageKey::Neutralised; break;
+    case VK_F1: key = PageKey::F1; break;
+    case VK_MENU: key = PageKey::Alt; break;
+    default: return PageKey::Other;
+  }
+  pMsg->wParam = 0;
+  return key;
+}
+
 BOOL FilterNameDialogKeys(MSG* pMsg, HWND hEdit) {
   constexpr WPARAM kEsc = 0x1B, kSpace = 0x20;
   const UINT msg = pMsg->message;

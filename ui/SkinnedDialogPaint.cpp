@@ -41,15 +41,6 @@ void PaintSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground, COLORREF clrFil
   mem.SelectObject(pOldBitmap);
 }
 
-LOGFONTW SkinnedDialogFont(int nHeight) {
-  LOGFONTW lf{};
-  lf.lfHeight = nHeight;
-  lf.lfWeight = FW_BOLD;
-  const char16_t face[] = u"Noto Sans";
-  std::memcpy(lf.lfFaceName, face, sizeof(face));
-  return lf;
-}
-
 void MakeSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground) {
   wnd.ModifyStyle(WS_CAPTION, 0);
   wnd.ModifyStyleEx(0, WS_EX_LAYERED);

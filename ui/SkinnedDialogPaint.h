@@ -8,6 +8,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/string/CString.h"
 #include "platform/mfc/CWnd.h"
+#include "ui/ProgramFont.h"
 
 struct DialogTitle {
   CString strText;
@@ -16,9 +17,6 @@ struct DialogTitle {
   RECT rect{};  // client pixels
   UINT nFormat = 0;  // DrawText format
 };
-
-// The bold "Noto Sans" of these dialogs, nHeight pixels high.
-LOGFONTW SkinnedDialogFont(int nHeight);
 
 // Borderless, pure black pixels as holes, and sized to its picture when it has one.
 void MakeSkinnedDialog(CWnd& wnd, Gdiplus::Bitmap* pBackground);

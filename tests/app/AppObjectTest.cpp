@@ -17,7 +17,7 @@
 #include "ui/TrayIcon.h"
 #include "mainwindow/MainWindowGlobals.h"
 #include "platform/win32/user/WinUser.h"
-#include "ui/CNewMenuHook.h"
+#include "ui/NewMenuHook.h"
 
 namespace {
 

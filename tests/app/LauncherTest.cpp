@@ -30,8 +30,8 @@
 #include "platform/internal/win32/user/WindowRecord.h"
 #include "platform/internal/win32/user/WindowWidget.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CMenuXPItem.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/MenuXPItem.h"
 
 namespace {
 

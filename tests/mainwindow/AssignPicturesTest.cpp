@@ -33,7 +33,7 @@
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "platform/mfc/AppProfile.h"
 #include "support/PrivateUserFolders.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "support/PrivateUserFolders.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "UiTestSupport.h"
 
 namespace tv::test {

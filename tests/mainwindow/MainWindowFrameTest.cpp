@@ -33,7 +33,7 @@
 #include "device/KeyColorTransfer.h"
 #include "platform/win32/kernel/Clock.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "support/PrivateUserFolders.h"

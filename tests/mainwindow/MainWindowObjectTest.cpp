@@ -33,7 +33,7 @@
 #include "platform/win32/files/RegistryStore.h"
 #include "res/ResourceIds.h"
 #include "support/PrivateUserFolders.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "UiTestSupport.h"
 
 namespace {

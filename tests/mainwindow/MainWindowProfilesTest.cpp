@@ -32,7 +32,7 @@
 #include "mainwindow/ProfilePage.h"
 #include "profiles/SettingsImages.h"
 #include "support/PrivateUserFolders.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

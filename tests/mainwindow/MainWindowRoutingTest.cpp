@@ -12,7 +12,7 @@
 #include "platform/mfc/AppProfile.h"
 #include "profiles/SettingsImages.h"
 #include "support/PrivateUserFolders.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace {
 

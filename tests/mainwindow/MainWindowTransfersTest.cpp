@@ -30,7 +30,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 #include "UiTestSupport.h"
 #include "support/PrivateUserFolders.h"
 

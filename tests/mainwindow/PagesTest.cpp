@@ -54,8 +54,8 @@
 #include "platform/win32/files/Registry.h"
 #include "platform/win32/files/Resources.h"
 #include "support/PrivateUserFolders.h"
-#include "ui/CCustomMessageBox.h"
-#include "ui/CMenuXPItem.h"
+#include "ui/CustomMessageBox.h"
+#include "ui/MenuXPItem.h"
 
 namespace {
 

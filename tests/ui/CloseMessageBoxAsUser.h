@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/win32/user/WinUser.h"
-#include "ui/CCustomMessageBox.h"
+#include "ui/CustomMessageBox.h"
 
 namespace tv::test {
 

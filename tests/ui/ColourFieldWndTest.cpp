@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 #include "UiToolkitSupport.h"
 #include "platform/internal/win32/user/WindowCapture.h"
-#include "ui/CGdiPlusBitmap.h"
+#include "ui/GdiPlusBitmap.h"
 #include "ui/ColourFieldWnd.h"
 
 namespace {

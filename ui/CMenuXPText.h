@@ -1,6 +1,0 @@
-// The text entry of a CMenuXP, the item kind the program's menus are made of.
-#pragma once
-
-#include "ui/CMenuXPItem.h"
-
-class CMenuXPText : public CMenuXPItem {};
