@@ -367,12 +367,19 @@ TEST_F(Lighting, AnEffectChosenAfterQuickPicksIsWhatTheKeyboardTheFileAndTheButt
     ASSERT_TRUE(WaitForUploads());
     PumpPending();
     m_keyboard->ClearLog();
-    // The first pick's colours are answered late: the picks after it wait in the queue.
-    ASSERT_TRUE(m_keyboard->AddFault("delay=300 cmd=11 times=1"));
+    // The first pick's colours are answered late: the picks after it, given once those colours
+    // are on their way (before, they would join the first upload), wait in the queue.
+    ASSERT_TRUE(m_keyboard->AddFault("delay=800 cmd=11 times=1"));
     const COLORREF picks[] = {kRed, kGreen, kBlue, RGB(0xFF, 0xFF, 0), RGB(0, 0xFF, 0xFF)};
     for (std::size_t i = 0; i < std::size(picks); ++i) {
       g_vecSelectedKeys = {static_cast<unsigned>(20 + i)};
       w.SetSelectedKeysColor(picks[i]);
+      if (i == 0) {
+        ASSERT_TRUE(PumpUntil([this] {
+          const auto sent = Commands();
+          return std::any_of(sent.begin(), sent.end(), [](const Bytes& p) { return p[0] == VCMD_SET_KEY_COLORS; });
+        }));
+      }
     }
     w.SendMessage(WM_COMMAND, c.nCommand, 0);
     ASSERT_TRUE(WaitForUploads());
