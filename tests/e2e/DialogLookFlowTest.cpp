@@ -231,6 +231,10 @@ TEST_F(DialogLookFlow, TheProfileWriteSaysWhatItWritesStepByStep) {
   auto main = OpenMainWindow();
   ASSERT_TRUE(main);
   ASSERT_TRUE(WaitForFirstPage(main->id)) << "the read-back opened no page";
+  // Every answer of the write comes 40 ms late, so that each step stands long enough to be seen
+  // on a busy machine too.
+  const auto slow = session->Keyboard().Send("fault delay=40 times=0");
+  ASSERT_TRUE(slow && slow->ok);
   session->Note("click Add");
   ASSERT_TRUE(session->Click(main->id, kProfileAdd.CentreX(), kProfileAdd.CentreY()));
   const auto dialog = NewTopLevel(main->id, "the name dialog");
