@@ -4,12 +4,6 @@
 
 #include "platform/win32/files/Registry.h"
 
-namespace {
-
-constexpr WORD kLanguageEnglish = 0x409;
-
-}  // namespace
-
 BOOL IsAutorunEnabled(LPWSTR pszBuffer) {
   HKEY hKey = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &hKey,
@@ -41,4 +35,4 @@ BOOL WriteAutorunValue(LPCWSTR pszText) {
   return status == ERROR_SUCCESS ? TRUE : FALSE;
 }
 
-WORD GetUiLanguageId() { return kLanguageEnglish; }
+WORD GetUiLanguageId() { return kEnglishLanguageId; }

@@ -22,5 +22,8 @@ BOOL IsAutorunEnabled(LPWSTR pszBuffer);
 // Writes pszText as the autorun value; FALSE when it cannot be written.
 BOOL WriteAutorunValue(LPCWSTR pszText);
 
-// The language the string-table texts are loaded in: always English (1033).
+// The language id of English (1033), the string table's language.
+inline constexpr WORD kEnglishLanguageId = 0x409;
+// The language the string-table texts are loaded in: always English, whatever language the
+// settings store.
 WORD GetUiLanguageId();

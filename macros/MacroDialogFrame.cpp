@@ -5,6 +5,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void ShowMacroDialogMessage(UINT nTextId) {
   if (CloseCustomMessageBox()) Sleep(1000);
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage.LoadString(nTextId);
+  box.m_strMessage = LoadText(nTextId);
   box.DoModal();
 }
 

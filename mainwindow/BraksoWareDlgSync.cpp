@@ -34,19 +34,19 @@
 #include "platform/win32/kernel/Sync.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CCustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
 constexpr DWORD kSyncSettleMs = 100;
 constexpr UINT kUpdateCheckDelayMs = 1000;
-constexpr UINT kIdsKnobFirst = 335;  // "Volume" .. "Scroll"
 constexpr int kKnobFunctionCount = 5;
 constexpr UINT kCaptionCentered = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 0x25
 constexpr int kLedSpeedMax = SPEED_SLIDER_MAX;
 constexpr BYTE kLayoutUk = 1;
 
 void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
-  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 bool HasRemapTag(const KeyRemapTable& table) {
@@ -129,7 +129,7 @@ void StyleWheel(CBraksoWareDlg& dlg) {
   const int nKnob = dlg.m_nKnobFunction;
   if (nKnob < 0 || nKnob >= kKnobFunctionCount || !dlg.m_btnWheel.GetSafeHwnd()) return;
   CString strText;
-  strText.LoadString(kIdsKnobFirst + static_cast<UINT>(nKnob));
+  strText = LoadText(IDS_KNOB_FIRST + static_cast<UINT>(nKnob));
   CRect rc;
   dlg.m_btnWheel.GetClientRect(&rc);
   dlg.m_btnWheel.SetLabel(strText, rc, dlg.m_lfCaption, kCaptionCentered, kWhite);
@@ -188,7 +188,7 @@ void StyleEffectButtons(CBraksoWareDlg& dlg) {
       SetPictureNoColors(0);
       if (bPresetOff) {
         Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
-        SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
+        SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
       } else {
         Enable(dlg.m_btnWave, TRUE);
         Toggle(dlg.m_btnPreSetMode, TRUE, kWhite);

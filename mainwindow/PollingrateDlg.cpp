@@ -7,6 +7,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CGdiPlusBitmap.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ constexpr LONG kFontHeight = 24;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kPanel = RGB(0x1A, 0x19, 0x1D);  // 0x1D191A
 constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-constexpr WORD kEnglishLanguageId = 0x409;
-constexpr UINT kStringMatchingGame = 356;  // "MATCHING GAME"
 constexpr RECT kMatchingGameRect = {282, 58, 460, 82};
 constexpr int kRatePictureX = 280, kRatePictureY = 30;
 constexpr COLORREF kRowsBack = RGB(0x17, 0x16, 0x1A);  // the page's panel around the rows
@@ -261,7 +260,7 @@ void CPollingrateDlg::Render(CDC& dc, const CRect& rc) {
     mem.DrawText(CString(kRows[i].pszText), &rcRow, kCentredLine);
   }
   CString strTitle;
-  strTitle.LoadString(AfxGetInstanceHandle(), kStringMatchingGame, kEnglishLanguageId);
+  strTitle = LoadText(IDS_MATCHING_GAME);
   CRect rcTitle(kMatchingGameRect);
   mem.DrawText(strTitle, &rcTitle, kCentredLine);
   mem.SelectObject(pOldFont);
