@@ -7,6 +7,7 @@
 #include "mainwindow/BraksoWareDlg.h"
 #include "device/ServerSettings.h"
 #include "profiles/ProfileFiles.h"
+#include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/desktop/Shell.h"
@@ -32,10 +33,7 @@ namespace {
 
 constexpr DWORD kNoCaptionMask = 0xFF3FFFFF;  // the style without WS_CAPTION
 constexpr COLORREF kOpaqueBlack = 0xFF000000;
-constexpr UINT IDS_ALWAYS_ON_TOP = 280;
 // A settings change that could not be written: the file, why, and that nothing is lost yet.
-constexpr UINT IDS_SETTINGS_NOT_SAVED = 701;
-constexpr UINT IDS_SETTINGS_KEPT_MEANWHILE = 702;
 constexpr char16_t kTopmostEntry[] = u"Topmost";
 
 // Button placement on the 1,500 x 960 skin; the frame buttons hang from the right edge.
@@ -73,12 +71,6 @@ constexpr char16_t kGamingCategoryPath[] = u"main-category-list/gaming";
 constexpr USHORT kUsagePageGeneric = 1;
 constexpr USHORT kUsageMouse = 2;
 constexpr USHORT kUsageKeyboard = 6;
-
-CString AppString(UINT nId) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), nId, GetUiLanguageId());
-  return s;
-}
 
 UINT ProfileInt(LPCWSTR pszEntry) {
   CWinApp* app = AfxGetApp();
@@ -154,7 +146,7 @@ void TellSettingsFileSetAside() {
   const std::string strKept = tv::GetRegistryStore().TakeSetAsideFile();
   if (strKept.empty()) return;
   CString strFormat;
-  strFormat.LoadString(IDS_SETTINGS_FILE_SET_ASIDE);
+  strFormat = LoadText(IDS_SETTINGS_FILE_SET_ASIDE);
   CString strText;
   strText.Format(strFormat, tv::FromNativePath(strKept).GetString());
   tv::platform::PostToUiThread([strText] {
@@ -169,11 +161,11 @@ void TellSettingsNotSaved() {
   const auto failure = tv::GetRegistryStore().TakeWriteFailure();
   if (!failure) return;
   CString strHead;
-  strHead.Format(AppString(IDS_SETTINGS_NOT_SAVED), tv::FromNativePath(failure->strFile).GetString());
+  strHead.Format(LoadText(IDS_SETTINGS_NOT_SAVED), tv::FromNativePath(failure->strFile).GetString());
   CString strReason;
-  strReason.Format(AppString(ProfileErrorReasonId(failure->dwError)), static_cast<unsigned>(failure->dwError));
+  strReason.Format(LoadText(ProfileErrorReasonId(failure->dwError)), static_cast<unsigned>(failure->dwError));
   CString strText;
-  strText.Format(u"%s\n%s\n%s", strHead.GetString(), strReason.GetString(), AppString(IDS_SETTINGS_KEPT_MEANWHILE).GetString());
+  strText.Format(u"%s\n%s\n%s", strHead.GetString(), strReason.GetString(), LoadText(IDS_SETTINGS_KEPT_MEANWHILE).GetString());
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
   box.m_strMessage = strText;
@@ -285,7 +277,7 @@ void CBraksoHub::RegisterRawInput() {
   };
   if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
     CString msg;
-    msg.Format(u"RegisterRawInputDevices Error %d", static_cast<int>(GetLastError()));
+    msg.Format(LoadText(IDS_RAW_INPUT_FAILED), static_cast<int>(GetLastError()));
     AfxMessageBox(msg, MB_OK);
   }
 }
@@ -344,7 +336,7 @@ void CBraksoHub::ShowFirmwareUpdateRefusal() {
   if (s_bShown) return;  // one notice at a time
   s_bShown = true;
   CCustomMessageBox box(this);
-  box.m_strMessage = AppString(IDS_FIRMWARE_UPDATE_RUNNING);
+  box.m_strMessage = LoadText(IDS_FIRMWARE_UPDATE_RUNNING);
   box.m_nType = kMessageBoxOk;
   box.DoModal();
   s_bShown = false;
@@ -465,10 +457,10 @@ CMenuXP* CBraksoHub::BuildTrayMenu() {
     UINT nId;
     CString strText;
   } items[] = {
-      {ID_TRAY_SHOW, u"&Show"},
-      {ID_TRAY_TOPMOST, AppString(IDS_ALWAYS_ON_TOP)},
-      {ID_TRAY_AUTORUN, u"&Autorun"},
-      {ID_TRAY_EXIT, u"&Exit..."},
+      {ID_TRAY_SHOW, LoadText(IDS_MENU_SHOW)},
+      {ID_TRAY_TOPMOST, LoadText(IDS_ALWAYS_ON_TOP)},
+      {ID_TRAY_AUTORUN, LoadText(IDS_MENU_AUTORUN)},
+      {ID_TRAY_EXIT, LoadText(IDS_MENU_EXIT)},
   };
   for (const auto& item : items) {
     auto* pItem = new CMenuXPText;
@@ -478,7 +470,7 @@ CMenuXP* CBraksoHub::BuildTrayMenu() {
   }
   if (m_bTopmost) g_pTrayMenu->CheckMenuItem(ID_TRAY_TOPMOST, MF_BYCOMMAND | MF_CHECKED);
   auto* pFile = new CMenuXPText;
-  pFile->m_strText = u"&FILE";
+  pFile->m_strText = LoadText(IDS_MENU_FILE);
   g_pTrayMenuBar->AppendItem(MF_OWNERDRAW | MF_POPUP, pFile, g_pTrayMenu->m_hMenu);
 
   WCHAR szValue[kPathChars];
@@ -594,7 +586,7 @@ void CBraksoHub::OnDestroy() {
   const RAWINPUTDEVICE device{kUsagePageGeneric, kUsageKeyboard, RIDEV_REMOVE, nullptr};
   if (!RegisterRawInputDevices(&device, 1, sizeof(RAWINPUTDEVICE))) {
     CString msg;
-    msg.Format(u"RegisterRawInputDevices RIDEV_REMOVE Error %d", static_cast<int>(GetLastError()));
+    msg.Format(LoadText(IDS_RAW_INPUT_REMOVE_FAILED), static_cast<int>(GetLastError()));
     AfxMessageBox(msg, MB_OK);
   }
 }

@@ -1,4 +1,5 @@
 #include "assign/AssignText.h"
+#include "res/ResourceIds.h"
 
 #include <array>
 
@@ -59,7 +60,6 @@ const std::array<TargetBitName, kNameCount> kNames = BuildNames();
 // Palette buttons of the multimedia functions.
 constexpr unsigned kBtnCalculator = 1111, kBtnMute = 1112, kBtnVolumeUp = 1113, kBtnVolumeDown = 1114,
                    kBtnPrevious = 1115, kBtnPlay = 1130, kBtnNext = 1129;
-constexpr unsigned kIdsCalculator = 237;
 
 constexpr MultimediaName kMultimedia[] = {
     {2, 0x01, u"Mute", 0, kBtnMute},
@@ -71,7 +71,7 @@ constexpr MultimediaName kMultimedia[] = {
     {8, 0x01, u"Next", 0, kBtnNext},
     {10, 0x01, u"Monitor Brightness -", 0, 0},
     {11, 0x01, u"Monitor Brightness +", 0, 0},
-    {2, 0x04, u"Calculator", kIdsCalculator, kBtnCalculator},
+    {2, 0x04, u"Calculator", IDS_CALCULATOR, kBtnCalculator},
     {5, 0x10, u"Cut", 0, 0},
     {6, 0x10, u"Copy", 0, 0},
     {7, 0x10, u"Paste", 0, 0},

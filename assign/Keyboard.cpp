@@ -17,6 +17,7 @@
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
 #include "ui/ShellKeys.h"
+#include "ui/Texts.h"
 
 CKeyboard* g_pKeyboardDlg = nullptr;
 std::unique_ptr<CGdipButton[]> g_KeyboardButtons;
@@ -34,8 +35,6 @@ const std::array<UINT, KEYBOARD_BUTTON_COUNT> g_auKeyboardButtonIds = {
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
-constexpr UINT kStringKeyLimit = 238;  // "Simultaneous 6 keys are allowed"
 constexpr DWORD kMessageBoxSettleMs = 1000;
 constexpr UINT kFirstButtonId = 1000;
 constexpr UINT kLastButtonId = 1114;
@@ -81,7 +80,7 @@ void ShowKeyLimit() {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage.LoadString(AfxGetInstanceHandle(), kStringKeyLimit, kEnglishLanguageId);
+  box.m_strMessage = LoadText(IDS_KEY_LIMIT);
   box.DoModal();
 }
 

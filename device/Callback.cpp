@@ -2,6 +2,7 @@
 
 #include "platform/string/CString.h"
 #include "platform/win32/kernel/Clock.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ CString DownloadFailureText(HRESULT hr) {
   CString strText;
   if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(hr), 0,
                      szMessage, 512, nullptr) > 0) {
-    strText.Format(u"Download failed.  Error = 0x%08lX\n\n%s", static_cast<unsigned long>(hr), szMessage);
+    strText.Format(LoadText(IDS_DOWNLOAD_FAILED), static_cast<unsigned long>(hr), szMessage);
   } else {
-    strText.Format(u"Download failed.  Error = 0x%08lX\n\nNo message available.", static_cast<unsigned long>(hr));
+    strText.Format(LoadText(IDS_DOWNLOAD_FAILED_NO_MESSAGE), static_cast<unsigned long>(hr));
   }
   return strText;
 }

@@ -12,6 +12,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/files/Resources.h"
 #include "res/ResourceIds.h"
+#include "ui/Texts.h"
 
 std::vector<BYTE> g_APROMBuff;
 DWORD g_APRomSize = 0;
@@ -51,12 +52,6 @@ UINT LdromResourceFor(WORD wVendorId, WORD wProductId) {
   return 0;
 }
 
-CString BootText(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
-}
-
 bool IsPlaceholder(std::span<const std::uint8_t> image) {
   const std::size_t n = sizeof(kLdromPlaceholderMarker) - 1;
   return image.size() >= n && std::memcmp(image.data(), kLdromPlaceholderMarker, n) == 0;
@@ -93,7 +88,7 @@ BOOL CDeviceUpdate::LoadUpdateFile(CString strPath) {
   // 1-2. The whole file.
   CFile file;
   if (!file.Open(strPath, CFile::modeRead | CFile::typeBinary)) {
-    SetBootError(BootText(IDS_BOOT_FILE_UNREADABLE));
+    SetBootError(LoadText(IDS_BOOT_FILE_UNREADABLE));
     return FALSE;
   }
   const ULONGLONG nLength = file.GetLength();
@@ -110,7 +105,7 @@ BOOL CDeviceUpdate::LoadUpdateFile(CString strPath) {
   ReadSufIds(data, wFileVendor, wFileProduct);
   if (eCheck != SufCheck::Ok) {
     CString s;
-    s.Format(BootText(IDS_BOOT_FILE_REFUSED), wFileVendor, wFileProduct);
+    s.Format(LoadText(IDS_BOOT_FILE_REFUSED), wFileVendor, wFileProduct);
     SetBootError(s);
     return FALSE;
   }
@@ -131,7 +126,7 @@ BOOL CDeviceUpdate::LoadUpdateFile(CString strPath) {
   const WORD awTarget[2] = {m_usVID, m_usPID};
   if (!IsDevicePresent(awTarget)) return TRUE;
   if (!UpdateLdrom()) {
-    SetBootError(BootText(IDS_BOOT_REFRESH_FAILED));
+    SetBootError(LoadText(IDS_BOOT_REFRESH_FAILED));
     return FALSE;
   }
   const CommandPacket restart = MakeRestart();
@@ -284,7 +279,7 @@ int CDeviceUpdate::JudgeBootReply(const BYTE* pRequest, const CHidCmd& channel, 
   const ReplyReport reply(channel.m_abyReport + HID_REPORT_PAYLOAD, nRead > 0 ? nRead - HID_REPORT_PAYLOAD : 0);
   if (reply.Received() == 0) {
     CString s;
-    s.Format(BootText(IDS_BOOT_NO_REPLY), static_cast<int>(channel.LastFailure()));
+    s.Format(LoadText(IDS_BOOT_NO_REPLY), static_cast<int>(channel.LastFailure()));
     SetBootError(s);
     return 0;
   }
@@ -294,7 +289,7 @@ int CDeviceUpdate::JudgeBootReply(const BYTE* pRequest, const CHidCmd& channel, 
     // arrived are left from the request), and the echo only as far as it arrived.
     if (!reply.Holds(REPLY_FLASH_STATUS, 1)) {
       CString s;
-      s.Format(BootText(IDS_BOOT_SHORT_REPLY), static_cast<int>(reply.Received()));
+      s.Format(LoadText(IDS_BOOT_SHORT_REPLY), static_cast<int>(reply.Received()));
       SetBootError(s);
       return 0;
     }
@@ -302,7 +297,7 @@ int CDeviceUpdate::JudgeBootReply(const BYTE* pRequest, const CHidCmd& channel, 
     const bool bEcho = reply.Holds(REPLY_BLOCK_DATA, n) &&
                        std::memcmp(pReply + REPLY_BLOCK_DATA, pRequest + FLASHREQ_DATA, n) == 0;
     if (pReply[REPLY_FLASH_STATUS] == 0 || !bEcho) {
-      SetBootError(BootText(IDS_BOOT_WRITE_NOT_CONFIRMED));
+      SetBootError(LoadText(IDS_BOOT_WRITE_NOT_CONFIRMED));
       return 0;
     }
     return 1;
@@ -316,7 +311,7 @@ int CDeviceUpdate::BootRequest(const BYTE* pRequest) {
   if (!channel.Exchange(m_usLdromVID, m_usLdromPID, pRequest, &nRead)) {
     m_eLastFailure = channel.LastFailure();
     if (nRead == 0 && m_eLastFailure == HIDFAIL_TIMEOUT) return JudgeBootReply(pRequest, channel, 0);
-    SetBootError(BootText(IDS_BOOT_NOT_ANSWERING));
+    SetBootError(LoadText(IDS_BOOT_NOT_ANSWERING));
     return 0;
   }
   return JudgeBootReply(pRequest, channel, nRead);
@@ -327,7 +322,7 @@ int CDeviceUpdate::BootChannelRequest(const BYTE* pRequest) {
   if (!m_HidCmd.Exchange(m_usLdromVID, m_usLdromPID, pRequest, &nRead)) {
     m_eLastFailure = m_HidCmd.LastFailure();
     if (m_eLastFailure == HIDFAIL_TIMEOUT) return JudgeBootReply(pRequest, m_HidCmd, 0);
-    SetBootError(BootText(IDS_BOOT_NOT_ANSWERING));
+    SetBootError(LoadText(IDS_BOOT_NOT_ANSWERING));
     return 0;
   }
   return JudgeBootReply(pRequest, m_HidCmd, nRead);
@@ -348,7 +343,7 @@ BOOL CDeviceUpdate::M480WriteAprom() {
   if (g_APRomSize == 0) return FALSE;
   if (!DecFirmware()) {
     CString s;
-    s.Format(BootText(IDS_BOOT_FILE_REFUSED), m_usFileVID, m_usFilePID);
+    s.Format(LoadText(IDS_BOOT_FILE_REFUSED), m_usFileVID, m_usFilePID);
     SetBootError(s);
     return FALSE;
   }
@@ -365,7 +360,7 @@ BOOL CDeviceUpdate::ProgramAprom() {
   // 2. Without a good answer to the erase nothing is written.
   const CommandPacket erase = MakeFlashErase(FLASHSPACE_APROM, 0, APROM_ERASE_LENGTH);
   if (BootRequest(erase.data()) == 0) {
-    if (LastBootError().IsEmpty()) SetBootError(BootText(IDS_BOOT_ERASE_REFUSED));
+    if (LastBootError().IsEmpty()) SetBootError(LoadText(IDS_BOOT_ERASE_REFUSED));
     return FALSE;
   }
   // 3.
@@ -379,7 +374,7 @@ BOOL CDeviceUpdate::ProgramAprom() {
     const DWORD n = (*request)[FLASHREQ_LENGTH];
     if (BootChannelRequest(request->data()) == 0) {
       CString s;
-      s.Format(BootText(IDS_BOOT_STOPPED_AT), static_cast<int>(dwWritten), static_cast<int>(dwTotal));
+      s.Format(LoadText(IDS_BOOT_STOPPED_AT), static_cast<int>(dwWritten), static_cast<int>(dwTotal));
       const CString strCause = LastBootError();
       SetBootError(strCause.IsEmpty() ? s : strCause + u" " + s);
       return FALSE;

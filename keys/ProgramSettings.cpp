@@ -6,12 +6,6 @@
 #include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
 
-namespace {
-
-constexpr WORD kLanguageEnglish = 0x409;
-
-}  // namespace
-
 BOOL IsAutorunEnabled(LPWSTR pszBuffer) {
   HKEY hKey = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kAutorunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &hKey,
@@ -65,4 +59,4 @@ bool ToggleAutorun() {
   return IsAutorunEnabled(szNow) != FALSE;
 }
 
-WORD GetUiLanguageId() { return kLanguageEnglish; }
+WORD GetUiLanguageId() { return kEnglishLanguageId; }

@@ -30,5 +30,8 @@ BOOL SetAutorun(bool bOn);
 // was built), and the answer is whether there is one afterwards.
 bool ToggleAutorun();
 
-// The language the string-table texts are loaded in: always English (1033).
+// The language id of English (1033), the string table's language.
+inline constexpr WORD kEnglishLanguageId = 0x409;
+// The language the string-table texts are loaded in: always English, whatever language the
+// settings store.
 WORD GetUiLanguageId();

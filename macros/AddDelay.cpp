@@ -9,10 +9,10 @@
 #include "macros/MacroItemText.h"
 #include "platform/mfc/CDataExchange.h"
 #include "res/ResourceIds.h"
+#include "ui/Texts.h"
 
 namespace {
 constexpr UINT kBackgroundPng = 340;
-constexpr UINT kIdsDelay = 149, kIdsAdd = 167, kIdsEdit = 181, kIdsMs = 235;
 
 std::optional<long long> ParseNumber(const CString& strText) {
   CString s = strText;
@@ -24,12 +24,6 @@ std::optional<long long> ParseNumber(const CString& strText) {
   for (size_t k = i; k < t.size(); ++k)
     if (t[k] < '0' || t[k] > '9') return std::nullopt;
   return std::stoll(t);
-}
-
-CString Text(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
 }
 
 // Which parts of the time a clock-time delay gives (mode bits 1..2).
@@ -102,7 +96,7 @@ CString FormatDelayWaitKey(const MacroItem& item) {
   if (strKey.IsEmpty()) strKey = GetKeyDescByVk(dwVk);
   str += strKey;
   str += u" ";
-  str += Text((dw & MACRO_WAITKEY_RELEASE) ? IDS_MACRO_UP : IDS_MACRO_DOWN);
+  str += LoadText((dw & MACRO_WAITKEY_RELEASE) ? IDS_MACRO_UP : IDS_MACRO_DOWN);
   return str;
 }
 
@@ -157,9 +151,9 @@ BOOL CAddDelay::OnInitDialog() {
   SetupMacroButton(m_btnOK, m_font, 529, 0, u"OK");
   SetupMacroButton(m_btnCancel, m_font, 529, 0, u"Cancel");
   CString strDelay, strMode;
-  strDelay.LoadString(kIdsDelay);
+  strDelay = LoadText(IDS_MACRO_DELAY);
   const BOOL bAdd = m_item.nType == MACRO_ITEM_START;
-  strMode.LoadString(bAdd ? kIdsAdd : kIdsEdit);
+  strMode = LoadText(bAdd ? IDS_MACRO_ADD : IDS_EDIT);
   m_strTitle = strDelay + u" " + strMode;
   if (bAdd) {
     m_item = {MACRO_ITEM_DELAY,
@@ -174,8 +168,8 @@ BOOL CAddDelay::OnInitDialog() {
   m_editDelay.SetReadOnly(m_kind == DelayItemKind::WaitForKey || m_kind == DelayItemKind::Other);
   switch (m_kind) {
     case DelayItemKind::Plain: m_strKind = u"10 ~ 65535"; break;
-    case DelayItemKind::ClockTime: m_strKind = Text(IDS_DELAY_CLOCK_KIND); break;
-    case DelayItemKind::WaitForKey: m_strKind = Text(IDS_MACRO_WAIT_KEY); break;
+    case DelayItemKind::ClockTime: m_strKind = LoadText(IDS_DELAY_CLOCK_KIND); break;
+    case DelayItemKind::WaitForKey: m_strKind = LoadText(IDS_MACRO_WAIT_KEY); break;
     case DelayItemKind::Other: m_strKind.Empty(); break;
   }
   if (m_kind == DelayItemKind::WaitForKey || m_kind == DelayItemKind::Other) {
@@ -243,9 +237,7 @@ void CAddDelay::OnPaint() {
   MacroDialogPaint paint(*this, dc, m_pBackground);
   DrawMacroLabel(paint.DC(), m_strTitle, CRect(30, 30, 394, 63), 22, RGB(255, 255, 255), DT_CENTER);
   if (m_kind == DelayItemKind::Plain) {
-    CString strMs;
-    if (!strMs.LoadString(kIdsMs)) strMs = u"ms";
-    DrawMacroLabel(paint.DC(), strMs, CRect(318, 87, 378, 109), 16, RGB(0xE6, 0xE4, 0xE4), DT_CENTER);
+    DrawMacroLabel(paint.DC(), LoadText(IDS_MS), CRect(318, 87, 378, 109), 16, RGB(0xE6, 0xE4, 0xE4), DT_CENTER);
   }
   DrawMacroLabel(paint.DC(), m_strKind, CRect(30, 120, 310, 142), 16, RGB(255, 255, 255), DT_CENTER);
 }

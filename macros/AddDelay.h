@@ -12,8 +12,8 @@
 #include "platform/string/CString.h"
 #include "ui/ColorEdit.h"
 #include "ui/GdipButton.h"
+#include "res/ResourceIds.h"
 
-inline constexpr UINT IDS_DELAY_RANGE = 394;  // "Enter a delay time value between 10 and 65535."
 inline constexpr UINT IDC_ITEM_DELAY_EDIT = 1006;
 
 // The delay of an item dialog's edit: the number when it lies within 10..65535, else none.

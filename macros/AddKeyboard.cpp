@@ -11,12 +11,12 @@
 #include "macros/MacroDialogs.h"
 #include "macros/MacroItemEdit.h"
 #include "platform/mfc/CDataExchange.h"
+#include "ui/Texts.h"
 
 namespace {
 constexpr UINT kBackgroundPng = 531;  // 520 x 250
 constexpr UINT kKeyButtonPng = 532;
 constexpr UINT kIdKeyEdit = 1042, kIdKeyButton = 1097, kIdFocusKey = 1043;
-constexpr UINT kIdsKeyboard = 147, kIdsAdd = 167, kIdsEdit = 181, kIdsDelay = 149, kIdsPressKey = 208;
 constexpr COLORREF kLabelGrey = RGB(0x6C, 0x62, 0x62);
 
 DWORD KeyDelay() { return g_AppIni ? g_AppIni->KeyDelayTime : APPINI_DEFAULT_DELAY_MS; }
@@ -205,13 +205,13 @@ BOOL CAddKeyboard::OnInitDialog() {
   str.Format(u"%d", m_nDelay);
   m_editDelay.SetWindowText(str);
   CString strKeyboard, strMode;
-  strKeyboard.LoadString(kIdsKeyboard);
+  strKeyboard = LoadText(IDS_MACRO_KEYBOARD);
   if (!m_bPickMode) {
     m_item = {MACRO_ITEM_KEY, static_cast<std::int32_t>(static_cast<DWORD>(g_wLastKeyScan) << 16 | g_wLastKeyVk),
               g_nLastKeyAction, 0};
-    strMode.LoadString(kIdsAdd);
+    strMode = LoadText(IDS_MACRO_ADD);
   } else {
-    strMode.LoadString(kIdsEdit);
+    strMode = LoadText(IDS_EDIT);
     m_editKey.SetWindowText(GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(m_item.nData1))));
     m_editKey.EnableWindow(FALSE);
     g_nLastKeyAction = m_item.nData2;
@@ -270,11 +270,11 @@ void CAddKeyboard::OnPaint() {
   DrawMacroLabel(mem, m_strTitle, CRect(30, 30, 394, 63), 22, RGB(255, 255, 255), DT_CENTER);
   CString s;
   if (!m_bPickMode) {
-    s.LoadString(kIdsDelay);
+    s = LoadText(IDS_MACRO_DELAY);
     DrawMacroLabel(mem, s, CRect(30, 141, 90, 163), 14, kLabelGrey, DT_CENTER);
     DrawMacroLabel(mem, u"10 ~ 65535", CRect(38, 187, 178, 209), 14, RGB(255, 255, 255), DT_CENTER);
   }
-  s.LoadString(kIdsPressKey);
+  s = LoadText(IDS_PRESS_KEY);
   DrawMacroLabel(mem, s, CRect(167, 143, 410, 165), 14, kLabelGrey, DT_CENTER);
 }
 

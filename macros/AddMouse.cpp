@@ -11,6 +11,7 @@
 #include "platform/win32/user/DisplayMonitors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "res/ResourceIds.h"
+#include "ui/Texts.h"
 
 namespace {
 constexpr UINT kBackgroundPng = 347;  // 450 x 660
@@ -19,7 +20,6 @@ constexpr UINT kIdWheel = 1012, kIdWheelUp = 1036, kIdWheelDown = 1037;
 constexpr UINT kIdIncludePos = 1499, kIdAbsRadio = 1033, kIdRelRadio = 1016, kIdAbsCheck = 1018;
 constexpr UINT kIdLiveX = 1013, kIdLiveY = 1014, kIdX = 1031, kIdY = 1032, kIdWidth = 1034, kIdHeight = 1035;
 constexpr UINT kIdAdd = 1002, kIdSync = 1040, kIdSetFocus = 1046;
-constexpr UINT kIdsMouse = 148, kIdsAdd = 167, kIdsEdit = 181;
 constexpr COLORREF kLabel = RGB(0xE6, 0xE4, 0xE4);
 constexpr int kWheelStep = 20;
 
@@ -294,7 +294,7 @@ BOOL CAddMouse::OnInitDialog() {
   SetupMacroButton(m_btnCancel, m_font, 529, 0, u"Cancel");
   for (UINT s : {138u, 131u, 132u, 134u, 137u, 136u}) {
     CString str;
-    str.LoadString(s);
+    str = LoadText(s);
     m_boxButton.AddString(str);
   }
 
@@ -306,8 +306,8 @@ BOOL CAddMouse::OnInitDialog() {
     m_bEditMode = TRUE;
   }
   CString strMouse, strMode;
-  strMouse.LoadString(kIdsMouse);
-  strMode.LoadString(m_bEditMode ? kIdsEdit : kIdsAdd);
+  strMouse = LoadText(IDS_MACRO_MOUSE);
+  strMode = LoadText(m_bEditMode ? IDS_EDIT : IDS_MACRO_ADD);
   m_strTitle = strMouse + u" " + strMode;
 
   m_choice = MouseChoiceFromItem(m_item);
@@ -439,23 +439,23 @@ void CAddMouse::OnPaint() {
   DrawMacroLabel(mem, m_strTitle, CRect(29, 30, 394, 63), 22, RGB(255, 255, 255), DT_CENTER);
   for (const Label& l : kLabels) {
     CString s;
-    if (l.nString) s.LoadString(l.nString);
+    if (l.nString) s = LoadText(l.nString);
     else s = l.pszText;
     DrawMacroLabel(mem, s, CRect(l.x, l.y, l.x + l.cx, l.y + l.cy), 14, kLabel, l.nAlign);
   }
   CString strDown, strUp, strBoth;
-  strDown.LoadString(155);
-  strUp.LoadString(156);
+  strDown = LoadText(IDS_MACRO_DOWN);
+  strUp = LoadText(IDS_MACRO_UP);
   strBoth.Format(u"%s + %s", static_cast<LPCWSTR>(strDown), static_cast<LPCWSTR>(strUp));
   DrawMacroLabel(mem, strBoth, CRect(166, 156, 246, 178), 14, kLabel, DT_LEFT);
   CString strMs, strRange;
-  strMs.LoadString(235);
+  strMs = LoadText(IDS_MS);
   strRange.Format(u"10 ~ 65535 %s", static_cast<LPCWSTR>(strMs));
   DrawMacroLabel(mem, strRange, CRect(274, 190, 420, 230), 14, kLabel, DT_LEFT);
   if (m_choice.bIncludePos && !m_choice.bWheel) {
     CString a, r;
-    a.LoadString(212);
-    r.LoadString(165);
+    a = LoadText(IDS_MOUSE_ABSOLUTE);
+    r = LoadText(IDS_MACRO_RELATIVE);
     DrawMacroLabel(mem, a, CRect(192, 288, 392, 310), 14, kLabel, DT_LEFT);
     DrawMacroLabel(mem, r, CRect(192, 312, 392, 334), 14, kLabel, DT_LEFT);
   }

@@ -4,6 +4,7 @@
 #include "macros/MacroDialogFrame.h"
 #include "platform/mfc/CDataExchange.h"
 #include "ui/GdiPlusBitmap.h"
+#include "ui/Texts.h"
 
 std::unique_ptr<KeyboardAddButtonArray> g_KeyboardAddButtons;
 std::unique_ptr<std::array<CString, KEYBOARD_ADD_KEY_COUNT>> g_KeyboardAddButtonText;
@@ -175,7 +176,7 @@ BOOL CKeyboardAdd::OnInitDialog() {
                      RGB(255, 255, 255));
   }
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.SetCaptionFormat(u"OK", DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255));
+  m_btnOK.SetCaptionFormat(LoadText(IDS_OK), DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255));
   m_btnOK.MoveWindow(607, 380, 63, 24);
   m_btnClose.m_nImageId = kClosePng;
   m_btnClose.MoveWindow(733, 6, 20, 20);

@@ -6,6 +6,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "ui/CustomMessageBox.h"
 #include "ui/GdiPlusBitmap.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void ShowMacroDialogMessage(UINT nTextId) {
   if (CloseCustomMessageBox()) Sleep(1000);
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage.LoadString(nTextId);
+  box.m_strMessage = LoadText(nTextId);
   box.DoModal();
 }
 

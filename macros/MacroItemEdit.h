@@ -12,13 +12,12 @@
 #include "macros/MacroModel.h"
 #include "platform/string/CString.h"
 #include "platform/win32/kernel/WinTypes.h"
+#include "res/ResourceIds.h"
 
 // A macro holds at most this many items; a single item is refused at this count.
 inline constexpr int MACRO_MAX_ITEMS = 4990;
 // A key press or a mouse click (three or four items) is refused at this count.
 inline constexpr int MACRO_MAX_ITEMS_FOR_PRESS = 4987;
-// "It exceed maximum volume"
-inline constexpr UINT IDS_MACRO_ITEM_LIMIT = 141;
 
 inline constexpr int MACRO_DELAY_MIN_MS = 10;
 inline constexpr int MACRO_DELAY_MAX_MS = 65535;

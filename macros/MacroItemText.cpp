@@ -3,21 +3,16 @@
 #include <algorithm>
 
 #include "macros/KeyLookups.h"
+#include "ui/Texts.h"
 
 namespace {
 
-CString Text(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
-}
-
 void AppendMouseText(CString& out, const MacroItem& item) {
   const DWORD dwFlags = static_cast<DWORD>(item.nData3);
-  out.Format(u"    %s ", Text(IDS_MACRO_MOUSE));
+  out.Format(u"    %s ", LoadText(IDS_MACRO_MOUSE));
   // 1. Wheel.
   if (dwFlags & MACRO_MOUSE_WHEEL)
-    out.AppendFormat(u"%s ", Text(static_cast<SHORT>(HIWORD(dwFlags)) > 0 ? IDS_MACRO_SCROLL_UP : IDS_MACRO_SCROLL_DOWN));
+    out.AppendFormat(u"%s ", LoadText(static_cast<SHORT>(HIWORD(dwFlags)) > 0 ? IDS_MACRO_SCROLL_UP : IDS_MACRO_SCROLL_DOWN));
   // 2. The three main buttons: two bits each, down and up.
   struct Button {
     int nShift;
@@ -27,19 +22,19 @@ void AppendMouseText(CString& out, const MacroItem& item) {
       {1, IDS_MACRO_LEFT_BUTTON}, {3, IDS_MACRO_RIGHT_BUTTON}, {5, IDS_MACRO_MIDDLE_BUTTON}};
   for (const Button& b : kButtons) {
     const int nBits = static_cast<int>((dwFlags >> b.nShift) & 3);
-    if (nBits != 0) out.AppendFormat(u"%s %s ", Text(b.nId), GetButtonActionText(nBits));
+    if (nBits != 0) out.AppendFormat(u"%s %s ", LoadText(b.nId), GetButtonActionText(nBits));
   }
   // 3. Extra buttons.
   if (dwFlags & (MACRO_MOUSE_XDOWN | MACRO_MOUSE_XUP)) {
     const int nBits = static_cast<int>((dwFlags >> 7) & 3);
     if (HIWORD(dwFlags) == 1)
-      out.AppendFormat(u"Back Button %s ", GetButtonActionText(nBits));
+      out.AppendFormat(u"%s %s ", LoadText(IDS_MACRO_BACK_BUTTON).GetString(), GetButtonActionText(nBits));
     else if (HIWORD(dwFlags) == 2)
-      out.AppendFormat(u"Forward Button %s ", GetButtonActionText(nBits));
+      out.AppendFormat(u"%s %s ", LoadText(IDS_MACRO_FORWARD_BUTTON).GetString(), GetButtonActionText(nBits));
   }
   // 4. Position.
   if (dwFlags & MACRO_MOUSE_POSITION) {
-    out.AppendFormat(u"%s(%d, %d) %s", Text((dwFlags & MACRO_MOUSE_ABSOLUTE) ? IDS_MACRO_ABSOLUTE : IDS_MACRO_RELATIVE),
+    out.AppendFormat(u"%s(%d, %d) %s", LoadText((dwFlags & MACRO_MOUSE_ABSOLUTE) ? IDS_MACRO_ABSOLUTE : IDS_MACRO_RELATIVE),
                      item.nData1, item.nData2, (dwFlags & MACRO_MOUSE_SI) ? u"*SI" : u"");
   }
 }
@@ -48,17 +43,17 @@ void AppendDelayText(CString& out, const MacroItem& item) {
   const DWORD dwMs = static_cast<DWORD>(item.nData1);
   const DWORD dwMode = static_cast<DWORD>(item.nData2) & MACRO_DELAY_MODE_MASK;
   if (dwMode == MACRO_DELAY_PLAIN) {
-    out.Format(u"    %s %u ms ", Text(IDS_MACRO_DELAY), dwMs);
+    out.Format(u"    %s %u ms ", LoadText(IDS_MACRO_DELAY), dwMs);
     if (item.nData3 > 0) {
       const unsigned nPercent = static_cast<unsigned>(std::min(item.nData3, 10)) * 10;
-      out.AppendFormat(u", %s +- %u%% %s", Text(IDS_MACRO_RANDOM_DELAY), nPercent, Text(IDS_MACRO_ADD));
+      out.AppendFormat(u", %s +- %u%% %s", LoadText(IDS_MACRO_RANDOM_DELAY), nPercent, LoadText(IDS_MACRO_ADD));
     }
   } else if (dwMode == MACRO_DELAY_CLOCK) {
     const int h = static_cast<int>(dwMs / 3600000 % 24);
     const int m = static_cast<int>(dwMs / 60000 % 60);
     const unsigned s = dwMs / 1000 % 60;
     // "Delay till 01:02:03", as the delay dialog asks for it (hh:mm:ss); a part not given reads "--".
-    const CString strDelay = Text(IDS_MACRO_DELAY), strTill = Text(IDS_MACRO_TILL);
+    const CString strDelay = LoadText(IDS_MACRO_DELAY), strTill = LoadText(IDS_MACRO_TILL);
     switch (static_cast<DWORD>(item.nData2) & 0x06) {
       case 6:
         out.Format(u"    %s %s %02d:%02d:%02u", strDelay, strTill, h, m, s);
@@ -74,8 +69,8 @@ void AppendDelayText(CString& out, const MacroItem& item) {
         break;
     }
   } else if (dwMode == MACRO_DELAY_WAITKEY) {
-    out.Format(u"    %s %s %s", Text(IDS_MACRO_WAIT_KEY), GetKeyDescByVk(dwMs & 0xFF),
-               Text((dwMs & MACRO_WAITKEY_RELEASE) ? IDS_MACRO_UP : IDS_MACRO_DOWN));
+    out.Format(u"    %s %s %s", LoadText(IDS_MACRO_WAIT_KEY), GetKeyDescByVk(dwMs & 0xFF),
+               LoadText((dwMs & MACRO_WAITKEY_RELEASE) ? IDS_MACRO_UP : IDS_MACRO_DOWN));
     if (dwMs & MACRO_WAITKEY_MODIFIERS) {
       if (dwMs & MACRO_WAITKEY_CTRL) out += u", Ctrl ";
       if (dwMs & MACRO_WAITKEY_ALT) out += u", Alt ";
@@ -94,11 +89,11 @@ CString GetKeyActionText(int nAction) {
     case 3:
       return CString();
     case 1:
-      return Text(IDS_MACRO_DOWN);
+      return LoadText(IDS_MACRO_DOWN);
     case 2:
-      return Text(IDS_MACRO_UP);
+      return LoadText(IDS_MACRO_UP);
     default:
-      return Text(IDS_MACRO_ERROR);
+      return LoadText(IDS_MACRO_ERROR);
   }
 }
 
@@ -107,13 +102,13 @@ CString GetButtonActionText(int nAction) {
     case 0:
       return CString();
     case 1:
-      return Text(IDS_MACRO_DOWN);
+      return LoadText(IDS_MACRO_DOWN);
     case 2:
-      return Text(IDS_MACRO_UP);
+      return LoadText(IDS_MACRO_UP);
     case 3:
-      return Text(IDS_MACRO_CLICK);
+      return LoadText(IDS_MACRO_CLICK);
     default:
-      return Text(IDS_MACRO_ERROR);
+      return LoadText(IDS_MACRO_ERROR);
   }
 }
 
@@ -125,7 +120,7 @@ CString* FormatMacroItem(CString* pOut, const MacroItem* pItem) {
       out = u"    (Start)";
       break;
     case MACRO_ITEM_KEY:
-      out.Format(u"    %s %s ", Text(IDS_MACRO_KEYBOARD), GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(item.nData1))));
+      out.Format(u"    %s %s ", LoadText(IDS_MACRO_KEYBOARD), GetKeyNameByHidUsage(GetHidUsageByVk(static_cast<DWORD>(item.nData1))));
       if (item.nData2 != 0) out += GetKeyActionText(item.nData2 & 3);
       break;
     case MACRO_ITEM_MOUSE:
@@ -149,14 +144,14 @@ CString FormatMacroItem(const MacroItem& item) {
 
 CString ItemsSavedText(int nItems) {
   CString strFormat, out;
-  strFormat.LoadString(nItems == 1 ? IDS_MACRO_ITEM_SAVED : IDS_MACRO_ITEMS_SAVED);
+  strFormat = LoadText(nItems == 1 ? IDS_MACRO_ITEM_SAVED : IDS_MACRO_ITEMS_SAVED);
   out.Format(strFormat.GetString(), nItems);
   return out;
 }
 
 CString SecondsText(double dSeconds) {
   CString strFormat, out;
-  strFormat.LoadString(dSeconds == 1.0 ? IDS_MACRO_SECOND_ONE : IDS_MACRO_SECONDS);
+  strFormat = LoadText(dSeconds == 1.0 ? IDS_MACRO_SECOND_ONE : IDS_MACRO_SECONDS);
   out.Format(strFormat.GetString(), dSeconds);
   return out;
 }

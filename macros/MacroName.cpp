@@ -12,24 +12,16 @@
 #include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 namespace {
 
 constexpr UINT kBackgroundPng = 340;  // 400 x 210
 constexpr UINT kButtonPng = 529, kButtonPressedPng = 530;
-constexpr UINT kIdsNewMacro = 142, kIdsEditMacro = 144, kIdsRenameMacro = 378;
-constexpr UINT kIdsNameEmpty = 153, kIdsNameTaken = 154;
-constexpr UINT kIdsNameNotStorable = 501;
 constexpr COLORREF kEditBack = kProgramBackground;
 constexpr COLORREF kEditText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
-}
 
 void Tell(UINT nTextId) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
@@ -87,7 +79,7 @@ BOOL CMacroName::OnInitDialog() {
   m_editName.MoveWindow(30, 76, 340, 40);
 
   // 4. The buttons.
-  LabelButton(m_btnCancel, LoadText(375));
+  LabelButton(m_btnCancel, LoadText(IDS_CANCEL));
   m_btnCancel.MoveWindow(199, 150, 80, 35);
   LabelButton(m_btnOK, u"OK");
   m_btnOK.MoveWindow(290, 150, 80, 35);
@@ -95,14 +87,14 @@ BOOL CMacroName::OnInitDialog() {
   // 5-6. The name, or a free one for a new macro with the new record's defaults.
   if (m_pMacro) {
     if (m_pMacro->strName.IsEmpty()) {
-      SetWindowText(LoadText(kIdsNewMacro));
+      SetWindowText(LoadText(IDS_NEW_MACRO));
       m_pMacro->strName = MakeFreeMacroName(u"Macro %d");
       m_pMacro->anProperty[0] = MACRO_PROPERTY0_DEFAULT;
       m_pMacro->anProperty[1] = MACRO_PROPERTY1_DEFAULT;
       m_pMacro->dwRepeat = MACRO_REPEAT_ONCE;
       m_pMacro->vecItems.assign(1, MacroItem{});
     } else {
-      SetWindowText(LoadText(kIdsEditMacro));
+      SetWindowText(LoadText(IDS_EDIT_MACRO));
     }
     m_editName.SetWindowText(m_pMacro->strName);
   }
@@ -131,15 +123,15 @@ void CMacroName::OnBnClickedOk() {
   m_pMacro->strName = strName;
   // 2-3. Refusals keep the dialog open.
   if (strName.IsEmpty()) {
-    Tell(kIdsNameEmpty);
+    Tell(IDS_MACRO_NAME_EMPTY);
     return;
   }
   if (FindMacroByName(m_nSkipIndex, strName) >= 0) {
-    Tell(kIdsNameTaken);
+    Tell(IDS_MACRO_NAME_TAKEN);
     return;
   }
   if (!IsDeviceMacroNameValid(strName)) {
-    Tell(kIdsNameNotStorable);
+    Tell(IDS_MACRO_NAME_NOT_STORABLE);
     return;
   }
   // 4.
@@ -154,7 +146,7 @@ void CMacroName::OnBnClickedCancel() {
 
 void CMacroName::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackground, kEditBack,
-                     {LoadText(m_bRename ? kIdsRenameMacro : kIdsNewMacro), ProgramFont(30), kWhite, {30, 30, 400, 80},
+                     {LoadText(m_bRename ? IDS_RENAME_MACRO : IDS_NEW_MACRO), ProgramFont(30), kWhite, {30, 30, 400, 80},
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP});
 }
 

@@ -19,6 +19,7 @@
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "platform/win32/kernel/Clock.h"
 #include "ui/GdiPlusBitmap.h"
+#include "ui/Texts.h"
 
 std::vector<DWORD> g_vecRecHeldKeys;
 POINT g_ptRecLast{0, 0};
@@ -32,8 +33,6 @@ constexpr UINT kIdList = 1004, kIdNote = 1061;
 constexpr UINT kIdKeys = 1011, kIdButtons = 1012, kIdMovement = 1013, kIdWheel = 1015, kIdDelay = 1014;
 constexpr UINT kIdPosition = 1019, kIdAbsolute = 1018;
 constexpr UINT kIdInfinite = 1536, kIdWhilePressed = 1537, kIdRepeatCount = 1538;
-constexpr UINT kIdsLoopCall = 152, kIdsHotKey = 173;
-constexpr UINT kIdsOnlyOwnWindows = 520;
 constexpr DWORD kRecDelayMs = 20;
 constexpr DWORD kOriginDelayMs = 50;
 constexpr COLORREF kGrey = RGB(0x9D, 0x9B, 0xA2);
@@ -143,7 +142,7 @@ CMacroRec::CMacroRec(CWnd* pParent) : CMacroDialog(IDD, pParent) {
   g_pMacroRec = this;
   m_fnLimitMessage = [] {
     CString str;
-    str.LoadString(IDS_MACRO_ITEM_LIMIT);
+    str = LoadText(IDS_MACRO_ITEM_LIMIT);
     AfxMessageBox(str, MB_OK);
   };
 }
@@ -374,7 +373,7 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
 void CMacroRec::PrepareNewRecord(MacroRecord& rec) {
   for (int n = 1;; ++n) {
     CString strName;
-    strName.Format(u"Macro Rec. %d", n);
+    strName.Format(LoadText(IDS_RECORDED_MACRO_NAME), n);
     if (FindMacroByName(-1, strName) < 0) {
       rec.strName = strName;
       break;
@@ -395,7 +394,7 @@ void CMacroRec::UpdateRecSummary() {
     m_strSummary.Format(u"%s (%s)", strSaved.GetString(), SecondsText(static_cast<double>(s) / 1000.0).GetString());
   } else {
     CString strLoop;
-    strLoop.LoadString(kIdsLoopCall);
+    strLoop = LoadText(IDS_LOOP_CALL);
     m_strSummary.Format(u"%s (%s!)", strSaved.GetString(), strLoop.GetString());
   }
   if (m_hWnd) {
@@ -474,7 +473,7 @@ BOOL CMacroRec::OnInitDialog() {
   if (!m_bGlobalInput) {
     // Painted under the check box (OnPaint); the static carries the text for readers of the window.
     CString strNote;
-    strNote.LoadString(kIdsOnlyOwnWindows);
+    strNote = LoadText(IDS_RECORD_ONLY_OWN_WINDOWS);
     m_staticNote.SetWindowText(strNote);
   }
 
@@ -591,17 +590,17 @@ void CMacroRec::OnPaint() {
   CDC& mem = paint.DC();
   CString strHot = GetKeyDescByVk(g_AppIni ? g_AppIni->KeyMacroRecord : APPINI_DEFAULT_KEY_RECORD);
   CString strText;
-  strText.LoadString(kIdsHotKey);
+  strText = LoadText(IDS_RECORD_HOT_KEY);
   DrawMacroLabel(mem, strHot + u" " + strText, CRect(30, 30, 580, 62), 22, kWhite, DT_LEFT);
   for (const PaintedLabel& l : kLabels) {
     CString s;
-    s.LoadString(l.nString);
+    s = LoadText(l.nString);
     DrawMacroLabel(mem, s, CRect(l.l, l.t, l.r, l.b), 22, l.bWhite ? kWhite : kGrey, DT_LEFT);
   }
   DrawMacroLabel(mem, m_strSummary, CRect(260, 505, 580, 523), 16, kGrey, DT_RIGHT);
   if (!m_bGlobalInput) {
     CString strNote;
-    strNote.LoadString(kIdsOnlyOwnWindows);
+    strNote = LoadText(IDS_RECORD_ONLY_OWN_WINDOWS);
     DrawMacroLabel(mem, strNote, CRect(260, 148, 580, 164), 12, kGrey, DT_LEFT);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/mfc/AnsiText.h"
 #include "platform/mfc/CDataExchange.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 
 namespace {
@@ -19,21 +20,10 @@ namespace {
 constexpr UINT kBackgroundPng = 347;
 constexpr UINT kRepeatPng = 343, kRepeatOnPng = 344;
 constexpr UINT kButtonPng = 529;
-constexpr UINT kIdsMacroItem = 146, kIdsKeyboard = 147, kIdsMouse = 148, kIdsDelay = 149;
-constexpr UINT kIdsDown = 155, kIdsUp = 156, kIdsForward = 136, kIdsBackward = 137;
-constexpr UINT kIdsScrollUp = 159, kIdsScrollDown = 160, kIdsLeft = 161, kIdsRight = 162, kIdsMiddle = 163;
-constexpr UINT kIdsAbsolute = 164, kIdsRelative = 165, kIdsMacroName = 188;
-constexpr UINT kIdsInfinite = 220, kIdsWhilePressed = 221, kIdsRepetition = 222, kIdsReview = 239;
 constexpr COLORREF kText = RGB(0xE4, 0xE4, 0xE6);
 constexpr COLORREF kLabel = RGB(157, 156, 162);
 constexpr COLORREF kEditBack = kProgramBackground;
 constexpr double kAbsoluteScale = 10000.0;
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
-}
 
 SHORT GetShort(const BYTE* p) { return static_cast<SHORT>(p[0] | (p[1] << 8)); }
 
@@ -59,12 +49,12 @@ struct ButtonText {
 };
 // In the decoder's order.
 constexpr ButtonText kButtonTexts[] = {
-    {DEVMACRO_BTN_LEFT_DOWN, kIdsLeft, true},      {DEVMACRO_BTN_RIGHT_DOWN, kIdsRight, true},
-    {DEVMACRO_BTN_MIDDLE_DOWN, kIdsMiddle, true},  {DEVMACRO_BTN_X2_DOWN, kIdsForward, true},
-    {DEVMACRO_BTN_X1_DOWN, kIdsBackward, true},    {DEVMACRO_WHEEL_UP, kIdsScrollUp, true},
-    {DEVMACRO_WHEEL_DOWN, kIdsScrollDown, true},   {DEVMACRO_BTN_LEFT_UP, kIdsLeft, false},
-    {DEVMACRO_BTN_RIGHT_UP, kIdsRight, false},     {DEVMACRO_BTN_MIDDLE_UP, kIdsMiddle, false},
-    {DEVMACRO_BTN_X2_UP, kIdsForward, false},      {DEVMACRO_BTN_X1_UP, kIdsBackward, false},
+    {DEVMACRO_BTN_LEFT_DOWN, IDS_MACRO_LEFT_BUTTON, true},      {DEVMACRO_BTN_RIGHT_DOWN, IDS_MACRO_RIGHT_BUTTON, true},
+    {DEVMACRO_BTN_MIDDLE_DOWN, IDS_MACRO_MIDDLE_BUTTON, true},  {DEVMACRO_BTN_X2_DOWN, IDS_MACRO_FORWARD, true},
+    {DEVMACRO_BTN_X1_DOWN, IDS_MACRO_BACKWARD, true},    {DEVMACRO_WHEEL_UP, IDS_MACRO_SCROLL_UP, true},
+    {DEVMACRO_WHEEL_DOWN, IDS_MACRO_SCROLL_DOWN, true},   {DEVMACRO_BTN_LEFT_UP, IDS_MACRO_LEFT_BUTTON, false},
+    {DEVMACRO_BTN_RIGHT_UP, IDS_MACRO_RIGHT_BUTTON, false},     {DEVMACRO_BTN_MIDDLE_UP, IDS_MACRO_MIDDLE_BUTTON, false},
+    {DEVMACRO_BTN_X2_UP, IDS_MACRO_FORWARD, false},      {DEVMACRO_BTN_X1_UP, IDS_MACRO_BACKWARD, false},
 };
 
 }  // namespace
@@ -74,12 +64,12 @@ MacroViewerRows BuildMacroViewerRows(const DeviceMacro& macro, DWORD dwScreenWid
   BYTE abyState[6] = {};
   std::vector<BYTE> previous;
   double dTotalMs = 0;
-  const CString strDelay = LoadText(kIdsDelay), strDown = LoadText(kIdsDown), strUp = LoadText(kIdsUp);
+  const CString strDelay = LoadText(IDS_MACRO_DELAY), strDown = LoadText(IDS_MACRO_DOWN), strUp = LoadText(IDS_MACRO_UP);
   for (const DeviceMacroEvent& ev : macro.vecEvents) {
     const WORD wCode = ev.wCode;
     CString strRow;
     if (wCode & DEVMACRO_MOUSE) {
-      strRow = LoadText(kIdsMouse) + u" ";
+      strRow = LoadText(IDS_MACRO_MOUSE) + u" ";
       for (const ButtonText& b : kButtonTexts) {
         if ((wCode & (DEVMACRO_MOUSE | b.wBits)) != (DEVMACRO_MOUSE | b.wBits)) continue;
         CString strPart;
@@ -89,14 +79,14 @@ MacroViewerRows BuildMacroViewerRows(const DeviceMacro& macro, DWORD dwScreenWid
       }
       CString strPos;
       if ((wCode & DEVMACRO_REL_MOVE) == DEVMACRO_REL_MOVE) {
-        strPos.Format(u"%s(%d,%d) ", LoadText(kIdsRelative).GetString(), GetShort(ev.abyData), GetShort(ev.abyData + 2));
+        strPos.Format(u"%s(%d,%d) ", LoadText(IDS_MACRO_RELATIVE).GetString(), GetShort(ev.abyData), GetShort(ev.abyData + 2));
       } else if ((wCode & DEVMACRO_ABS_POS) == DEVMACRO_ABS_POS) {
-        strPos.Format(u"%s(%d,%d) ", LoadText(kIdsAbsolute).GetString(), Scale(GetShort(ev.abyData), dwScreenWidth),
+        strPos.Format(u"%s(%d,%d) ", LoadText(IDS_MACRO_ABSOLUTE).GetString(), Scale(GetShort(ev.abyData), dwScreenWidth),
                       Scale(GetShort(ev.abyData + 2), dwScreenHeight));
       }
       strRow += strPos;
     } else if (wCode == DEVMACRO_KEY_STATE) {
-      strRow = LoadText(kIdsKeyboard) + u" ";
+      strRow = LoadText(IDS_MACRO_KEYBOARD) + u" ";
       const std::vector<BYTE> current = HeldUsages(ev.abyData);
       const bool bAllZero = std::all_of(ev.abyData, ev.abyData + 6, [](BYTE b) { return b == 0; });
       for (BYTE u : previous) {
@@ -110,7 +100,7 @@ MacroViewerRows BuildMacroViewerRows(const DeviceMacro& macro, DWORD dwScreenWid
       previous = bAllZero ? std::vector<BYTE>{} : current;
       std::memcpy(abyState, ev.abyData, sizeof abyState);
     } else if (wCode == DEVMACRO_RELEASE_ALL) {
-      strRow = LoadText(kIdsKeyboard) + u" " + strUp;
+      strRow = LoadText(IDS_MACRO_KEYBOARD) + u" " + strUp;
       for (int k = 0; k < 8; ++k) {
         const BYTE bit = static_cast<BYTE>(1u << k);
         if ((abyState[0] & bit) && !(ev.abyData[0] & bit)) {
@@ -189,7 +179,7 @@ BOOL CMacroViewer::OnInitDialog() {
     pButton->SetWindowPos(nullptr, 340, 600, 80, 35, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   LabelButton(m_btnOK, u"OK", 22, kText);
-  LabelButton(m_btnCancel, LoadText(375), 22, kText);
+  LabelButton(m_btnCancel, LoadText(IDS_CANCEL), 22, kText);
   m_btnOK.ShowWindow(SW_HIDE);
   for (CColorEdit* pEdit : {&m_editName, &m_editCount}) {
     pEdit->SetBkColor(kEditBack);
@@ -201,12 +191,12 @@ BOOL CMacroViewer::OnInitDialog() {
   m_editCount.SetWindowPos(nullptr, 300, 173, 40, 22, SWP_NOZORDER | SWP_NOACTIVATE);
   // 3.
   m_editName.SetLimitText(MACRO_NAME_MAX_CHARS);
-  SetWindowText(u"Macro View");
+  SetWindowText(LoadText(IDS_MACRO_VIEW_TITLE));
   // 6.
   m_lstEvents.SetBkColor(kEditBack);
   m_lstEvents.SetTextBkColor(kEditBack);
   m_lstEvents.SetFont(&m_font);
-  m_lstEvents.InsertColumn(0, LoadText(kIdsMacroItem), LVCFMT_LEFT, 364);
+  m_lstEvents.InsertColumn(0, LoadText(IDS_MACRO_ITEM), LVCFMT_LEFT, 364);
   m_lstEvents.SetExtendedStyle(m_lstEvents.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   if (!m_pMacro) return TRUE;
   // 4.
@@ -248,7 +238,7 @@ void CMacroViewer::DrawPage(CDC& dc, Gdiplus::Graphics&) {
   title.CreateFontIndirect(&lfTitle);
   CFont* pOld = dc.SelectObject(&title);
   dc.SetTextColor(kText);
-  dc.TextOut(30, 30, LoadText(kIdsReview));
+  dc.TextOut(30, 30, LoadText(IDS_REVIEW_MACRO));
   dc.SelectObject(&m_font);
   dc.SetTextColor(kLabel);
   struct Label {
@@ -257,10 +247,10 @@ void CMacroViewer::DrawPage(CDC& dc, Gdiplus::Graphics&) {
     UINT nFormat;
   };
   const Label labels[] = {
-      {kIdsMacroName, {30, 73, 174, 95}, DT_RIGHT},
-      {kIdsInfinite, {166, 124, 314, 146}, DT_LEFT},
-      {kIdsWhilePressed, {166, 148, 314, 170}, DT_LEFT},
-      {kIdsRepetition, {166, 172, 314, 194}, DT_LEFT},
+      {IDS_MACRO_NAME, {30, 73, 174, 95}, DT_RIGHT},
+      {IDS_REPEAT_INFINITE, {166, 124, 314, 146}, DT_LEFT},
+      {IDS_REPEAT_WHILE_PRESSED, {166, 148, 314, 170}, DT_LEFT},
+      {IDS_REPETITION, {166, 172, 314, 194}, DT_LEFT},
   };
   for (const Label& l : labels) {
     CRect rc = l.rc;

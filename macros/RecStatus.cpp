@@ -8,6 +8,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "ui/GdiPlusBitmap.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr UINT kBackgroundPng = 276;  // 312 x 38
 constexpr UINT kStopPng = 277;
 constexpr UINT kCounterId = 1537;
 constexpr UINT kTimerClock = 101;
-constexpr UINT kIdsRecord = 180;
 
 }  // namespace
 
@@ -121,9 +121,7 @@ void CRecStatus::OnTimer(UINT_PTR nIDEvent) {
 void CRecStatus::OnPaint() {
   CPaintDC dc(this);
   MacroDialogPaint paint(*this, dc, m_pBackground);
-  CString strCaption;
-  if (!strCaption.LoadString(kIdsRecord)) strCaption = u"REC";
-  DrawMacroLabel(paint.DC(), strCaption, CRect(3, 3, 68, 35), 32, RGB(255, 0, 0), DT_LEFT);
+  DrawMacroLabel(paint.DC(), LoadText(IDS_RECORD), CRect(3, 3, 68, 35), 32, RGB(255, 0, 0), DT_LEFT);
 }
 
 BOOL CRecStatus::OnEraseBkgnd(CDC*) { return TRUE; }

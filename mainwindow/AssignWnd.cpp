@@ -21,6 +21,7 @@
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
 #include "ui/ShellKeys.h"
+#include "ui/Texts.h"
 
 KeyRect g_rcAssignWndRects[KEY_INDEX_COUNT];
 CMenuXP* g_pKnobMenuBar = nullptr;
@@ -28,15 +29,12 @@ CMenuXP* g_pKnobMenu = nullptr;
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
-constexpr UINT kStringFnLocked = 334;  // "The FN key cannot be changed."
 constexpr UINT kCommandRepaint = 1;
 constexpr UINT kCommandAssignPage = 1004;  // the page button: resets the page and its selection
 constexpr UINT kCommandKnobShow = 1143;
 constexpr UINT kCommandKnobHide = 1144;
 constexpr UINT kKnobMenuFirst = 32876;  // Volume .. Scroll: strings 335..339
 constexpr UINT kKnobMenuLast = 32880;
-constexpr UINT kStringKnobFirst = 335;
 constexpr DWORD kMessageBoxSettleMs = 1000;
 constexpr char16_t kKnobText[] = u"Knob";
 constexpr char16_t kMenuTitle[] = u"&FILE";
@@ -52,12 +50,6 @@ constexpr Gdiplus::ARGB kDragFrame = 0xFF00FF00;
 constexpr BYTE kKeyColorAlpha = 0x64;
 constexpr Gdiplus::REAL kOutlineWidth = 3.0f;
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), nId, kEnglishLanguageId);
-  return s;
-}
 
 Gdiplus::Rect ToRect(const KeyRect& rc) { return Gdiplus::Rect(rc.x, rc.y, rc.width, rc.height); }
 
@@ -205,7 +197,7 @@ CMenuXP* CAssignWnd::BuildKnobMenu() {
   for (UINT nId = kKnobMenuFirst; nId <= kKnobMenuLast; ++nId) {
     auto* pItem = new CMenuXPText;
     pItem->m_nID = nId;
-    pItem->m_strText = LoadText(kStringKnobFirst + (nId - kKnobMenuFirst));
+    pItem->m_strText = LoadText(IDS_KNOB_FIRST + (nId - kKnobMenuFirst));
     g_pKnobMenu->AppendItem(MF_STRING, pItem);
   }
   auto* pTitle = new CMenuXPText;
@@ -233,7 +225,7 @@ void CAssignWnd::ShowFnRefusal() {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage = LoadText(kStringFnLocked);
+  box.m_strMessage = LoadText(IDS_FN_LOCKED);
   box.DoModal();
 }
 

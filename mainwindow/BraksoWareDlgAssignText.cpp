@@ -11,16 +11,16 @@
 #include "assign/RemapEdit.h"
 #include "protocol/DeviceMacro.h"
 #include "platform/mfc/CWinApp.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
 constexpr char16_t kMacroStopText[] = u"M-STOP";
 
 CString NameText(const MultimediaName& m) {
   if (m.nStringId == 0) return CString(m.pszName);
   CString s;
-  s.LoadString(AfxGetInstanceHandle(), m.nStringId, kEnglishLanguageId);
+  s = LoadText(m.nStringId);
   return s;
 }
 

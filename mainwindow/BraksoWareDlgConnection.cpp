@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowGlobals.h"
 #include "mainwindow/Setting.h"
 #include "mainwindow/VersionInfoDlg.h"
+#include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 #include "mainwindow/PollingrateDlg.h"
 #include "protocol/CommandPacket.h"
@@ -38,7 +39,6 @@ BYTE g_InputReport[INPUT_REPORT_BUFFER_SIZE] = {};
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
 
 // Delays of the timers this file starts.
 constexpr UINT kReopenAfterPlugMs = 3000;
@@ -60,9 +60,6 @@ constexpr int kListenWaitForever = -1;
 constexpr DWORD kListenerJoinBoundMs = 2000;
 
 // Polling-rate balloon: title 332, text 333; shown 3,000 ms, own icon, no sound.
-constexpr UINT kPollingRateTitleId = 332;
-constexpr UINT kPollingRateTextId = 333;
-constexpr UINT kWaitLoadingTextId = 395;
 constexpr UINT kBalloonTimeoutMs = 3000;
 constexpr DWORD kBalloonFlags = NIIF_USER | NIIF_NOSOUND;
 
@@ -79,12 +76,6 @@ constexpr const char16_t* kInterfacePatterns[DEVICE_PATH_COUNT] = {
     u"VID_%04X&PID_%04X&MI_02&COL02", u"VID_%04X&PID_%04X&MI_03",
 };
 constexpr const char16_t kBootLoaderPattern[] = u"VID_%04X&PID_%04X";
-
-CString EnglishText(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
-  return s;
-}
 
 CString InterfacePattern(int i, WORD wVendorId, WORD wProductId) {
   CString s;
@@ -104,7 +95,7 @@ void RefreshVersionPageButtons() {
 }
 
 void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
-  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 // Closes the reopen's own wait box, when it shows one; any other box (a question, a failure)
@@ -288,7 +279,7 @@ void TellAccessDenied(CBraksoWareDlg& dlg) {
   dlg.m_bAccessDeniedTold = 1;
   CCustomMessageBox box(&dlg);
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage = EnglishText(IDS_KEYBOARD_ACCESS_DENIED);
+  box.m_strMessage = LoadText(IDS_KEYBOARD_ACCESS_DENIED);
   box.DoModal();
 }
 
@@ -298,7 +289,7 @@ void WaitForReadBack(CBraksoWareDlg& dlg) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box(&dlg);
   box.m_nType = kMessageBoxWait;
-  box.m_strMessage = EnglishText(kWaitLoadingTextId);
+  box.m_strMessage = LoadText(IDS_WAIT_LOADING);
   dlg.m_pReopenWaitBox = &box;
   box.DoModal();
   if (dlg.m_pReopenWaitBox == &box) dlg.m_pReopenWaitBox = nullptr;
@@ -425,8 +416,8 @@ LRESULT CBraksoWareDlg::OnHidInputReport(WPARAM, LPARAM) {
     if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
     if (bChanged) {
       CString strText;
-      strText.Format(EnglishText(kPollingRateTextId), static_cast<int>(byCode));
-      ShowTrayBalloon(EnglishText(kPollingRateTitleId), strText, kBalloonFlags, kBalloonTimeoutMs);
+      strText.Format(LoadText(IDS_POLLING_RATE_CHANGED), static_cast<int>(byCode));
+      ShowTrayBalloon(LoadText(IDS_POLLING_RATE_TITLE), strText, kBalloonFlags, kBalloonTimeoutMs);
     }
   }
   if (waiting.dwVersion) {
@@ -461,9 +452,9 @@ void CBraksoWareDlg::AskAfterNoAnswer() {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box(this);
   box.m_nType = kMessageBoxYesNo;
-  box.m_strMessage = EnglishText(IDS_KEYBOARD_NO_ANSWER);
-  box.m_strYesLabel = EnglishText(IDS_KEYBOARD_NO_ANSWER_RETRY);
-  box.m_strNoLabel = EnglishText(IDS_KEYBOARD_NO_ANSWER_CLOSE);
+  box.m_strMessage = LoadText(IDS_KEYBOARD_NO_ANSWER);
+  box.m_strYesLabel = LoadText(IDS_KEYBOARD_NO_ANSWER_RETRY);
+  box.m_strNoLabel = LoadText(IDS_KEYBOARD_NO_ANSWER_CLOSE);
   if (box.DoModal() != IDOK || !GetSafeHwnd()) return;
   m_nUnansweredTries = 0;
   StartTimerOrWarn(*this, IDT_DEVICE_OPEN, kSyncDelayMs);

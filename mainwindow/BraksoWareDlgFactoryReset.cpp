@@ -17,11 +17,10 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr UINT kIdsEraseAll = 268;  // "It will erase all data that stored in device."
-constexpr UINT kIdsDone = 102;      // "Done!"
 
 // "Erase all data" leaves no byte of any macro the block ever held: a macro deleted earlier
 // may lie beyond the image the keyboard's header or the program's list names, so every
@@ -31,7 +30,7 @@ constexpr DWORD kMacroRegionBlocks = MACRO_BLOCK_SIZE / DATAFLASH_ERASE_BLOCK;
 int ShowResetBox(UINT nTextId) {
   CloseCustomMessageBox();
   CCustomMessageBox box;
-  box.m_strMessage.LoadString(nTextId);
+  box.m_strMessage = LoadText(nTextId);
   box.m_nType = kMessageBoxOkCancel;
   return static_cast<int>(box.DoModal());
 }
@@ -68,12 +67,12 @@ void CBraksoWareDlg::OnFactoryreset() {
   // 1. A reset that runs already is not started again.
   if (!m_bConnected || m_bResetRunning) return;
   // 2-3.
-  if (ShowResetBox(kIdsEraseAll) != IDOK) return;
+  if (ShowResetBox(IDS_ERASE_ALL) != IDOK) return;
   // 4-6. The erase of the whole macro region takes seconds: a wait box shows meanwhile.
   m_bResetRunning = 1;
   CCustomMessageBox wait;
   wait.m_nType = kMessageBoxWait;
-  wait.m_strMessage.LoadString(IDS_RESET_RUNNING);
+  wait.m_strMessage = LoadText(IDS_RESET_RUNNING);
   const HWND hWnd = GetSafeHwnd();
   tv::platform::PostToUiThread([hWnd] {
     if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) RunFactoryReset(*g_pMainDlg);
@@ -81,7 +80,7 @@ void CBraksoWareDlg::OnFactoryreset() {
   wait.DoModal();
   m_bResetRunning = 0;
   // 7.
-  if (GetSafeHwnd()) ShowResetBox(kIdsDone);
+  if (GetSafeHwnd()) ShowResetBox(IDS_DONE);
 }
 
 void CBraksoWareDlg::OnBnClickedResetall() { OnFactoryreset(); }

@@ -12,6 +12,7 @@
 #include "profiles/ProfileFiles.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ BOOL AskForUpdateFile(HWND hOwner, const CString& strFolder, CString& strPath) {
   request.kind = tv::desktop::FileDialogRequest::Kind::Open;
   request.owner = hOwner;
   CString strTitle;
-  strTitle.LoadString(IDS_UPDATE_CHOOSE_FILE);
+  strTitle = LoadText(IDS_UPDATE_CHOOSE_FILE);
   request.title = strTitle.str();
   request.initialFolder = strFolder.str();
   request.filters = {{u"Safe Update Files(suf)", u"*.suf"}};
@@ -130,7 +131,7 @@ void CBraksoWareDlg::OnFwupdate() {
   if (nResult != IDOK && IsDevicePresent(bootLoader) && GetSafeHwnd()) {
     if (g_pSetting && g_pVersionInfoDlg && g_pVersionInfoDlg->GetSafeHwnd()) g_pVersionInfoDlg->RefreshUpdateButtons();
     CString strText;
-    strText.LoadString(IDS_FW_BOOTLOADER_WAITING);
+    strText = LoadText(IDS_FW_BOOTLOADER_WAITING);
     CCustomMessageBox box(this);
     box.m_nType = kMessageBoxOk;
     box.m_strMessage = strText;

@@ -12,6 +12,7 @@
 #include "mainwindow/AboutDlg.h"
 #include "ui/ShellKeys.h"
 #include "keys/ProgramSettings.h"
+#include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 #include "mainwindow/MainWindowGlobals.h"
 #include "device/ServerSettings.h"
@@ -52,7 +53,6 @@ constexpr UINT kLongBadgePng = 540;
 // The paint's fonts: the texts, the firmware line, the hover and combination texts.
 constexpr LONG kTextFont = 23, kSmallFont = 16, kBigFont = 38;
 constexpr DWORD kMessageBoxSettleMs = 20;
-constexpr WORD kEnglishLanguageId = 0x409;
 // WM_SHOWWINDOW lParam of a request from elsewhere: 4 on close, 2 for "/hide" and show.
 constexpr LPARAM kShowReasonClose = 4;
 constexpr LPARAM kShowReasonShow = 2;
@@ -60,12 +60,6 @@ constexpr char16_t kContactPagePath[] = u"pages/contact-us";
 constexpr int kPaletteCategoryCount = 5;
 
 constexpr char16_t kModelName[] = u"QX4410ZT";
-
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
-  return s;
-}
 
 // A text drawn by the painting: where, how and in which colour.
 struct PaintedText {
@@ -76,22 +70,21 @@ struct PaintedText {
 
 // The COLOR page's fixed section captions.
 struct SectionCaption {
-  std::u16string_view text;
   UINT stringId;
   PaintedText place;
 };
 constexpr auto kColorPageCaptions = std::to_array<SectionCaption>({
-    {u"SIDE LED", 0, {559, 538, 739, 560, kLeftLine, kWhite}},
-    {u"RGB EFFECT", 0, {795, 538, 967, 560, kLeftLine, kWhite}},
-    {u"STATIC LED ON", 0, {977, 538, 1149, 560, kLeftLine, kWhite}},
-    {u"", 371, {357, 626, 537, 648, kLeftLine, kWhite}},
-    {u"", 372, {559, 626, 739, 648, kLeftLine, kWhite}},
-    {u"REACTION EFFECT", 0, {795, 626, 975, 648, kLeftLine, kWhite}},
-    {u"STATIC PRESET", 0, {977, 626, 1157, 648, kLeftLine, kWhite}},
-    {u"", 373, {357, 713, 537, 735, kLeftLine, kWhite}},
-    {u"", 374, {559, 713, 759, 735, kLeftLine, kWhite}},
-    {u"GAME MODE ON / OFF", 0, {795, 713, 975, 735, kLeftLine, kWhite}},
-    {u"", 387, {358, 798, 1238, 866, kWrapped, kHint}},
+    {IDS_CAPTION_SIDE_LED, {559, 538, 739, 560, kLeftLine, kWhite}},
+    {IDS_CAPTION_RGB_EFFECT, {795, 538, 967, 560, kLeftLine, kWhite}},
+    {IDS_CAPTION_STATIC_LED_ON, {977, 538, 1149, 560, kLeftLine, kWhite}},
+    {371, {357, 626, 537, 648, kLeftLine, kWhite}},
+    {372, {559, 626, 739, 648, kLeftLine, kWhite}},
+    {IDS_CAPTION_REACTION_EFFECT, {795, 626, 975, 648, kLeftLine, kWhite}},
+    {IDS_STATIC_PRESET, {977, 626, 1157, 648, kLeftLine, kWhite}},
+    {373, {357, 713, 537, 735, kLeftLine, kWhite}},
+    {374, {559, 713, 759, 735, kLeftLine, kWhite}},
+    {IDS_CAPTION_GAME_MODE_ON_OFF, {795, 713, 975, 735, kLeftLine, kWhite}},
+    {387, {358, 798, 1238, 866, kWrapped, kHint}},
 });
 
 constexpr PaintedText kKeyInfoShort{368, 489, 396, 517, kCentredLine, kWhite};
@@ -102,7 +95,6 @@ constexpr PaintedText kSelectKeyHint{404, 429, 1384, 451, kCentredLine, kWhite};
 constexpr PaintedText kAssignHints{345, 448, 1027, 526, kWrapped, kHint};
 // Where the Macro category's buttons would stand, while the keyboard holds none.
 constexpr PaintedText kNoMacrosHint{615, 566, 1005, 700, kWrapped, kHint};
-constexpr UINT kIdsNoKeyboardMacros = 659;
 constexpr PaintedText kProfileTitle{30, 427, 309, 467, kCentredLine, kWhite};
 constexpr PaintedText kModelLine{50, 52, 258, 74, kLeftLine, kWhite};
 constexpr PaintedText kFirmwareLine{973, 27, 1083, 47, kLeftLine, kWhite};
@@ -200,7 +192,7 @@ void CloseByButton(CBraksoWareDlg& dlg) {
     EndProgram(dlg);
 }
 
-CString FirmwareText(DWORD dwVersion) { return CString(u"FW ") + FormatFirmwareVersion(dwVersion); }
+CString FirmwareText(DWORD dwVersion) { return LoadText(IDS_FIRMWARE_PREFIX) + FormatFirmwareVersion(dwVersion); }
 
 }  // namespace
 
@@ -253,11 +245,11 @@ namespace {
 // (the keyboard in its boot loader, or not read yet) there is nothing for them to describe.
 void DrawAssignPageTexts(CDC& mem, bool bPaletteEnabled) {
   if (!g_pAssignWnd || !g_pAssignWnd->GetSafeHwnd() || (g_pAssignWnd->GetStyle() & WS_VISIBLE) == 0) return;
-  if (!bPaletteEnabled) DrawIn(mem, LoadText(377), kSelectKeyHint);
-  if (palette::ShowsNoKeyboardMacros()) DrawIn(mem, LoadText(kIdsNoKeyboardMacros), kNoMacrosHint);
+  if (!bPaletteEnabled) DrawIn(mem, LoadText(IDS_SELECT_KEY_HINT), kSelectKeyHint);
+  if (palette::ShowsNoKeyboardMacros()) DrawIn(mem, LoadText(IDS_NO_KEYBOARD_MACROS), kNoMacrosHint);
   if (g_strKeyInfoText.IsEmpty()) {
     CString hints;
-    hints.Format(u"%s\n%s\n", static_cast<LPCTSTR>(LoadText(385)), static_cast<LPCTSTR>(LoadText(386)));
+    hints.Format(u"%s\n%s\n", static_cast<LPCTSTR>(LoadText(IDS_ASSIGN_HINT_KEYS)), static_cast<LPCTSTR>(LoadText(IDS_ASSIGN_HINT_KNOB)));
     DrawIn(mem, hints, kAssignHints);
   }
 }
@@ -306,10 +298,10 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
   if (g_pAssignWnd && g_pAssignWnd->m_nSelectMode == 0 && !g_strKeyTestText.IsEmpty() && m_bKeyTestShown)
     DrawIn(mem, g_strKeyTestText, kKeyTestLine);
   if (m_nCurPage == kPageAssign) DrawAssignPageTexts(mem, m_bFuncButtonsEnabled != 0);
-  DrawIn(mem, LoadText(353), kProfileTitle);
+  DrawIn(mem, LoadText(IDS_PROFILE_TITLE), kProfileTitle);
   if (m_nCurPage == kPageColor) {
     for (const SectionCaption& c : kColorPageCaptions) {
-      const CString text = c.stringId ? LoadText(c.stringId) : CString(c.text.data());
+      const CString text = LoadText(c.stringId);
       if (c.place.format == kLeftLine)
         DrawFitted(mem, text, c.place, kTextFont);
       else
@@ -323,7 +315,7 @@ void CBraksoWareDlg::DrawMainWindow(CDC* pDC, const CRect& rcClient) {
     DrawIn(mem, FirmwareText(m_dwFwVersion), kFirmwareLine);
     mem.SelectObject(&textFont);
   } else {
-    DrawIn(mem, CString(u"Device Not Connected!"), kModelLine);
+    DrawIn(mem, LoadText(IDS_DEVICE_NOT_CONNECTED), kModelLine);
   }
   DrawImage(g, kKeyboardPicturePng, kKeyboardPictureX, kKeyboardPictureY);
   mem.SelectObject(&bigFont);

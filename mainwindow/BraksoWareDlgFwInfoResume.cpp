@@ -15,6 +15,7 @@
 #include "platform/win32/user/WinUser.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ BOOL CBraksoWareDlg::CheckFwInfoForResume(CString& strUrl, CString& strPath) {
   }
   // Until the worker ends; a box closed by anything else opens again.
   CString strWait;
-  strWait.LoadString(IDS_FW_RESUME_LOOKING);
+  strWait = LoadText(IDS_FW_RESUME_LOOKING);
   while (!lookup->bDone) {
     CCustomMessageBox box(this);
     box.m_nType = kMessageBoxWait;

@@ -26,6 +26,7 @@
 #include "platform/win32/user/UiThreadCalls.h"
 #include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void SaveCurrentProfile(CBraksoWareDlg& dlg) {
 void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
   using namespace restyle;
   if (!bFill && dlg.m_btnPreSetMode.GetSafeHwnd()) {
-    SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
+    SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
     Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
   }
   Repaint(g_pFrontLed);
@@ -282,7 +283,7 @@ void RunUploadJob(CBraksoWareDlg& dlg, UploadJob& job, unsigned nCount) {
   // 6. With the LEDs off, the on/off state goes to the keyboard again a second later.
   if (!job.bLedOn) {
     OnUiThread(&dlg, [](CBraksoWareDlg& dlg) {
-      if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
+      if (dlg.GetSafeHwnd() && !dlg.SetTimer(IDT_LED_ONOFF, 1000, nullptr)) AfxMessageBox(LoadText(IDS_TIMER_FAILED));
     });
   }
 }

@@ -20,6 +20,7 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ constexpr DWORD kMessageBoxCloseWaitMs = 20;
 CString CurrentProfileName(const CBraksoWareDlg& dlg) {
   if (dlg.m_nCurProfile < 0 || dlg.m_nCurProfile >= dlg.m_listProfile.GetItemCount()) return CString();
   return dlg.m_listProfile.GetItemText(dlg.m_nCurProfile, 0);
-}
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 using namespace restyle;
 
@@ -38,12 +39,9 @@ namespace {
 
 constexpr UINT kCaptionCentered = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kLedTimerMs = 1000;
-constexpr UINT kIdsBottomLedFirst = 307;  // "Fixed" .. "Color rotation"
-constexpr UINT kIdsResetQuestion = 379;   // "Do you really want to reset all software settings?"
 constexpr DWORD kBoxClosePauseMs = 20;
 constexpr int kLedBrightnessMax = 32;
 constexpr int kFrontLedZoneCount = 5;
-const char16_t kTimerFailed[] = u"ERROR: Failed to set timer!";
 
 // The menu commands of each effect family and the value each one selects.
 struct CommandValue {
@@ -83,7 +81,7 @@ void SetPictureHidesColors(int bHide) {
 }
 
 void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
-  if (!dlg.GetSafeHwnd() || !dlg.SetTimer(nId, nElapse, nullptr)) AfxMessageBox(kTimerFailed);
+  if (!dlg.GetSafeHwnd() || !dlg.SetTimer(nId, nElapse, nullptr)) AfxMessageBox(LoadText(IDS_TIMER_FAILED));
 }
 
 // The effect buttons as static key colours show them: KEY LED lit and disabled.
@@ -96,9 +94,9 @@ void StyleStaticColors(CBraksoWareDlg& dlg) {
   Enable(dlg.m_btnKeyMask, TRUE);
 }
 
-void SetRgbEffectLabel(CBraksoWareDlg& dlg) { SetIndentedLabel(dlg, dlg.m_btnWave, CString(u"RGB EFFECT"), dlg.m_lfCaption); }
+void SetRgbEffectLabel(CBraksoWareDlg& dlg) { SetIndentedLabel(dlg, dlg.m_btnWave, LoadText(IDS_CAPTION_RGB_EFFECT), dlg.m_lfCaption); }
 void SetStaticPresetLabel(CBraksoWareDlg& dlg) {
-  SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
+  SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
 }
 
 // Opens a builder's popup under the button (its bottom-left corner, screen coordinates).
@@ -219,7 +217,7 @@ void CBraksoWareDlg::OnBottomLedMode(UINT nID) {
   if (n < 0) return;
   if (m_btnBottomLed.GetSafeHwnd()) {
     CString strText;
-    strText.LoadString(kIdsBottomLedFirst + static_cast<UINT>(n));
+    strText = LoadText(IDS_BOTTOM_LED_FIRST + static_cast<UINT>(n));
     CRect rc;
     m_btnBottomLed.GetClientRect(&rc);
     m_btnBottomLed.SetLabel(strText, rc, m_lfCaption, kCaptionCentered, kWhite);
@@ -537,7 +535,7 @@ void CBraksoWareDlg::OnBnClickedStartLedTest() {
   m_nLedTestStep = 0;
   s_ledTestSaved.clear();
   if (m_btnLedTest.GetSafeHwnd()) m_btnLedTest.SetCaption(CString(u"TestStop"));
-  if (!SetTimer(IDT_LED_TEST, kLedTimerMs, nullptr)) AfxMessageBox(kTimerFailed);
+  if (!SetTimer(IDT_LED_TEST, kLedTimerMs, nullptr)) AfxMessageBox(LoadText(IDS_TIMER_FAILED));
 }
 
 void CBraksoWareDlg::LedTestStep() {
@@ -692,7 +690,7 @@ void CBraksoWareDlg::OnBnClickedReset() {
     if (CloseCustomMessageBox()) Sleep(kBoxClosePauseMs);
     CCustomMessageBox box;
     box.m_nType = kMessageBoxYesNo;
-    box.m_strMessage.LoadString(kIdsResetQuestion);
+    box.m_strMessage = LoadText(IDS_RESET_QUESTION);
     if (box.DoModal() != IDOK || !GetSafeHwnd() || !m_bConnected) return;
   }
 
@@ -702,7 +700,7 @@ void CBraksoWareDlg::OnBnClickedReset() {
   if (CloseCustomMessageBox()) Sleep(kBoxClosePauseMs);
   CCustomMessageBox wait;
   wait.m_nType = kMessageBoxWait;
-  wait.m_strMessage.LoadString(IDS_RESET_RUNNING);
+  wait.m_strMessage = LoadText(IDS_RESET_RUNNING);
   const HWND hWnd = GetSafeHwnd();
   tv::platform::PostToUiThread([hWnd, bAsked] {
     if (g_pMainDlg && hWnd && g_pMainDlg->GetSafeHwnd() == hWnd) g_pMainDlg->RunSoftwareReset(bAsked);
@@ -716,7 +714,7 @@ void CBraksoWareDlg::OnBnClickedReset() {
   if (CloseCustomMessageBox()) Sleep(kBoxClosePauseMs);
   CCustomMessageBox done;
   done.m_nType = kMessageBoxOk;
-  done.m_strMessage.LoadString(IDS_RESET_DONE);
+  done.m_strMessage = LoadText(IDS_RESET_DONE);
   // The saves and read-backs after the reset close the open box from code; this word stays
   // until the user has read it.
   done.MarkAsFailureReport();

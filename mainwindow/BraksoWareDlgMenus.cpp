@@ -14,6 +14,8 @@
 #include "platform/win32/user/WinUser.h"
 #include "profiles/SettingsImages.h"
 #include "ui/MenuXPText.h"
+#include "res/ResourceIds.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -117,18 +119,15 @@ CMenuXP* CBraksoWareDlg::BuildBottomLedMenu() { return BuildFromEntries(BottomLe
 // The main window's own tray menu. The tray icon reports to the launcher, so nothing shows it;
 // it lists what the launcher's menu lists, with the update commands when an update is known.
 CMenuXP* CBraksoWareDlg::BuildTrayMenu() {
-  constexpr UINT kIdsNewVersion = 266;
-  constexpr UINT kIdsNewFirmware = 267;
-  constexpr UINT kIdsAlwaysOnTop = 280;
   CMenuXP* pMenu = BeginPopupMenu();
-  if (m_bNewSw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_SWUPDATE, {kIdsNewVersion, {}}}});
-  if (m_bNewFw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_FWDOWNLOAD, {kIdsNewFirmware, {}}}});
+  if (m_bNewSw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_SWUPDATE, {IDS_NEW_SOFTWARE_AVAILABLE, {}}}});
+  if (m_bNewFw) AppendEntries(pMenu, std::array{MenuEntry{ID_TRAY_FWDOWNLOAD, {IDS_NEW_FIRMWARE_AVAILABLE, {}}}});
   AppendEntries(pMenu, std::array{
-                           MenuEntry{ID_TRAY_SHOW, {0, u"&Show"}},
-                           MenuEntry{ID_TRAY_TOPMOST, {kIdsAlwaysOnTop, {}}},
-                           MenuEntry{ID_TRAY_AUTORUN, {0, u"&Autorun"}},
-                           MenuEntry{ID_TRAY_EXIT, {0, u"&Exit..."}},
-                           MenuEntry{ID_FACTORYRESET, {0, u"&Factory Reset"}},
+                           MenuEntry{ID_TRAY_SHOW, {IDS_MENU_SHOW, {}}},
+                           MenuEntry{ID_TRAY_TOPMOST, {IDS_ALWAYS_ON_TOP, {}}},
+                           MenuEntry{ID_TRAY_AUTORUN, {IDS_MENU_AUTORUN, {}}},
+                           MenuEntry{ID_TRAY_EXIT, {IDS_MENU_EXIT, {}}},
+                           MenuEntry{ID_FACTORYRESET, {IDS_MENU_FACTORY_RESET, {}}},
                        });
   pMenu->CheckMenuItem(ID_TRAY_TOPMOST, MF_BYCOMMAND | (m_bTopmost ? MF_CHECKED : MF_UNCHECKED));
   pMenu->CheckMenuItem(ID_TRAY_AUTORUN, MF_BYCOMMAND | (m_bAutorun ? MF_CHECKED : MF_UNCHECKED));
@@ -138,21 +137,20 @@ CMenuXP* CBraksoWareDlg::BuildTrayMenu() {
 // The Mode button's menu (the button is never shown): LED on, the seven waves in a sub-menu,
 // KEY LED and KEY MASK. "&LED ON" carries the command of "&KEY LED".
 CMenuXP* CBraksoWareDlg::BuildWaveModeMenu() {
-  constexpr UINT kIdsWaveMode = 285;
   CMenuXP* pMenu = BeginPopupMenu();
-  AppendEntries(pMenu, std::array{MenuEntry{ID_KEY_LED, {0, u"&LED ON"}}});
+  AppendEntries(pMenu, std::array{MenuEntry{ID_KEY_LED, {IDS_MENU_LED_ON, {}}}});
   auto* pWaves = new CMenuXP;
   pWaves->CreatePopupMenu();
   for (UINT nId = ID_WAVE_MODE_1; nId <= ID_WAVE_MODE_7; ++nId) {
     auto* pItem = new CMenuXPText;
     pItem->m_nID = nId;
-    pItem->m_strText.Format(u"&WAVE %d", static_cast<int>(nId - ID_WAVE_MODE_1) + 1);
+    pItem->m_strText.Format(LoadText(IDS_MENU_WAVE), static_cast<int>(nId - ID_WAVE_MODE_1) + 1);
     pWaves->AppendItem(MF_STRING, pItem);
   }
   auto* pWaveTitle = new CMenuXPText;
-  pWaveTitle->m_strText = LoadModeText({kIdsWaveMode, {}});
+  pWaveTitle->m_strText = LoadModeText({IDS_WAVE_MODE, {}});
   pMenu->AppendItem(MF_POPUP, pWaveTitle, pWaves->GetSafeHmenu());
-  AppendEntries(pMenu, std::array{MenuEntry{ID_KEY_LED, {0, u"&KEY LED"}}, MenuEntry{ID_KEY_MASK, {0, u"KEY &MASK"}}});
+  AppendEntries(pMenu, std::array{MenuEntry{ID_KEY_LED, {IDS_MENU_KEY_LED, {}}}, MenuEntry{ID_KEY_MASK, {IDS_MENU_KEY_MASK, {}}}});
   return FinishPopupMenu();
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "mainwindow/PopupMenus.h"
+#include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 #include "mainwindow/AssignWnd.h"
 #include "mainwindow/PaletteLook.h"
@@ -22,19 +23,11 @@
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
 constexpr COLORREF kCaptionWhite = RGB(0xFF, 0xFF, 0xFF);
-
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
-  return s;
-}
 
 // ---- Layout, key count ------------------------------------------------------------------------
 
 constexpr int kLayoutUs = 0, kLayoutUk = 1, kLayoutKr = 2;
-constexpr UINT kStringLayoutQuestion = 312;  // "Layer change will clear all data. Do you want continue ?"
 constexpr DWORD kLayoutPauseMs = 100;
 constexpr UINT kCentredLine = 37;
 constexpr COLORREF kLayoutUnlit = RGB(0x67, 0x67, 0x67);
@@ -99,7 +92,7 @@ void StyleLayoutButtons(CBraksoWareDlg& dlg, int nLayout) {
 // US, UK and KR alike: asked first, then the keyboard's layout, the buttons, the picture and
 // (through the posted key-count command) the key-count label.
 void ChangeLayout(CBraksoWareDlg& dlg, int nLayout) {
-  if (AfxMessageBox(LoadText(kStringLayoutQuestion), MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(LoadText(IDS_LAYOUT_QUESTION), MB_YESNO) != IDYES) return;
   // KR also resets the keyboard's assignments, lighting and macros first (with its own question
   // unless the table read from the keyboard was invalid).
   if (nLayout == kLayoutKr) dlg.OnBnClickedReset();

@@ -27,6 +27,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -43,10 +44,8 @@ constexpr COLORREF kCategoryUnselected = RGB(0x62, 0x62, 0x6C);  // 0x6C6262
 constexpr DWORD kPageSettleMs = 100;
 constexpr UINT kUpdateCheckDelayMs = 1000;
 constexpr UINT kLedReadBackDelayMs = 1000;
-constexpr char16_t kTimerFailedText[] = u"ERROR: Failed to set timer!";
 
 // "Your data has been changed. Do you want to save it?"
-constexpr UINT kIdsDataChanged = 391;
 // After asking an open message box to close, it gets this long.
 constexpr DWORD kMessageBoxCloseWaitMs = 20;
 
@@ -212,7 +211,7 @@ void CBraksoWareDlg::OnBnClickedSetting() {
   // 6. The firmware and then the software information are checked a second later, each visit
   //    again; with no download server set there is nothing to check.
   if (IsDownloadServerConfigured() && !SetTimer(IDT_UPDATE_CHECK_DELAY, kUpdateCheckDelayMs, nullptr)) {
-    AfxMessageBox(kTimerFailedText);
+    AfxMessageBox(LoadText(IDS_TIMER_FAILED));
   }
 }
 
@@ -327,7 +326,7 @@ void CBraksoWareDlg::OnBnClickedColor() {
     const int nRecordKind = g_Settings.Inspect([](const SettingsImage& rec) { return static_cast<int>(rec.byEffectKind); });
     if (m_bLedOn && nRecordKind != EFFECT_KIND_WAVE &&
         !SetTimer(IDT_LED_READBACK, kLedReadBackDelayMs, nullptr)) {
-      AfxMessageBox(kTimerFailedText);
+      AfxMessageBox(LoadText(IDS_TIMER_FAILED));
     }
   }
 }
@@ -361,7 +360,7 @@ void CBraksoWareDlg::OnBnClickedMacro() {
   if (g_bMacroModified) {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
-    box.m_strMessage.LoadString(nullptr, kIdsDataChanged, GetUiLanguageId());
+    box.m_strMessage = LoadText(IDS_DATA_CHANGED);
     box.m_nType = kMessageBoxOkCancel;
     if (box.DoModal() == IDOK) {
       // A save that fails keeps the edits on the page rather than reading the file over them.

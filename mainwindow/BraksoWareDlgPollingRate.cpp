@@ -14,15 +14,12 @@
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
 #include "ui/FailureMessage.h"
+#include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
 static_assert(std::size(POLLING_RATE_CODES) == RATE_BUTTON_COUNT);  // the buttons 1059..1062
-constexpr UINT kStringRateTitle = 332;    // "POLLING RATE"
-constexpr UINT kStringRateChanged = 333;  // "Polling rate changed to %d,000 Hz"
-constexpr UINT kStringRateWait = 380;     // "Polling rate is being changed."
 constexpr UINT kRateBalloonMs = 3000;
 constexpr DWORD kMessageBoxSettleMs = 20;
 // The keyboard re-enumerates after a rate change and the reopen closes the wait box. The wait
@@ -43,12 +40,6 @@ struct RateWait {
   bool bStayedAway = false;      // ... because the keyboard stayed away
 };
 RateWait* g_pRateWait = nullptr;
-
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
-  return s;
-}
 
 // Ends the wait, unless a reopen is already showing its own wait box (it closes the rate box
 // itself when it is done). Only the rate's own box is closed: a failure shown in front of it
@@ -116,15 +107,15 @@ void ChangePollingRate(CBraksoWareDlg& dlg, int nButton) {
 
   // 6-7. Balloon and the polling page.
   CString strText;
-  strText.Format(LoadText(kStringRateChanged), static_cast<int>(byCode));
-  ShowTrayBalloon(LoadText(kStringRateTitle), strText, NIIF_USER | NIIF_NOSOUND, kRateBalloonMs);
+  strText.Format(LoadText(IDS_POLLING_RATE_CHANGED), static_cast<int>(byCode));
+  ShowTrayBalloon(LoadText(IDS_POLLING_RATE_TITLE), strText, NIIF_USER | NIIF_NOSOUND, kRateBalloonMs);
   if (g_pPollingrateDlg && g_pPollingrateDlg->GetSafeHwnd()) g_pPollingrateDlg->InvalidateRect(nullptr, FALSE);
 
   // 8. Wait until the reopen after the keyboard's return closes the box, or the wait runs out.
   if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
   CCustomMessageBox box;
   box.m_nType = kMessageBoxWait;
-  box.m_strMessage = LoadText(kStringRateWait);
+  box.m_strMessage = LoadText(IDS_POLLING_RATE_WAIT);
   RateWait wait;
   wait.pBox = &box;
   RateWait* pOuter = g_pRateWait;
@@ -140,7 +131,7 @@ void ChangePollingRate(CBraksoWareDlg& dlg, int nButton) {
   if (!wait.bEnded || !dlg.GetSafeHwnd()) return;
   // The wait ran out: the controls follow the keyboard's presence and it is reopened.
   dlg.EnableControls(dlg.m_bConnected ? TRUE : FALSE);
-  if (!dlg.SetTimer(IDT_DEVICE_OPEN, kReopenSoonMs, nullptr)) AfxMessageBox(u"ERROR: Failed to set timer!");
+  if (!dlg.SetTimer(IDT_DEVICE_OPEN, kReopenSoonMs, nullptr)) AfxMessageBox(LoadText(IDS_TIMER_FAILED));
   if (wait.bStayedAway && !dlg.m_bConnected) ShowFailureMessage(IDS_RATE_NOT_BACK);
 }
 

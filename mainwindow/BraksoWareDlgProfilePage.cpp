@@ -23,17 +23,11 @@
 #include "mainwindow/ProfilePage.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
 // Texts (string table).
-constexpr UINT kIdsDeleteQuestion = 381;    // "Do you really want to delete the profile"
-constexpr UINT kIdsDefaultIsFixed = 383;    // "Default profiles cannot be renamed or deleted."
-constexpr UINT kIdsStillProcessing = 392;   // "Please wait... New setting is processing."
-constexpr UINT kIdsProfileDamaged = 431;    // "The profile file is damaged ..."
-constexpr UINT kIdsProfileNotCreated = 446;  // "The profile could not be created:"
-constexpr UINT kIdsProfileNotRenamed = 447;  // "The profile could not be renamed:"
-constexpr UINT kIdsProfileNotDeleted = 448;  // "The profile could not be deleted:"
 constexpr char16_t kSameProfileExists[] = u"The same profile exists.";
 
 constexpr UINT kMarkerIcon = 541;
@@ -44,12 +38,6 @@ constexpr COLORREF kOtherText = 0x6C6262;
 // After posting IDOK to an open message box, the box gets this long to close.
 constexpr DWORD kMessageBoxCloseWaitMs = 20;
 constexpr DWORD kApplyPauseMs = 1;
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nullptr, nId, GetUiLanguageId());
-  return s;
-}
 
 // A box on the UI thread; IDOK for OK / Yes.
 int AskOrTell(const CString& strText, int nType) {
@@ -74,7 +62,7 @@ void TellFailure(UINT nHeadId, const CString& strPath, DWORD dwError) {
 // current: renaming or deleting waits (the user is told) until the keyboard holds it.
 BOOL RefusedWhileApplying(const CBraksoWareDlg& dlg) {
   if (!dlg.m_bApplyPending) return FALSE;
-  Tell(LoadText(kIdsStillProcessing));
+  Tell(LoadText(IDS_SETTING_PROCESSING));
   return TRUE;
 }
 
@@ -121,7 +109,7 @@ void ApplyCurrentProfile(CBraksoWareDlg& dlg, const CString& strFolder) {
   const CString strPath = FormatProfilePath(strFolder, ItemName(dlg.m_listProfile, dlg.m_nCurProfile));
   const ProfileFileCheck check = CheckProfileFile(strPath);
   if (!IsProfileFolder(strFolder) || check.state != ProfileFileState::kUsable) {
-    TellFailure(kIdsProfileDamaged, strPath, check.state == ProfileFileState::kShort ? ERROR_INVALID_DATA : check.dwError);
+    TellFailure(IDS_PROFILE_DAMAGED, strPath, check.state == ProfileFileState::kShort ? ERROR_INVALID_DATA : check.dwError);
     return;
   }
   dlg.m_bApplyPending = 1;
@@ -150,7 +138,7 @@ void DropVanishedProfile(CBraksoWareDlg& dlg, int nItem) {
 CString ProposeProfileName(const CListCtrl& list) {
   for (int n = 0;; ++n) {
     CString s;
-    s.Format(u"Profile%d", n);
+    s.Format(LoadText(IDS_NEW_PROFILE_NAME), n);
     if (FindItem(list, s) < 0) return s;
   }
 }
@@ -175,7 +163,7 @@ BOOL AddProfileNamed(CBraksoWareDlg& dlg, const CString& strName) {
     if (dwError == ERROR_ALREADY_EXISTS) {
       Tell(kSameProfileExists);
     } else {
-      TellFailure(kIdsProfileNotCreated, strPath, dwError);
+      TellFailure(IDS_PROFILE_NOT_CREATED, strPath, dwError);
     }
     return FALSE;
   }
@@ -216,7 +204,7 @@ BOOL RenameProfileTo(CBraksoWareDlg& dlg, int nItem, const CString& strName) {
     if (dwError == ERROR_ALREADY_EXISTS) {
       Tell(kSameProfileExists);
     } else {
-      TellFailure(kIdsProfileNotRenamed, strOldPath, dwError);
+      TellFailure(IDS_PROFILE_NOT_RENAMED, strOldPath, dwError);
     }
     return FALSE;
   }
@@ -251,7 +239,7 @@ void CBraksoWareDlg::OnNMRClickProfileList(NMHDR* pNMHDR, LRESULT* pResult) {
     return;
   }
   if (m_listProfile.GetItemText(nItem, 0) == kDefaultProfileName) {
-    Tell(LoadText(kIdsDefaultIsFixed));
+    Tell(LoadText(IDS_DEFAULT_PROFILE_FIXED));
     if (nItem != m_nCurProfile) RestoreSelection(*this);
     return;
   }
@@ -307,14 +295,14 @@ void CBraksoWareDlg::OnProfileDelete() {
   const CString strPath = FormatProfilePath(strFolder, strName);
 
   CString strQuestion;
-  strQuestion.Format(u"%s \"%s\"?", LoadText(kIdsDeleteQuestion).GetString(), strName.GetString());
+  strQuestion.Format(u"%s \"%s\"?", LoadText(IDS_DELETE_PROFILE_QUESTION).GetString(), strName.GetString());
   if (AskOrTell(strQuestion, kMessageBoxYesNo) != IDOK) return;
 
   // The item goes only once its file is gone (or was already gone).
   if (!DeleteFileW(strPath)) {
     const DWORD dwError = GetLastError();
     if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND) {
-      TellFailure(kIdsProfileNotDeleted, strPath, dwError);
+      TellFailure(IDS_PROFILE_NOT_DELETED, strPath, dwError);
       return;
     }
   }
@@ -348,7 +336,7 @@ void CBraksoWareDlg::OnProfileDelete() {
   if (bCreated) {
     g_SettingsSaved.CopyFrom(g_Settings);
   } else if (dwError != ERROR_ALREADY_EXISTS) {
-    TellFailure(kIdsProfileNotCreated, strDefaultPath, dwError);
+    TellFailure(IDS_PROFILE_NOT_CREATED, strDefaultPath, dwError);
   }
   m_nCurProfile = -1;
   ListProfiles(strDefaultFolder, TRUE);
@@ -369,7 +357,7 @@ void CBraksoWareDlg::OnBnClickedAdd() {
 // Refresh (also the keyboard's own request, input report 2A): everything is read back 100 ms
 // later (timer 103).
 void CBraksoWareDlg::OnBnClickedRefreshDevice() {
-  if (SetTimer(IDT_DEVICE_SYNC, 100, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (SetTimer(IDT_DEVICE_SYNC, 100, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 // Posted by the macro page once a macro write has ended; lParam carries its result (see

@@ -42,6 +42,7 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ constexpr DWORD kRateQueryPauseMs = 1000;
 constexpr UINT kApplyTimerMs = 1000;
 constexpr DWORD kRemapRefreshPauseMs = 100;
 constexpr DWORD kWaitBoxClosePauseMs = 20;
-constexpr UINT kIdsSettingProcessing = 392;  // "Please wait... New setting is processing."
 constexpr UINT kCloseButtonId = 1;
 
 // ---- Apply state (UI thread and writer thread) ----
@@ -81,22 +81,16 @@ CString ProfileNameOfPath(const CString& strPath) {
 // The steps of a write as its wait box counts them, in the write's order.
 constexpr int kWriteSteps = static_cast<int>(ProfileWriteStep::Done);
 
-CString WriterText(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
-}
-
 // "Writing profile Gaming to the keyboard..." and, for a step (0 .. kWriteSteps - 1), the step
 // under way: "Step 2 of 6: key assignments".
 CString WritingText(const CString& strName, int nStep) {
   CString text;
   if (nStep < 0 || nStep >= kWriteSteps) {
-    text.Format(WriterText(IDS_PROFILE_WRITING).GetString(), strName.GetString());
+    text.Format(LoadText(IDS_PROFILE_WRITING).GetString(), strName.GetString());
     return text;
   }
-  const CString strStep = WriterText(IDS_PROFILE_STEP_MACROS + static_cast<UINT>(nStep));
-  text.Format(WriterText(IDS_PROFILE_WRITING_STEP).GetString(), strName.GetString(), nStep + 1, kWriteSteps,
+  const CString strStep = LoadText(IDS_PROFILE_STEP_MACROS + static_cast<UINT>(nStep));
+  text.Format(LoadText(IDS_PROFILE_WRITING_STEP).GetString(), strName.GetString(), nStep + 1, kWriteSteps,
               strStep.GetString());
   return text;
 }
@@ -122,7 +116,7 @@ bool IsApplyWaitBoxShown(CBraksoWareDlg& dlg) {
 void ShowMessage(UINT nId) {
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage.LoadString(nId);
+  box.m_strMessage = LoadText(nId);
   box.DoModal();
 }
 
@@ -281,7 +275,7 @@ void CBraksoWareDlg::ApplyProfileFile(CString strPath) {
   // 9. Same rate: the apply goes on with timer 110.
   s_bApplyAskedRateChange = byRate != byFileRate;
   if (byRate == byFileRate) {
-    if (SetTimer(IDT_PROFILE_APPLY, kApplyTimerMs, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+    if (SetTimer(IDT_PROFILE_APPLY, kApplyTimerMs, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
     return;
   }
   // 10. Another rate: the keyboard changes it first (without saving the current profile) and
@@ -296,7 +290,7 @@ void CBraksoWareDlg::ShowApplyWaitBox(const CString& strName) {
   if (!GetSafeHwnd()) return;
   auto* pBox = new CApplyWaitBox;
   pBox->m_nType = kMessageBoxWait;
-  pBox->m_strMessage = strName.IsEmpty() ? WriterText(kIdsSettingProcessing) : WritingText(strName, -1);
+  pBox->m_strMessage = strName.IsEmpty() ? LoadText(IDS_SETTING_PROCESSING) : WritingText(strName, -1);
   m_pApplyWaitBox = pBox;
   if (!pBox->Create(IDD_CUSTOM_MESSAGEBOX, this)) {
     DropApplyWaitBox();
@@ -387,7 +381,7 @@ void CBraksoWareDlg::OnBnClickedUpdateprofile() {
   {
     // The box names the profile and the step under way (the first until the writer reports).
     std::scoped_lock lock(s_applyLock);
-    box.m_strMessage = s_strWritingName.IsEmpty() ? WriterText(kIdsSettingProcessing) : WritingText(s_strWritingName, 0);
+    box.m_strMessage = s_strWritingName.IsEmpty() ? LoadText(IDS_SETTING_PROCESSING) : WritingText(s_strWritingName, 0);
   }
 
   // 2. Start the writer.
@@ -515,7 +509,7 @@ void StylePresetRunning(CBraksoWareDlg& d) {
 // The buttons of a static effect with the preset off, up to the PreSetMode label, and the
 // RGB EFFECT label in its normal weight.
 void StylePresetOff(CBraksoWareDlg& d, int bNoColors) {
-  const CString strRgbEffect(u"RGB EFFECT");
+  const CString strRgbEffect = LoadText(IDS_CAPTION_RGB_EFFECT);
   Toggle(d.m_btnWave, FALSE, kWhite);
   SetIndentedLabel(d, d.m_btnWave, strRgbEffect, d.m_lfCaption);
   Toggle(d.m_btnKeyLed, TRUE, kWhite);
@@ -523,7 +517,7 @@ void StylePresetOff(CBraksoWareDlg& d, int bNoColors) {
   Toggle(d.m_btnKeyMask, FALSE, kWhite);
   Enable(d.m_btnKeyMask, TRUE);
   Toggle(d.m_btnPreSetMode, FALSE, kWhite);
-  SetIndentedLabel(d, d.m_btnPreSetMode, CString(u"STATIC PRESET"), d.m_lfCaption);
+  SetIndentedLabel(d, d.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), d.m_lfCaption);
   SetPictureNoColors(bNoColors);
   LOGFONTW lfNormal = d.m_lfCaption;
   lfNormal.lfHeight = 24;

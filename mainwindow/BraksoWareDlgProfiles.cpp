@@ -31,31 +31,17 @@
 #include "profiles/SettingsImages.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
 // Texts (string table).
-constexpr UINT kIdsDataHasBeenChanged = 349;   // "Data has been changed."
-constexpr UINT kIdsSaveTheProfile = 350;       // "Do you want to save the profile?"
-constexpr UINT kIdsMacroDataChanged = 391;     // "Your data has been changed. Do you want to save it?"
-constexpr UINT kIdsProfileNotSaved = 430;      // "The profile could not be saved."
-constexpr UINT kIdsProfileDamaged = 431;       // "The profile file is damaged ..."
-constexpr UINT kIdsProfileGone = 707;          // "The profile file is gone:"
-constexpr UINT kIdsProfileGoneFromList = 708;  // "... taken off the list ..."
-constexpr UINT kIdsProfileTooShort = 436;      // "The file holds %d bytes; a profile holds %d."
-constexpr UINT kIdsProfileFolderMissing = 438; // "The profile folder does not exist."
 
 // After posting IDOK to an open message box, the box gets this long to close.
 constexpr DWORD kMessageBoxCloseWaitMs = 20;
 // Pause after a profile file has been closed, and before a profile is applied.
 constexpr DWORD kFileClosePauseMs = 200;
 constexpr DWORD kApplyPauseMs = 1;
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nullptr, nId, GetUiLanguageId());
-  return s;
-}
 
 // The texts of the boxes shown or waiting to be shown: one change can fail more than once
 // (a colour change saves from the upload and again when it ends), and the user is told once.
@@ -110,7 +96,7 @@ CString ErrorReason(DWORD dwError) {
 
 CString SizeReason(ULONGLONG nLength) {
   CString s;
-  s.Format(LoadText(kIdsProfileTooShort), static_cast<unsigned long long>(nLength),
+  s.Format(LoadText(IDS_PROFILE_TOO_SHORT), static_cast<unsigned long long>(nLength),
            static_cast<unsigned long long>(sizeof(SettingsImage)));
   return s;
 }
@@ -174,7 +160,7 @@ void CBraksoWareDlg::SaveProfile(int nItem) {
     DWORD dwError = ERROR_SUCCESS;
     CIdleEventHold idle(m_hIdleEvent);
     if (!WriteProfileFile(strPath, g_Settings, &g_SettingsSaved, dwError)) {
-      strFailure = FormatFailure(kIdsProfileNotSaved, strPath, ErrorReason(dwError));
+      strFailure = FormatFailure(IDS_PROFILE_NOT_SAVED, strPath, ErrorReason(dwError));
     }
   }
   // 5. A wait box closes once the save is over; only then is a failure shown, so that this
@@ -240,7 +226,7 @@ void CBraksoWareDlg::CreateDefaultProfile() {
   if (!bWritten) {
     // Nothing to apply: the working record stays what the keyboard holds.
     m_bReloadAfterSync = 0;
-    ShowProfileMessage(FormatFailure(kIdsProfileNotSaved, strPath, ErrorReason(dwError)));
+    ShowProfileMessage(FormatFailure(IDS_PROFILE_NOT_SAVED, strPath, ErrorReason(dwError)));
   }
 }
 
@@ -253,17 +239,17 @@ void AskToSaveMacroList() {
   if (!g_bMacroModified) return;
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box;
-  box.m_strMessage = LoadText(kIdsMacroDataChanged);
+  box.m_strMessage = LoadText(IDS_DATA_CHANGED);
   box.m_nType = kMessageBoxOkCancel;
   if (box.DoModal() == IDOK && g_bMacroModified && g_pMacroDlg) SaveMacroFile(g_pMacroDlg->m_strMacroFile);
 }
 
 // Why a profile file cannot be loaded, or an empty string when it can.
 CString RefusalText(const CString& strFolder, const CString& strPath) {
-  if (!IsProfileFolder(strFolder)) return FormatFailure(kIdsProfileDamaged, strPath, LoadText(kIdsProfileFolderMissing));
+  if (!IsProfileFolder(strFolder)) return FormatFailure(IDS_PROFILE_DAMAGED, strPath, LoadText(IDS_PROFILE_FOLDER_MISSING));
   const ProfileFileCheck check = CheckProfileFile(strPath);
   if (check.state == ProfileFileState::kUsable) return CString();
-  return FormatFailure(kIdsProfileDamaged, strPath, DamageReason(check));
+  return FormatFailure(IDS_PROFILE_DAMAGED, strPath, DamageReason(check));
 }
 
 }  // namespace
@@ -281,7 +267,7 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
       CheckProfileFile(strNewPath).state == ProfileFileState::kMissing) {
     if (pButtons) pButtons->Restore();
     DropVanishedProfile(dlg, nItem);
-    ShowProfileMessage(FormatFailure(kIdsProfileGone, strNewPath, LoadText(kIdsProfileGoneFromList)));
+    ShowProfileMessage(FormatFailure(IDS_PROFILE_GONE, strNewPath, LoadText(IDS_PROFILE_GONE_FROM_LIST)));
     return;
   }
   const CString strRefusal = RefusalText(strFolder, strNewPath);
@@ -325,8 +311,8 @@ static void SwitchProfile(CBraksoWareDlg& dlg, int nItem, BOOL bAlwaysApply, CPa
   if (bChanged && !strOldName.IsEmpty() && !bEarlierApplyPending) {
     if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
     CCustomMessageBox box;
-    box.m_strMessage.Format(u"%s\n %s %s", LoadText(kIdsDataHasBeenChanged).GetString(), strOldName.GetString(),
-                            LoadText(kIdsSaveTheProfile).GetString());
+    box.m_strMessage.Format(u"%s\n %s %s", LoadText(IDS_DATA_HAS_BEEN_CHANGED).GetString(), strOldName.GetString(),
+                            LoadText(IDS_SAVE_THE_PROFILE).GetString());
     box.m_nType = kMessageBoxYesNo;
     if (box.DoModal() == IDOK) {
       // The working record is still the old profile's (no apply was under way): it goes into
@@ -528,7 +514,7 @@ class ProfileChoiceFiles {
   }
   bool IsDamaged(int nItem) const { return m_vecDamaged[static_cast<std::size_t>(nItem)]; }
   // The message about the damaged files; empty when there were none.
-  CString Message() const { return m_strDamaged.IsEmpty() ? CString() : LoadText(kIdsProfileDamaged) + m_strDamaged; }
+  CString Message() const { return m_strDamaged.IsEmpty() ? CString() : LoadText(IDS_PROFILE_DAMAGED) + m_strDamaged; }
 
  private:
   CString PathOf(int nItem) const { return FormatProfilePath(m_strFolder, m_list.GetItemText(nItem, 0)); }

@@ -8,10 +8,11 @@
 #include "mainwindow/BraksoWareDlgLightingShared.h"
 #include "mainwindow/FrontLed.h"
 #include "profiles/SettingsImages.h"
+#include "res/ResourceIds.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr UINT kIdsKnobFirst = 335;  // "Volume" .. "Scroll"
 constexpr int kKnobFunctionCount = 5;
 constexpr UINT kCaptionCentered = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 0x25
 
@@ -79,7 +80,7 @@ void StyleWheel(CBraksoWareDlg& dlg) {
   const int nKnob = dlg.m_nKnobFunction;
   if (nKnob < 0 || nKnob >= kKnobFunctionCount || !dlg.m_btnWheel.GetSafeHwnd()) return;
   CString strText;
-  strText.LoadString(kIdsKnobFirst + static_cast<UINT>(nKnob));
+  strText = LoadText(IDS_KNOB_FIRST + static_cast<UINT>(nKnob));
   CRect rc;
   dlg.m_btnWheel.GetClientRect(&rc);
   dlg.m_btnWheel.SetLabel(strText, rc, dlg.m_lfCaption, kCaptionCentered, kWhite);
@@ -122,7 +123,7 @@ namespace {
 
 // The effect buttons by the effect kind of the LED state.
 void StyleEffectButtons(CBraksoWareDlg& dlg) {
-  const CString strRgbEffect(u"RGB EFFECT");
+  const CString strRgbEffect = LoadText(IDS_CAPTION_RGB_EFFECT);
   const bool bPresetOff = (dlg.m_nEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
   switch (dlg.m_nEffectKind) {
     case EFFECT_KIND_WAVE:
@@ -138,7 +139,7 @@ void StyleEffectButtons(CBraksoWareDlg& dlg) {
       SetPictureNoColors(0);
       if (bPresetOff) {
         Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
-        SetIndentedLabel(dlg, dlg.m_btnPreSetMode, CString(u"STATIC PRESET"), dlg.m_lfCaption);
+        SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
       } else {
         Enable(dlg.m_btnWave, TRUE);
         Toggle(dlg.m_btnPreSetMode, TRUE, kWhite);

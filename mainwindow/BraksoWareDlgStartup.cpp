@@ -28,13 +28,13 @@
 #include "ui/TextProgressCtrl.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 namespace {
 
 constexpr UINT kSkinPng = 419;
 constexpr Gdiplus::ARGB kOpaqueBlack = 0xFF000000;
 constexpr UINT kWindowStyleNoCaption = 0xFF3FFFFFu;  // WS_CAPTION off, the rest kept
-constexpr WORD kEnglishLanguageId = 0x409;
 constexpr char16_t kProfileSection[] = u"Tandrel Vrel";
 constexpr UINT kShowReasonHide = 2;  // WM_SHOWWINDOW lParam of "/hide" and of the matching show
 constexpr UINT kReopenAtStartMs = 100;
@@ -76,8 +76,7 @@ struct ButtonSpec {
   UINT altImage;  // 0: one look
   int x, y, cx, cy;
   Look look;
-  std::u16string_view text;  // the caption, unless stringId names one
-  UINT stringId;
+  UINT stringId;  // the caption; 0: none
   COLORREF colour;
 };
 
@@ -86,109 +85,109 @@ constexpr int FromRight(int offset) { return -offset; }
 // Every owner-drawn button of the window with its images, place, size and start-up caption.
 constexpr auto kButtons = std::to_array<ButtonSpec>({
     // Frame.
-    {2, 542, 0, FromRight(30), 10, 20, 20, Look::Plain, u"", 0, kWhite},
-    {1103, 543, 0, FromRight(60), 10, 20, 20, Look::Plain, u"", 0, kWhite},
-    {1132, 548, 0, 10, 10, 20, 20, Look::Plain, u"", 0, kWhite},
+    {2, 542, 0, FromRight(30), 10, 20, 20, Look::Plain, 0, kWhite},
+    {1103, 543, 0, FromRight(60), 10, 20, 20, Look::Plain, 0, kWhite},
+    {1132, 548, 0, 10, 10, 20, 20, Look::Plain, 0, kWhite},
     // Page column.
-    {1081, 446, 444, 30, 381, 284, 47, Look::Caption, u"", 332, kPairGrey},
-    {1004, 423, 421, 30, 428, 284, 46, Look::Caption, u"", 283, kPairGrey},
-    {1005, 426, 424, 30, 474, 284, 46, Look::Caption, u"", 256, kPairGrey},
-    {1003, 429, 427, 30, 520, 284, 46, Look::Caption, u"", 284, kPairGrey},
-    {1080, 449, 447, 30, 566, 284, 46, Look::Caption, u"", 355, kPairGrey},
+    {1081, 446, 444, 30, 381, 284, 47, Look::Caption, 332, kPairGrey},
+    {1004, 423, 421, 30, 428, 284, 46, Look::Caption, 283, kPairGrey},
+    {1005, 426, 424, 30, 474, 284, 46, Look::Caption, 256, kPairGrey},
+    {1003, 429, 427, 30, 520, 284, 46, Look::Caption, 284, kPairGrey},
+    {1080, 449, 447, 30, 566, 284, 46, Look::Caption, 355, kPairGrey},
     // On-board profiles.
-    {1000, 314, 431, 32, 580, 83, 31, Look::Caption, u"PROFILE 1", 0, kWhite},
-    {1001, 314, 431, 119, 580, 83, 31, Look::Caption, u"PROFILE 2", 0, kWhite},
-    {1002, 314, 431, 206, 580, 83, 31, Look::Caption, u"PROFILE 3", 0, kWhite},
+    {1000, 314, 431, 32, 580, 83, 31, Look::Caption, IDS_CAPTION_PROFILE_1, kWhite},
+    {1001, 314, 431, 119, 580, 83, 31, Look::Caption, IDS_CAPTION_PROFILE_2, kWhite},
+    {1002, 314, 431, 206, 580, 83, 31, Look::Caption, IDS_CAPTION_PROFILE_3, kWhite},
     // Close, reset and default buttons; Default sits where Cancel does (one shows at a time).
-    {1, 433, 0, 1344, 825, 111, 35, Look::Caption, u"", 375, kWhite},
-    {1037, 433, 0, 1100, 825, 111, 35, Look::Caption, u"", 294, kWhite},
-    {1131, 433, 0, 1344, 825, 111, 35, Look::Caption, u"", 259, kWhite},
-    {1009, 306, 0, 73, 800, 198, 50, Look::Caption, u"", 282, kWhite},
-    {1006, 346, 0, 589, 600, 58, 27, Look::Caption, u"Apply", 0, kWhite},
+    {1, 433, 0, 1344, 825, 111, 35, Look::Caption, 375, kWhite},
+    {1037, 433, 0, 1100, 825, 111, 35, Look::Caption, 294, kWhite},
+    {1131, 433, 0, 1344, 825, 111, 35, Look::Caption, 259, kWhite},
+    {1009, 306, 0, 73, 800, 198, 50, Look::Caption, 282, kWhite},
+    {1006, 346, 0, 589, 600, 58, 27, Look::Caption, IDS_CAPTION_APPLY, kWhite},
     // Layout and key count.
-    {1025, 311, 312, 442, 52, 73, 18, Look::Caption, u"ANSI", 0, kPairGrey},
-    {1026, 311, 312, 521, 52, 73, 18, Look::Caption, u"ISO", 0, kPairGrey},
-    {1027, 311, 312, 600, 52, 73, 18, Look::Caption, u"KR", 0, kPairGrey},
-    {1044, 311, 312, 600, 52, 73, 18, Look::Caption, u"KEY", 0, kPairGrey},
-    {1036, 307, 308, 650, 52, 18, 18, Look::Plain, u"", 0, kWhite},
+    {1025, 311, 312, 442, 52, 73, 18, Look::Caption, IDS_CAPTION_ANSI, kPairGrey},
+    {1026, 311, 312, 521, 52, 73, 18, Look::Caption, IDS_CAPTION_ISO, kPairGrey},
+    {1027, 311, 312, 600, 52, 73, 18, Look::Caption, IDS_CAPTION_KR, kPairGrey},
+    {1044, 311, 312, 600, 52, 73, 18, Look::Caption, IDS_CAPTION_KEY, kPairGrey},
+    {1036, 307, 308, 650, 52, 18, 18, Look::Plain, 0, kWhite},
     // Colour page tools.
-    {1018, 317, 318, 817, 176, 119, 31, Look::Caption, u"Color Layer", 0, kPairGrey},
-    {1019, 317, 318, 936, 176, 119, 31, Look::Caption, u"Mask Layer", 0, kPairGrey},
-    {1023, 309, 310, 311, 170, 38, 34, Look::Caption, u"F", 0, kWhite},
-    {1024, 309, 310, 349, 170, 38, 34, Look::Caption, u"B", 0, kPairGrey},
-    {1041, 314, 315, 310, 564, 83, 31, Look::Caption, u"Front Led", 0, kPairGrey},
-    {1039, 314, 315, 390, 564, 83, 31, Look::Caption, u"SYNC ON", 0, kPairGrey},
-    {1040, 314, 315, 473, 564, 83, 31, Look::Caption, u"SYNC OFF", 0, kPairGrey},
-    {1008, 314, 0, 310, 467, 83, 31, Look::Caption, u"ALL", 0, kPairGrey},
-    {1033, 314, 0, 865, 180, 57, 30, Look::Caption, u"Check ALL", 0, kPairGrey},
-    {1034, 314, 0, 805, 180, 57, 30, Look::Caption, u"Set Num", 0, kPairGrey},
-    {1035, 314, 0, 745, 180, 57, 30, Look::Caption, u"TestStart", 0, kPairGrey},
-    {1028, 314, 315, 70, 468, 83, 31, Look::Caption, u"", 325, kWhite},
-    {1029, 314, 315, 153, 468, 83, 31, Look::Caption, u"", 326, kPairGrey},
-    {1030, 314, 315, 30, 428, 80, 24, Look::Caption, u"Load", 0, kWhite},
+    {1018, 317, 318, 817, 176, 119, 31, Look::Caption, IDS_CAPTION_COLOR_LAYER, kPairGrey},
+    {1019, 317, 318, 936, 176, 119, 31, Look::Caption, IDS_CAPTION_MASK_LAYER, kPairGrey},
+    {1023, 309, 310, 311, 170, 38, 34, Look::Caption, IDS_CAPTION_F, kWhite},
+    {1024, 309, 310, 349, 170, 38, 34, Look::Caption, IDS_CAPTION_B, kPairGrey},
+    {1041, 314, 315, 310, 564, 83, 31, Look::Caption, IDS_CAPTION_FRONT_LED, kPairGrey},
+    {1039, 314, 315, 390, 564, 83, 31, Look::Caption, IDS_CAPTION_SYNC_ON, kPairGrey},
+    {1040, 314, 315, 473, 564, 83, 31, Look::Caption, IDS_CAPTION_SYNC_OFF, kPairGrey},
+    {1008, 314, 0, 310, 467, 83, 31, Look::Caption, IDS_CAPTION_ALL, kPairGrey},
+    {1033, 314, 0, 865, 180, 57, 30, Look::Caption, IDS_CAPTION_CHECK_ALL, kPairGrey},
+    {1034, 314, 0, 805, 180, 57, 30, Look::Caption, IDS_CAPTION_SET_NUM, kPairGrey},
+    {1035, 314, 0, 745, 180, 57, 30, Look::Caption, IDS_CAPTION_TESTSTART, kPairGrey},
+    {1028, 314, 315, 70, 468, 83, 31, Look::Caption, 325, kWhite},
+    {1029, 314, 315, 153, 468, 83, 31, Look::Caption, 326, kPairGrey},
+    {1030, 314, 315, 30, 428, 80, 24, Look::Caption, IDS_CAPTION_LOAD, kWhite},
     // Lighting effects.
-    {1021, 555, 556, 355, 560, 190, 40, Look::Lighting, u"LED", 0, kWhite},
-    {1043, 569, 570, 557, 560, 190, 40, Look::Lighting, u"SIDE LED", 0, kWhite},
-    {1016, 474, 476, 783, 560, 170, 40, Look::Lighting, u"RGB EFFECT", 0, kWhite},
-    {1017, 439, 477, 965, 560, 170, 40, Look::Lighting, u"STATIC LED", 0, kWhite},
-    {1015, 474, 476, 783, 648, 170, 40, Look::Lighting, u"REACTION EFFECT", 0, kWhite},
-    {1045, 474, 476, 965, 648, 170, 40, Look::Lighting, u"STATIC PRESET", 0, kWhite},
-    {1020, 439, 477, 783, 735, 170, 40, Look::Lighting, u"GAME MODE", 0, kWhite},
-    {1063, 567, 568, 965, 735, 170, 40, Look::Lighting, u"Breath", 0, kWhite},
-    {1046, 439, 439, 783, 735, 170, 40, Look::Lighting, u"CLEAR ALL", 0, kWhite},
-    {1031, 314, 0, 965, 735, 170, 40, Look::Caption, u"BOTTOM LED", 0, kWhite},
+    {1021, 555, 556, 355, 560, 190, 40, Look::Lighting, IDS_CAPTION_LED, kWhite},
+    {1043, 569, 570, 557, 560, 190, 40, Look::Lighting, IDS_CAPTION_SIDE_LED, kWhite},
+    {1016, 474, 476, 783, 560, 170, 40, Look::Lighting, IDS_CAPTION_RGB_EFFECT, kWhite},
+    {1017, 439, 477, 965, 560, 170, 40, Look::Lighting, IDS_CAPTION_STATIC_LED, kWhite},
+    {1015, 474, 476, 783, 648, 170, 40, Look::Lighting, IDS_CAPTION_REACTION_EFFECT, kWhite},
+    {1045, 474, 476, 965, 648, 170, 40, Look::Lighting, IDS_STATIC_PRESET, kWhite},
+    {1020, 439, 477, 783, 735, 170, 40, Look::Lighting, IDS_CAPTION_GAME_MODE, kWhite},
+    {1063, 567, 568, 965, 735, 170, 40, Look::Lighting, IDS_CAPTION_BREATH, kWhite},
+    {1046, 439, 439, 783, 735, 170, 40, Look::Lighting, IDS_CAPTION_CLEAR_ALL, kWhite},
+    {1031, 314, 0, 965, 735, 170, 40, Look::Caption, IDS_CAPTION_BOTTOM_LED, kWhite},
     // Knob menu and polling rate.
-    {1065, 439, 0, 1123, 840, 160, 40, Look::Caption, u"WHEEL", 0, kWhite},
-    {1059, 467, 465, 409, 274, 328, 61, Look::Rate, u"1000 Hz", 0, kPairGrey},
-    {1060, 467, 465, 409, 385, 328, 61, Look::Rate, u"2000 Hz", 0, kPairGrey},
-    {1061, 467, 465, 409, 496, 328, 61, Look::Rate, u"4000 Hz", 0, kPairGrey},
-    {1062, 467, 465, 409, 607, 328, 61, Look::Rate, u"8000 Hz", 0, kPairGrey},
+    {1065, 439, 0, 1123, 840, 160, 40, Look::Caption, IDS_CAPTION_WHEEL, kWhite},
+    {1059, 467, 465, 409, 274, 328, 61, Look::Rate, IDS_CAPTION_1000_HZ, kPairGrey},
+    {1060, 467, 465, 409, 385, 328, 61, Look::Rate, IDS_CAPTION_2000_HZ, kPairGrey},
+    {1061, 467, 465, 409, 496, 328, 61, Look::Rate, IDS_CAPTION_4000_HZ, kPairGrey},
+    {1062, 467, 465, 409, 607, 328, 61, Look::Rate, IDS_CAPTION_8000_HZ, kPairGrey},
     // Knob functions (first, middle, last of their group).
-    {1138, 498, 503, 355, 560, 240, 40, Look::Caption, u"", 335, kTextGrey},
-    {1139, 497, 502, 355, 600, 240, 40, Look::Caption, u"", 336, kTextGrey},
-    {1140, 497, 502, 355, 640, 240, 40, Look::Caption, u"", 337, kTextGrey},
-    {1141, 497, 502, 355, 680, 240, 40, Look::Caption, u"", 338, kTextGrey},
-    {1142, 496, 501, 355, 720, 240, 40, Look::Caption, u"", 339, kTextGrey},
+    {1138, 498, 503, 355, 560, 240, 40, Look::Caption, 335, kTextGrey},
+    {1139, 497, 502, 355, 600, 240, 40, Look::Caption, 336, kTextGrey},
+    {1140, 497, 502, 355, 640, 240, 40, Look::Caption, 337, kTextGrey},
+    {1141, 497, 502, 355, 680, 240, 40, Look::Caption, 338, kTextGrey},
+    {1142, 496, 501, 355, 720, 240, 40, Look::Caption, 339, kTextGrey},
     // Palette categories; their captions come with the language texts.
-    {1107, 498, 503, 355, 560, 240, 40, Look::Plain, u"", 0, kTextGrey},
-    {1106, 497, 502, 355, 600, 240, 40, Look::Plain, u"", 0, kTextGrey},
-    {1108, 497, 502, 355, 640, 240, 40, Look::Plain, u"", 0, kTextGrey},
-    {1109, 497, 502, 355, 680, 240, 40, Look::Plain, u"", 0, kTextGrey},
-    {1110, 496, 501, 355, 720, 240, 40, Look::Plain, u"", 0, kTextGrey},
+    {1107, 498, 503, 355, 560, 240, 40, Look::Plain, 0, kTextGrey},
+    {1106, 497, 502, 355, 600, 240, 40, Look::Plain, 0, kTextGrey},
+    {1108, 497, 502, 355, 640, 240, 40, Look::Plain, 0, kTextGrey},
+    {1109, 497, 502, 355, 680, 240, 40, Look::Plain, 0, kTextGrey},
+    {1110, 496, 501, 355, 720, 240, 40, Look::Plain, 0, kTextGrey},
     // Palette functions: the macro group (1121 and 1122 share the first place) ...
-    {1121, 520, 521, 615, 560, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1122, 520, 521, 615, 560, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1123, 518, 519, 615, 600, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1124, 518, 519, 615, 640, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1125, 518, 519, 615, 680, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1126, 518, 519, 615, 720, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1127, 518, 519, 615, 760, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1128, 516, 517, 615, 800, 190, 40, Look::Plain, u"", 0, kTextGrey},
+    {1121, 520, 521, 615, 560, 190, 40, Look::Plain, 0, kTextGrey},
+    {1122, 520, 521, 615, 560, 190, 40, Look::Plain, 0, kTextGrey},
+    {1123, 518, 519, 615, 600, 190, 40, Look::Plain, 0, kTextGrey},
+    {1124, 518, 519, 615, 640, 190, 40, Look::Plain, 0, kTextGrey},
+    {1125, 518, 519, 615, 680, 190, 40, Look::Plain, 0, kTextGrey},
+    {1126, 518, 519, 615, 720, 190, 40, Look::Plain, 0, kTextGrey},
+    {1127, 518, 519, 615, 760, 190, 40, Look::Plain, 0, kTextGrey},
+    {1128, 516, 517, 615, 800, 190, 40, Look::Plain, 0, kTextGrey},
     // ... the multimedia group ...
-    {1111, 520, 521, 615, 560, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1112, 518, 519, 615, 600, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1113, 518, 519, 615, 640, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1114, 518, 519, 615, 680, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1115, 518, 519, 615, 720, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1130, 518, 519, 615, 760, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1129, 516, 517, 615, 800, 190, 40, Look::Plain, u"", 0, kTextGrey},
+    {1111, 520, 521, 615, 560, 190, 40, Look::Plain, 0, kTextGrey},
+    {1112, 518, 519, 615, 600, 190, 40, Look::Plain, 0, kTextGrey},
+    {1113, 518, 519, 615, 640, 190, 40, Look::Plain, 0, kTextGrey},
+    {1114, 518, 519, 615, 680, 190, 40, Look::Plain, 0, kTextGrey},
+    {1115, 518, 519, 615, 720, 190, 40, Look::Plain, 0, kTextGrey},
+    {1130, 518, 519, 615, 760, 190, 40, Look::Plain, 0, kTextGrey},
+    {1129, 516, 517, 615, 800, 190, 40, Look::Plain, 0, kTextGrey},
     // ... and the mouse group.
-    {1116, 520, 521, 615, 560, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1117, 518, 519, 615, 600, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1118, 518, 519, 615, 640, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1119, 518, 519, 615, 680, 190, 40, Look::Plain, u"", 0, kTextGrey},
-    {1120, 516, 517, 615, 720, 190, 40, Look::Plain, u"", 0, kTextGrey},
+    {1116, 520, 521, 615, 560, 190, 40, Look::Plain, 0, kTextGrey},
+    {1117, 518, 519, 615, 600, 190, 40, Look::Plain, 0, kTextGrey},
+    {1118, 518, 519, 615, 640, 190, 40, Look::Plain, 0, kTextGrey},
+    {1119, 518, 519, 615, 680, 190, 40, Look::Plain, 0, kTextGrey},
+    {1120, 516, 517, 615, 720, 190, 40, Look::Plain, 0, kTextGrey},
     // Profile tools: only Add shows; the others stay hidden.
-    {1069, 494, 0, 239, 90, 30, 20, Look::Plain, u"", 0, kWhite},
-    {1068, 495, 0, 274, 90, 30, 20, Look::Plain, u"", 0, kWhite},
-    {1071, 306, 0, 338, 90, 30, 20, Look::Caption, u"", 340, kWhite},
-    {1073, 306, 0, 60, 112, 30, 20, Look::Caption, u"", 346, kWhite},
-    {1072, 306, 0, 92, 112, 30, 20, Look::Caption, u"", 345, kWhite},
-    {1067, 306, 0, 124, 112, 30, 20, Look::Plain, u"", 0, kWhite},
-    {1070, 306, 0, 60, 134, 30, 20, Look::Caption, u"", 343, kWhite},
-    {1074, 306, 0, 92, 134, 30, 20, Look::Caption, u"", 347, kWhite},
-    {1075, 306, 0, 124, 134, 30, 20, Look::Caption, u"", 348, kWhite},
-    {1076, 307, 308, 60, 845, 18, 18, Look::Plain, u"", 0, kWhite},
+    {1069, 494, 0, 239, 90, 30, 20, Look::Plain, 0, kWhite},
+    {1068, 495, 0, 274, 90, 30, 20, Look::Plain, 0, kWhite},
+    {1071, 306, 0, 338, 90, 30, 20, Look::Caption, 340, kWhite},
+    {1073, 306, 0, 60, 112, 30, 20, Look::Caption, 346, kWhite},
+    {1072, 306, 0, 92, 112, 30, 20, Look::Caption, 345, kWhite},
+    {1067, 306, 0, 124, 112, 30, 20, Look::Plain, 0, kWhite},
+    {1070, 306, 0, 60, 134, 30, 20, Look::Caption, 343, kWhite},
+    {1074, 306, 0, 92, 134, 30, 20, Look::Caption, 347, kWhite},
+    {1075, 306, 0, 124, 134, 30, 20, Look::Caption, 348, kWhite},
+    {1076, 307, 308, 60, 845, 18, 18, Look::Plain, 0, kWhite},
 });
 
 // The controls that stay visible after start-up; the pages show the rest.
@@ -237,12 +236,6 @@ constexpr auto kDevicePathFormats = std::to_array<const char16_t*>({
     u"VID_%04X&PID_%04X&MI_03",
 });
 
-CString LoadText(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, kEnglishLanguageId);
-  return s;
-}
-
 // A caption keeps its font unless it would run past the button's edges; then the font shrinks
 // until the caption fits (a few pixels of margin each side).
 LOGFONTW FittedFont(CWnd& button, const CString& text, LOGFONTW lf, int nIndent = 0) {
@@ -271,7 +264,7 @@ CGdipButton* SkinButton(const CBraksoWareDlg& dlg, UINT nId) {
 }
 
 void StartTimerOrWarn(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
-  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 // The skin, and the window at the skin's size, centred in the work area as the launcher is.
@@ -305,7 +298,7 @@ void SetUpButtons(CBraksoWareDlg& dlg) {
     }
     const int x = place.x < 0 ? width + place.x : place.x;
     button->SetWindowPos(nullptr, x, place.y, place.cx, place.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    const CString text = place.stringId != 0 ? LoadText(place.stringId) : CString(place.text.data());
+    const CString text = place.stringId != 0 ? LoadText(place.stringId) : CString();
     switch (place.look) {
       case Look::Plain:
         break;
@@ -464,7 +457,7 @@ BOOL CBraksoWareDlg::OnInitDialog() {
 
   // 2. The About entry at the end of the window menu (Alt+Space); OnSysCommand opens the box.
   if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
-    const CString strAbout = LoadText(101);  // "Information(&A)..."
+    const CString strAbout = LoadText(IDS_ABOUT_ITEM);  // "Information(&A)..."
     if (!strAbout.IsEmpty()) {
       pSysMenu->AppendMenu(MF_SEPARATOR);
       pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAbout);

@@ -34,6 +34,7 @@
 #include "platform/win32/kernel/Sync.h"
 #include "profiles/SettingsImages.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr int kLedSpeedMax = SPEED_SLIDER_MAX;
 constexpr BYTE kLayoutUk = 1;
 
 void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
-  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (dlg.SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 // The key-count button's text for the layout and the size variant; empty for another variant.

@@ -15,6 +15,7 @@
 #include "mainwindow/DownloadUpdater.h"
 #include "device/ServerSettings.h"
 #include "mainwindow/Setting.h"
+#include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 #include "mainwindow/VersionInfoDlg.h"
 #include "device/Callback.h"
@@ -36,15 +37,6 @@ std::atomic<CWinThread*> g_pFwInfoThread{nullptr};
 
 namespace {
 
-constexpr UINT kIdsNetworkProblem = 234;
-constexpr UINT kIdsNewFirmware = 266;
-constexpr UINT kIdsNewSoftware = 267;
-constexpr UINT kIdsDownloadingProgram = 560;
-constexpr UINT kIdsDownloadingFirmware = 561;
-constexpr UINT kIdsCannotSave = 562;
-constexpr UINT kIdsDiskFull = 710;  // the download could not be saved: the disk is full
-constexpr char16_t kSwBalloonTitle[] = u"Tandrel Vrel NEW SOFTWARE";
-constexpr char16_t kFwBalloonTitle[] = u"NEW FIRMWARE";
 constexpr char16_t kTrayTip[] = u"Tandrel Vrel";
 constexpr UINT kBalloonTimeoutMs = 3000;
 constexpr DWORD kSwInfoDelayMs = 1000;
@@ -53,12 +45,6 @@ constexpr DWORD kMessageBoxCloseWaitMs = 1000;
 // Held by a starter from a worker's start until its pointer is stored, and by the worker when
 // it clears its pointer, so that a quick worker cannot clear it before it is set.
 std::mutex g_infoThreadLock;
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nullptr, nId, GetUiLanguageId());
-  return s;
-}
 
 // Puts the lines into the hidden list box and reads them back from it, as the checks look at
 // them (the lines themselves when the list box has no window).
@@ -106,10 +92,10 @@ void EndInfoWorker(std::atomic<CWinThread*>& pThread) {
 // After a failed download: "Update can't be done because of network problem. ...", or, when
 // the file arrived but could not be saved, where it could not be saved.
 void ShowDownloadFailure(const CDownloadUpdater& dlg) {
-  CString strText = LoadText(kIdsNetworkProblem);
+  CString strText = LoadText(IDS_NETWORK_PROBLEM);
   if (dlg.m_hrResult == INET_E_CANNOT_WRITE_FILE) {
     // A full disk is said as such: there is no folder to check.
-    const CString strFormat = LoadText(dlg.m_dwWriteError == ERROR_DISK_FULL ? kIdsDiskFull : kIdsCannotSave);
+    const CString strFormat = LoadText(dlg.m_dwWriteError == ERROR_DISK_FULL ? IDS_DOWNLOAD_DISK_FULL : IDS_DOWNLOAD_NOT_SAVED);
     strText.Format(strFormat.GetString(), tv::PathFolder(dlg.m_strSavePath).GetString());
   }
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
@@ -172,7 +158,7 @@ void CBraksoWareDlg::CheckSwUpdateInfo() {
   // 4. Announce a newer program.
   if (IsNewerFwVersion(m_dwSwLatest, m_dwSwVersion)) {
     m_bNewSw = 1;
-    AnnounceUpdate(kSwBalloonTitle, LoadText(kIdsNewSoftware), m_hIconNew);
+    AnnounceUpdate(LoadText(IDS_NEW_SOFTWARE_TITLE), LoadText(IDS_NEW_SOFTWARE_AVAILABLE), m_hIconNew);
   } else {
     m_bNewSw = 0;
   }
@@ -187,7 +173,7 @@ void CBraksoWareDlg::ReadFwInfoFile() {
   // 3.
   CheckFwUpdateInfo();
   // 4. The software check follows.
-  if (SetTimer(IDT_SW_INFO_CHECK, kSwInfoDelayMs, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (SetTimer(IDT_SW_INFO_CHECK, kSwInfoDelayMs, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 void CBraksoWareDlg::CheckFwUpdateInfo() {
@@ -217,7 +203,7 @@ BOOL CBraksoWareDlg::TakeFwInfoLines(const std::vector<CString>& vecLines) {
   } else if (IsNewerFwVersion(info.dwVersion, m_dwFwVersion)) {
     m_bNewFw = 1;
     m_dwFwLatest = info.dwVersion;
-    AnnounceUpdate(kFwBalloonTitle, LoadText(kIdsNewFirmware), m_hIconNew);
+    AnnounceUpdate(LoadText(IDS_NEW_FIRMWARE_TITLE), LoadText(IDS_NEW_FIRMWARE_AVAILABLE), m_hIconNew);
   } else {
     m_bNewFw = 0;
     m_dwFwLatest = 0;
@@ -241,7 +227,7 @@ void CBraksoWareDlg::AnnounceUpdate(const CString& strTitle, const CString& strT
 
 void CBraksoWareDlg::OnSwupdate() {
   // The installer goes to the Downloads folder and is never run: its folder is opened.
-  CDownloadUpdater dlg(LoadText(kIdsDownloadingProgram), ServerFileUrl(GetDownloadServerUrl(), kInstallerServerFile),
+  CDownloadUpdater dlg(LoadText(IDS_DOWNLOADING_PROGRAM), ServerFileUrl(GetDownloadServerUrl(), kInstallerServerFile),
                        tv::PathJoin(m_strDownloadsDir, kInstallerSaveName),
                        CDownloadUpdater::SaveMode::KeepExisting);
   const INT_PTR nResult = dlg.DoModal();
@@ -259,7 +245,7 @@ void CBraksoWareDlg::OnFwdownload() {
     OnFwupdate();
     return;
   }
-  CDownloadUpdater dlg(LoadText(kIdsDownloadingFirmware), m_strFwFileUrl, m_strFwFilePath,
+  CDownloadUpdater dlg(LoadText(IDS_DOWNLOADING_FIRMWARE), m_strFwFileUrl, m_strFwFilePath,
                        CDownloadUpdater::SaveMode::ReplaceExisting);
   const INT_PTR nResult = dlg.DoModal();
   if (nResult == IDOK) {

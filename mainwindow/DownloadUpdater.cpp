@@ -15,6 +15,7 @@
 #include "ui/GdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 std::atomic<CWinThread*> g_pDownloadUpdaterThread{nullptr};
 CDownloadUpdater* g_pDownloadUpdater = nullptr;
@@ -158,7 +159,7 @@ BOOL CDownloadUpdater::OnInitDialog() {
 void CDownloadUpdater::OnBnClickedStart() {
   CWaitCursor wait;
   if (m_bDownloading || g_pDownloadUpdaterThread) {
-    AfxMessageBox(u"\uC774\uBBF8 \uC2E4\uD589\uC911\uC785\uB2C8\uB2E4.", MB_OK);
+    AfxMessageBox(LoadText(IDS_DOWNLOAD_RUNNING), MB_OK);
     return;
   }
   m_stopwatch.Start();

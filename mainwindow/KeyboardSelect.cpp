@@ -17,11 +17,10 @@
 #include "ui/MemCDC.h"
 #include "ui/ProgramColours.h"
 #include "ui/ShellKeys.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
-constexpr UINT kStringKeyLimit = 238;  // "Simultaneous 6 keys are allowed"
 constexpr UINT kCommandRepaint = 1;
 constexpr DWORD kMessageBoxSettleMs = 1000;
 constexpr Gdiplus::ARGB kSelectedOutline = 0xFFFF0000;
@@ -41,7 +40,7 @@ void ShowKeyLimit() {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
   CCustomMessageBox box;
   box.m_nType = kMessageBoxOk;
-  box.m_strMessage.LoadString(AfxGetInstanceHandle(), kStringKeyLimit, kEnglishLanguageId);
+  box.m_strMessage = LoadText(IDS_KEY_LIMIT);
   box.DoModal();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/win32/user/WinUser.h"
 #include "ui/CustomMessageBox.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 
 namespace macropage {
@@ -21,12 +22,6 @@ namespace macropage {
 namespace {
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
 }  // namespace
-
-CString LoadText(UINT nId) {
-  CString s;
-  s.LoadString(nId);
-  return s;
-}
 
 int Ask(UINT nTextId, int nType) { return AskText(LoadText(nTextId), nType); }
 
@@ -43,7 +38,7 @@ CString MacroFileNotSavedText(const CString& strPath, DWORD dwError) {
   CString strReason;
   strReason.Format(LoadText(ProfileErrorReasonId(dwError)), static_cast<unsigned>(dwError));
   CString strText;
-  strText.Format(u"%s\n%s\n%s", LoadText(kIdsMacroFileNotSaved).GetString(), strPath.GetString(), strReason.GetString());
+  strText.Format(u"%s\n%s\n%s", LoadText(IDS_MACRO_FILE_NOT_SAVED).GetString(), strPath.GetString(), strReason.GetString());
   return strText;
 }
 
@@ -152,7 +147,7 @@ BOOL CMacroDlg::OnInitDialog() {
   // 9.
   SetUpMemoryBar();
   // 10.
-  SetWindowText(u"MACRO");
+  SetWindowText(LoadText(IDS_MACRO_PAGE_TITLE));
   m_nRepeatMode = 3;
   m_lstMacros.SetFocus();
   return FALSE;
@@ -206,17 +201,17 @@ void CMacroDlg::PlaceImageButtons() {
 }
 
 void CMacroDlg::CaptionButtons() {
-  for (auto [pButton, nText] : {std::pair{&m_btnNew, kIdsNew}, {&m_btnOpen, kIdsOpen}, {&m_btnAddFile, kIdsAddFile},
-                                {&m_btnEdit, kIdsEdit}, {&m_btnDelete, kIdsDelete}, {&m_btnDeleteDevice, kIdsDelete},
-                                {&m_btnCopy, kIdsCopy}, {&m_btnApply, kIdsApply}}) {
+  for (auto [pButton, nText] : {std::pair{&m_btnNew, IDS_NEW}, {&m_btnOpen, IDS_OPEN}, {&m_btnAddFile, IDS_ADD_FILE},
+                                {&m_btnEdit, IDS_EDIT}, {&m_btnDelete, IDS_DELETE}, {&m_btnDeleteDevice, IDS_DELETE},
+                                {&m_btnCopy, IDS_COPY}, {&m_btnApply, IDS_APPLY}}) {
     pButton->SetWindowText(LoadText(nText));
     LabelButton(*pButton, LoadText(nText), 22, kWhite);
   }
-  LabelButton(m_btnSaveAs, LoadText(kIdsSave), 24, kWhite);
-  LabelButton(m_btnSave, LoadText(kIdsSave), 24, kWhite);
-  LabelButton(m_btnDefault, LoadText(kIdsDefault), 24, kWhite);
-  LabelButton(m_btnRecord, LoadText(kIdsRecord), 24, kWhite);
-  LabelButton(m_btnCancel, LoadText(375), 24, kWhite);
+  LabelButton(m_btnSaveAs, LoadText(IDS_SAVE), 24, kWhite);
+  LabelButton(m_btnSave, LoadText(IDS_SAVE), 24, kWhite);
+  LabelButton(m_btnDefault, LoadText(IDS_DEFAULT), 24, kWhite);
+  LabelButton(m_btnRecord, LoadText(IDS_RECORD), 24, kWhite);
+  LabelButton(m_btnCancel, LoadText(IDS_CANCEL), 24, kWhite);
   LabelButton(m_btnSend, u"\u2192", 24, kSendLabel);
 }
 
@@ -240,9 +235,9 @@ void CMacroDlg::SetUpLists() {
     pList->SetFont(&m_fontPage);
     pList->SetExtendedStyle(pList->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   }
-  m_lstMacros.InsertColumn(0, LoadText(kIdsMacroName), LVCFMT_LEFT, kListColumnWidth);
-  m_lstDeviceMacros.InsertColumn(0, LoadText(kIdsMacroName), LVCFMT_LEFT, kListColumnWidth);
-  m_lstItems.InsertColumn(0, LoadText(kIdsMacroItem), LVCFMT_LEFT, 321);
+  m_lstMacros.InsertColumn(0, LoadText(IDS_MACRO_NAME), LVCFMT_LEFT, kListColumnWidth);
+  m_lstDeviceMacros.InsertColumn(0, LoadText(IDS_MACRO_NAME), LVCFMT_LEFT, kListColumnWidth);
+  m_lstItems.InsertColumn(0, LoadText(IDS_MACRO_ITEM), LVCFMT_LEFT, 321);
   m_lstMacros.SetWindowPos(nullptr, 20, 70, 240, 200, SWP_NOZORDER | SWP_NOACTIVATE);
   m_lstItems.SetWindowPos(nullptr, 280, 70, 321, 200, SWP_NOZORDER | SWP_NOACTIVATE);
   m_lstDeviceMacros.SetWindowPos(nullptr, 887, 70, 240, 200, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -265,27 +260,26 @@ void CMacroDlg::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
   dc.SetBkMode(TRANSPARENT);
   struct Label {
     UINT nText;
-    const char16_t* pszText;
     CRect rc;
     COLORREF cr;
     UINT nFormat;
   };
   const Label labels[] = {
-      {kIdsMacroName, nullptr, {30, 36, 250, 58}, kWhite, DT_LEFT},
-      {kIdsMacroItem, nullptr, {290, 36, 510, 58}, kWhite, DT_LEFT},
-      {kIdsSavedOnKeyboard, nullptr, {897, 36, 1117, 58}, kWhite, DT_LEFT},
-      {kIdsRepeatSettings, nullptr, {637, 36, 857, 58}, kGreyText, DT_LEFT},
-      {kIdsInfinite, nullptr, {660, 69, 880, 91}, kGreyText, DT_LEFT},
-      {kIdsWhilePressed, nullptr, {660, 99, 880, 121}, kGreyText, DT_LEFT},
-      {kIdsRepetition, nullptr, {660, 129, 880, 151}, kGreyText, DT_LEFT},
-      {kIdsRandomTime, nullptr, {687, 159, 880, 181}, kGreyText, DT_LEFT},
-      {kIdsDelaySetting, nullptr, {637, 242, 753, 264}, kWhite, DT_LEFT},
-      {0, u"1 ~ 100", {778, 260, 862, 282}, kWhite, DT_CENTER},
+      {IDS_MACRO_NAME, {30, 36, 250, 58}, kWhite, DT_LEFT},
+      {IDS_MACRO_ITEM, {290, 36, 510, 58}, kWhite, DT_LEFT},
+      {IDS_SAVED_ON_KEYBOARD, {897, 36, 1117, 58}, kWhite, DT_LEFT},
+      {IDS_REPEAT_SETTINGS, {637, 36, 857, 58}, kGreyText, DT_LEFT},
+      {IDS_REPEAT_INFINITE, {660, 69, 880, 91}, kGreyText, DT_LEFT},
+      {IDS_REPEAT_WHILE_PRESSED, {660, 99, 880, 121}, kGreyText, DT_LEFT},
+      {IDS_REPETITION, {660, 129, 880, 151}, kGreyText, DT_LEFT},
+      {IDS_RANDOM_TIME, {687, 159, 880, 181}, kGreyText, DT_LEFT},
+      {IDS_DELAY_SETTING, {637, 242, 753, 264}, kWhite, DT_LEFT},
+      {IDS_DELAY_PERCENT_RANGE, {778, 260, 862, 282}, kWhite, DT_CENTER},
   };
   for (const Label& l : labels) {
     dc.SetTextColor(l.cr);
     CRect rc = l.rc;
-    dc.DrawText(l.pszText ? CString(l.pszText) : LoadText(l.nText), &rc, l.nFormat | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(LoadText(l.nText), &rc, l.nFormat | DT_VCENTER | DT_SINGLELINE);
   }
   dc.SelectObject(pOld);
 }

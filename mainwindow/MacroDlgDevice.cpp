@@ -41,7 +41,7 @@ BOOL CMacroDlg::WriteDeviceMacros() {
   const HWND hParent = GetParent() ? GetParent()->GetSafeHwnd() : nullptr;
   if (!KeyboardConnected()) {
     RestoreDeviceMacros();
-    Ask(kIdsNotConnected, kMessageBoxOk);
+    Ask(IDS_MACROS_NOT_CONNECTED, kMessageBoxOk);
     return FALSE;
   }
   // 1-3. Erase, image and commit word, command 07.
@@ -69,11 +69,11 @@ void CMacroDlg::DeleteDeviceMacros() {
   UpdateData(TRUE);
   if (m_lstDeviceMacros.GetSelectedCount() == 0) return;
   if (!KeyboardConnected()) {
-    Ask(kIdsNotConnected, kMessageBoxOk);
+    Ask(IDS_MACROS_NOT_CONNECTED, kMessageBoxOk);
     return;
   }
   // 2.
-  if (Ask(kIdsDeleteAsk, kMessageBoxOkCancel) == IDOK) {
+  if (Ask(IDS_DELETE_ASK, kMessageBoxOkCancel) == IDOK) {
     int nLast = -1;
     POSITION pos = m_lstDeviceMacros.GetFirstSelectedItemPosition();
     while (pos) {
@@ -117,10 +117,10 @@ void CMacroDlg::OnBnClickedDeleteDevice() { DeleteDeviceMacros(); }
 void CMacroDlg::DeleteAllDeviceMacros(BOOL bConfirm) {
   if (bConfirm) {
     if (g_vecDeviceMacros.empty()) {
-      Ask(kIdsDeleteAllDone, kMessageBoxOk);
+      Ask(IDS_DELETE_ALL_DONE, kMessageBoxOk);
       return;
     }
-    if (Ask(kIdsDeleteAllAsk, kMessageBoxOkCancel) != IDOK) return;
+    if (Ask(IDS_DELETE_ALL_ASK, kMessageBoxOkCancel) != IDOK) return;
   } else if (g_vecDeviceMacros.empty()) {
     return;
   }
@@ -160,7 +160,7 @@ void CMacroDlg::OnBnClickedApply() {
 BOOL CMacroDlg::EncodeDeviceMacro(const MacroRecord& rec) {
   CDeviceMacroCodec codec;
   const BOOL bPlaced = codec.EncodeDeviceMacro(rec);
-  if (!bPlaced) Ask(kIdsMaxMacros, kMessageBoxOk);
+  if (!bPlaced) Ask(IDS_MACROS_MAX, kMessageBoxOk);
   return bPlaced;
 }
 
@@ -173,7 +173,7 @@ void CMacroDlg::DecodeDeviceMacro(const DeviceMacro& macro, MacroRecord& rec) {
 void CMacroDlg::OnBnClickedSend() {
   // Without a keyboard nothing changes: the list stays what the keyboard holds.
   if (!KeyboardConnected()) {
-    Ask(kIdsNotConnected, kMessageBoxOk);
+    Ask(IDS_MACROS_NOT_CONNECTED, kMessageBoxOk);
     return;
   }
   // 1-2.
@@ -201,7 +201,7 @@ void CMacroDlg::OnBnClickedLoadDevice() {
   if (nRow < 0 || nRow >= static_cast<int>(g_vecDeviceMacros.size())) return;
   const DeviceMacro source = g_vecDeviceMacros[static_cast<std::size_t>(nRow)];
   // 2.
-  if (Ask(kIdsLoadAsk, kMessageBoxYesNo) != IDOK) return;
+  if (Ask(IDS_LOAD_ASK, kMessageBoxYesNo) != IDOK) return;
   // 3-4.
   MacroRecord rec = MacroRecord::CreateNew(MakeFreeMacroName(u"DMacro %d"));
   DecodeDeviceMacro(source, rec);

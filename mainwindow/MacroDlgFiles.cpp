@@ -13,6 +13,7 @@
 #include "platform/win32/files/FileApi.h"
 #include "platform/win32/files/KnownFolders.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 using namespace macropage;
 
@@ -102,12 +103,12 @@ CString CMacroDlg::FileDialogName() const {
 
 void CMacroDlg::OnBnClickedSave() {
   if (g_bMacroModified && !SaveMacroFileOrTell(m_strMacroFile)) return;
-  Ask(kIdsSaveDone, kMessageBoxOk);
+  Ask(IDS_SAVE_DONE, kMessageBoxOk);
   EnableSaveButton(FALSE);
 }
 
 void CMacroDlg::OnBnClickedSaveAs() {
-  const CString strPath = RunFileDialog(GetSafeHwnd(), TRUE, kMacFilter, LoadText(kIdsSaveTitle), FileDialogFolder(),
+  const CString strPath = RunFileDialog(GetSafeHwnd(), TRUE, kMacFilter, LoadText(IDS_SAVE_TITLE), FileDialogFolder(),
                                         FileDialogName());
   if (strPath.IsEmpty()) return;
   if (!SaveMacroFileOrTell(strPath)) return;
@@ -121,7 +122,7 @@ void CMacroDlg::OnBnClickedOpen() {
   const CString strPath = RunFileDialog(GetSafeHwnd(), FALSE, kMacFilter, CString(), FileDialogFolder(), CString());
   if (strPath.IsEmpty()) return;
   if (!LoadMacroFile(strPath)) {
-    Ask(kIdsFileNotRead, kMessageBoxOk);
+    Ask(IDS_MACRO_FILE_NOT_READ, kMessageBoxOk);
     return;
   }
   AppProfileWriteString(kPathSection, kMacroEntry, strPath);
@@ -136,7 +137,7 @@ void CMacroDlg::OnBnClickedOpen() {
 }
 
 void CMacroDlg::OnBnClickedAddFile() {
-  const CString strPath = RunFileDialog(GetSafeHwnd(), FALSE, kAddFilter, LoadText(kIdsAddFile), FileDialogFolder(), CString());
+  const CString strPath = RunFileDialog(GetSafeHwnd(), FALSE, kAddFilter, LoadText(IDS_ADD_FILE), FileDialogFolder(), CString());
   if (strPath.IsEmpty()) return;
   const int nDot = strPath.ReverseFind(u'.');
   CString strExt = nDot >= 0 ? strPath.Mid(nDot + 1) : CString();
@@ -148,7 +149,7 @@ void CMacroDlg::OnBnClickedAddFile() {
     bRead = ImportMcrFile(strPath);
   }
   if (!bRead) {
-    Ask(kIdsFileNotRead, kMessageBoxOk);
+    Ask(IDS_MACRO_FILE_NOT_READ, kMessageBoxOk);
     return;
   }
   FillMacroList();

@@ -16,10 +16,10 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr UINT kIdsSelectOneItem = 264;  // "Please select one macro item to edit."
 constexpr DWORD kMessageBoxCloseWaitMs = 1000;
 constexpr DWORD kFileSettleMs = 200;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
@@ -27,7 +27,7 @@ constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 void Tell(UINT nTextId) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxCloseWaitMs);
   CCustomMessageBox box;
-  box.m_strMessage.LoadString(nTextId);
+  box.m_strMessage = LoadText(nTextId);
   box.m_nType = kMessageBoxOk;
   box.DoModal();
 }
@@ -119,7 +119,7 @@ int CMacroDlg::ItemRoom() {
 
 BOOL CMacroDlg::AddMouseMacroItem(const MacroItem* pItem) {
   if (m_lstItems.GetSelectedCount() > 1) {
-    Tell(kIdsSelectOneItem);
+    Tell(IDS_SELECT_ONE_ITEM);
     return FALSE;
   }
   const int nRow = GetInsertIndex();
@@ -153,7 +153,7 @@ BOOL CMacroDlg::ReplaceItem(int nRow, const MacroItem* pItem, BOOL) {
 void CMacroDlg::AddItemWithDialog(ItemDialog kind, BOOL bSave) {
   if (!ShownMacro()) return;
   if (m_lstItems.GetSelectedCount() > 1) {
-    Tell(kIdsSelectOneItem);
+    Tell(IDS_SELECT_ONE_ITEM);
     return;
   }
   const int nRow = GetInsertIndex();

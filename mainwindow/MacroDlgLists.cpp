@@ -13,6 +13,7 @@
 #include "platform/mfc/AnsiText.h"
 #include "platform/win32/user/WinUser.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 using namespace macropage;
 
@@ -100,16 +101,16 @@ void CMacroDlg::ReloadMacroLists() {
 }
 
 void CMacroDlg::UpdateMacroPageTexts() {
-  LabelButton(m_btnRecord, LoadText(kIdsRecord), 24, kWhite);
-  LabelButton(m_btnSave, LoadText(kIdsSave), 24, kWhite);
+  LabelButton(m_btnRecord, LoadText(IDS_RECORD), 24, kWhite);
+  LabelButton(m_btnSave, LoadText(IDS_SAVE), 24, kWhite);
   LVCOLUMN col{};
   col.mask = LVCF_TEXT | LVCF_WIDTH;
-  CString strName = LoadText(kIdsMacroName);
+  CString strName = LoadText(IDS_MACRO_NAME);
   col.pszText = const_cast<LPWSTR>(strName.GetString());
   col.cx = kListColumnWidth;
   m_lstMacros.SetColumn(0, &col);
   m_lstDeviceMacros.SetColumn(0, &col);
-  CString strItem = LoadText(kIdsMacroItem);
+  CString strItem = LoadText(IDS_MACRO_ITEM);
   col.pszText = const_cast<LPWSTR>(strItem.GetString());
   col.cx = kItemColumnWidth;
   m_lstItems.SetColumn(0, &col);
@@ -180,19 +181,19 @@ BOOL CMacroDlg::LoadPageMacroFile() {
   g_vecMacros.clear();
   CString strReason;
   if (state == MacroFileState::kDamaged)
-    strReason = LoadText(kIdsMacroFileDamaged);
+    strReason = LoadText(IDS_MACRO_FILE_DAMAGED);
   else
     strReason.Format(LoadText(ProfileErrorReasonId(dwError)), static_cast<unsigned>(dwError));
   const CString strKept = KeepMacroFileAside(m_strMacroFile);
   CString strWhat;
   if (strKept.IsEmpty()) {
     m_strUnreadMacroFile = m_strMacroFile;
-    strWhat = LoadText(kIdsMacroFileLeft);
+    strWhat = LoadText(IDS_MACRO_FILE_LEFT);
   } else {
-    strWhat.Format(LoadText(kIdsMacroFileKeptAs), strKept.GetString());
+    strWhat.Format(LoadText(IDS_MACRO_FILE_KEPT_AS), strKept.GetString());
   }
   CString strText;
-  strText.Format(u"%s\n%s\n%s\n%s", LoadText(kIdsMacroFileUnread).GetString(), m_strMacroFile.GetString(),
+  strText.Format(u"%s\n%s\n%s\n%s", LoadText(IDS_MACRO_FILE_UNREAD).GetString(), m_strMacroFile.GetString(),
                  strReason.GetString(), strWhat.GetString());
   AskText(strText, kMessageBoxOk);
   return FALSE;
@@ -218,7 +219,7 @@ void CMacroDlg::OnNMClickMacroList(NMHDR* pNMHDR, LRESULT* pResult) {
   }
   m_nCurMacro = nItem;
   if (g_bMacroModified) {
-    if (Ask(kIdsDataChanged, kMessageBoxOkCancel) == IDOK) {
+    if (Ask(IDS_DATA_CHANGED, kMessageBoxOkCancel) == IDOK) {
       SaveMacroFileOrTell(m_strMacroFile);
     } else {
       if (LoadPageMacroFile()) g_bMacroModified = FALSE;

@@ -6,6 +6,7 @@
 #include "mainwindow/PopupMenus.h"
 #include "platform/win32/user/WinUser.h"
 #include "ui/MenuXPText.h"
+#include "ui/Texts.h"
 
 using namespace macropage;
 
@@ -16,19 +17,19 @@ CMenuXP* CMacroDlg::CreateMacroPopupMenu(int nSource) {
     bool bNeedsSelection;
   };
   static constexpr Entry kMacroEntries[] = {
-      {kIdsRecord, ID_MACRO_RECORD, false},      {kIdsAdd, ID_MACRO_ADD, false},
-      {kIdsDelete, ID_MACRO_DELETE, true},       {kIdsRename, ID_MACRO_RENAME, true},
-      {kIdsMenuOpen, ID_MACRO_FILE_OPEN, false}, {kIdsMenuSaveAs, ID_MACRO_FILE_SAVE_AS, false},
-      {kIdsMenuAddFile, ID_MACRO_FILE_ADD, false},
+      {IDS_RECORD, ID_MACRO_RECORD, false},      {IDS_MACRO_ADD, ID_MACRO_ADD, false},
+      {IDS_DELETE, ID_MACRO_DELETE, true},       {IDS_RENAME, ID_MACRO_RENAME, true},
+      {IDS_MENU_OPEN, ID_MACRO_FILE_OPEN, false}, {IDS_MENU_SAVE_AS, ID_MACRO_FILE_SAVE_AS, false},
+      {IDS_MENU_ADD_FILE, ID_MACRO_FILE_ADD, false},
   };
   static constexpr Entry kItemEntries[] = {
-      {kIdsKeyboard, ID_MACRO_ITEM_KEYBOARD, false}, {kIdsMouse, ID_MACRO_ITEM_MOUSE, false},
-      {kIdsDelay, ID_MACRO_ITEM_DELAY, false},       {kIdsDelete, ID_MACRO_ITEM_DELETE, true},
-      {kIdsEdit, ID_MACRO_ITEM_EDIT, true},          {kIdsDeleteAll, ID_MACRO_ITEM_DELETE_ALL, false},
+      {IDS_MACRO_KEYBOARD, ID_MACRO_ITEM_KEYBOARD, false}, {IDS_MACRO_MOUSE, ID_MACRO_ITEM_MOUSE, false},
+      {IDS_MACRO_DELAY, ID_MACRO_ITEM_DELAY, false},       {IDS_DELETE, ID_MACRO_ITEM_DELETE, true},
+      {IDS_EDIT, ID_MACRO_ITEM_EDIT, true},          {IDS_DELETE_ALL, ID_MACRO_ITEM_DELETE_ALL, false},
   };
   static constexpr Entry kDeviceEntries[] = {
-      {kIdsDelete, ID_MACRO_DELETE, true},
-      {kIdsLoad, ID_MACRO_LOAD_DEVICE, true},
+      {IDS_DELETE, ID_MACRO_DELETE, true},
+      {IDS_LOAD, ID_MACRO_LOAD_DEVICE, true},
   };
   std::span<const Entry> entries = kMacroEntries;
   const CListCtrl* pList = &m_lstMacros;

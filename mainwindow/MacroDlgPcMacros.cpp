@@ -10,6 +10,7 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
 #include "ui/CustomMessageBox.h"
+#include "res/ResourceIds.h"
 
 using namespace macropage;
 
@@ -70,7 +71,7 @@ void CMacroDlg::OnBnClickedCopy() {
 
 void CMacroDlg::OnBnClickedDelete() {
   if (m_lstMacros.GetSelectedCount() == 0) return;
-  if (Ask(kIdsDeleteAsk, kMessageBoxOkCancel) != IDOK) return;
+  if (Ask(IDS_DELETE_ASK, kMessageBoxOkCancel) != IDOK) return;
   int nLast = -1;
   POSITION pos = m_lstMacros.GetFirstSelectedItemPosition();
   while (pos) {

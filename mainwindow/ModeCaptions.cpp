@@ -1,44 +1,42 @@
 #include "mainwindow/ModeCaptions.h"
 
 #include "protocol/CommandPacket.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr WORD kEnglish = 0x409;
-
-constexpr std::array<std::u16string_view, 11> kSideLedNames = {
-    u"RED",           u"GREEN",        u"BLUE",    u"RED ORANGE",       u"YELLOW GREEN",    u"BLUE PURPLE",
-    u"WHITE",         u"FLOW CW",      u"FLOW CCW", u"FLOW TOP TO DOWN", u"FLOW DOWN TO TOP"};
+constexpr std::array<UINT, 11> kSideLedNames = {
+    IDS_SIDE_LED_RED, IDS_SIDE_LED_GREEN, IDS_SIDE_LED_BLUE, IDS_SIDE_LED_RED_ORANGE, IDS_SIDE_LED_YELLOW_GREEN, IDS_SIDE_LED_BLUE_PURPLE, IDS_SIDE_LED_WHITE, IDS_SIDE_LED_FLOW_CW, IDS_SIDE_LED_FLOW_CCW, IDS_SIDE_LED_FLOW_TOP_TO_DOWN, IDS_SIDE_LED_FLOW_DOWN_TO_TOP};
 
 // Key-touch modes 0..5 by string id; 6 is "Turn off".
 constexpr std::array<UINT, 6> kKeyTouchStringIds = {287, 288, 289, 290, 291, 292};
 
 constexpr std::array kSideLedMenu = std::to_array<MenuEntry>({
     {32853, {IDS_TURN_OFF, {}}},
-    {32837, {0, u"&RED"}},
-    {32838, {0, u"&GREEN"}},
-    {32839, {0, u"&BLUE"}},
-    {32840, {0, u"RED &ORANGE"}},
-    {32841, {0, u"&YELLOW GREEN"}},
-    {32842, {0, u"BLUE &PURPLE"}},
-    {32843, {0, u"&WHITE"}},
-    {32844, {0, u"FLOW &CW"}},
-    {32850, {0, u"&FLOW CCW"}},
-    {32851, {0, u"FLOW &TOP TO DOWN"}},
-    {32852, {0, u"FLOW &DOWN TO TOP"}},
+    {32837, {IDS_MENU_RED, {}}},
+    {32838, {IDS_MENU_GREEN, {}}},
+    {32839, {IDS_MENU_BLUE, {}}},
+    {32840, {IDS_MENU_RED_ORANGE, {}}},
+    {32841, {IDS_MENU_YELLOW_GREEN, {}}},
+    {32842, {IDS_MENU_BLUE_PURPLE, {}}},
+    {32843, {IDS_MENU_WHITE, {}}},
+    {32844, {IDS_MENU_FLOW_CW, {}}},
+    {32850, {IDS_MENU_FLOW_CCW, {}}},
+    {32851, {IDS_MENU_FLOW_TOP_TO_DOWN, {}}},
+    {32852, {IDS_MENU_FLOW_DOWN_TO_TOP, {}}},
 });
 
 constexpr UINT kPresetOff = 32890;
 constexpr UINT kPresetFirst = 32855;  // presets 0..6: 32855..32861
 constexpr std::array kPresetMenu = std::to_array<MenuEntry>({
-    {kPresetOff, {0, u"&Turn off"}},
-    {32855, {0, u"PRESET &1"}},
-    {32856, {0, u"PRESET &2"}},
-    {32857, {0, u"PRESET &3"}},
-    {32858, {0, u"PRESET &4"}},
-    {32859, {0, u"PRESET &5"}},
-    {32860, {0, u"PRESET &6"}},
-    {32861, {0, u"PRESET &7"}},
+    {kPresetOff, {IDS_MENU_TURN_OFF, {}}},
+    {32855, {IDS_MENU_PRESET_1, {}}},
+    {32856, {IDS_MENU_PRESET_2, {}}},
+    {32857, {IDS_MENU_PRESET_3, {}}},
+    {32858, {IDS_MENU_PRESET_4, {}}},
+    {32859, {IDS_MENU_PRESET_5, {}}},
+    {32860, {IDS_MENU_PRESET_6, {}}},
+    {32861, {IDS_MENU_PRESET_7, {}}},
 });
 
 // The RGB effect commands are in two runs: 1..7 at 32809..32815, 8..10 at 32882..32884.
@@ -48,16 +46,16 @@ constexpr UINT kRgbEffect8 = 32882;
 constexpr UINT kRgbEffect10 = 32884;
 constexpr std::array kRgbEffectMenu = std::to_array<MenuEntry>({
     {32889, {IDS_TURN_OFF, {}}},
-    {32809, {0, u"RGB EFFECT &1"}},
-    {32810, {0, u"RGB EFFECT &2"}},
-    {32811, {0, u"RGB EFFECT &3"}},
-    {32812, {0, u"RGB EFFECT &4"}},
-    {32813, {0, u"RGB EFFECT &5"}},
-    {32814, {0, u"RGB EFFECT &6"}},
-    {32815, {0, u"RGB EFFECT &7"}},
-    {32882, {0, u"RGB EFFECT &8"}},
-    {32883, {0, u"RGB EFFECT &9"}},
-    {32884, {0, u"RGB EFFECT 1&0"}},
+    {32809, {IDS_MENU_RGB_EFFECT_1, {}}},
+    {32810, {IDS_MENU_RGB_EFFECT_2, {}}},
+    {32811, {IDS_MENU_RGB_EFFECT_3, {}}},
+    {32812, {IDS_MENU_RGB_EFFECT_4, {}}},
+    {32813, {IDS_MENU_RGB_EFFECT_5, {}}},
+    {32814, {IDS_MENU_RGB_EFFECT_6, {}}},
+    {32815, {IDS_MENU_RGB_EFFECT_7, {}}},
+    {32882, {IDS_MENU_RGB_EFFECT_8, {}}},
+    {32883, {IDS_MENU_RGB_EFFECT_9, {}}},
+    {32884, {IDS_MENU_RGB_EFFECT_10, {}}},
 });
 
 constexpr std::array kKeyTouchMenu = std::to_array<MenuEntry>({
@@ -102,9 +100,9 @@ constexpr std::array kKeyCountMenuIso = std::to_array<MenuEntry>({
     {32836, {320, {}}},  // 87KEY
 });
 
-CString Numbered(const char16_t* pszFormat, int n) {
+CString Numbered(UINT nFormatId, int n) {
   CString text;
-  text.Format(pszFormat, n);
+  text.Format(LoadText(nFormatId), n);
   return text;
 }
 
@@ -112,15 +110,13 @@ CString Numbered(const char16_t* pszFormat, int n) {
 
 CString LoadModeText(const ModeText& text) {
   if (text.nStringId == 0) return CString(std::u16string(text.text));
-  CString loaded;
-  loaded.LoadString(nullptr, text.nStringId, kEnglish);
-  return loaded;
+  return LoadText(text.nStringId);
 }
 
 CString SideLedCaptionText(int nMode) {
   if (nMode == SIDE_LIGHT_OFF) return LoadModeText({IDS_TURN_OFF, {}});
   if (nMode < 0 || nMode >= static_cast<int>(kSideLedNames.size())) return {};
-  return CString(std::u16string(kSideLedNames[static_cast<std::size_t>(nMode)]));
+  return LoadText(kSideLedNames[static_cast<std::size_t>(nMode)]);
 }
 
 CString KeyTouchCaptionText(int nMode) {
@@ -131,12 +127,12 @@ CString KeyTouchCaptionText(int nMode) {
 
 CString StaticPresetCaptionText(int nPreset) {
   if (nPreset < 0 || nPreset >= STATIC_PRESET_COUNT) return {};
-  return Numbered(u"STATIC PRESET %d", nPreset + 1);
+  return Numbered(IDS_STATIC_PRESET_NUMBERED, nPreset + 1);
 }
 
 CString RgbEffectCaptionText(int nEffect) {
   if (nEffect < RGB_EFFECT_FIRST || nEffect > RGB_EFFECT_LAST) return {};
-  return Numbered(u"RGB EFFECT %d", nEffect);
+  return Numbered(IDS_RGB_EFFECT_NUMBERED, nEffect);
 }
 
 std::span<const MenuEntry> SideLedMenuEntries() { return kSideLedMenu; }

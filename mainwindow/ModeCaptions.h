@@ -32,8 +32,6 @@ struct MenuEntry {
   ModeText text;
 };
 
-inline constexpr UINT IDS_TURN_OFF = 382;
-
 inline constexpr int STATIC_PRESET_COUNT = 7;  // presets 0..6
 inline constexpr int RGB_EFFECT_FIRST = 1;
 inline constexpr int RGB_EFFECT_LAST = 10;

@@ -10,6 +10,7 @@
 #include "ui/ProgramFont.h"
 #include "ui/ProgramColours.h"
 #include "ui/SettingPage.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr LONG kFontHeight = 24;
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kPanel = kProgramBackground;  // 0x1D191A
 constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-constexpr WORD kEnglishLanguageId = 0x409;
-constexpr UINT kStringMatchingGame = 356;  // "MATCHING GAME"
 constexpr RECT kMatchingGameRect = {282, 58, 460, 82};
 constexpr int kRatePictureX = 280, kRatePictureY = 30;
 constexpr COLORREF kRowsBack = RGB(0x17, 0x16, 0x1A);  // the page's panel around the rows
@@ -244,7 +243,7 @@ void CPollingrateDlg::DrawPage(CDC& mem) {
     mem.DrawText(CString(kRows[i].pszText), &rcRow, kCentredLine);
   }
   CString strTitle;
-  strTitle.LoadString(AfxGetInstanceHandle(), kStringMatchingGame, kEnglishLanguageId);
+  strTitle = LoadText(IDS_MATCHING_GAME);
   CRect rcTitle(kMatchingGameRect);
   mem.DrawText(strTitle, &rcTitle, kCentredLine);
   mem.SelectObject(pOldFont);

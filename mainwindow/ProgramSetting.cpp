@@ -6,6 +6,7 @@
 #include "platform/win32/files/ProcessInfo.h"
 #include "platform/win32/files/Registry.h"
 #include "ui/GdiPlusBitmap.h"
+#include "ui/Texts.h"
 
 CProgramSetting* g_pProgramSetting = nullptr;
 
@@ -30,8 +31,6 @@ constexpr int kSwitchH = 24;
 // The two rows: a band each, and their captions.
 constexpr UINT kRowPng = 504;
 constexpr int kRowBandY[] = {30, 160};
-constexpr UINT kIdsAutorunCaption = 361;
-constexpr UINT kIdsMinCaption = 362;
 const CRect kAutorunCaptionRect(25, 76, 463, 98);
 const CRect kMinCaptionRect(25, 206, 463, 228);
 constexpr LONG kCaptionHeight = 24;
@@ -101,9 +100,9 @@ void CProgramSetting::DrawPage(CDC& dc, Gdiplus::Graphics& g) {
   font.CreateFontIndirect(&lf);
   CFont* pOldFont = dc.SelectObject(&font);
   dc.SetTextColor(kSettingsWhite);
-  for (const auto& [nId, rc] : {std::pair{kIdsAutorunCaption, kAutorunCaptionRect}, std::pair{kIdsMinCaption, kMinCaptionRect}}) {
+  for (const auto& [nId, rc] : {std::pair{IDS_AUTORUN_CAPTION, kAutorunCaptionRect}, std::pair{IDS_MINIMIZE_CAPTION, kMinCaptionRect}}) {
     CString strText;
-    strText.LoadString(nullptr, nId, GetUiLanguageId());
+    strText = LoadText(nId);
     CRect rcText = rc;
     dc.DrawText(strText, &rcText, DT_VCENTER | DT_SINGLELINE);
   }

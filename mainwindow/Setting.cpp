@@ -8,6 +8,7 @@
 #include "mainwindow/ProgramSetting.h"
 #include "mainwindow/VersionInfoDlg.h"
 #include "platform/mfc/CDataExchange.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CSetting::UpdateLanguageTexts() { SetTabTexts(); }
 void CSetting::SetTabTexts() {
   for (int i = 0; i < SETTING_TAB_COUNT; ++i) {
     CString strLabel;
-    strLabel.LoadString(nullptr, kSettingTabs[i].nLabelStringId, GetUiLanguageId());
+    strLabel = LoadText(kSettingTabs[i].nLabelStringId);
     const COLORREF cr = i == kTabProgram ? kTabSelected : kTabUnselected;
     LabelButton(TabButton(i), strLabel, kTabLabelHeight, cr);
     if (TabButton(i).GetSafeHwnd()) TabButton(i).Invalidate();

@@ -23,6 +23,7 @@
 #include "res/ResourceIds.h"
 #include "ui/GdiPlusBitmap.h"
 #include "ui/SkinnedDialogPaint.h"
+#include "ui/Texts.h"
 
 std::atomic<CWinThread*> g_pUpdDownloadThread{nullptr};
 std::atomic<CWinThread*> g_pUpdCheckThread{nullptr};
@@ -34,9 +35,6 @@ namespace {
 constexpr UINT kBackgroundPng = 340;  // 400 x 210
 constexpr UINT kOkPng = 346;          // 58 x 27
 constexpr UINT kClosePng = 529;       // 80 x 35
-constexpr UINT kIdsWindowText = 275;  // "Please wait until the update is done"
-constexpr UINT kIdsTitle = 258;       // "UPDATE"
-constexpr UINT kIdsDone = 110;        // "Firmware update is done"
 constexpr COLORREF kStatusBack = 0x1D191A;
 // The status line sits on the panel without a box of its own: the panel's colour there.
 constexpr COLORREF kStatusLineBack = RGB(0x21, 0x1F, 0x25);
@@ -52,15 +50,9 @@ constexpr COLORREF kBarText = RGB(0xFF, 0xFF, 0xFF);
 // How long the end of the dialog waits for its workers (real time).
 constexpr DWORD kWorkerJoinBoundMs = 10000;
 
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
 CString Formatted(UINT id, const CString& strArg) {
   CString s;
-  s.Format(Text(id), static_cast<LPCWSTR>(strArg));
+  s.Format(LoadText(id), static_cast<LPCWSTR>(strArg));
   return s;
 }
 
@@ -144,7 +136,7 @@ void CUpdate::DoDataExchange(CDataExchange* pDX) {
 BOOL CUpdate::OnInitDialog() {
   CDialogEx::OnInitDialog();
   // 1.
-  SetWindowText(Text(kIdsWindowText));
+  SetWindowText(LoadText(IDS_UPDATE_WAIT));
   // 2. The opener gave the file's address and path.
   // 3. Borderless, black pixels are holes, centred in the work area.
   ModifyStyle(WS_CAPTION, 0);
@@ -177,7 +169,7 @@ BOOL CUpdate::OnInitDialog() {
   m_btnOK.MoveWindow(188, 92, 58, 27);
   // Close: shown only at a dead end, below the status line.
   m_btnClose.m_nImageId = kClosePng;
-  m_btnClose.m_strLabel = Text(IDS_UPDATE_CLOSE);
+  m_btnClose.m_strLabel = LoadText(IDS_UPDATE_CLOSE);
   m_font.GetLogFont(&m_btnClose.m_lfLabel);
   m_btnClose.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_btnClose.m_crCaption = RGB(0xFF, 0xFF, 0xFF);
@@ -236,7 +228,7 @@ void CUpdate::SetStatus(const CString& strText) {
 }
 
 void CUpdate::StartTimer(UINT_PTR nId, UINT nElapse) {
-  if (SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(u"ERROR: Failed to set timer!", MB_OK);
+  if (SetTimer(nId, nElapse, nullptr) == 0) AfxMessageBox(LoadText(IDS_TIMER_FAILED), MB_OK);
 }
 
 void CUpdate::DeadEnd(const CString& strReason) {
@@ -280,7 +272,7 @@ UINT UpdDownloadThreadProc(LPVOID pParam) {
 
 void CUpdate::OnBnClickedDownload() {
   if (m_strFwPath.IsEmpty()) {
-    DeadEnd(Text(IDS_UPDATE_NO_FILE));
+    DeadEnd(LoadText(IDS_UPDATE_NO_FILE));
     return;
   }
   // A file on disk is checked as it is.
@@ -289,17 +281,17 @@ void CUpdate::OnBnClickedDownload() {
     return;
   }
   if (g_pUpdDownloadThread) return;
-  SetStatus(Text(IDS_UPDATE_DOWNLOADING));
+  SetStatus(LoadText(IDS_UPDATE_DOWNLOADING));
   StartUpdWorker(g_pUpdDownloadThread, m_workers, UpdDownloadThreadProc, this);
 }
 
 LRESULT CUpdate::OnDownloaded(WPARAM wParam, LPARAM) {
   if (!wParam) {
-    DeadEnd(Text(IDS_UPDATE_DOWNLOAD_FAILED));
+    DeadEnd(LoadText(IDS_UPDATE_DOWNLOAD_FAILED));
     return 0;
   }
   if (g_pUpdCheckThread) return 0;
-  SetStatus(Text(IDS_UPDATE_CHECKING));
+  SetStatus(LoadText(IDS_UPDATE_CHECKING));
   StartUpdWorker(g_pUpdCheckThread, m_workers, UpdCheckThreadProc, this);
   return 0;
 }
@@ -359,27 +351,27 @@ int CUpdate::CheckUpdateFile(CString strPath) {
 LRESULT CUpdate::OnChecked(WPARAM wParam, LPARAM) {
   switch (static_cast<int>(wParam)) {
     case UPDCHECK_IN_BOOTLOADER:
-      SetStatus(Text(IDS_UPDATE_STARTS_SOON));
+      SetStatus(LoadText(IDS_UPDATE_STARTS_SOON));
       StartTimer(IDT_UPD_START, kUpdStartDelayMs);
       break;
     case UPDCHECK_RESTARTING:
       // The boot loader's arrival starts the 5 seconds again; without it the update ends.
-      SetStatus(Text(IDS_UPDATE_STARTS_SOON));
+      SetStatus(LoadText(IDS_UPDATE_STARTS_SOON));
       StartTimer(IDT_UPD_START, kUpdStartDelayMs);
       StartTimer(IDT_UPD_BOOT_WAIT, kUpdDeviceWaitMs);
       break;
     case UPDCHECK_WAIT_BOOTLOADER:
-      SetStatus(Text(IDS_UPDATE_WAIT_BOOTLOADER));
+      SetStatus(LoadText(IDS_UPDATE_WAIT_BOOTLOADER));
       StartTimer(IDT_UPD_BOOT_WAIT, kUpdDeviceWaitMs);
       break;
     case UPDCHECK_UNREADABLE:
-      DeadEnd(Text(IDS_UPDATE_UNREADABLE));
+      DeadEnd(LoadText(IDS_UPDATE_UNREADABLE));
       break;
     case UPDCHECK_BAD_FILE:
-      DeadEnd(Text(IDS_UPDATE_BAD_FILE));
+      DeadEnd(LoadText(IDS_UPDATE_BAD_FILE));
       break;
     case UPDCHECK_WRONG_DEVICE:
-      DeadEnd(Text(IDS_UPDATE_WRONG_DEVICE));
+      DeadEnd(LoadText(IDS_UPDATE_WRONG_DEVICE));
       break;
     default:
       DeadEnd(Formatted(IDS_UPDATE_FAILED, m_strWorkError));
@@ -394,14 +386,14 @@ void CUpdate::OnBnClickedStart() {
   if (m_bDeadEnd || g_pUpdWorkThread) return;
   // Programming needs the boot loader; its arrival starts the 5 seconds again.
   if (!BootLoaderPresent()) {
-    SetStatus(Text(IDS_UPDATE_WAIT_BOOTLOADER));
+    SetStatus(LoadText(IDS_UPDATE_WAIT_BOOTLOADER));
     StartTimer(IDT_UPD_BOOT_WAIT, kUpdDeviceWaitMs);
     return;
   }
   KillTimer(IDT_UPD_BOOT_WAIT);
   // The file of this attempt is the one to take up again should it be interrupted.
   AppProfileWriteString(u"Path", u"Firmware", m_strFwPath);
-  SetStatus(Text(IDS_UPDATE_PROGRAMMING));
+  SetStatus(LoadText(IDS_UPDATE_PROGRAMMING));
   StartUpdWorker(g_pUpdWorkThread, m_workers, UpdWorkThreadProc, this);
 }
 
@@ -443,11 +435,11 @@ BOOL CUpdate::ProgramFirmware() {
 LRESULT CUpdate::OnProgrammed(WPARAM wParam, LPARAM) {
   switch (static_cast<int>(wParam)) {
     case UPDPROG_OK:
-      SetStatus(Text(IDS_UPDATE_WAIT_APPLICATION));
+      SetStatus(LoadText(IDS_UPDATE_WAIT_APPLICATION));
       StartTimer(IDT_UPD_APP_WAIT, kUpdDeviceWaitMs);
       break;
     case UPDPROG_WRONG_DEVICE:
-      DeadEnd(Text(IDS_UPDATE_WRONG_DEVICE));
+      DeadEnd(LoadText(IDS_UPDATE_WRONG_DEVICE));
       break;
     default:
       // 4. Another attempt 5 seconds later, a bounded number of times.
@@ -477,10 +469,10 @@ void CUpdate::OnTimer(UINT_PTR nIDEvent) {
       Finish(IDOK);
       return;
     case IDT_UPD_BOOT_WAIT:
-      if (!g_pUpdWorkThread) DeadEnd(Text(IDS_UPDATE_NO_BOOTLOADER));
+      if (!g_pUpdWorkThread) DeadEnd(LoadText(IDS_UPDATE_NO_BOOTLOADER));
       break;
     case IDT_UPD_APP_WAIT:
-      DeadEnd(Text(IDS_UPDATE_NO_APPLICATION));
+      DeadEnd(LoadText(IDS_UPDATE_NO_APPLICATION));
       break;
     default:
       break;
@@ -504,7 +496,7 @@ BOOL CUpdate::OnDeviceChange(UINT nEventType, DWORD_PTR dwData) {
 
 void CUpdate::OnBootLoaderArrival() {
   if (!m_bArmed || m_bDeadEnd || m_bUpdateOK || g_pUpdWorkThread) return;
-  SetStatus(Text(IDS_UPDATE_BOOTLOADER_CAME));
+  SetStatus(LoadText(IDS_UPDATE_BOOTLOADER_CAME));
   KillTimer(IDT_UPD_BOOT_WAIT);
   StartTimer(IDT_UPD_START, kUpdStartDelayMs);
 }
@@ -523,7 +515,7 @@ void CUpdate::OnApplicationArrival(const CString& strPath) {
   KillTimer(IDT_UPD_APP_WAIT);
   // 1.
   if (m_bProgramDone) {
-    SetStatus(Text(kIdsDone));
+    SetStatus(LoadText(IDS_FIRMWARE_UPDATE_DONE));
     m_bArmed = 0;
     StartTimer(IDT_UPD_CLOSE, kUpdCloseDelayMs);
   }
@@ -549,7 +541,7 @@ LRESULT CUpdate::OnVersion(WPARAM wParam, LPARAM lParam) {
   if (!wParam) return 0;
   const DWORD dwVersion = static_cast<DWORD>(lParam);
   CString s;
-  s.Format(u"%s (version %s)", static_cast<LPCWSTR>(Text(kIdsDone)),
+  s.Format(u"%s (version %s)", static_cast<LPCWSTR>(LoadText(IDS_FIRMWARE_UPDATE_DONE)),
            static_cast<LPCWSTR>(FormatFirmwareVersion(dwVersion)));
   SetStatus(s);
   return 0;
@@ -564,7 +556,7 @@ constexpr RECT kTitleRect{0, 8, 400, 46};
 
 void CUpdate::OnPaint() {
   PaintSkinnedDialog(*this, m_pBackImage, kStatusBack,
-                     {Text(kIdsTitle), ProgramFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
+                     {LoadText(IDS_UPDATE_TITLE), ProgramFont(36), RGB(0xFF, 0xFF, 0xFF), kTitleRect,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE});
 }
 

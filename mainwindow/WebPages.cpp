@@ -5,6 +5,7 @@
 #include "platform/win32/user/WinUser.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ CString OpenFailureText(const CString& strTarget) {
   const std::u16string target(strTarget.GetString());
   const bool bAddress = target.find(u"://") != std::u16string::npos || target.rfind(u"mailto:", 0) == 0;
   CString strFormat;
-  strFormat.LoadString(bAddress ? IDS_OPEN_ADDRESS_FAILED : IDS_OPEN_FOLDER_FAILED);
+  strFormat = LoadText(bAddress ? IDS_OPEN_ADDRESS_FAILED : IDS_OPEN_FOLDER_FAILED);
   CString strText;
   strText.Format(strFormat, strTarget.GetString());
   return strText;

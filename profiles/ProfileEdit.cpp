@@ -13,6 +13,7 @@
 #include "ui/ShellKeys.h"
 #include "ui/SkinnedDialogPaint.h"
 #include "ui/ProgramColours.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr UINT kBackgroundPng = 340;  // 400 x 210
 constexpr UINT kButtonPng = 529;      // 80 x 35
 constexpr UINT kFileListId = 1066;
 constexpr UINT kNameEditId = 1068;
-constexpr UINT kIdsProfileTitle = 353;  // "PROFILE"
 constexpr COLORREF kEditBack = kProgramBackground;
 constexpr COLORREF kLabelText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kNameText = RGB(0xE4, 0xE4, 0xE4);
@@ -127,7 +127,7 @@ void CProfileEdit::OnEnChangeName() {
   m_btnOK.EnableWindow(nProblem == 0);
   // OK greyed says why, under the field.
   CString strProblem;
-  if (nProblem != 0) strProblem.LoadString(nProblem);
+  if (nProblem != 0) strProblem = LoadText(nProblem);
   if (strProblem != m_strProblem) {
     m_strProblem = strProblem;
     CRect rc(kProblemRect);
@@ -152,7 +152,7 @@ constexpr RECT kTitleRect{20, 14, 400, 60};
 
 void CProfileEdit::OnPaint() {
   CString strTitle;
-  strTitle.LoadString(kIdsProfileTitle);
+  strTitle = LoadText(IDS_PROFILE_TITLE);
   const DialogTitle texts[] = {
       {strTitle, ProgramFont(32), kLabelText, kTitleRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP},
       {m_strProblem, ProgramFont(15), kProblemText, kProblemRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE},

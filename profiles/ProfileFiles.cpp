@@ -19,12 +19,6 @@
 namespace {
 
 // Reasons (string table).
-constexpr UINT kIdsReasonAccessDenied = 432;
-constexpr UINT kIdsReasonPathNotFound = 433;
-constexpr UINT kIdsReasonDiskFull = 434;
-constexpr UINT kIdsReasonFileNotFound = 435;
-constexpr UINT kIdsReasonOther = 437;
-constexpr UINT kIdsReasonNotAFile = 700;
 
 // Profile files are written one at a time, whichever thread saves.
 std::mutex& ProfileWriteLock() {
@@ -190,17 +184,17 @@ BOOL CreateProfileFile(const CString& strPath, const SettingsImage& rec, DWORD& 
 UINT ProfileErrorReasonId(DWORD dwError) {
   switch (dwError) {
     case ERROR_ACCESS_DENIED:
-      return kIdsReasonAccessDenied;
+      return IDS_REASON_ACCESS_DENIED;
     case ERROR_PATH_NOT_FOUND:
-      return kIdsReasonPathNotFound;
+      return IDS_REASON_PATH_NOT_FOUND;
     case ERROR_DISK_FULL:
-      return kIdsReasonDiskFull;
+      return IDS_REASON_DISK_FULL;
     case ERROR_FILE_NOT_FOUND:
-      return kIdsReasonFileNotFound;
+      return IDS_REASON_FILE_NOT_FOUND;
     case ERROR_BAD_FILE_TYPE:
-      return kIdsReasonNotAFile;
+      return IDS_REASON_NOT_A_FILE;
     default:
-      return kIdsReasonOther;
+      return IDS_REASON_OTHER;
   }
 }
 

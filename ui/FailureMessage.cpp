@@ -5,16 +5,16 @@
 #include "platform/win32/kernel/Clock.h"
 #include "platform/win32/user/WinUser.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
-constexpr WORD kEnglishLanguageId = 0x409;
 constexpr DWORD kMessageBoxSettleMs = 20;
 
 void ShowNow(UINT nTextId) {
   if (CloseCustomMessageBox()) Sleep(kMessageBoxSettleMs);
   CCustomMessageBox box;
-  box.m_strMessage.LoadString(AfxGetInstanceHandle(), nTextId, kEnglishLanguageId);
+  box.m_strMessage = LoadText(nTextId);
   box.MarkAsFailureReport();
   box.DoModal();
 }
