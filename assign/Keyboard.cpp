@@ -173,7 +173,7 @@ BOOL CKeyboard::OnInitDialog() {
     }
   }
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.SetCaption(CString(u"OK"));
+  m_btnOK.SetCaption(LoadText(IDS_OK));
   m_btnCancel.m_nImageId = kClosePng;
 
   std::memset(m_abyTarget, 0, sizeof m_abyTarget);

@@ -340,7 +340,7 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
   if (bStart) {
     if (m_hWnd) {
       m_btnStartStop.SetToggle(TRUE, kCaption);
-      m_btnStartStop.m_strLabel = u"STOP";
+      m_btnStartStop.m_strLabel = LoadText(IDS_RECORD_STOP);
       m_btnStartStop.Invalidate(FALSE);
     }
     EnableOptions(FALSE);
@@ -360,7 +360,7 @@ void CMacroRec::StartStopRecording(BOOL bStart) {
     m_bRecording = FALSE;
     if (m_hWnd) {
       m_btnStartStop.SetToggle(FALSE, kCaption);
-      m_btnStartStop.m_strLabel = u"START";
+      m_btnStartStop.m_strLabel = LoadText(IDS_RECORD_START);
       m_btnStartStop.Invalidate(FALSE);
       if (g_pRecordOwner) ShowMainWindowForRecording(TRUE);
       ShowWindow(SW_SHOW);
@@ -465,7 +465,7 @@ BOOL CMacroRec::OnInitDialog() {
   for (CGdipButton* b : {&m_radInfinite, &m_radWhilePressed, &m_radCount}) SetupButton(*b, 343, 344, u"");
   SetupButton(m_btnOK, 529, 0, u"OK");
   SetupButton(m_btnCancel, 529, 0, u"Cancel");
-  SetupButton(m_btnStartStop, 529, 530, u"START");
+  SetupButton(m_btnStartStop, 529, 530, LoadText(IDS_RECORD_START));
 
   // "Hide when recording": on, unless no input but the program's own reaches the recorder.
   m_chkHide.SetToggle(m_bGlobalInput, kCaption);

@@ -193,10 +193,7 @@ void SaveCurrentProfile(CBraksoWareDlg& dlg) {
 
 void RestyleAfterUpload(CBraksoWareDlg& dlg, bool bFill, BOOL bMaskLayer) {
   using namespace restyle;
-  if (!bFill && dlg.m_btnPreSetMode.GetSafeHwnd()) {
-    SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
-    Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
-  }
+  if (!bFill) StylePresetButtonOff(dlg);
   Repaint(g_pFrontLed);
   if (bMaskLayer) return;
   Toggle(dlg.m_btnWave, FALSE, kWhite);

@@ -84,20 +84,6 @@ void SetTimerOrSay(CBraksoWareDlg& dlg, UINT_PTR nId, UINT nElapse) {
   if (!dlg.GetSafeHwnd() || !dlg.SetTimer(nId, nElapse, nullptr)) AfxMessageBox(LoadText(IDS_TIMER_FAILED));
 }
 
-// The effect buttons as static key colours show them: KEY LED lit and disabled.
-void StyleStaticColors(CBraksoWareDlg& dlg) {
-  Toggle(dlg.m_btnWave, FALSE, kWhite);
-  Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
-  Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
-  Enable(dlg.m_btnWave, TRUE);
-  Enable(dlg.m_btnKeyLed, FALSE);
-  Enable(dlg.m_btnKeyMask, TRUE);
-}
-
-void SetRgbEffectLabel(CBraksoWareDlg& dlg) { SetIndentedLabel(dlg, dlg.m_btnWave, LoadText(IDS_CAPTION_RGB_EFFECT), dlg.m_lfCaption); }
-void SetStaticPresetLabel(CBraksoWareDlg& dlg) {
-  SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
-}
 
 // Opens a builder's popup under the button (its bottom-left corner, screen coordinates).
 void TrackUnder(CBraksoWareDlg& dlg, CWnd& button, CMenuXP* pBar) {
@@ -123,7 +109,7 @@ std::map<unsigned int, COLORREF> s_ledTestSaved;
 void StopLedTest(CBraksoWareDlg& dlg, bool bSendRestored) {
   dlg.m_bLedTest = 0;
   if (dlg.GetSafeHwnd()) dlg.KillTimer(IDT_LED_TEST);
-  if (dlg.m_btnLedTest.GetSafeHwnd()) dlg.m_btnLedTest.SetCaption(CString(u"TestStart"));
+  if (dlg.m_btnLedTest.GetSafeHwnd()) dlg.m_btnLedTest.SetCaption(LoadText(IDS_CAPTION_TESTSTART));
   if (s_ledTestSaved.empty()) return;
   const std::vector<unsigned int> vecSelection = g_vecSelectedKeys;
   g_vecSelectedKeys.clear();
@@ -258,8 +244,7 @@ void CBraksoWareDlg::OnPresetOff() {
     SendLedMode(*this, LEDMODE_STATIC_COLORS, 0);
     FillKeyColor(m_DeviceUpdate, 0);
   }
-  Toggle(m_btnPreSetMode, FALSE, kWhite);
-  SetStaticPresetLabel(*this);
+  StylePresetButtonOff(*this);
   std::fill(std::begin(g_clrKeyColors), std::end(g_clrKeyColors), COLORREF{0});
   m_nEffectKind = EFFECT_KIND_STATIC;
   const int nMode = m_nEffectMode;
@@ -341,21 +326,12 @@ void CBraksoWareDlg::OnBnClickedKeyLed() {
       SetPictureHidesColors(1);
       break;
     case EFFECT_KIND_STATIC:
-      SetRgbEffectLabel(*this);
-      Toggle(m_btnWave, FALSE, kWhite);
-      Toggle(m_btnKeyLed, TRUE, kWhite);
-      Toggle(m_btnKeyMask, FALSE, kWhite);
-      Enable(m_btnKeyLed, FALSE);
-      Enable(m_btnKeyMask, TRUE);
+      StyleStaticEffect(*this);
       SetPictureHidesColors(0);
       if (m_nEffectMode & EFFECT_MODE_PRESET_OFF) {
-        Toggle(m_btnPreSetMode, FALSE, kWhite);
-        SetStaticPresetLabel(*this);
+        StylePresetButtonOff(*this);
       } else {
-        Toggle(m_btnPreSetMode, TRUE, kWhite);
-        Enable(m_btnWave, TRUE);
-        m_bMaskLayer = 0;
-        SetStaticPresetCaption();
+        StylePresetButtonRunning(*this);
         SetTimerOrSay(*this, IDT_LED_READBACK, kLedTimerMs);
       }
       OnBnClickedColorLayer();
@@ -534,7 +510,7 @@ void CBraksoWareDlg::OnBnClickedStartLedTest() {
   m_bLedTest = 1;
   m_nLedTestStep = 0;
   s_ledTestSaved.clear();
-  if (m_btnLedTest.GetSafeHwnd()) m_btnLedTest.SetCaption(CString(u"TestStop"));
+  if (m_btnLedTest.GetSafeHwnd()) m_btnLedTest.SetCaption(LoadText(IDS_CAPTION_TESTSTOP));
   if (!SetTimer(IDT_LED_TEST, kLedTimerMs, nullptr)) AfxMessageBox(LoadText(IDS_TIMER_FAILED));
 }
 

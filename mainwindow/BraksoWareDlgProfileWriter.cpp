@@ -489,40 +489,27 @@ struct WriteEnd {
 
 // The effect buttons of a static effect: RGB EFFECT off, STATIC LED on, KEY MASK off.
 void StyleStaticButtons(CBraksoWareDlg& d) {
-  Toggle(d.m_btnWave, FALSE, kWhite);
-  Enable(d.m_btnWave, TRUE);
-  Toggle(d.m_btnKeyLed, TRUE, kWhite);
-  Enable(d.m_btnKeyLed, FALSE);
-  Toggle(d.m_btnKeyMask, FALSE, kWhite);
-  Enable(d.m_btnKeyMask, TRUE);
+  StyleStaticColors(d);
   d.m_bMaskLayer = 0;
 }
 
 // The buttons of a static or keyboard-colour effect with the preset running.
 void StylePresetRunning(CBraksoWareDlg& d) {
   SetPictureNoColors(0);
-  Toggle(d.m_btnPreSetMode, TRUE, kWhite);
-  StyleStaticButtons(d);
-  d.SetStaticPresetCaption();
+  StyleStaticColors(d);
+  StylePresetButtonRunning(d);
 }
 
-// The buttons of a static effect with the preset off, up to the PreSetMode label, and the
-// RGB EFFECT label in its normal weight.
+// The buttons of a static effect with the preset off, and the RGB EFFECT label in its normal
+// weight.
 void StylePresetOff(CBraksoWareDlg& d, int bNoColors) {
-  const CString strRgbEffect = LoadText(IDS_CAPTION_RGB_EFFECT);
-  Toggle(d.m_btnWave, FALSE, kWhite);
-  SetIndentedLabel(d, d.m_btnWave, strRgbEffect, d.m_lfCaption);
-  Toggle(d.m_btnKeyLed, TRUE, kWhite);
-  Enable(d.m_btnKeyLed, FALSE);
-  Toggle(d.m_btnKeyMask, FALSE, kWhite);
-  Enable(d.m_btnKeyMask, TRUE);
-  Toggle(d.m_btnPreSetMode, FALSE, kWhite);
-  SetIndentedLabel(d, d.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), d.m_lfCaption);
+  StyleStaticEffect(d);
+  StylePresetButtonOff(d);
   SetPictureNoColors(bNoColors);
   LOGFONTW lfNormal = d.m_lfCaption;
   lfNormal.lfHeight = 24;
   lfNormal.lfWeight = FW_NORMAL;
-  SetIndentedLabel(d, d.m_btnWave, strRgbEffect, lfNormal);
+  SetIndentedLabel(d, d.m_btnWave, LoadText(IDS_CAPTION_RGB_EFFECT), lfNormal);
 }
 
 // Keyboard colours with the preset off, before the record's colours go out.

@@ -123,29 +123,18 @@ namespace {
 
 // The effect buttons by the effect kind of the LED state.
 void StyleEffectButtons(CBraksoWareDlg& dlg) {
-  const CString strRgbEffect = LoadText(IDS_CAPTION_RGB_EFFECT);
   const bool bPresetOff = (dlg.m_nEffectMode & EFFECT_MODE_PRESET_OFF) != 0;
   switch (dlg.m_nEffectKind) {
     case EFFECT_KIND_WAVE:
       StyleWave(dlg, 1);
       break;
     case EFFECT_KIND_STATIC:
-      Toggle(dlg.m_btnWave, FALSE, kWhite);
-      SetIndentedLabel(dlg, dlg.m_btnWave, strRgbEffect, dlg.m_lfCaption);
-      Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
-      Enable(dlg.m_btnKeyLed, FALSE);
-      Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
-      Enable(dlg.m_btnKeyMask, TRUE);
+      StyleStaticEffect(dlg);
       SetPictureNoColors(0);
-      if (bPresetOff) {
-        Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
-        SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
-      } else {
-        Enable(dlg.m_btnWave, TRUE);
-        Toggle(dlg.m_btnPreSetMode, TRUE, kWhite);
-        dlg.m_bMaskLayer = 0;
-        dlg.SetStaticPresetCaption();
-      }
+      if (bPresetOff)
+        StylePresetButtonOff(dlg);
+      else
+        StylePresetButtonRunning(dlg);
       dlg.OnBnClickedColorLayer();
       break;
     case EFFECT_KIND_KEY_MASK:
@@ -218,6 +207,44 @@ void StyleKeyMask(CBraksoWareDlg& d) {
   Toggle(d.m_btnKeyMask, TRUE, kWhite);
   d.m_bMaskLayer = 1;
   d.OnBnClickedMaskLayer();
+}
+
+void SetRgbEffectLabel(CBraksoWareDlg& dlg) {
+  SetIndentedLabel(dlg, dlg.m_btnWave, LoadText(IDS_CAPTION_RGB_EFFECT), dlg.m_lfCaption);
+}
+
+void SetStaticPresetLabel(CBraksoWareDlg& dlg) {
+  SetIndentedLabel(dlg, dlg.m_btnPreSetMode, LoadText(IDS_STATIC_PRESET), dlg.m_lfCaption);
+}
+
+void StyleStaticColors(CBraksoWareDlg& dlg) {
+  Toggle(dlg.m_btnWave, FALSE, kWhite);
+  Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
+  Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
+  Enable(dlg.m_btnWave, TRUE);
+  Enable(dlg.m_btnKeyLed, FALSE);
+  Enable(dlg.m_btnKeyMask, TRUE);
+}
+
+void StyleStaticEffect(CBraksoWareDlg& dlg) {
+  SetRgbEffectLabel(dlg);
+  Toggle(dlg.m_btnWave, FALSE, kWhite);
+  Toggle(dlg.m_btnKeyLed, TRUE, kWhite);
+  Enable(dlg.m_btnKeyLed, FALSE);
+  Toggle(dlg.m_btnKeyMask, FALSE, kWhite);
+  Enable(dlg.m_btnKeyMask, TRUE);
+}
+
+void StylePresetButtonOff(CBraksoWareDlg& dlg) {
+  Toggle(dlg.m_btnPreSetMode, FALSE, kWhite);
+  SetStaticPresetLabel(dlg);
+}
+
+void StylePresetButtonRunning(CBraksoWareDlg& dlg) {
+  Toggle(dlg.m_btnPreSetMode, TRUE, kWhite);
+  Enable(dlg.m_btnWave, TRUE);
+  dlg.m_bMaskLayer = 0;
+  dlg.SetStaticPresetCaption();
 }
 
 }  // namespace restyle

@@ -18,6 +18,19 @@ void ReloadKeyboardPictures();
 // The effect buttons of a wave (the picture's no-colour flag as given) and of a key mask.
 void StyleWave(CBraksoWareDlg& d, int nNoColors);
 void StyleKeyMask(CBraksoWareDlg& d);
+// The "RGB EFFECT" and "STATIC PRESET" labels in the window's caption font.
+void SetRgbEffectLabel(CBraksoWareDlg& dlg);
+void SetStaticPresetLabel(CBraksoWareDlg& dlg);
+// The effect buttons of static key colours: RGB EFFECT off and enabled, KEY LED lit and disabled,
+// KEY MASK off and enabled.
+void StyleStaticColors(CBraksoWareDlg& dlg);
+// The effect buttons of a static effect: RGB EFFECT off under its label, KEY LED lit and
+// disabled, KEY MASK off and enabled (RGB EFFECT keeps whether it is enabled).
+void StyleStaticEffect(CBraksoWareDlg& dlg);
+// The preset button of a static effect: off under its "STATIC PRESET" label, or running (RGB
+// EFFECT enabled, the colour layer shown, the preset's caption).
+void StylePresetButtonOff(CBraksoWareDlg& dlg);
+void StylePresetButtonRunning(CBraksoWareDlg& dlg);
 void Toggle(CGdipButton& button, BOOL bOn, COLORREF cr);
 void Enable(CWnd& wnd, BOOL bEnable);
 void Show(CWnd& wnd, BOOL bShow);

@@ -163,7 +163,7 @@ BOOL CUpdate::OnInitDialog() {
   m_editStatus.m_crText = kStatusText;
   m_editStatus.Invalidate();
   m_btnOK.m_nImageId = kOkPng;
-  m_btnOK.m_strLabel = u"OK";
+  m_btnOK.m_strLabel = LoadText(IDS_OK);
   m_btnOK.m_nTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_btnOK.m_crCaption = 0x535353;
   m_btnOK.MoveWindow(188, 92, 58, 27);

@@ -295,6 +295,8 @@ inline constexpr UINT IDS_RECORDED_MACRO_NAME = 750;      // %d number
 inline constexpr UINT IDS_NEW_PROFILE_NAME = 752;         // %d number
 inline constexpr UINT IDS_RAW_INPUT_FAILED = 753;         // %d error
 inline constexpr UINT IDS_RAW_INPUT_REMOVE_FAILED = 754;  // %d error
+inline constexpr UINT IDS_RECORD_START = 755;
+inline constexpr UINT IDS_RECORD_STOP = 756;
 
 // The COLOR page's menus.
 inline constexpr UINT IDS_MENU_RED = 760;
@@ -359,6 +361,7 @@ inline constexpr UINT IDS_CAPTION_ALL = 816;
 inline constexpr UINT IDS_CAPTION_CHECK_ALL = 817;
 inline constexpr UINT IDS_CAPTION_SET_NUM = 818;
 inline constexpr UINT IDS_CAPTION_TESTSTART = 819;
+inline constexpr UINT IDS_CAPTION_TESTSTOP = 842;
 inline constexpr UINT IDS_CAPTION_LOAD = 820;
 inline constexpr UINT IDS_CAPTION_LED = 821;
 inline constexpr UINT IDS_CAPTION_SIDE_LED = 822;

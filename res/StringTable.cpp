@@ -372,6 +372,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {752, u"Profile%d"},
     {753, u"RegisterRawInputDevices Error %d"},
     {754, u"RegisterRawInputDevices RIDEV_REMOVE Error %d"},
+    {755, u"START"},
+    {756, u"STOP"},
     // The COLOR page's menus.
     {760, u"&RED"},
     {761, u"&GREEN"},
@@ -458,6 +460,8 @@ constexpr std::array kStrings = std::to_array<StringEntry>({
     {839, u"1 ~ 100"},
     {840, u"Tandrel Vrel NEW SOFTWARE"},
     {841, u"NEW FIRMWARE"},
+    // The COLOR page's LED test button while a test runs.
+    {842, u"TestStop"},
 });
 
 }  // namespace
