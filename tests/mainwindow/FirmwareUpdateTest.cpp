@@ -19,6 +19,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "support/HttpTestServer.h"
+#include "ui/Texts.h"
 
 namespace tv::test {
 namespace {
@@ -33,12 +34,6 @@ std::vector<BYTE> Firmware(std::size_t n) {
 }
 
 CString U(const std::string& s) { return CString(tv::Utf8ToUtf16(s)); }
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 // What one run of the update dialog showed.
 struct UpdateRun {
@@ -175,7 +170,7 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
   // While programming, ending the program is refused with a word to the user.
   bool bTriedToEnd = false;
   const UpdateRun run = RunFromMainWindow([&](CUpdate& dlg, const CString& text) {
-    if (text == Text(IDS_UPDATE_PROGRAMMING) && !bTriedToEnd) {
+    if (text == LoadText(IDS_UPDATE_PROGRAMMING) && !bTriedToEnd) {
       bTriedToEnd = true;
       // Enter and Esc do not end the dialog while the firmware is written.
       dlg.PostMessage(WM_COMMAND, IDOK, 0);
@@ -190,17 +185,17 @@ TEST_F(FirmwareUpdate, FromNormalModeTheKeyboardComesBackWithTheNewFirmware) {
   EXPECT_FALSE(run.deadEnd);
   // The texts in order.
   const std::vector<CString> expected = {
-      Text(IDS_UPDATE_CHECKING),
-      Text(IDS_UPDATE_STARTS_SOON),
-      Text(IDS_UPDATE_BOOTLOADER_CAME),
-      Text(IDS_UPDATE_PROGRAMMING),
-      Text(IDS_UPDATE_WAIT_APPLICATION),
-      Text(110),
+      LoadText(IDS_UPDATE_CHECKING),
+      LoadText(IDS_UPDATE_STARTS_SOON),
+      LoadText(IDS_UPDATE_BOOTLOADER_CAME),
+      LoadText(IDS_UPDATE_PROGRAMMING),
+      LoadText(IDS_UPDATE_WAIT_APPLICATION),
+      LoadText(110),
       u"Firmware update is done (version 1.0.6)",
   };
   EXPECT_EQ(run.statuses, expected);
   EXPECT_TRUE(std::any_of(boxes.texts.begin(), boxes.texts.end(),
-                          [](const CString& s) { return s == Text(IDS_FIRMWARE_UPDATE_RUNNING); }));
+                          [](const CString& s) { return s == LoadText(IDS_FIRMWARE_UPDATE_RUNNING); }));
   // The keyboard runs the plain firmware; the placeholder boot-loader image was not written.
   EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
   EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 3000), std::vector<uint8_t>(image.begin(), image.end()));
@@ -259,9 +254,9 @@ TEST_P(FirmwareResume, AnInterruptedUpdateResumesAtStartUp) {
   EXPECT_FALSE(run.deadEnd);
   EXPECT_EQ(m_nAsked, 0);  // never asked: a file was at hand
   EXPECT_EQ(server.RequestCount(), c.server ? (c.fromServer ? 2 : 1) : 0);
-  EXPECT_TRUE(Shown(run, Text(IDS_UPDATE_PROGRAMMING)));
+  EXPECT_TRUE(Shown(run, LoadText(IDS_UPDATE_PROGRAMMING)));
   EXPECT_TRUE(Shown(run, u"Firmware update is done (version 1.0.6)"));
-  EXPECT_EQ(c.fromServer, Shown(run, Text(IDS_UPDATE_DOWNLOADING)));
+  EXPECT_EQ(c.fromServer, Shown(run, LoadText(IDS_UPDATE_DOWNLOADING)));
   // The downloaded file is in the profile folder under the name the server gave.
   const std::filesystem::path downloaded = std::filesystem::path(ProfileDir()) / "Q7M_106.suf";
   EXPECT_EQ(std::filesystem::exists(downloaded), c.fromServer);
@@ -310,7 +305,7 @@ TEST_F(FirmwareUpdate, ACancelledResumeLeavesAWayBack) {
     EXPECT_FALSE(cancelled.opened);
     EXPECT_EQ(m_nAsked, 1);
     EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
-    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), LoadText(IDS_FW_BOOTLOADER_WAITING)), 1);
     ASSERT_NE(g_pVersionInfoDlg, nullptr);
     // The version page (not shown now) has its firmware Update up for when it is.
     EXPECT_NE(g_pVersionInfoDlg->m_btnFwUpdate.GetStyle() & WS_VISIBLE, 0u);
@@ -327,7 +322,7 @@ TEST_F(FirmwareUpdate, ACancelledResumeLeavesAWayBack) {
     EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::Application);
     EXPECT_EQ(keyboard.ReadFlash(FlashSpace::Application, 0, 900), std::vector<uint8_t>(image.begin(), image.end()));
     // The keyboard is back: no word about the boot loader, and only the one question.
-    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), LoadText(IDS_FW_BOOTLOADER_WAITING)), 1);
     EXPECT_EQ(m_nAsked, 2);
     m_main->DestroyWindow();
     m_main.reset();
@@ -366,7 +361,7 @@ TEST_F(FirmwareUpdate, FilesNotForThisKeyboardAreRefusedBeforeAnythingIsSent) {
     const UpdateRun run = RunFromMainWindow();
     EXPECT_TRUE(run.deadEnd);
     ASSERT_FALSE(run.statuses.empty());
-    EXPECT_EQ(run.statuses.back(), Text(IDS_UPDATE_BAD_FILE));
+    EXPECT_EQ(run.statuses.back(), LoadText(IDS_UPDATE_BAD_FILE));
     // Only the window's own version query after the dialog reached the keyboard.
     for (const auto& packet : Commands()) EXPECT_EQ(packet[0], 0xF0) << std::hex << int(packet[0]);
     EXPECT_EQ(m_keyboard->CurrentMode(), tv::emu::Mode::Application);
@@ -384,8 +379,8 @@ TEST_F(FirmwareUpdate, ABootLoaderOfAnotherKeyboardGetsNothingWritten) {
   const UpdateRun run = StartWithBootLoader([](CString&, CString&) { return FALSE; });
   EXPECT_TRUE(run.deadEnd);
   ASSERT_FALSE(run.statuses.empty());
-  EXPECT_EQ(run.statuses.back(), Text(IDS_UPDATE_WRONG_DEVICE));
-  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+  EXPECT_EQ(run.statuses.back(), LoadText(IDS_UPDATE_WRONG_DEVICE));
+  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), LoadText(IDS_FW_BOOTLOADER_WAITING)), 1);
   EXPECT_EQ(CountCommands(0xF1), 0);
   EXPECT_EQ(CountCommands(0xF2), 0);
   EXPECT_EQ(CountCommands(0xF4), 0);
@@ -399,13 +394,13 @@ TEST_F(FirmwareUpdate, ABootLoaderOfAnotherKeyboardGetsNothingWritten) {
 // attempts, with the reason.
 TEST_F(FirmwareUpdate, AWriteReplyThatDoesNotConfirmEndsTheUpdateAfterItsAttempts) {
   CString strShort;
-  strShort.Format(Text(IDS_BOOT_SHORT_REPLY), 1);
+  strShort.Format(LoadText(IDS_BOOT_SHORT_REPLY), 1);
   struct Case {
     const char* name;
     const char* fault;
     CString reason;
   } cases[] = {
-      {"an echo that does not match", "short=10 cmd=F2 after=20 times=0", Text(IDS_BOOT_WRITE_NOT_CONFIRMED)},
+      {"an echo that does not match", "short=10 cmd=F2 after=20 times=0", LoadText(IDS_BOOT_WRITE_NOT_CONFIRMED)},
       {"a reply without its status", "short=1 cmd=F2 after=20 times=0", strShort},
   };
   const std::string stored = WriteFile("stored.suf", BuildSufFile(Firmware(4000), 0x5E3B, 0xA417));
@@ -434,7 +429,7 @@ TEST_F(FirmwareUpdate, AWriteReplyThatDoesNotConfirmEndsTheUpdateAfterItsAttempt
     EXPECT_EQ(keyboard.CurrentMode(), tv::emu::Mode::BootLoader);
     EXPECT_EQ(m_main->m_bLdromMode, 0);
     // Still in its boot loader: the user is told how to finish.
-    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+    EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), LoadText(IDS_FW_BOOTLOADER_WAITING)), 1);
     m_main->DestroyWindow();
     m_main.reset();
     m_keyboard.reset();
@@ -451,7 +446,7 @@ TEST_F(FirmwareUpdate, AnEraseWithoutAnAnswerWritesNothing) {
   EXPECT_TRUE(run.deadEnd);
   ASSERT_FALSE(run.statuses.empty());
   EXPECT_GE(run.statuses.back().Find(u"ERROR: Read fail("), 0) << run.statuses.back().ToUtf8();
-  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(IDS_FW_BOOTLOADER_WAITING)), 1);
+  EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), LoadText(IDS_FW_BOOTLOADER_WAITING)), 1);
   EXPECT_EQ(CountCommands(0xF1, 2), kUpdProgramAttempts);
   EXPECT_EQ(CountCommands(0xF2), 0);
   EXPECT_EQ(CountCommands(0xF4), 0);
@@ -486,7 +481,7 @@ TEST_F(FirmwareUpdate, AKeyboardThatDoesNotComeBackEndsTheUpdateAfter30Seconds) 
     }
     EXPECT_TRUE(run.deadEnd);
     ASSERT_FALSE(run.statuses.empty());
-    EXPECT_EQ(run.statuses.back(), Text(c.reason));
+    EXPECT_EQ(run.statuses.back(), LoadText(c.reason));
     EXPECT_EQ(m_main->m_bLdromMode, 0);
     m_main->DestroyWindow();
     m_main.reset();

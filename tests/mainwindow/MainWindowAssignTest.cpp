@@ -16,6 +16,7 @@
 #include "platform/mfc/CMessageBoxDialog.h"
 #include "UiToolkitSupport.h"
 #include "platform/internal/win32/user/WindowCapture.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kKeyA = 59;
 constexpr int kKeyC = 77;
 constexpr int kKeyLeftCtrl = 91;
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, 0x409);
-  return s;
-}
 
 // Closes every box of the program, wait boxes included, and keeps their texts.
 class BoxCloser {
@@ -384,7 +379,7 @@ TEST_F(MainWindowAssign, AFailedWriteIsToldAndTheNextReadBackWritesTheTableAgain
   ASSERT_TRUE(m_keyboard->AddFault("noreply cmd=F2 after=9 times=1"));
   w().SendMessage(WM_COMMAND, MAKEWPARAM(1112, BN_CLICKED), 0);
   ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }));
-  EXPECT_EQ(boxes.texts.front(), Text(IDS_REMAP_WRITE_FAILED));
+  EXPECT_EQ(boxes.texts.front(), LoadText(IDS_REMAP_WRITE_FAILED));
   const std::vector<Bytes> sent = Commands();
   ASSERT_EQ(sent.size(), 1u + 10 + 1);
   EXPECT_EQ(sent.back(), Packet({0x07}));
@@ -489,7 +484,7 @@ TEST_F(MainWindowAssign, EveryLayoutIsReachableAndOnlyTheCurrentButtonIsDisabled
   int answer = IDYES;
   tv::platform::SetMessageBoxHook([&](HWND, const std::u16string& text, const std::u16string&, UINT) {
     ++questions;
-    EXPECT_EQ(CString(text.c_str()), Text(312));
+    EXPECT_EQ(CString(text.c_str()), LoadText(312));
     return answer;
   });
   struct Step {
@@ -569,7 +564,7 @@ TEST_F(MainWindowAssign, RateResetSendsTheRateWheneverTheKeyboardRunsAnother) {
   EXPECT_EQ(w().m_nPollingRate, 8);
   EXPECT_TRUE(Saved());
   ASSERT_FALSE(boxes.texts.empty());
-  EXPECT_EQ(boxes.texts.back(), Text(380));
+  EXPECT_EQ(boxes.texts.back(), LoadText(380));
   // Both at 8,000 Hz: only the looks.
   ASSERT_TRUE(m_keyboard->WaitPresent(true, std::chrono::seconds(5)));
   m_keyboard->ClearLog();
@@ -589,7 +584,7 @@ TEST_F(MainWindowAssign, ARateTheKeyboardDoesNotAnswerIsNeitherStoredNorAnnounce
   const ULONGLONG start = GetTickCount64();
   w().OnBnClickedRate1000();
   ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }));
-  EXPECT_EQ(boxes.texts, std::vector<CString>{Text(IDS_RATE_CHANGE_FAILED)});
+  EXPECT_EQ(boxes.texts, std::vector<CString>{LoadText(IDS_RATE_CHANGE_FAILED)});
   // The command went out and its reply was waited for: 2 s on the program's clock.
   EXPECT_EQ(m_keyboard->PendingPackets(), 1u);
   EXPECT_GE(GetTickCount64() - start, 2000u);
@@ -638,7 +633,7 @@ TEST_F(MainWindowAssign, TheRateWaitEndsWhenTheKeyboardStaysAway) {
   ASSERT_TRUE(PumpUntil([&] { return !texts.empty(); }));
   driver.stop();
   // It ended on the keyboard's absence and said so.
-  EXPECT_EQ(texts, std::vector<CString>{Text(IDS_RATE_NOT_BACK)});
+  EXPECT_EQ(texts, std::vector<CString>{LoadText(IDS_RATE_NOT_BACK)});
   EXPECT_EQ(m_keyboard->Settings().pollingRate, 1);
   EXPECT_TRUE(PumpUntil([&] {
     (*m_clock)->Advance(100);

@@ -33,6 +33,7 @@
 #include "ui/CustomMessageBox.h"
 #include "UiTestSupport.h"
 #include "support/PrivateUserFolders.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -78,12 +79,6 @@ class BoxAnswerer {
  private:
   QTimer m_timer;
 };
-
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(AfxGetInstanceHandle(), id, 0x409);
-  return s;
-}
 
 KeyRemapTable PatternTable(int nCount) {
   KeyRemapTable table;
@@ -206,7 +201,7 @@ TEST_F(MainWindowTransfers, RemapWriteSendsTheTableAndAFailedWriteIsReportedAndK
   ASSERT_EQ(p.size(), 1u + 5 + 1);
   EXPECT_EQ(p.back()[0], 0x07);
   EXPECT_EQ(RemapFlash()[0], 0xFF);  // no tag in the keyboard
-  EXPECT_EQ(boxes.texts.front(), Text(IDS_REMAP_WRITE_FAILED));
+  EXPECT_EQ(boxes.texts.front(), LoadText(IDS_REMAP_WRITE_FAILED));
   EXPECT_EQ(TableBytes(w.m_RemapTable), TableBytes(PatternTable(7)));
   g_Settings.Read(SETTINGS_OFS_REMAP_TABLE, record.data(), record.size());
   EXPECT_EQ(record, TableBytes(PatternTable(7)));
@@ -420,7 +415,7 @@ TEST_F(MainWindowTransfers, ARateChangeWithoutReconnectEndsItsWaitAndReopens) {
     return true;
   };
   EXPECT_EQ(pagesEnabled(), w.m_bConnected != 0);
-  EXPECT_EQ(waitText, Text(380));
+  EXPECT_EQ(waitText, LoadText(380));
   const std::vector<Bytes> p = Commands();
   ASSERT_FALSE(p.empty());
   EXPECT_EQ(p[0], [] { Bytes b(64, 0); b[0] = 0x23; b[1] = 0x02; return b; }());

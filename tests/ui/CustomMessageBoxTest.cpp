@@ -16,6 +16,7 @@
 #include "platform/internal/win32/user/WindowCapture.h"
 #include "res/ResourceIds.h"
 #include "ui/CustomMessageBox.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -328,12 +329,6 @@ QImage ShownPicture(const CString& text, CSize* pSize = nullptr, const char* sho
   return picture;
 }
 
-CString Text(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
 TEST(CustomMessageBox, ALongTextGrowsTheBoxDownwardsAndEveryLineShows) {
   // White text pixels lie only inside the text area, which runs from (15, 30) to 70 pixels above
   // the grown box's bottom; the buttons move down with it.
@@ -382,22 +377,22 @@ TEST(CustomMessageBox, EveryCharacterOfTheLongestMessagesShows) {
   const CString profilePath =
       u"/home/someone/Documents/Tandrel Vrel/Profiles for the tournament/Evening_Practice_Profile_Version_7.WKD";
   CString sizeSentence;
-  sizeSentence.Format(Text(436), 1234u, 69790u);
+  sizeSentence.Format(LoadText(436), 1234u, 69790u);
   CString damaged;
-  damaged.Format(u"%s\n%s\n%s", Text(431).GetString(), profilePath.GetString(), sizeSentence.GetString());
+  damaged.Format(u"%s\n%s\n%s", LoadText(431).GetString(), profilePath.GetString(), sizeSentence.GetString());
   CString settings;
-  settings.Format(Text(690),
+  settings.Format(LoadText(690),
                   u"/home/someone/.config/Tandrel Vrel/registry.ini.corrupt-20261213-191500");
   struct Case {
     const char* name;
     CString text;
     std::vector<int> places;  // indexes of characters that must show
   };
-  const int pathStart = Text(431).GetLength() + 1;
+  const int pathStart = LoadText(431).GetLength() + 1;
   const Case cases[] = {
       {"damaged profile file", damaged,
        {0, pathStart, pathStart + profilePath.GetLength() - 1, damaged.GetLength() - 2}},
-      {"profile write failed", Text(413), {0, Text(413).GetLength() - 2}},
+      {"profile write failed", LoadText(413), {0, LoadText(413).GetLength() - 2}},
       {"settings file kept aside", settings, {0, settings.GetLength() - 1}},
   };
   for (const Case& c : cases) {
@@ -414,7 +409,7 @@ TEST(CustomMessageBox, EveryCharacterOfTheLongestMessagesShows) {
     }
   }
   ShownPicture(damaged, nullptr, "ui_custom_message_box_damaged_profile");
-  ShownPicture(Text(413), nullptr, "ui_custom_message_box_write_failed");
+  ShownPicture(LoadText(413), nullptr, "ui_custom_message_box_write_failed");
   ShownPicture(settings, nullptr, "ui_custom_message_box_settings_kept_aside");
 }
 
