@@ -33,6 +33,11 @@ InputReportMailbox::Waiting InputReportMailbox::Take() {
   return taken;
 }
 
+InputReportMailbox::Waiting InputReportMailbox::Kept() {
+  std::lock_guard lock(m_lock);
+  return m_kept;
+}
+
 bool InputReportMailbox::Resume(std::atomic<int>& bPaused) {
   std::lock_guard lock(m_lock);
   bPaused = 0;

@@ -30,6 +30,8 @@ class InputReportMailbox {
   // UI thread. Ends the pause: clears the flag and adds what was kept meanwhile; TRUE when the
   // window must be told.
   bool Resume(std::atomic<int>& bPaused);
+  // Any thread. A copy of what has been kept during the pause so far.
+  Waiting Kept();
 
  private:
   std::mutex m_lock;

@@ -262,6 +262,10 @@ TEST_F(LookFlow, PollingPageMarksOneRowAfterAProfileSwitch) {
   ASSERT_TRUE(XScreen::WaitUntil([&] { return StateValue(State(), "polling-rate") == "8"; }, 30s))
       << "the new profile's rate did not reach the keyboard";
   ASSERT_TRUE(XScreen::WaitUntil(onlyMain, 30s)) << "a box stays open after the switch";
+  // The keyboard leaves the bus with its new rate and comes back; the row is marked once the
+  // program has it again, which on a busy machine can be well after the picture first settles.
+  EXPECT_TRUE(XScreen::WaitUntil([&] { return MarkedRows(main->id) == "8000 chosen"; }, 30s))
+      << "marked after the switch: " << MarkedRows(main->id);
   ASSERT_TRUE(session->Screen().WaitForSettledPicture(main->id, 20s, 1s));
   EXPECT_EQ(MarkedRows(main->id), "8000 chosen");
   EXPECT_FALSE(session->Screenshot(main->id, "polling-after-switch").empty());

@@ -356,24 +356,42 @@ TEST_F(Connection, ReportsThatArriveWhileTheListenerIsPausedAreHandledWhenItResu
   const int syncsBefore = w.syncs;
   const int balloonsBefore = balloons();
 
-  // A refresh starts a read-back; once the keyboard has answered its first flash read, the
-  // keyboard reports two rate changes and asks for a refresh, all while the listener pauses.
+  // A refresh starts a read-back. The keyboard lets its commands through one at a time until it
+  // has answered the first flash read, and then holds the next one, so the read-back stays in
+  // the middle however slowly the threads run. Meanwhile the keyboard reports two rate changes
+  // and asks for a refresh, and the paused listener keeps them. The clock stands still while a
+  // command is held, so the read-back's wait for the answer does not run out.
   m_keyboard->ClearLog();
-  std::thread reporter([&] {
-    const auto reading = [&] {
-      for (const tv::emu::LogEntry& e : m_keyboard->Log())
-        if (e.kind == tv::emu::LogKind::Command && !e.request.empty() && e.request[0] == VCMD_FLASH_READ) return true;
-      return false;
-    };
-    while (!reading()) std::this_thread::yield();
-    m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x04});
-    m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x02});
-    m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
-  });
+  const auto reading = [&] {
+    for (const tv::emu::LogEntry& e : m_keyboard->Log())
+      if (e.kind == tv::emu::LogKind::Command && !e.request.empty() && e.request[0] == VCMD_FLASH_READ) return true;
+    return false;
+  };
+  clock->SetAutoAdvance(false);
+  m_keyboard->Hold();
   m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
-  const bool bTwoReadBacks = PumpUntil([&] { return w.syncs >= syncsBefore + 2; }, 30000);
-  reporter.join();
-  ASSERT_TRUE(bTwoReadBacks) << "the refresh asked for during the read-back was lost";
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (reading()) return true;
+        if (m_keyboard->PendingPackets() > 0) m_keyboard->Advance(1);
+        return false;
+      },
+      30000))
+      << "the read-back read no flash";
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x04});
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x02});
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
+  const bool bAllKept = PumpUntil(
+      [&] {
+        const InputReportMailbox::Waiting kept = w.m_inputReports.Kept();
+        return kept.byRateCode == 0x02 && kept.bRefresh;
+      },
+      30000);
+  m_keyboard->Release();
+  clock->SetAutoAdvance(true);
+  ASSERT_TRUE(bAllKept) << "the reports sent during the read-back were not kept for its end";
+  ASSERT_TRUE(PumpUntil([&] { return w.syncs >= syncsBefore + 2; }, 30000))
+      << "the refresh asked for during the read-back was lost";
   // The latest rate change was announced once.
   ASSERT_TRUE(PumpUntil([&] { return balloons() > balloonsBefore; }));
   PumpPending();
