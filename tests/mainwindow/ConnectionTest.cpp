@@ -356,42 +356,56 @@ TEST_F(Connection, ReportsThatArriveWhileTheListenerIsPausedAreHandledWhenItResu
   const int syncsBefore = w.syncs;
   const int balloonsBefore = balloons();
 
-  // A refresh starts a read-back. The keyboard lets its commands through one at a time until it
-  // has answered the first flash read, and then holds the next one, so the read-back stays in
-  // the middle however slowly the threads run. Meanwhile the keyboard reports two rate changes
-  // and asks for a refresh, and the paused listener keeps them. The clock stands still while a
-  // command is held, so the read-back's wait for the answer does not run out.
+  // A refresh starts a read-back, which runs on the window's thread. The keyboard lets its
+  // commands through one at a time until it has answered the first flash read, and then holds
+  // the next one, so the read-back stays in its middle however slowly the threads run.
+  // Meanwhile the keyboard reports two rate changes and asks for a refresh, and the paused
+  // listener keeps them. Until the hold ends the clock moves by hand, and only while no command
+  // is on its way, so no wait for an answer runs out.
   m_keyboard->ClearLog();
   const auto reading = [&] {
     for (const tv::emu::LogEntry& e : m_keyboard->Log())
       if (e.kind == tv::emu::LogKind::Command && !e.request.empty() && e.request[0] == VCMD_FLASH_READ) return true;
     return false;
   };
+  const auto within = [](const std::function<bool()>& step) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!step()) {
+      if (std::chrono::steady_clock::now() > bound) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
   clock->SetAutoAdvance(false);
   m_keyboard->Hold();
-  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (reading()) return true;
-        if (m_keyboard->PendingPackets() > 0) m_keyboard->Advance(1);
-        return false;
-      },
-      30000))
-      << "the read-back read no flash";
-  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x04});
-  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x02});
-  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
-  const bool bAllKept = PumpUntil(
-      [&] {
+  std::atomic<bool> bRead{false}, bKept{false};
+  std::thread keyboardSide([&] {
+    bRead = within([&] {
+      if (reading()) return true;
+      if (m_keyboard->PendingPackets() > 0)
+        m_keyboard->Advance(1);
+      else if (!m_keyboard->HasWorkInHand())
+        clock->Advance(10);  // the program's timers, while no command is on its way
+      return false;
+    });
+    if (bRead) {
+      m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x04});
+      m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x25, 0x02});
+      m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
+      bKept = within([&] {
         const InputReportMailbox::Waiting kept = w.m_inputReports.Kept();
         return kept.byRateCode == 0x02 && kept.bRefresh;
-      },
-      30000);
-  m_keyboard->Release();
-  clock->SetAutoAdvance(true);
-  ASSERT_TRUE(bAllKept) << "the reports sent during the read-back were not kept for its end";
-  ASSERT_TRUE(PumpUntil([&] { return w.syncs >= syncsBefore + 2; }, 30000))
-      << "the refresh asked for during the read-back was lost";
+      });
+    }
+    m_keyboard->Release();
+    clock->SetAutoAdvance(true);
+  });
+  m_keyboard->SendInputReport(std::vector<std::uint8_t>{0x2A});
+  const bool bTwoReadBacks = PumpUntil([&] { return w.syncs >= syncsBefore + 2; }, 60000);
+  keyboardSide.join();
+  ASSERT_TRUE(bRead) << "the read-back read no flash";
+  ASSERT_TRUE(bKept) << "the reports sent during the read-back were not kept for its end";
+  ASSERT_TRUE(bTwoReadBacks) << "the refresh asked for during the read-back was lost";
   // The latest rate change was announced once.
   ASSERT_TRUE(PumpUntil([&] { return balloons() > balloonsBefore; }));
   PumpPending();
