@@ -18,7 +18,23 @@ TestEnvironment g_environment;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+// Which sanitizer this build has: GCC says so with __SANITIZE_*__, clang with __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_TEST_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define TV_TEST_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TV_TEST_ASAN)
+#define TV_TEST_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(TV_TEST_TSAN)
+#define TV_TEST_TSAN 1
+#endif
+
+#if defined(TV_TEST_ASAN)
 extern "C" {
 const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
@@ -33,7 +49,7 @@ const char* __lsan_default_suppressions() {
 }
 #endif
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(TV_TEST_TSAN)
 extern "C" {
 // Every report fails the test program (ThreadSanitizer's exit code at its end); the toolkit's
 // and the desktop libraries' own reports are suppressed by tests/tsan.supp.
