@@ -4,20 +4,6 @@
 // A value already in the environment wins.
 #include <stdlib.h>
 
-namespace {
-
-struct TestEnvironment {
-  TestEnvironment() {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("TV_TEST_SOURCE_DIR", TV_TEST_SOURCE_DIR, 0);
-    ::setenv("TV_TEST_ARTIFACTS", TV_TEST_ARTIFACTS, 0);
-  }
-};
-
-TestEnvironment g_environment;
-
-}  // namespace
-
 // Which sanitizer this build has: GCC says so with __SANITIZE_*__, clang with __has_feature.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -33,6 +19,29 @@ TestEnvironment g_environment;
 #if defined(__SANITIZE_THREAD__) && !defined(TV_TEST_TSAN)
 #define TV_TEST_TSAN 1
 #endif
+
+// ThreadSanitizer's settings: every report fails the program (its exit code at the end); the
+// toolkit's and the desktop libraries' own reports are suppressed by tests/tsan.supp.
+#define TV_TEST_TSAN_OPTIONS \
+  "suppressions=" TV_TEST_SOURCE_DIR "/tests/tsan.supp:second_deadlock_stack=1:history_size=4"
+
+namespace {
+
+struct TestEnvironment {
+  TestEnvironment() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("TV_TEST_SOURCE_DIR", TV_TEST_SOURCE_DIR, 0);
+    ::setenv("TV_TEST_ARTIFACTS", TV_TEST_ARTIFACTS, 0);
+#if defined(TV_TEST_TSAN)
+    // The programs a test starts (the program itself, the shell driver) read the same settings.
+    ::setenv("TSAN_OPTIONS", TV_TEST_TSAN_OPTIONS, 0);
+#endif
+  }
+};
+
+TestEnvironment g_environment;
+
+}  // namespace
 
 #if defined(TV_TEST_ASAN)
 extern "C" {
@@ -51,10 +60,6 @@ const char* __lsan_default_suppressions() {
 
 #if defined(TV_TEST_TSAN)
 extern "C" {
-// Every report fails the test program (ThreadSanitizer's exit code at its end); the toolkit's
-// and the desktop libraries' own reports are suppressed by tests/tsan.supp.
-const char* __tsan_default_options() {
-  return "suppressions=" TV_TEST_SOURCE_DIR "/tests/tsan.supp:second_deadlock_stack=1:history_size=4";
-}
+const char* __tsan_default_options() { return TV_TEST_TSAN_OPTIONS; }
 }
 #endif
