@@ -3,6 +3,7 @@
 // callback) to the UI thread; like Windows, a timer has at most one WM_TIMER waiting, and the
 // next period starts when it fires.
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +33,15 @@ class TimerService {
   static TimerService& Instance() {
     static TimerService* service = new TimerService();  // lives for the process; its thread never joins
     return *service;
+  }
+
+  // At exit: no timer fires any more. A timer that fired while the process's static objects
+  // were being destroyed would reach the message queue as its own static state goes.
+  void Stop() {
+    std::lock_guard lock(m_mutex);
+    m_stopped = true;
+    m_changed = true;
+    m_cv.notify_all();
   }
 
   void Set(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc, std::function<void()> internal) {
@@ -68,12 +78,15 @@ class TimerService {
   void StartLocked() {
     if (m_started) return;
     m_started = true;
+    // Registered after the message queue's static state was made, so it runs before that goes.
+    std::atexit([] { Instance().Stop(); });
     std::thread([this] { Run(); }).detach();
   }
 
   void Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
+      if (m_stopped) return;
       std::uint64_t earliest = tv::platform::CLOCK_NEVER;
       for (auto& [key, t] : m_timers)
         if (!t.pending && t.due < earliest) earliest = t.due;
@@ -84,6 +97,7 @@ class TimerService {
       }
       tv::platform::IClock& clock = tv::platform::GetClock();
       clock.WaitUntil(lock, m_cv, earliest, [&] { return m_changed; });
+      if (m_stopped) return;
       const std::uint64_t now = clock.NowMs();
       for (auto& [key, t] : m_timers) {
         if (t.pending || t.due > now) continue;
@@ -127,6 +141,7 @@ class TimerService {
   std::uint64_t m_serial = 0;
   bool m_changed = false;
   bool m_started = false;
+  bool m_stopped = false;  // the process is exiting
 };
 
 }  // namespace
