@@ -76,6 +76,8 @@ struct Completion {
 class PostedEvent : public QEvent {
  public:
   explicit PostedEvent(const MSG& m) : QEvent(kPostedEvent), msg(m) {}
+  // An event dropped undelivered is freed by the toolkit on its own thread: handed over too.
+  ~PostedEvent() override { TV_HANDOFF_ACQUIRE(this); }
   MSG msg;
 };
 
@@ -85,6 +87,7 @@ class CallEvent : public QEvent {
       : QEvent(kCallEvent), fn(std::move(f)), completion(std::move(c)) {}
   // An event dropped undelivered (the queue went away) still releases its waiter.
   ~CallEvent() override {
+    TV_HANDOFF_ACQUIRE(this);
     if (completion) completion->Complete();
   }
   std::function<void()> fn;
